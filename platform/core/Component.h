@@ -1,0 +1,136 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+#include <stdexcept>
+#include <vector>
+
+namespace quenvaris::platform {
+
+class ComponentError : public std::runtime_error
+{
+public:
+    explicit ComponentError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+enum class ComponentOperation { Insert, Remove };
+
+// The component side of every designable object: an owner that frees what it owns (apart
+// from any widget parent), a validated Name, removal notices and the two-phase life cycle.
+//
+// Creation: construct the C++ object, then call initialize(owner) (the factories do both),
+// so that the virtual calls and class names seen by reports are those of the real class.
+// Destruction: free() runs beforeDestruction() while the object is whole, frees the owned
+// components, leaves the owner, runs afterDestruction() and only then deletes the object.
+class Component
+{
+public:
+    Component();
+    virtual ~Component();
+
+    Component(const Component &) = delete;
+    Component &operator=(const Component &) = delete;
+
+    virtual QObject *object() = 0;
+    const QObject *object() const { return const_cast<Component *>(this)->object(); }
+    QString className() const;
+
+    Component *owner() const { return m_owner; }
+    const std::vector<Component *> &components() const { return m_components; }
+    int componentCount() const { return int(m_components.size()); }
+    Component *findComponent(const QString &name) const;
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+
+    void insertComponent(Component *component);
+    void removeComponent(Component *component);
+
+    // Ask to be told (notification with Remove) when `other` goes away although we do not own it.
+    void freeNotification(Component *other);
+    void removeFreeNotification(Component *other);
+
+    // Phase two of creation: joins the owner. Overrides report around the base call.
+    virtual void initialize(Component *owner);
+    // Frees the component, what it owns and, for widgets, its child components.
+    void free();
+    bool isDestroying() const { return m_destroying; }
+
+    // Form loading brackets the reading of the properties with these two.
+    void beginLoading() { m_loading = true; }
+    bool isLoading() const { return m_loading; }
+    virtual void loaded();
+
+    // A sub-component (a device's OPC server object) is streamed inline with dotted paths.
+    bool isSubComponent() const { return m_subComponent; }
+    void setSubComponent(bool value) { m_subComponent = value; }
+
+    // Design position of a windowless component, stored as "Left" and "Top".
+    QPoint designPosition() const { return m_designPosition; }
+    void setDesignPosition(QPoint position) { m_designPosition = position; }
+    bool isWindowless() const;
+
+    // Stored-ness decided per object; the default is the STORED clause of the property.
+    virtual bool isPropertyStored(const char *propertyName) const;
+
+    static bool isValidIdent(const QString &name);
+    static Component *fromObject(QObject *object);
+    static const Component *fromObject(const QObject *object);
+
+protected:
+    virtual void notification(Component *component, ComponentOperation operation);
+    virtual void beforeDestruction() {}
+    virtual void afterDestruction() {}
+    void destroyComponents();
+
+private:
+    void leaveOwner();
+    void dropFreeNotifications();
+
+    Component *m_owner = nullptr;
+    std::vector<Component *> m_components;
+    std::vector<Component *> m_freeNotifies;
+    QString m_name;
+    QPoint m_designPosition;
+    bool m_loading = false;
+    bool m_destroying = false;
+    bool m_subComponent = false;
+};
+
+// The windowless component.
+class TComponent : public QObject, public Component
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ name WRITE setName STORED false)
+    Q_PROPERTY(int Tag READ tag WRITE setTag)
+    Q_CLASSINFO("Default.Tag", "0")
+
+public:
+    Q_INVOKABLE TComponent() = default;
+    QObject *object() override { return this; }
+
+    int tag() const { return m_tag; }
+    void setTag(int value) { m_tag = value; }
+
+private:
+    int m_tag = 0;
+};
+
+// Creates a component of class T and lets it join its owner.
+template<class T, class... Args>
+T *createComponent(Component *owner, Args &&...args)
+{
+    auto *component = new T(std::forward<Args>(args)...);
+    try {
+        component->initialize(owner);
+    } catch (...) {
+        component->free();
+        throw;
+    }
+    return component;
+}
+
+} // namespace quenvaris::platform

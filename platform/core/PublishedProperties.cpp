@@ -1,0 +1,150 @@
+#include "PublishedProperties.h"
+
+#include <QMetaEnum>
+
+#include <cstring>
+
+namespace quenvaris::platform {
+
+namespace {
+
+bool isQtClass(const QMetaObject *meta)
+{
+    const char *name = meta->className();
+    return name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z';
+}
+
+const QMetaObject *classOfIndex(const QMetaObject *meta, int propertyIndex)
+{
+    while (meta && propertyIndex < meta->propertyOffset())
+        meta = meta->superClass();
+    return meta;
+}
+
+} // namespace
+
+bool isPublished(const QMetaObject *meta, int propertyIndex)
+{
+    const QMetaObject *owner = classOfIndex(meta, propertyIndex);
+    return owner && !isQtClass(owner);
+}
+
+const QMetaObject *declaringClass(const QMetaObject *meta, int propertyIndex)
+{
+    return classOfIndex(meta, propertyIndex);
+}
+
+std::vector<QMetaProperty> publishedProperties(const QMetaObject *meta)
+{
+    std::vector<QMetaProperty> result;
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        if (!isPublished(meta, i))
+            continue;
+        const QMetaProperty candidate = meta->property(i);
+        const int mostDerived = meta->indexOfProperty(candidate.name());
+        bool seen = false;
+        for (const QMetaProperty &p : result) {
+            if (std::strcmp(p.name(), candidate.name()) == 0) {
+                seen = true;
+                break;
+            }
+        }
+        if (!seen)
+            result.push_back(meta->property(mostDerived));
+    }
+    return result;
+}
+
+std::optional<QMetaProperty> publishedProperty(const QMetaObject *meta, const QString &name)
+{
+    for (const QMetaProperty &p : publishedProperties(meta)) {
+        if (name.compare(QLatin1String(p.name()), Qt::CaseInsensitive) == 0)
+            return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> declaredDefault(const QMetaObject *meta, const char *propertyName)
+{
+    const QByteArray key = QByteArray("Default.") + propertyName;
+    const int index = meta->indexOfClassInfo(key.constData());
+    if (index < 0)
+        return std::nullopt;
+    return QString::fromUtf8(meta->classInfo(index).value());
+}
+
+QString valueAsDefaultText(const QObject *object, const QMetaProperty &property)
+{
+    const QVariant value = property.read(object);
+    if (property.isEnumType()) {
+        const QMetaEnum e = property.enumerator();
+        if (property.isFlagType()) {
+            QStringList members;
+            const int bits = value.toInt();
+            for (int i = 0; i < e.keyCount(); ++i) {
+                if (e.value(i) != 0 && (bits & e.value(i)) == e.value(i))
+                    members << QLatin1String(e.key(i));
+            }
+            return QLatin1Char('[') + members.join(QLatin1String(", ")) + QLatin1Char(']');
+        }
+        return QLatin1String(e.valueToKey(value.toInt()));
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 17);
+    default:
+        return value.toString();
+    }
+}
+
+bool equalsDeclaredDefault(const QObject *object, const QMetaProperty &property)
+{
+    const auto def = declaredDefault(object->metaObject(), property.name());
+    if (!def)
+        return false;
+    const QString current = valueAsDefaultText(object, property);
+    if (property.metaType().id() == QMetaType::Double
+        || property.metaType().id() == QMetaType::Float) {
+        bool ok = false;
+        const double d = def->toDouble(&ok);
+        return ok && d == property.read(object).toDouble();
+    }
+    return current.compare(*def, Qt::CaseInsensitive) == 0;
+}
+
+PropertyMark propertyMark(const QMetaObject *meta, const QString &propertyName)
+{
+    const int index = meta->indexOfProperty(propertyName.toLatin1().constData());
+    if (index < 0)
+        return PropertyMark::None;
+    const QMetaObject *declaring = declaringClass(meta, index);
+    if (!declaring)
+        return PropertyMark::None;
+    // Marks belong to the declaration: only the declaring class's own entries count.
+    for (int i = declaring->classInfoOffset(); i < declaring->classInfoCount(); ++i) {
+        const QMetaClassInfo info = declaring->classInfo(i);
+        if (QLatin1String(info.value()) != propertyName)
+            continue;
+        if (std::strcmp(info.name(), "SHOWININSPECTOR") == 0)
+            return PropertyMark::ShowInInspector;
+        if (std::strcmp(info.name(), "HIDEININSPECTOR") == 0)
+            return PropertyMark::HideInInspector;
+    }
+    return PropertyMark::None;
+}
+
+QStringList ownIdeHints(const QMetaObject *meta)
+{
+    QStringList hints;
+    for (int i = meta->classInfoOffset(); i < meta->classInfoCount(); ++i) {
+        const QMetaClassInfo info = meta->classInfo(i);
+        if (std::strcmp(info.name(), "IDEHINT") == 0)
+            hints << QString::fromUtf8(info.value());
+    }
+    return hints;
+}
+
+} // namespace quenvaris::platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QMetaProperty>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// Designer metadata of published properties, declared beside the Q_PROPERTY lines:
+//
+//   Q_PROPERTY(int UpdateRate READ ... WRITE ...)
+//   Q_CLASSINFO("Default.UpdateRate", "1000")      declared default; equal values are not stored
+//   Q_CLASSINFO("SHOWININSPECTOR", "UpdateRate")   inspector mark, one property per entry
+//   Q_CLASSINFO("HIDEININSPECTOR", "OPCServer")
+//   Q_CLASSINFO("IDEHINT", "Simple label")         palette hint line of this class only
+//
+// Properties declared by Qt's own classes (objectName, the QWidget geometry, ...) are not
+// published; a class republishes what it wants under the names its form files use.
+namespace quenvaris::platform {
+
+enum class PropertyMark { None, ShowInInspector, HideInInspector };
+
+bool isPublished(const QMetaObject *meta, int propertyIndex);
+
+// One entry per published name, the most derived declaration, in order of first declaration.
+std::vector<QMetaProperty> publishedProperties(const QMetaObject *meta);
+std::optional<QMetaProperty> publishedProperty(const QMetaObject *meta, const QString &name);
+
+// The class that declares the most derived property of that name.
+const QMetaObject *declaringClass(const QMetaObject *meta, int propertyIndex);
+
+std::optional<QString> declaredDefault(const QMetaObject *meta, const char *propertyName);
+
+// The property's value in the text of its declared default ("True", "alClient", "[a, b]").
+QString valueAsDefaultText(const QObject *object, const QMetaProperty &property);
+bool equalsDeclaredDefault(const QObject *object, const QMetaProperty &property);
+
+PropertyMark propertyMark(const QMetaObject *meta, const QString &propertyName);
+
+// IDEHINT texts declared on the class itself, in declaration order.
+QStringList ownIdeHints(const QMetaObject *meta);
+
+} // namespace quenvaris::platform

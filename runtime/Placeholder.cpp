@@ -1,0 +1,1 @@
+// The runtime library needs at least one translation unit of its own.

@@ -1,0 +1,144 @@
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Component.h"
+
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace quenvaris::platform;
+
+namespace {
+
+std::vector<QString> g_log;
+
+class LoggingComponent : public TComponent
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE LoggingComponent() = default;
+    void initialize(Component *owner) override
+    {
+        g_log.push_back(QStringLiteral("creating ") + className());
+        TComponent::initialize(owner);
+        g_log.push_back(QStringLiteral("created ") + className());
+    }
+    Component *lastRemoved = nullptr;
+
+protected:
+    void beforeDestruction() override { g_log.push_back(QStringLiteral("destroying ") + className()); }
+    void afterDestruction() override { g_log.push_back(QStringLiteral("destroyed ") + className()); }
+    void notification(Component *c, ComponentOperation op) override
+    {
+        if (op == ComponentOperation::Remove)
+            lastRemoved = c;
+        TComponent::notification(c, op);
+    }
+};
+
+class DerivedComponent : public LoggingComponent
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE DerivedComponent() = default;
+};
+
+class ControlComponent : public QWidget, public Component
+{
+    Q_OBJECT
+public:
+    QObject *object() override { return this; }
+};
+
+} // namespace
+
+TEST(Component, ReportsSeeTheRealClassDuringCreationAndDestruction)
+{
+    g_log.clear();
+    auto *owner = createComponent<TComponent>(nullptr);
+    auto *c = createComponent<DerivedComponent>(owner);
+    EXPECT_EQ(c->owner(), owner);
+    owner->free();
+    const std::vector<QString> expected{"creating DerivedComponent", "created DerivedComponent",
+                                        "destroying DerivedComponent", "destroyed DerivedComponent"};
+    EXPECT_EQ(g_log, expected);
+}
+
+TEST(Component, OwnerFreesOwnedComponentsLastFirstAndTheyLeaveIt)
+{
+    g_log.clear();
+    auto *owner = createComponent<TComponent>(nullptr);
+    auto *a = createComponent<LoggingComponent>(owner);
+    a->setName("A");
+    auto *b = createComponent<DerivedComponent>(owner);
+    b->setName("B");
+    ASSERT_EQ(owner->componentCount(), 2);
+    b->free();
+    EXPECT_EQ(owner->componentCount(), 1);
+    EXPECT_EQ(owner->findComponent("a"), a);
+    owner->free();
+    EXPECT_EQ(g_log.back(), QString("destroyed LoggingComponent"));
+}
+
+TEST(Component, NamesAreValidatedAndUniqueWithinTheOwnerIgnoringCase)
+{
+    auto *owner = createComponent<TComponent>(nullptr);
+    auto *a = createComponent<TComponent>(owner);
+    auto *b = createComponent<TComponent>(owner);
+    a->setName("Device1");
+    EXPECT_THROW(b->setName("DEVICE1"), ComponentError);
+    EXPECT_THROW(b->setName("1abc"), ComponentError);
+    EXPECT_THROW(b->setName("a b"), ComponentError);
+    b->setName("Device2");
+    EXPECT_EQ(b->object()->objectName(), "Device2");
+    owner->free();
+}
+
+TEST(Component, FreeNotificationTellsAReferrerOfAnotherOwner)
+{
+    auto *ownerA = createComponent<TComponent>(nullptr);
+    auto *ownerB = createComponent<TComponent>(nullptr);
+    auto *referrer = createComponent<LoggingComponent>(ownerA);
+    auto *target = createComponent<TComponent>(ownerB);
+    referrer->freeNotification(target);
+    target->free();
+    EXPECT_EQ(referrer->lastRemoved, target);
+    ownerA->free();
+    ownerB->free();
+}
+
+TEST(Component, RegistryCreatesByClassNameIgnoringCase)
+{
+    registerClass<DerivedComponent>();
+    auto *owner = createComponent<TComponent>(nullptr);
+    Component *c = ClassRegistry::instance().create("derivedcomponent", owner);
+    EXPECT_EQ(c->className(), "DerivedComponent");
+    EXPECT_EQ(c->owner(), owner);
+    EXPECT_THROW(ClassRegistry::instance().create("TNoSuchClass", owner), ComponentError);
+    owner->free();
+}
+
+TEST(Component, FreeingAWidgetFreesItsChildComponentsThroughTheirLifeCycle)
+{
+    g_log.clear();
+    auto *form = createComponent<ControlComponent>(nullptr);
+    auto *panel = createComponent<ControlComponent>(form);
+    panel->setParent(form);
+    auto *inner = createComponent<ControlComponent>(form);
+    inner->setParent(panel);
+    auto *device = createComponent<LoggingComponent>(form);
+    EXPECT_TRUE(device->isWindowless());
+    EXPECT_FALSE(panel->isWindowless());
+    form->free();
+    EXPECT_EQ(g_log.back(), QString("destroyed LoggingComponent"));
+}
+
+TEST(Component, DeletingAnOwnedWidgetDirectlyLeavesTheOwner)
+{
+    auto *form = createComponent<ControlComponent>(nullptr);
+    auto *child = createComponent<ControlComponent>(form);
+    delete child;
+    EXPECT_EQ(form->componentCount(), 0);
+    form->free();
+}
+
+#include "component_test.moc"
