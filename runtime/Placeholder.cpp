@@ -1,1 +1,0 @@
-// The runtime library needs at least one translation unit of its own.

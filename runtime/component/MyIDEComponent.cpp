@@ -1,0 +1,68 @@
+#include "MyIDEComponent.h"
+
+#include "runtime/engine/IMyEngine.h"
+
+#include <QDir>
+
+namespace quenvaris::runtime {
+
+bool engineRunMode()
+{
+    IMyEngine *engine = GetMyEngine();
+    return engine && engine->RunMode();
+}
+
+TZELIDEComponent::TZELIDEComponent()
+    : fIIDEComponentStatus(std::make_unique<TIDEComponentStatus>(this))
+{}
+
+TZELIDEComponent::~TZELIDEComponent() = default;
+
+void TZELIDEComponent::initialize(platform::Component *owner)
+{
+    if (engineRunMode())
+        SetRunOperation(ropComponentCreating);
+    TComponent::initialize(owner);
+    if (engineRunMode())
+        SetRunOperation(ropComponentCreated);
+}
+
+void TZELIDEComponent::loaded()
+{
+    TComponent::loaded();
+    if (engineRunMode())
+        QDir().mkpath(runtimeFolder()); // a folder that cannot be made is no reason to fail
+}
+
+void TZELIDEComponent::MyBeforeDestroy()
+{
+    SetRunOperation(ropComponentForceDestroy);
+}
+
+int TZELIDEComponent::GetGUIDSource()
+{
+    if (fUIDSource == 0)
+        fUIDSource = drawComponentId();
+    return fUIDSource;
+}
+
+QString TZELIDEComponent::runtimeFolder()
+{
+    IMyEngine *engine = GetMyEngine();
+    const QString base = engine ? engine->GetBasePath() : QString();
+    return base + QStringLiteral("rtinfo/") + QString::number(GetGUIDSource()) + QLatin1Char('/');
+}
+
+void TZELIDEComponent::beforeDestruction()
+{
+    if (engineRunMode())
+        SetRunOperation(ropComponentDestroying);
+}
+
+void TZELIDEComponent::afterDestruction()
+{
+    if (engineRunMode())
+        SetRunOperation(ropComponentDestroyed);
+}
+
+} // namespace quenvaris::runtime
