@@ -158,7 +158,8 @@ TEST(IniFile, SavesAndLoadsThroughTextFiles)
     IniFile ini;
     ini.writeString("MRU", "File1", QString::fromUtf8("/home/jörg/Demo.IoT"));
     ini.save(dir.file("recent.ini"));
-    EXPECT_EQ(dir.read("recent.ini"), QByteArray("[MRU]\r\nFile1=/home/j\xC3\xB6rg/Demo.IoT\r\n\r\n"));
+    EXPECT_EQ(dir.read("recent.ini"),
+              QByteArray("[MRU]\r\nFile1=/home/j\xC3\xB6rg/Demo.IoT\r\n\r\n"));
 
     dir.write("bom.ini", "\xEF\xBB\xBF[MRU]\nFile1=/x/A.IoT\n");
     EXPECT_EQ(IniFile::load(dir.file("bom.ini")).readString("MRU", "File1"), "/x/A.IoT");

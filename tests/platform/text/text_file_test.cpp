@@ -90,7 +90,7 @@ TEST(TextFile, WriteIntoMissingFolderFailsWithFileName)
         writeTextFile(path, "x");
         FAIL() << "no error";
     } catch (const FileError &e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"%1\": ").arg(path)))
-            << e.what();
+        const QString start = QStringLiteral("Cannot create file \"%1\": ").arg(path);
+        EXPECT_TRUE(e.message().startsWith(start)) << e.what();
     }
 }
