@@ -35,6 +35,8 @@ QString readTextFile(const QString &path)
 void writeTextFile(const QString &path, const QString &text)
 {
     QSaveFile file(path);
+    // In a folder that takes no new files the file itself may still be writable.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(QStringLiteral("create"), path, file.errorString());
     const QByteArray bytes = encodeText(text);
