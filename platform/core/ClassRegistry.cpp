@@ -22,8 +22,11 @@ void ClassRegistry::add(const QMetaObject *metaObject, Factory factory)
 const ClassRegistry::Entry *ClassRegistry::find(const QString &className) const
 {
     for (const Entry &entry : m_entries) {
-        if (className.compare(QLatin1String(entry.metaObject->className()), Qt::CaseInsensitive)
-            == 0)
+        // Form files name classes without the C++ namespace.
+        if (className.compare(Component::classNameOf(entry.metaObject), Qt::CaseInsensitive) == 0
+            || className.compare(QLatin1String(entry.metaObject->className()),
+                                 Qt::CaseInsensitive)
+                   == 0)
             return &entry;
     }
     return nullptr;

@@ -33,7 +33,39 @@ Component::~Component()
 
 QString Component::className() const
 {
-    return QString::fromLatin1(object()->metaObject()->className());
+    return classNameOf(object()->metaObject());
+}
+
+QString Component::classNameOf(const QMetaObject *meta)
+{
+    const QString qualified = QString::fromLatin1(meta->className());
+    const qsizetype separator = qualified.lastIndexOf(QLatin1String("::"));
+    return separator < 0 ? qualified : qualified.mid(separator + 2);
+}
+
+QString Component::eventHandler(const QString &event) const
+{
+    for (const EventBinding &binding : m_eventHandlers) {
+        if (binding.first.compare(event, Qt::CaseInsensitive) == 0)
+            return binding.second;
+    }
+    return {};
+}
+
+void Component::setEventHandler(const QString &event, const QString &handler)
+{
+    auto it = std::find_if(m_eventHandlers.begin(), m_eventHandlers.end(),
+                           [&](const EventBinding &binding) {
+                               return binding.first.compare(event, Qt::CaseInsensitive) == 0;
+                           });
+    if (handler.isEmpty()) {
+        if (it != m_eventHandlers.end())
+            m_eventHandlers.erase(it);
+    } else if (it != m_eventHandlers.end()) {
+        it->second = handler;
+    } else {
+        m_eventHandlers.emplace_back(event, handler);
+    }
 }
 
 Component *Component::findComponent(const QString &name) const

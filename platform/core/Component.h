@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace quenvaris::platform {
@@ -37,6 +38,8 @@ public:
     virtual QObject *object() = 0;
     const QObject *object() const { return const_cast<Component *>(this)->object(); }
     QString className() const;
+    // The class name as form files store it: without the C++ namespace.
+    static QString classNameOf(const QMetaObject *meta);
 
     Component *owner() const { return m_owner; }
     const std::vector<Component *> &components() const { return m_components; }
@@ -63,6 +66,16 @@ public:
     void beginLoading() { m_loading = true; }
     bool isLoading() const { return m_loading; }
     virtual void loaded();
+    // Leaves the loading state without the notice, when the load failed.
+    void abortLoading() { m_loading = false; }
+
+    // Script handlers bound to this component's events ("OnClick" -> "Button1Click"), kept
+    // in the order they were bound so that saving writes them back as they were read.
+    using EventBinding = std::pair<QString, QString>;
+    const std::vector<EventBinding> &eventHandlers() const { return m_eventHandlers; }
+    QString eventHandler(const QString &event) const;
+    // An empty handler unbinds the event.
+    void setEventHandler(const QString &event, const QString &handler);
 
     // A sub-component (a device's OPC server object) is streamed inline with dotted paths.
     bool isSubComponent() const { return m_subComponent; }
@@ -93,6 +106,7 @@ private:
     Component *m_owner = nullptr;
     std::vector<Component *> m_components;
     std::vector<Component *> m_freeNotifies;
+    std::vector<EventBinding> m_eventHandlers;
     QString m_name;
     QPoint m_designPosition;
     bool m_loading = false;

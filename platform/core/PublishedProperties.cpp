@@ -112,7 +112,16 @@ bool equalsDeclaredDefault(const QObject *object, const QMetaProperty &property)
         const double d = def->toDouble(&ok);
         return ok && d == property.read(object).toDouble();
     }
-    return current.compare(*def, Qt::CaseInsensitive) == 0;
+    // Identifiers compare as the reader matches them; a text default is the exact text.
+    const bool identifier = property.isEnumType() || property.metaType().id() == QMetaType::Bool;
+    return current.compare(*def, identifier ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
+bool isCurrencyProperty(const QMetaObject *meta, const char *propertyName)
+{
+    const QByteArray key = QByteArray("Type.") + propertyName;
+    const int index = meta->indexOfClassInfo(key.constData());
+    return index >= 0 && std::strcmp(meta->classInfo(index).value(), "Currency") == 0;
 }
 
 PropertyMark propertyMark(const QMetaObject *meta, const QString &propertyName)

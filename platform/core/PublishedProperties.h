@@ -15,6 +15,8 @@
 //   Q_CLASSINFO("SHOWININSPECTOR", "UpdateRate")   inspector mark, one property per entry
 //   Q_CLASSINFO("HIDEININSPECTOR", "OPCServer")
 //   Q_CLASSINFO("IDEHINT", "Simple label")         palette hint line of this class only
+//   Q_CLASSINFO("Type.Price", "Currency")          a double holding money: four decimals, stored
+//                                                  with the currency mark
 //
 // Properties declared by Qt's own classes (objectName, the QWidget geometry, ...) are not
 // published; a class republishes what it wants under the names its form files use.
@@ -36,6 +38,9 @@ std::optional<QString> declaredDefault(const QMetaObject *meta, const char *prop
 // The property's value in the text of its declared default ("True", "alClient", "[a, b]").
 QString valueAsDefaultText(const QObject *object, const QMetaProperty &property);
 bool equalsDeclaredDefault(const QObject *object, const QMetaProperty &property);
+
+// Whether the class declares the property as a currency amount.
+bool isCurrencyProperty(const QMetaObject *meta, const char *propertyName);
 
 PropertyMark propertyMark(const QMetaObject *meta, const QString &propertyName);
 

@@ -141,4 +141,43 @@ TEST(Component, DeletingAnOwnedWidgetDirectlyLeavesTheOwner)
     form->free();
 }
 
+namespace quenvaris::sample {
+
+class TNamespacedDevice : public quenvaris::platform::TComponent
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE TNamespacedDevice() = default;
+};
+
+} // namespace quenvaris::sample
+
+TEST(Component, ClassNamesAreThoseOfFormFilesWithoutTheNamespace)
+{
+    using quenvaris::sample::TNamespacedDevice;
+    EXPECT_EQ(Component::classNameOf(&TNamespacedDevice::staticMetaObject), "TNamespacedDevice");
+    registerClass<TNamespacedDevice>();
+    Component *c = ClassRegistry::instance().create("TNamespacedDevice", nullptr);
+    EXPECT_EQ(c->className(), "TNamespacedDevice");
+    c->free();
+    EXPECT_TRUE(ClassRegistry::instance().contains("quenvaris::sample::TNamespacedDevice"));
+}
+
+TEST(Component, EventHandlersKeepTheOrderTheyWereBoundInAndUnbindWhenEmpty)
+{
+    auto *c = createComponent<TComponent>(nullptr);
+    c->setEventHandler("OnClick", "Button1Click");
+    c->setEventHandler("OnChange", "Edit1Change");
+    c->setEventHandler("onclick", "OtherClick");
+    EXPECT_EQ(c->eventHandler("ONCLICK"), "OtherClick");
+    ASSERT_EQ(c->eventHandlers().size(), 2u);
+    EXPECT_EQ(c->eventHandlers()[0].first, "OnClick");
+    EXPECT_EQ(c->eventHandlers()[1].first, "OnChange");
+    c->setEventHandler("OnClick", "");
+    ASSERT_EQ(c->eventHandlers().size(), 1u);
+    EXPECT_TRUE(c->eventHandler("OnClick").isEmpty());
+    c->free();
+}
+
 #include "component_test.moc"

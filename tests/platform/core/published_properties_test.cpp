@@ -97,4 +97,42 @@ TEST(PublishedProperties, DefaultsCompareInTheirTextForm)
     EXPECT_FALSE(equalsDeclaredDefault(&object, prop("Hidden")));
 }
 
+namespace {
+
+class Priced : public TComponent
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ caption WRITE setCaption)
+    Q_CLASSINFO("Default.Caption", "Start")
+    Q_PROPERTY(double Price READ price WRITE setPrice)
+    Q_CLASSINFO("Type.Price", "Currency")
+    Q_PROPERTY(double Ratio READ price WRITE setPrice)
+
+public:
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &v) { m_caption = v; }
+    double price() const { return 0; }
+    void setPrice(double) {}
+
+private:
+    QString m_caption = "Start";
+};
+
+} // namespace
+
+TEST(PublishedProperties, ATextDefaultIsTheExactText)
+{
+    Priced object;
+    const QMetaProperty caption = *publishedProperty(object.metaObject(), "Caption");
+    EXPECT_TRUE(equalsDeclaredDefault(&object, caption));
+    object.setCaption("START");
+    EXPECT_FALSE(equalsDeclaredDefault(&object, caption));
+}
+
+TEST(PublishedProperties, CurrencyIsDeclaredPerProperty)
+{
+    EXPECT_TRUE(isCurrencyProperty(&Priced::staticMetaObject, "Price"));
+    EXPECT_FALSE(isCurrencyProperty(&Priced::staticMetaObject, "Ratio"));
+}
+
 #include "published_properties_test.moc"
