@@ -209,3 +209,66 @@ TEST(ComponentReader, ALoadedHandlerThatFailsUndoesTheLoad)
 }
 
 } // namespace
+
+namespace {
+
+const QStringList systemForm{"object Robust: TTestForm",
+                             "  Caption = 'It''s 5'#176'C'",
+                             "  SaveProps.Strings = (",
+                             "    'Visible=False')",
+                             "  MainDevice = Dev1",
+                             "  object Panel1: TTestPanel",
+                             "    object Label1: TTestLabel",
+                             "      Left = 8",
+                             "    end",
+                             "  end",
+                             "  object Dev1: TTestDevice",
+                             "    GUIDSource = 12345",
+                             "    Ratio = 1.5",
+                             "    Options = [opRead, opLog]",
+                             "    Data = {",
+                             "      01FE}",
+                             "    OPCServer.Groups = <",
+                             "      item",
+                             "        Name = 'Group1'",
+                             "      end>",
+                             "    Partner = Other.Dev1",
+                             "    OnConnect = Dev1Connect",
+                             "    Left = 100",
+                             "  end",
+                             "end"};
+
+// Reads a damaged text: it loads or fails with a StreamError, and what it made goes again.
+void readDamaged(const QString &text)
+{
+    auto *owner = createComponent<TTestInstallation>(nullptr);
+    try {
+        readComponentRoot(text, owner, "Damaged.form");
+    } catch (const StreamError &) {
+        EXPECT_EQ(owner->componentCount(), 0);
+    }
+    owner->free();
+}
+
+} // namespace
+
+TEST(ComponentReader, EveryTruncationOfAFormLoadsOrFailsCleanly)
+{
+    registerTestClasses();
+    const QString text = formLines(systemForm);
+    for (qsizetype length = 0; length < text.size(); ++length)
+        readDamaged(text.left(length));
+}
+
+TEST(ComponentReader, EveryCharacterReplacedLoadsOrFailsCleanly)
+{
+    registerTestClasses();
+    const QString text = formLines(systemForm);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        for (QChar c : {u'\'', u'=', u'<', u'(', u'{', u'#', u'9', u'x'}) {
+            QString damaged = text;
+            damaged[at] = c;
+            readDamaged(damaged);
+        }
+    }
+}
