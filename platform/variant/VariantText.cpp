@@ -2,15 +2,12 @@
 
 #include "OleDate.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 
 namespace quenvaris::platform {
 
 namespace {
-std::atomic<char16_t> g_decimalSeparator{u'.'};
-
 QString currencyText(qint64 scaled)
 {
     const bool negative = scaled < 0;
@@ -57,16 +54,6 @@ QString plainText(const Variant &value)
     }
 }
 } // namespace
-
-QChar decimalSeparator()
-{
-    return QChar(g_decimalSeparator.load(std::memory_order_relaxed));
-}
-
-void setDecimalSeparator(QChar separator)
-{
-    g_decimalSeparator.store(separator.unicode(), std::memory_order_relaxed);
-}
 
 QString floatToStr(double value, int precision)
 {

@@ -2,16 +2,13 @@
 
 #include "Variant.h"
 
+#include "platform/core/FormatSettings.h"
+
 #include <QString>
 
 namespace quenvaris::platform {
 
-// The process-wide decimal separator of number texts; the programs set it from the system's
-// default locale at start-up. '.' until then.
-QChar decimalSeparator();
-void setDecimalSeparator(QChar separator);
-
-// A number in the general number format: up to `precision` significant digits, trailing zeros
+// A number in the general number format, with the process-wide decimal separator: up to `precision` significant digits, trailing zeros
 // dropped, scientific ("1.5E-5", "1E20") when the exponent is below -4 or above the precision.
 QString floatToStr(double value, int precision = 15);
 
