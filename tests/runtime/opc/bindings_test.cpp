@@ -1,0 +1,117 @@
+#include "RecordingDevice.h"
+#include "TestReceiver.h"
+
+#include "runtime/opc/Groups.h"
+
+#include "support/FakeEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace platform = quenvaris::platform;
+namespace qtest = quenvaris::testing;
+using namespace quenvaris::runtime;
+
+namespace {
+
+class Bindings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = platform::createComponent<platform::TComponent>(nullptr);
+        device = platform::createComponent<qtest::RecordingDevice>(form);
+        device->addGroup(QStringLiteral("g"), {QStringLiteral("a"), QStringLiteral("b")});
+        a = device->item(QStringLiteral("g"), QStringLiteral("a"));
+        label = platform::createComponent<qtest::PlainTestReceiver>(form);
+        label->setName(QStringLiteral("Label1"));
+    }
+    void TearDown() override { form->free(); }
+
+    qtest::FakeEngine engine;
+    platform::TComponent *form = nullptr;
+    qtest::RecordingDevice *device = nullptr;
+    TMyOPCItem *a = nullptr;
+    qtest::PlainTestReceiver *label = nullptr;
+};
+
+TEST_F(Bindings, ALinkResolvesByGroupNameAndItemId)
+{
+    TdGUIItem *link = device->gui->AddItem(a, label, -1, QStringLiteral("Label1"));
+    EXPECT_EQ(link->OPCGroup(), QStringLiteral("g"));
+    EXPECT_EQ(link->OPCItem(), QStringLiteral("a"));
+    EXPECT_EQ(link->ArrayPos(), -1);
+    EXPECT_EQ(link->Item(), a);
+    EXPECT_EQ(a->links(), QList<TdGUIItem *>{link});
+    link->SetOPCItem(QStringLiteral("b"));
+    EXPECT_TRUE(a->links().isEmpty());
+    EXPECT_EQ(link->Item(), device->item(QStringLiteral("g"), QStringLiteral("b")));
+    link->SetOPCItem(QStringLiteral("  "));
+    EXPECT_EQ(link->Item(), nullptr);
+}
+
+TEST_F(Bindings, ALinkReadAsAFormFileWouldIsResolvedOnceBothNamesAreSet)
+{
+    auto *link = device->gui->Items()->itemAs<TdGUIItem>(device->gui->Items()->add()->index());
+    link->SetControl(label);
+    link->SetOPCGroup(QStringLiteral("g"));
+    EXPECT_EQ(link->Item(), nullptr);
+    link->SetOPCItem(QStringLiteral("a"));
+    EXPECT_EQ(link->Item(), a);
+}
+
+TEST_F(Bindings, DeleteItemMatchesTheTargetIgnoringCase)
+{
+    device->gui->AddItem(a, label, -1, QStringLiteral("Label1"));
+    EXPECT_FALSE(device->gui->DeleteItem(form, QStringLiteral("Label1")));
+    EXPECT_TRUE(device->gui->DeleteItem(label, QStringLiteral("LABEL1")));
+    EXPECT_EQ(device->gui->linkCount(), 0);
+    EXPECT_TRUE(a->links().isEmpty());
+}
+
+TEST_F(Bindings, FreeingAControlFreesItsLinks)
+{
+    device->gui->AddItem(a, label, -1, QString());
+    device->gui->AddItem(a, label, -1, QStringLiteral("x"));
+    label->free();
+    EXPECT_EQ(device->gui->linkCount(), 0);
+    EXPECT_TRUE(a->links().isEmpty());
+}
+
+TEST_F(Bindings, AControlOfAnotherFormIsWatchedToo)
+{
+    auto *otherForm = platform::createComponent<platform::TComponent>(nullptr);
+    auto *remote = platform::createComponent<qtest::PlainTestReceiver>(otherForm);
+    device->gui->AddItem(a, remote, -1, QString());
+    otherForm->free();
+    EXPECT_EQ(device->gui->linkCount(), 0);
+}
+
+TEST_F(Bindings, APlainQObjectControlThatIsDeletedLeavesNoDanglingLink)
+{
+    auto *plain = new QObject;
+    device->gui->AddItem(a, plain, -1, QString());
+    delete plain;
+    EXPECT_EQ(device->gui->linkCount(), 0);
+}
+
+TEST_F(Bindings, AnItemThatGoesDetachesItsLinks)
+{
+    TdGUIItem *link = device->gui->AddItem(a, label, -1, QString());
+    device->server->OPCGroups()->RemoveAll();
+    EXPECT_EQ(link->Item(), nullptr);
+    EXPECT_EQ(device->gui->linkCount(), 1);
+    // A new map with the same names is found when the link is set again.
+    device->addGroup(QStringLiteral("g"), {QStringLiteral("a")});
+    link->SetOPCItem(QStringLiteral("a"));
+    EXPECT_NE(link->Item(), nullptr);
+}
+
+TEST_F(Bindings, HasToPropagateWhenLinkedOrActive)
+{
+    a->SetIsActive(false);
+    EXPECT_FALSE(device->server->HasToPropagate(a));
+    device->gui->AddItem(a, label, -1, QString());
+    EXPECT_TRUE(device->server->HasToPropagate(a));
+}
+
+} // namespace

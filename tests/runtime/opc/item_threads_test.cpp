@@ -1,0 +1,70 @@
+#include "RecordingDevice.h"
+
+#include "runtime/opc/Groups.h"
+
+#include "support/FakeEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace platform = quenvaris::platform;
+namespace qtest = quenvaris::testing;
+using namespace quenvaris::runtime;
+using platform::Variant;
+
+namespace {
+
+// A worker writes readings whose quality and time stamp are functions of the value; the main
+// thread must never see a value with another reading's quality or time.
+TEST(ItemThreads, AReaderNeverSeesAValueWithAnotherReadingsQualityOrTime)
+{
+    qtest::FakeEngine engine;
+    auto *device = platform::createComponent<qtest::RecordingDevice>(nullptr);
+    device->addGroup(QStringLiteral("g"), {QStringLiteral("a")});
+    TMyOPCItem *item = device->item(QStringLiteral("g"), QStringLiteral("a"));
+    item->SetCanonicalDatatype(platform::vt::I4);
+    item->SetReading(Variant(0), 0, 0.0);
+
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 1; !stop.load(); i = i % 1000 + 1)
+            item->SetReading(Variant(i), i % 256, double(i));
+    });
+    int mismatches = 0;
+    for (int n = 0; n < 200000; ++n) {
+        const TItemReading r = item->Reading();
+        const int v = int(r.value.signedValue());
+        if (r.quality != v % 256 || r.timeStamp != double(v))
+            ++mismatches;
+        // The main thread toggles the flag a round reads.
+        item->SetActive(n % 2 == 0);
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(mismatches, 0);
+    device->free();
+}
+
+TEST(ItemThreads, ActiveMayBeToggledWhileAWorkerReadsIt)
+{
+    qtest::FakeEngine engine;
+    auto *device = platform::createComponent<qtest::RecordingDevice>(nullptr);
+    device->addGroup(QStringLiteral("g"), {QStringLiteral("a")});
+    TMyOPCItem *item = device->item(QStringLiteral("g"), QStringLiteral("a"));
+    std::atomic<bool> stop{false};
+    std::atomic<int> seenActive{0};
+    std::thread reader([&] {
+        while (!stop.load())
+            seenActive += item->Active() ? 1 : 0;
+    });
+    for (int n = 0; n < 100000; ++n)
+        item->SetActive(n % 2 == 0);
+    stop = true;
+    reader.join();
+    SUCCEED() << seenActive.load();
+    device->free();
+}
+
+} // namespace
