@@ -1,0 +1,21 @@
+#include "ReadRoundPool.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+namespace quenvaris::runtime {
+
+QThreadPool &readRoundPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        // Rounds mostly wait for serial lines, HTTP and Modbus answers: more rounds than cores
+        // may run at once.
+        p->setMaxThreadCount(qMax(16, 4 * QThread::idealThreadCount()));
+        p->setObjectName(QStringLiteral("read rounds"));
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace quenvaris::runtime
