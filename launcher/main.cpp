@@ -1,10 +1,19 @@
+#include "LauncherWindow.h"
+
+#include "runtime/engine/Initialization.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("Quenvaris Launcher"));
-    window.show();
-    return app.exec();
+    quenvaris::runtime::initializeRuntime();
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    auto *window = new quenvaris::launcher::TZELYORLauncherMainForm(arguments);
+    window->show();
+    const int code = app.exec();
+    const int exitCode = window->exitCode() != 0 ? window->exitCode() : code;
+    window->free();
+    return exitCode;
 }

@@ -4,7 +4,7 @@ namespace quenvaris::runtime {
 
 QString GetPaletteHint(const QMetaObject *componentClass)
 {
-    QString hint = QStringLiteral("Component: ") + QLatin1String(componentClass->className());
+    QString hint = QStringLiteral("Component: ") + platform::Component::classNameOf(componentClass);
     for (const QString &line : platform::ownIdeHints(componentClass))
         hint += QStringLiteral("\r\n\r\n") + line;
     return hint;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Component.h"
 #include "platform/core/PublishedProperties.h"
 
 #include <QMetaObject>

@@ -13,7 +13,7 @@ bool engineRunMode()
 }
 
 TZELIDEComponent::TZELIDEComponent()
-    : fIIDEComponentStatus(std::make_unique<TIDEComponentStatus>(this))
+    : TStatusHolder(this)
 {}
 
 TZELIDEComponent::~TZELIDEComponent() = default;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "runtime/component/ComponentStatus.h"
+#include "runtime/component/StatusHolder.h"
 #include "runtime/component/UID.h"
 
 #include "platform/core/Component.h"
 
-#include <memory>
 
 namespace quenvaris::runtime {
 
@@ -29,7 +29,7 @@ namespace quenvaris::runtime {
 class TZELIDEComponent : public platform::TComponent,
                          public IExposeInternalComponent,
                          public IZELDIDEComponentUID,
-                         public IIDEComponentStatus,
+                         public TStatusHolder,
                          public IZELIDEComponent
 {
     Q_OBJECT
@@ -54,21 +54,6 @@ public:
     void setGUIDSource(int value) { fUIDSource = value; }
     QString ComponentHint() override { return {}; }
 
-    TRunOperation GetRunOperation() const override { return fIIDEComponentStatus->GetRunOperation(); }
-    TRunOperation GetCurrentOperation() const override
-    {
-        return fIIDEComponentStatus->GetCurrentOperation();
-    }
-    void SetRunOperation(TRunOperation value) override { fIIDEComponentStatus->SetRunOperation(value); }
-    QString GetNotifyInformation() const override
-    {
-        return fIIDEComponentStatus->GetNotifyInformation();
-    }
-    void SetNotifyInformation(const QString &value) override
-    {
-        fIIDEComponentStatus->SetNotifyInformation(value);
-    }
-    IIDEComponentStatus *status() const { return fIIDEComponentStatus.get(); }
 
     // The project folder, "rtinfo/", the id and "/".
     QString runtimeFolder();
@@ -78,7 +63,6 @@ protected:
     void afterDestruction() override;
 
 private:
-    std::unique_ptr<TIDEComponentStatus> fIIDEComponentStatus;
     int fUIDSource = 0;
 };
 

@@ -4,6 +4,8 @@
 #include "runtime/engine/EngineInstance.h"
 #include "runtime/engine/IMyEngine.h"
 
+#include "platform/core/Component.h"
+
 #include <QString>
 
 #include <vector>
@@ -100,7 +102,7 @@ public:
             return;
         QObject *behind = runtime::statusController(status);
         reports.push_back({status->GetRunOperation(),
-                           behind ? QString::fromLatin1(behind->metaObject()->className()) : QString(),
+                           behind ? platform::Component::classNameOf(behind->metaObject()) : QString(),
                            behind ? behind->objectName() : QString(),
                            status->GetNotifyInformation()});
     }

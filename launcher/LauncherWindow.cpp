@@ -1,0 +1,139 @@
+#include "LauncherWindow.h"
+
+#include "runtime/component/Version.h"
+#include "runtime/engine/IMyEngine.h"
+#include "runtime/engine/PaletteRegistration.h"
+#include "runtime/engine/SystemUtils.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace quenvaris::launcher {
+
+namespace {
+const char kWebAddress[] = "https://www.quenvaris.org";
+
+bool canShowDialogs()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+} // namespace
+
+TZELYORLauncherMainForm::TZELYORLauncherMainForm(QStringList arguments)
+    : m_arguments(std::move(arguments))
+{
+    setObjectName(QStringLiteral("ZELYORLauncherMainForm"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setFixedSize(419, 97);
+
+    auto *title = new QLabel(QStringLiteral("Built with Quenvaris Studio"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    QFont titleFont = title->font();
+    titleFont.setPixelSize(21);
+    title->setFont(titleFont);
+    title->setGeometry(8, 8, 380, 25);
+
+    m_lblProject = new QLabel(QStringLiteral("ProjectName"), this);
+    m_lblProject->setObjectName(QStringLiteral("lblProject"));
+    m_lblProject->setTextFormat(Qt::PlainText); // a path is never markup
+    m_lblProject->setWordWrap(true);
+    QFont pathFont = m_lblProject->font();
+    pathFont.setPixelSize(11);
+    m_lblProject->setFont(pathFont);
+    m_lblProject->setGeometry(8, 39, 384, 24);
+
+    auto *link = new QLabel(this);
+    link->setObjectName(QStringLiteral("Label2"));
+    link->setText(QStringLiteral("<a href=\"%1\" style=\"color:navy\">%1</a>")
+                      .arg(QLatin1String(kWebAddress)));
+    link->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    link->setGeometry(8, 69, 300, 16);
+    connect(link, &QLabel::linkActivated, this,
+            [](const QString &address) { runtime::OpenDocument(address); });
+
+    setWindowTitle(QStringLiteral("Quenvaris Launcher %1").arg(runtime::GetAppVersion()));
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect full = screen->geometry();
+        move(full.width() - width(), full.height() - height() - 50);
+    }
+}
+
+QString TZELYORLauncherMainForm::projectText() const
+{
+    return m_lblProject->text();
+}
+
+void TZELYORLauncherMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // Start once the window is on screen and its show handling is over.
+    QTimer::singleShot(0, this, [this] { FormShow(); });
+}
+
+void TZELYORLauncherMainForm::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    // A tool window does not count as the last window of the program: end the loop here.
+    QCoreApplication::exit(m_exitCode);
+}
+
+void TZELYORLauncherMainForm::fail(const QString &message)
+{
+    std::fprintf(stderr, "QuenvarisLauncher: %s\n", qPrintable(message));
+    if (canShowDialogs())
+        QMessageBox::critical(this, windowTitle(), message);
+    m_exitCode = 1;
+    close();
+}
+
+void TZELYORLauncherMainForm::DoAppFinished()
+{
+    close();
+}
+
+void TZELYORLauncherMainForm::FormShow()
+{
+    try {
+        MyEngine = runtime::CreateMyEngine(this);
+        MyEngine->SetOnAppFinished([this](QObject *) { DoAppFinished(); });
+        runtime::RegisterPaletteComponents(MyEngine);
+        QString project;
+        if (m_arguments.isEmpty()) {
+            if (!MyEngine->DlgOpenProject()) {
+                m_lblProject->clear();
+                close();
+                return;
+            }
+            project = MyEngine->GetProjectFileName();
+        } else {
+            project = m_arguments.first();
+            if (!MyEngine->OpenProject(project)) {
+                m_lblProject->clear();
+                fail(QStringLiteral("Cannot open the project \"%1\": the file does not exist.")
+                         .arg(project));
+                return;
+            }
+        }
+        m_lblProject->setText(project);
+        MyEngine->RunMyProject(runtime::rmExternally);
+    } catch (const std::exception &e) {
+        fail(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace quenvaris::launcher

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+
+namespace quenvaris::runtime {
+class IMyEngine;
+}
+
+namespace quenvaris::launcher {
+
+// The launcher's small window in the bottom right corner: it opens the project named on the
+// command line (or chosen in the open dialog), runs it and closes when the run ends.
+class TZELYORLauncherMainForm : public QWidget, public platform::Component
+{
+    Q_OBJECT
+public:
+    explicit TZELYORLauncherMainForm(QStringList arguments);
+    QObject *object() override { return this; }
+
+    QString projectText() const;
+    // The exit code of the program: non-zero when the project could not be opened or run.
+    int exitCode() const { return m_exitCode; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormShow();
+    void DoAppFinished();
+    void fail(const QString &message);
+
+    QStringList m_arguments;
+    QLabel *m_lblProject = nullptr;
+    runtime::IMyEngine *MyEngine = nullptr;
+    bool m_started = false;
+    int m_exitCode = 0;
+};
+
+} // namespace quenvaris::launcher

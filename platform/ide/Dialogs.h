@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace quenvaris::platform {
+
+// A file dialog as the engine prepares it. The filter is in "description|patterns" pairs
+// joined by "|", as project tools have always written it.
+struct FileDialogRequest
+{
+    bool save = false;
+    QString title;
+    QString filter;
+    QString defaultExt;
+    QString initialDir;
+    QString fileName;
+};
+
+enum class DialogAnswer { Yes, No, Cancel, Ok };
+enum class DialogButtons { YesNoCancel, OkCancel };
+
+// The questions the engine asks the user; the studio shows real dialogs, tests answer them.
+class IDEDialogs
+{
+public:
+    virtual ~IDEDialogs() = default;
+    // The chosen file, or an empty text when the user cancelled.
+    virtual QString askFileName(const FileDialogRequest &request) = 0;
+    virtual DialogAnswer ask(const QString &text, const QString &caption, DialogButtons buttons) = 0;
+    virtual void showMessage(const QString &text) = 0;
+};
+
+// The filter in Qt's form: "desc (*.x);;desc (*.y)".
+QString toQtFilter(const QString &filter);
+
+} // namespace quenvaris::platform

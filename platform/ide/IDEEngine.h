@@ -1,0 +1,153 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/ide/Dialogs.h"
+#include "platform/ide/ProjectFile.h"
+
+#include <QMetaObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace quenvaris::platform {
+
+class TIDEPaletteToolbar;
+
+// A project, unit or form file that cannot be opened or saved; the message names the file.
+class ProjectError : public std::runtime_error
+{
+public:
+    explicit ProjectError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+struct RegisteredComponent
+{
+    QString page;
+    const QMetaObject *componentClass;
+    QString usedUnits;
+};
+
+// The script IDE kit's engine: the project (files, active file, main unit, name and folder),
+// its files on disk, the open and save dialogs and the palette registrations. The designer,
+// memo and inspector attach to it.
+class TIDEEngine : public TComponent
+{
+    Q_OBJECT
+public:
+    TIDEEngine();
+    ~TIDEEngine() override;
+
+    // Project state.
+    TIDEProjectFiles &Files() { return m_files; }
+    const TIDEProjectFiles &Files() const { return m_files; }
+    TIDEProjectFile *ActiveFile() const { return m_activeFile; }
+    virtual void SetActiveFile(TIDEProjectFile *file);
+    TIDEProjectFile *MainUnit() const { return m_mainUnit; }
+    void SetMainUnit(TIDEProjectFile *file) { m_mainUnit = file; }
+    QString ProjectName() const { return m_projectName; }
+    void SetProjectName(const QString &name) { m_projectName = name; }
+    // The project folder with a trailing "/", or empty for a project never saved or opened.
+    QString BasePath() const { return m_basePath; }
+    bool ProjectModified() const { return m_projectModified; }
+    void SetProjectModified(bool value) { m_projectModified = value; }
+    bool ProjectSaved() const { return m_projectSaved; }
+
+    QString ProjectExt = QStringLiteral(".ssproj");
+    QString FileExtPascalUnit = QStringLiteral(".psc");
+    QString FileExtBasicUnit = QStringLiteral(".bas");
+    QString FileExtForm = QStringLiteral(".sfm");
+
+    QString unitExtension(TScriptLanguage language) const;
+    // Full paths of a project file's unit and form files.
+    QString unitFileName(const TIDEProjectFile *file) const;
+    QString formFileName(const TIDEProjectFile *file) const;
+    QString projectFileName() const;
+
+    void setDialogs(std::shared_ptr<IDEDialogs> dialogs) { m_dialogs = std::move(dialogs); }
+    IDEDialogs *dialogs() const { return m_dialogs.get(); }
+
+    // Called before each save dialog is shown (the engine prepares folders there).
+    std::function<void(FileDialogRequest &)> OnSaveDialog;
+    std::function<void(QObject *)> OnViewModeChanged;
+    std::function<void(QObject *, bool)> OnRunningChanged;
+
+    // Project operations.
+    void ClearProject();
+    void CreateMainUnits(TScriptLanguage language);
+    TIDEProjectFile *NewUnit(TScriptLanguage language, bool makeActive);
+    TIDEProjectFile *NewFormUnit(TScriptLanguage language);
+    bool OpenProject(const QString &fileName); // throws ProjectError; see the source
+    void SaveFile(TIDEProjectFile *file);      // to its current name; throws ProjectError
+    void SaveProjectAs(const QString &fileName);
+    void SaveProject();
+    TIDEProjectFile *OpenFile(const QString &fileName);
+    void CloseFile(TIDEProjectFile *file);
+    void RemoveFile(TIDEProjectFile *file);
+
+    // The same, asking the user where needed; false (or none) when the user cancels.
+    bool DlgNewProject();
+    bool DlgOpenProject();
+    bool DlgSaveFile(TIDEProjectFile *file);
+    bool DlgSaveActiveFile();
+    bool DlgSaveProject();
+    bool DlgSaveAll();
+    bool DlgCloseAll();
+    TIDEProjectFile *DlgOpenFile();
+    bool DlgRemoveFile(TIDEProjectFile *file);
+
+    FileDialogRequest openProjectRequest() const;
+    FileDialogRequest saveProjectRequest() const;
+    FileDialogRequest saveUnitRequest(const TIDEProjectFile *file) const;
+    FileDialogRequest openUnitRequest() const;
+
+    // Palette registrations.
+    void BeginRegisterComponents() { ++m_registerBatch; }
+    void EndRegisterComponents();
+    void UnregisterTab(const QString &page);
+    void RegisterComponent(const QString &page, const QMetaObject *componentClass,
+                           const QString &usedUnits);
+    const std::vector<RegisteredComponent> &RegisteredComps() const { return m_registered; }
+    void SetPaletteToolbar(TIDEPaletteToolbar *toolbar);
+    TIDEPaletteToolbar *PaletteToolbar() const { return m_palette; }
+
+    // The folder "projects" of the program, where project dialogs start.
+    virtual QString projectsFolder() const;
+
+protected:
+    // The design form of a form unit; the system's engine makes its own form class.
+    virtual Component *createDesignForm();
+    // Text of a new form unit and of a new project's main unit.
+    virtual QString formUnitText(TScriptLanguage language, const QString &formClass,
+                                 const QString &formFile) const;
+    virtual QString mainUnitText(TScriptLanguage language, const QString &formUnit,
+                                 const QString &formClass) const;
+    virtual void paletteChanged() {}
+
+    QString relativeFolder(const QString &absoluteFolder) const;
+    QString absoluteFolder(const TIDEProjectFile *file) const;
+    QString firstFreeUnitName() const;
+    QString firstFreeFormName(int preferred) const;
+    DialogAnswer ask(const QString &text, DialogButtons buttons) const;
+
+private:
+    QString askSaveName(FileDialogRequest request);
+    void loadUnit(TIDEProjectFile *file, const QString &unitPath);
+    void renameUnit(TIDEProjectFile *file, const QString &newPath);
+
+    TIDEProjectFiles m_files;
+    TIDEProjectFile *m_activeFile = nullptr;
+    TIDEProjectFile *m_mainUnit = nullptr;
+    QString m_projectName = QStringLiteral("Project1");
+    QString m_basePath;
+    bool m_projectModified = false;
+    bool m_projectSaved = false;
+    std::shared_ptr<IDEDialogs> m_dialogs;
+    std::vector<RegisteredComponent> m_registered;
+    int m_registerBatch = 0;
+    TIDEPaletteToolbar *m_palette = nullptr;
+};
+
+} // namespace quenvaris::platform

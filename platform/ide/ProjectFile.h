@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/ide/ScriptLanguage.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace quenvaris::platform {
+
+class Component;
+
+enum TViewMode : quint8 { vmUnit, vmForm };
+
+// One script unit of a project, with its design form when it has one.
+class TIDEProjectFile
+{
+public:
+    TIDEProjectFile() = default;
+    ~TIDEProjectFile();
+    TIDEProjectFile(const TIDEProjectFile &) = delete;
+    TIDEProjectFile &operator=(const TIDEProjectFile &) = delete;
+
+    QString UnitName;
+    // The unit's folder relative to the project folder, with a trailing "/"; empty when the unit
+    // lies in the project folder; absolute when there is no relative path.
+    QString FilePath;
+    QString Script;
+    TScriptLanguage Language = slPascal;
+    bool Saved = false;
+    bool Modified = false;
+    TViewMode ViewMode = vmUnit;
+    bool Visible = true;
+
+    Component *Form() const { return m_form; }
+    void setForm(Component *form); // takes ownership; frees the previous form
+    bool IsForm() const { return m_form != nullptr; }
+    QString FormName() const;
+
+private:
+    Component *m_form = nullptr;
+};
+
+// The project's files, in project order.
+class TIDEProjectFiles
+{
+public:
+    int Count() const { return int(m_files.size()); }
+    TIDEProjectFile *Items(int index) const { return m_files.at(size_t(index)).get(); }
+    TIDEProjectFile *add();
+    TIDEProjectFile *add(std::unique_ptr<TIDEProjectFile> file);
+    void remove(TIDEProjectFile *file);
+    void clear() { m_files.clear(); }
+    int indexOf(const TIDEProjectFile *file) const;
+    TIDEProjectFile *findByUnitName(const QString &unitName) const; // ignoring case
+    TIDEProjectFile *findByFormName(const QString &formName) const; // ignoring case
+    void swap(TIDEProjectFiles &other) noexcept { m_files.swap(other.m_files); }
+
+    auto begin() const { return m_files.begin(); }
+    auto end() const { return m_files.end(); }
+
+private:
+    std::vector<std::unique_ptr<TIDEProjectFile>> m_files;
+};
+
+} // namespace quenvaris::platform

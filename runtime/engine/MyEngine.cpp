@@ -1,0 +1,313 @@
+#include "MyEngine.h"
+
+#include "runtime/component/Attributes.h"
+#include "runtime/engine/EngineInstance.h"
+#include "runtime/engine/MyApplication.h"
+#include "runtime/engine/ProjectFolders.h"
+#include "runtime/engine/ScriptForm.h"
+#include "runtime/engine/SystemUtils.h"
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/ide/PaletteToolbar.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace quenvaris::runtime {
+
+using platform::TIDEProjectFile;
+
+IMyEngine *CreateMyEngine(platform::Component *aOwner)
+{
+    if (!GetMyEngine())
+        SetMyEngineInstance(platform::createComponent<TMyIDEEngine>(aOwner));
+    return GetMyEngine();
+}
+
+TMyIDEEngine::TMyIDEEngine()
+    : TStatusHolder(this)
+{
+    OnSaveDialog = [this](platform::FileDialogRequest &request) {
+        // A new project's folder comes into being when its first file is saved.
+        QDir().mkpath(myProjectsFolder() + QLatin1Char('/') + ProjectName());
+        request.initialDir = myProjectsFolder() + QLatin1Char('/') + ProjectName();
+    };
+    FileExtPascalUnit = QStringLiteral(".pascal");
+    FileExtBasicUnit = QStringLiteral(".basic");
+    FileExtForm = QStringLiteral(".form");
+    ProjectExt = QStringLiteral(".IoT");
+    platform::registerClass<TZELScriptForm>();
+}
+
+TMyIDEEngine::~TMyIDEEngine() = default;
+
+void TMyIDEEngine::initialize(platform::Component *owner)
+{
+    TIDEEngine::initialize(owner);
+    setName(QStringLiteral("TMyIDEEngine"));
+}
+
+void TMyIDEEngine::beforeDestruction()
+{
+    fRunMode = false;
+    if (GetMyEngine() == this)
+        SetMyEngineInstance(nullptr);
+}
+
+QString TMyIDEEngine::projectsFolder() const
+{
+    return runtime::projectsFolder();
+}
+
+platform::Component *TMyIDEEngine::createDesignForm()
+{
+    return platform::createComponent<TZELScriptForm>(nullptr);
+}
+
+void TMyIDEEngine::refreshProjectTree()
+{
+    // The project tree view redraws itself from the engine's files when it is attached.
+}
+
+void TMyIDEEngine::SetIDEProjectTree(TZELIDEProjectTree *value)
+{
+    fIDEProjectTree = value;
+}
+
+void TMyIDEEngine::SetActiveFile(TIDEProjectFile *value)
+{
+    TIDEEngine::SetActiveFile(value);
+}
+
+void TMyIDEEngine::ToggleViewMode()
+{
+    TIDEProjectFile *file = ActiveFile();
+    if (!file || !file->IsForm())
+        return;
+    file->ViewMode = file->ViewMode == platform::vmForm ? platform::vmUnit : platform::vmForm;
+    if (OnViewModeChanged)
+        OnViewModeChanged(this);
+}
+
+void TMyIDEEngine::NotifyDesignChanged()
+{
+    if (TIDEProjectFile *file = ActiveFile())
+        file->Modified = true;
+}
+
+bool TMyIDEEngine::MyNewProject(platform::TScriptLanguage aScriptLanguage)
+{
+    if (!DlgNewProject())
+        return false;
+    int n = 1;
+    while (QDir(myProjectsFolder() + QStringLiteral("/Project%1").arg(n)).exists())
+        ++n;
+    SetProjectName(QStringLiteral("Project%1").arg(n));
+    CreateMainUnits(aScriptLanguage);
+    fProjectLanguage = aScriptLanguage;
+    if (TIDEProjectFile *main = ActiveFile()) {
+        static const QRegularExpression application(QStringLiteral("Application"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+        main->Script.replace(application, QStringLiteral("MyApplication"));
+        main->Modified = true;
+    }
+    refreshProjectTree();
+    SetActiveFirstForm();
+    if (fOnNewProject)
+        fOnNewProject(this);
+    return true;
+}
+
+void TMyIDEEngine::SetActiveFirstForm()
+{
+    for (const auto &file : Files()) {
+        if (file->IsForm()) {
+            SetActiveFile(file.get());
+            return;
+        }
+    }
+}
+
+QStringList TMyIDEEngine::GetFormNames() const
+{
+    QStringList names;
+    for (const auto &file : Files()) {
+        if (file->IsForm())
+            names << file->FormName();
+    }
+    return names;
+}
+
+TIDEProjectFile *TMyIDEEngine::MyNewUnit(bool aMakeActive)
+{
+    TIDEProjectFile *file = NewUnit(fProjectLanguage, aMakeActive);
+    refreshProjectTree();
+    return file;
+}
+
+TIDEProjectFile *TMyIDEEngine::MyNewFormUnit()
+{
+    TIDEProjectFile *file = NewFormUnit(fProjectLanguage);
+    refreshProjectTree();
+    return file;
+}
+
+TIDEProjectFile *TMyIDEEngine::MyDlgOpenFile()
+{
+    TIDEProjectFile *file = DlgOpenFile();
+    if (file)
+        refreshProjectTree();
+    return file;
+}
+
+bool TMyIDEEngine::MydlgSaveAll()
+{
+    const bool saved = DlgSaveAll();
+    if (saved)
+        refreshProjectTree();
+    return saved;
+}
+
+bool TMyIDEEngine::MyDlgRemoveActiveFile()
+{
+    bool allRemoved = true;
+    const std::vector<TIDEProjectFile *> selected =
+        SelectedTreeFiles ? SelectedTreeFiles() : std::vector<TIDEProjectFile *>{};
+    for (TIDEProjectFile *file : selected) {
+        if (!DlgRemoveFile(file)) {
+            allRemoved = false;
+            break;
+        }
+    }
+    refreshProjectTree();
+    return allRemoved;
+}
+
+bool TMyIDEEngine::AnyFileModified() const
+{
+    for (const auto &file : Files()) {
+        if (file->Modified)
+            return true;
+    }
+    return false;
+}
+
+QString TMyIDEEngine::GetProjectFolder() const
+{
+    const QString fileName = GetProjectFileName();
+    return fileName.left(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void TMyIDEEngine::RegisterComponentsHint()
+{
+    platform::TIDEPaletteToolbar *palette = PaletteToolbar();
+    if (!palette)
+        return;
+    for (const platform::RegisteredComponent &entry : RegisteredComps())
+        palette->ButtonHints.insert(platform::Component::classNameOf(entry.componentClass),
+                                    GetPaletteHint(entry.componentClass));
+}
+
+void TMyIDEEngine::scripterRunningChanged(bool running)
+{
+    if (OnRunningChanged)
+        OnRunningChanged(this, running);
+    // Run mode starts with the first execution and lasts until the run ends, not only while
+    // script code executes.
+    fRunMode = true;
+}
+
+void TMyIDEEngine::RunMyProject(TRunMode runMode)
+{
+    switch (runMode) {
+    case rmFromIDE:
+        if (!MydlgSaveAll())
+            return;
+        runInThisProcess();
+        return;
+    case rmFromIDEExternally: {
+        const QString launcher = QCoreApplication::applicationDirPath()
+                                 + QStringLiteral("/QuenvarisLauncher");
+        if (!RunProgram(launcher, {GetProjectFileName()}))
+            throw platform::ProjectError(
+                QStringLiteral("Cannot start the launcher \"%1\"").arg(launcher));
+        return;
+    }
+    case rmExternally:
+        runInThisProcess();
+        return;
+    }
+}
+
+void TMyIDEEngine::runInThisProcess()
+{
+    if (fOnBeforeRunProject)
+        fOnBeforeRunProject(this);
+    fMyApplication = platform::createComponent<TMyApplication>(this);
+    SetRunOperation(ropAppStarting);
+    TMyApplication *application = fMyApplication;
+    try {
+        if (MainUnitRunner)
+            MainUnitRunner(this, application);
+    } catch (...) {
+        // A run that fails before its forms exist ends here, cleanly and at once.
+        if (fMyApplication == application) {
+            fMyApplication = nullptr;
+            releaseApplication(application);
+        }
+        throw;
+    }
+}
+
+void TMyIDEEngine::releaseApplication(TMyApplication *application)
+{
+    fReleasedApplication = application;
+    application->Finished();
+    application->free();
+    if (fReleasedApplication == application) {
+        // Freeing reported nothing the engine recognised (no engine instance): end the run here.
+        fReleasedApplication = nullptr;
+        fRunMode = false;
+    }
+}
+
+void TMyIDEEngine::RunNotification(IIDEComponentStatus *aDebugStatus)
+{
+    if (!aDebugStatus)
+        return;
+    const TRunOperation operation = aDebugStatus->GetRunOperation();
+    QObject *behind = nullptr;
+    if (auto *expose = statusSupports<IExposeInternalComponent>(aDebugStatus))
+        behind = expose->GetInternalComponent();
+
+    if (operation == ropClosedForm && behind && fMyApplication) {
+        const platform::Component *form = platform::Component::fromObject(behind);
+        if (form && form->owner() == fMyApplication) {
+            TMyApplication *application = fMyApplication;
+            fMyApplication = nullptr;
+            QPointer<TMyIDEEngine> self(this);
+            // Released once the form's close handling is over, never inside it.
+            QMetaObject::invokeMethod(
+                this,
+                [self, application] {
+                    if (self)
+                        self->releaseApplication(application);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    if (operation == ropComponentDestroyed && behind && behind == fReleasedApplication) {
+        fReleasedApplication = nullptr;
+        if (fOnAppFinished)
+            fOnAppFinished(this);
+        fRunMode = false;
+    }
+
+    if (operation != ropAppFinished && fOnRunningInformation)
+        fOnRunningInformation(aDebugStatus);
+}
+
+} // namespace quenvaris::runtime

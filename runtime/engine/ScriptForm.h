@@ -1,0 +1,42 @@
+#pragma once
+
+#include "runtime/component/ComponentStatus.h"
+#include "runtime/component/StatusHolder.h"
+
+#include "platform/ide/ScriptForm.h"
+
+#include <functional>
+
+namespace quenvaris::runtime {
+
+// The form class of every project form. A design form (made by the engine for a form unit) has
+// no status object; a form created by a script has one and reports ropClosedForm when it closes.
+class TZELScriptForm : public platform::TScriptForm,
+                       public IExposeInternalComponent,
+                       public TStatusHolder
+{
+    Q_OBJECT
+    Q_INTERFACES(quenvaris::runtime::IExposeInternalComponent quenvaris::runtime::IIDEComponentStatus)
+    Q_PROPERTY(QString Name READ name WRITE setName STORED false)
+    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
+    Q_CLASSINFO("SHOWININSPECTOR", "Name")
+    Q_CLASSINFO("SHOWININSPECTOR", "Caption")
+
+public:
+    // The design form: 640 by 480, shown at the centre of the screen when it runs.
+    Q_INVOKABLE TZELScriptForm();
+
+    // Turns a form whose text has been read by a script into a run-time form.
+    void makeRunTimeForm() { createStatus(this); }
+
+    QObject *GetInternalComponent() override { return this; }
+    // Script handlers of OnClose run here; they may change the close action.
+    std::function<void(QObject *sender, int &action)> OnClose;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+};
+
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+} // namespace quenvaris::runtime
