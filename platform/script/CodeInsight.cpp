@@ -1,0 +1,295 @@
+#include "CodeInsight.h"
+
+#include "HostBridge.h"
+#include "Parser.h"
+#include "Resolver.h"
+#include "RuntimeLibrary.h"
+#include "ScriptError.h"
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/PublishedProperties.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace quenvaris::platform::script {
+
+using namespace ast;
+
+QString insightKindName(InsightEntry::Kind kind)
+{
+    switch (kind) {
+    case InsightEntry::Kind::Routine: return QStringLiteral("routine");
+    case InsightEntry::Kind::Variable: return QStringLiteral("variable");
+    case InsightEntry::Kind::Constant: return QStringLiteral("constant");
+    case InsightEntry::Kind::Property: return QStringLiteral("property");
+    case InsightEntry::Kind::Method: return QStringLiteral("method");
+    case InsightEntry::Kind::Type: return QStringLiteral("type");
+    }
+    return QString();
+}
+
+namespace {
+
+void parseLeniently(const QString &text, Dialect dialect, UnitAst &unit)
+{
+    try {
+        if (dialect == Dialect::Basic)
+            parseBasic(text, unit);
+        else
+            parsePascal(text, unit);
+    } catch (const ScriptException &) {
+        // What was read before the error is still offered.
+    }
+}
+
+QString typeText(const std::shared_ptr<TypeSpec> &spec)
+{
+    const TypeInfo info = typeOfSpec(spec.get());
+    return info.name.isEmpty() ? QStringLiteral("Variant") : info.name;
+}
+
+QString propertyTypeText(const QMetaProperty &property, const QMetaObject **valueClass)
+{
+    *valueClass = nullptr;
+    if (property.isEnumType())
+        return QString::fromLatin1(property.enumerator().name());
+    const QMetaType type = property.metaType();
+    if (type.flags() & QMetaType::PointerToQObject) {
+        *valueClass = type.metaObject();
+        if (*valueClass)
+            return Component::classNameOf(*valueClass);
+    }
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt: return QStringLiteral("Integer");
+    case QMetaType::Double:
+    case QMetaType::Float: return QStringLiteral("Double");
+    case QMetaType::Bool: return QStringLiteral("Boolean");
+    case QMetaType::QString: return QStringLiteral("string");
+    default: return QString::fromLatin1(type.name());
+    }
+}
+
+const QMetaObject *classNamed(const HostBridge &host, const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    if (const HostBridge::ClassEntry *entry = host.findClass(name))
+        return entry->metaObject;
+    return nullptr;
+}
+
+const QMetaObject *memberClass(const QMetaObject *meta, const QString &name)
+{
+    if (!meta)
+        return nullptr;
+    if (auto property = publishedProperty(meta, name)) {
+        const QMetaType type = property->metaType();
+        if (type.flags() & QMetaType::PointerToQObject)
+            return type.metaObject();
+    }
+    return nullptr;
+}
+
+// The dotted names before the dot at the place, or nothing when the place does not follow
+// a dot ("Form2.Label1." -> Form2, Label1).
+QStringList chainBefore(const QString &text, int line, int column)
+{
+    const QStringList lines = text.split(u'\n');
+    if (line < 1 || line > lines.size())
+        return {};
+    QString before = lines.at(line - 1).left(std::max(column - 1, 0));
+    static const QRegularExpression chain(
+        QStringLiteral("((?:[A-Za-z_][A-Za-z0-9_]*\\s*\\.\\s*)+)[A-Za-z0-9_]*$"));
+    const QRegularExpressionMatch match = chain.match(before);
+    if (!match.hasMatch())
+        return {};
+    QStringList names;
+    for (QString part : match.captured(1).split(u'.', Qt::SkipEmptyParts)) {
+        part = part.trimmed();
+        if (!part.isEmpty())
+            names << part;
+    }
+    return names;
+}
+
+bool contains(const RoutineDecl &routine, int line)
+{
+    return routine.pos.line <= line && (routine.endPos.line == 0 || line <= routine.endPos.line);
+}
+
+} // namespace
+
+QList<InsightEntry> CodeInsight::membersOf(const QMetaObject *meta)
+{
+    QList<InsightEntry> entries;
+    if (!meta)
+        return entries;
+    for (const QMetaProperty &property : publishedProperties(meta)) {
+        InsightEntry entry;
+        entry.name = QString::fromLatin1(property.name());
+        entry.kind = InsightEntry::Kind::Property;
+        entry.type = propertyTypeText(property, &entry.propertyClass);
+        entries << entry;
+    }
+    QStringList seen;
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.access() != QMetaMethod::Public || method.methodType() == QMetaMethod::Signal
+            || method.methodType() == QMetaMethod::Constructor)
+            continue;
+        const QString name = QString::fromLatin1(method.name());
+        if (seen.contains(name, Qt::CaseInsensitive) || name.startsWith(u'_'))
+            continue;
+        seen << name;
+        InsightEntry entry;
+        entry.name = name;
+        entry.kind = InsightEntry::Kind::Method;
+        QStringList params;
+        for (int p = 0; p < method.parameterCount(); ++p)
+            params << QString::fromLatin1(method.parameterNames().value(p)) + QStringLiteral(": ")
+                          + QString::fromLatin1(method.parameterMetaType(p).name());
+        const bool isFunction = method.returnMetaType().id() != QMetaType::Void;
+        entry.type = (isFunction ? QStringLiteral("function ") : QStringLiteral("procedure ")) + name
+                     + (params.isEmpty() ? QString() : u'(' + params.join(QStringLiteral("; ")) + u')')
+                     + (isFunction ? QStringLiteral(": ") + QString::fromLatin1(method.returnMetaType().name()) : QString());
+        entries << entry;
+    }
+    return entries;
+}
+
+QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line, int column) const
+{
+    QString text;
+    Dialect dialect = Dialect::Pascal;
+    if (!m_units(unitName, &text, &dialect))
+        return {};
+    UnitAst unit;
+    unit.name = unitName;
+    parseLeniently(text, dialect, unit);
+    if (!unit.form)
+        unit.form = scanFormDirective(text, dialect);
+    const HostBridge::ClassEntry *form = unit.form ? m_host.findClass(unit.form->className) : nullptr;
+
+    const RoutineDecl *routine = nullptr;
+    for (const auto &decl : unit.routines) {
+        if (contains(*decl, line))
+            routine = decl.get();
+    }
+
+    // The class a name has in this unit, for what follows a dot.
+    auto classOfName = [&](const QString &name) -> const QMetaObject * {
+        auto fromDecls = [&](const std::vector<std::shared_ptr<VarDecl>> &decls) -> const QMetaObject * {
+            for (const auto &decl : decls) {
+                for (const auto &[declared, at] : decl->names) {
+                    if (declared.compare(name, Qt::CaseInsensitive) == 0)
+                        return classNamed(m_host, typeOfSpec(decl->type.get()).name);
+                }
+            }
+            return nullptr;
+        };
+        if (routine) {
+            for (const Param &p : routine->params) {
+                if (p.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return classNamed(m_host, typeOfSpec(p.type.get()).name);
+            }
+            if (const QMetaObject *meta = fromDecls(routine->locals))
+                return meta;
+        }
+        if (const QMetaObject *meta = fromDecls(unit.globals))
+            return meta;
+        if (form && (name.compare(QLatin1String("Self"), Qt::CaseInsensitive) == 0
+                     || name.compare(QLatin1String("Me"), Qt::CaseInsensitive) == 0))
+            return form->metaObject;
+        if (form && form->components) {
+            if (const QMetaObject *meta = form->components->value(name.toLower()))
+                return meta;
+        }
+        if (const HostBridge::ObjectEntry *entry = m_host.findObject(name); entry && entry->object)
+            return entry->object->metaObject();
+        return nullptr;
+    };
+
+    const QStringList chain = chainBefore(text, line, column);
+    if (!chain.isEmpty()) {
+        const QMetaObject *meta = classOfName(chain.front());
+        for (qsizetype i = 1; i < chain.size() && meta; ++i)
+            meta = memberClass(meta, chain.at(i));
+        return membersOf(meta);
+    }
+
+    QList<InsightEntry> entries;
+    auto add = [&](const QString &name, InsightEntry::Kind kind, const QString &type,
+                   const QMetaObject *valueClass = nullptr) {
+        entries << InsightEntry{name, kind, type, valueClass};
+    };
+    auto addVars = [&](const std::vector<std::shared_ptr<VarDecl>> &decls) {
+        for (const auto &decl : decls) {
+            const QString type = typeText(decl->type);
+            for (const auto &[name, at] : decl->names)
+                add(name, InsightEntry::Kind::Variable, type, classNamed(m_host, type));
+        }
+    };
+    auto addUnit = [&](const UnitAst &source) {
+        addVars(source.globals);
+        for (const ConstDecl &c : source.consts)
+            add(c.name, InsightEntry::Kind::Constant, c.type ? typeText(c.type) : QString());
+        for (const auto &decl : source.routines) {
+            Routine heading;
+            heading.name = decl->name;
+            heading.isFunction = decl->isFunction;
+            for (const Param &p : decl->params)
+                heading.params.push_back({p.name, p.mode, TypeTag::Variant, p.type ? typeText(p.type) : QString(), std::nullopt});
+            if (decl->returnType)
+                heading.resultTypeName = typeText(decl->returnType);
+            add(decl->name, InsightEntry::Kind::Routine, heading.signature(source.dialect));
+        }
+    };
+
+    if (routine) {
+        for (const Param &p : routine->params)
+            add(p.name, InsightEntry::Kind::Variable, typeText(p.type), classNamed(m_host, typeText(p.type)));
+        if (routine->isFunction)
+            add(QStringLiteral("Result"), InsightEntry::Kind::Variable, typeText(routine->returnType));
+        addVars(routine->locals);
+        for (const ConstDecl &c : routine->consts)
+            add(c.name, InsightEntry::Kind::Constant, c.type ? typeText(c.type) : QString());
+    }
+    addUnit(unit);
+    if (form) {
+        if (form->components) {
+            for (auto it = form->components->cbegin(); it != form->components->cend(); ++it)
+                add(it.key(), InsightEntry::Kind::Variable,
+                    it.value() ? Component::classNameOf(it.value()) : QString(), it.value());
+        }
+        entries << membersOf(form->metaObject);
+    }
+    for (const UsesEntry &used : unit.uses) {
+        QString usedText;
+        Dialect usedDialect = Dialect::Pascal;
+        if (used.name.compare(unitName, Qt::CaseInsensitive) == 0 || !m_units(used.name, &usedText, &usedDialect))
+            continue;
+        UnitAst usedUnit;
+        usedUnit.name = used.name;
+        parseLeniently(usedText, usedDialect, usedUnit);
+        addUnit(usedUnit);
+    }
+    for (const HostBridge::ObjectEntry &object : m_host.objects()) {
+        if (object.object)
+            add(object.name, InsightEntry::Kind::Variable,
+                Component::classNameOf(object.object->metaObject()), object.object->metaObject());
+    }
+    for (const HostBridge::ClassEntry &entry : m_host.classes())
+        add(entry.name, InsightEntry::Kind::Type, entry.metaObject ? Component::classNameOf(entry.metaObject) : entry.name, entry.metaObject);
+    for (const Builtin &builtin : builtins())
+        add(QString::fromLatin1(builtin.name), InsightEntry::Kind::Routine, QString::fromLatin1(builtin.signature));
+    for (const QString &constant : builtinConstantNames())
+        add(constant, InsightEntry::Kind::Constant, QString());
+    return entries;
+}
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,315 @@
+#include "ExprNodes.h"
+
+#include <cmath>
+
+namespace quenvaris::platform::script {
+
+using ast::BinaryOp;
+using ast::UnaryOp;
+
+void ExprNode::assign(Exec &, Value)
+{
+    throw ScriptException(QStringLiteral("Left side cannot be assigned to"));
+}
+
+void locateError(ScriptException &error, const Exec &x, const StmtNode &statement)
+{
+    error.locate(x.unit ? x.unit->name : QString(), statement.line, statement.column);
+}
+
+Value BinaryNode::eval(Exec &x)
+{
+    const Value a = m_left->eval(x);
+    const Value b = m_right->eval(x);
+    if (a.isInt() && b.isInt()) {
+        const qint64 l = a.rawInt();
+        const qint64 r = b.rawInt();
+        switch (m_op) {
+        case BinaryOp::Add: return Value(qint64(quint64(l) + quint64(r)));
+        case BinaryOp::Sub: return Value(qint64(quint64(l) - quint64(r)));
+        case BinaryOp::Mul: return Value(qint64(quint64(l) * quint64(r)));
+        case BinaryOp::Lt: return Value(l < r);
+        case BinaryOp::Le: return Value(l <= r);
+        case BinaryOp::Gt: return Value(l > r);
+        case BinaryOp::Ge: return Value(l >= r);
+        case BinaryOp::Eq: return Value(l == r);
+        case BinaryOp::Ne: return Value(l != r);
+        default: break;
+        }
+    }
+    return applyBinary(m_op, a, b);
+}
+
+bool BinaryNode::evalBool(Exec &x)
+{
+    switch (m_op) {
+    case BinaryOp::Eq:
+    case BinaryOp::Ne:
+    case BinaryOp::Lt:
+    case BinaryOp::Le:
+    case BinaryOp::Gt:
+    case BinaryOp::Ge: {
+        const Value a = m_left->eval(x);
+        const Value b = m_right->eval(x);
+        return compareValues(m_op, a, b);
+    }
+    default: return eval(x).toBool();
+    }
+}
+
+double FloatArithNode::evalDouble(Exec &x)
+{
+    const double a = m_left->evalDouble(x);
+    const double b = m_right->evalDouble(x);
+    switch (m_op) {
+    case BinaryOp::Add: return a + b;
+    case BinaryOp::Sub: return a - b;
+    case BinaryOp::Mul: return a * b;
+    case BinaryOp::Divide:
+        if (b == 0.0)
+            divisionByZero();
+        return a / b;
+    case BinaryOp::Power: return std::pow(a, b);
+    default: break;
+    }
+    return applyBinary(m_op, Value(a), Value(b)).toDouble();
+}
+
+Value DynamicLogicNode::eval(Exec &x)
+{
+    const Value a = m_left->eval(x);
+    if (a.isBool()) {
+        if (m_op == BinaryOp::And && !a.rawBool())
+            return Value(false);
+        if (m_op == BinaryOp::Or && a.rawBool())
+            return Value(true);
+    }
+    return applyBinary(m_op, a, m_right->eval(x));
+}
+
+Value UnaryNode::eval(Exec &x)
+{
+    switch (type()) {
+    case TypeTag::Integer: return Value(evalInt(x));
+    case TypeTag::Boolean: return Value(evalBool(x));
+    default: return applyUnary(m_op, m_operand->eval(x));
+    }
+}
+
+qint64 UnaryNode::evalInt(Exec &x)
+{
+    if (type() != TypeTag::Integer)
+        return eval(x).toInt();
+    const qint64 v = m_operand->evalInt(x);
+    switch (m_op) {
+    case UnaryOp::Neg: return qint64(0 - quint64(v));
+    case UnaryOp::Not: return ~v;
+    case UnaryOp::Plus: break;
+    }
+    return v;
+}
+
+bool UnaryNode::evalBool(Exec &x)
+{
+    if (type() == TypeTag::Boolean && m_op == UnaryOp::Not)
+        return !m_operand->evalBool(x);
+    return eval(x).toBool();
+}
+
+Value SetNode::eval(Exec &x)
+{
+    auto array = ArrayData::create(0, 0);
+    for (Item &item : m_items) {
+        Value low = item.low->eval(x);
+        if (!item.high) {
+            array->items.push_back(std::move(low));
+            continue;
+        }
+        const qint64 from = low.toInt();
+        const qint64 to = item.high->evalInt(x);
+        if (to - from > 65536)
+            throw ScriptException(QStringLiteral("Set range too large"), QStringLiteral("ERangeError"));
+        for (qint64 v = from; v <= to; ++v)
+            array->items.emplace_back(v);
+    }
+    return Value(std::move(array));
+}
+
+namespace {
+
+[[noreturn]] void notIndexable(const Value &v)
+{
+    throw ScriptException(QStringLiteral("Value of type %1 cannot be indexed").arg(v.kindName()),
+                          QStringLiteral("EVariantInvalidOpError"));
+}
+
+qsizetype stringIndex(const QString &text, qint64 index)
+{
+    if (index < 1 || index > text.size())
+        throw ScriptException(QStringLiteral("Index out of bounds (%1)").arg(index),
+                              QStringLiteral("ERangeError"));
+    return qsizetype(index - 1);
+}
+
+} // namespace
+
+Value IndexNode::eval(Exec &x)
+{
+    Value v = m_base->eval(x);
+    for (ExprNodePtr &indexNode : m_indices) {
+        const qint64 index = indexNode->evalInt(x);
+        if (v.isArray()) {
+            Value element = v.rawArray()->at(index);
+            v = std::move(element);
+        } else if (v.isString()) {
+            const QString &text = v.rawString();
+            v = Value(QString(text.at(stringIndex(text, index))));
+        } else {
+            notIndexable(v);
+        }
+    }
+    return v;
+}
+
+void IndexNode::assign(Exec &x, Value value)
+{
+    if (m_indices.size() == 1) {
+        if (Value *place = m_base->address(x); place && place->isString()) {
+            const qint64 index = m_indices.front()->evalInt(x);
+            const QString text = value.toString();
+            if (text.size() != 1)
+                throw ScriptException(QStringLiteral("A character was expected"),
+                                      QStringLiteral("EConvertError"));
+            QString &own = place->rawString();
+            own[stringIndex(own, index)] = text.at(0);
+            return;
+        }
+    }
+    // Arrays are shared, so setting an element through any copy of the array is enough;
+    // strings are values, so a changed string is stored back into the base.
+    Value container = m_base->eval(x);
+    Value *target = &container;
+    for (size_t i = 0; i + 1 < m_indices.size(); ++i) {
+        if (!target->isArray())
+            notIndexable(*target);
+        target = &target->rawArray()->at(m_indices[i]->evalInt(x));
+    }
+    const qint64 index = m_indices.back()->evalInt(x);
+    if (target->isArray()) {
+        target->rawArray()->at(index) = coerce(std::move(value), type());
+        return;
+    }
+    if (!target->isString() || m_indices.size() > 1)
+        notIndexable(*target);
+    const QString text = value.toString();
+    if (text.size() != 1)
+        throw ScriptException(QStringLiteral("A character was expected"),
+                              QStringLiteral("EConvertError"));
+    QString changed = target->rawString();
+    container.clear();
+    changed[stringIndex(changed, index)] = text.at(0);
+    m_base->assign(x, Value(std::move(changed)));
+}
+
+Value ArrayAllocNode::eval(Exec &x)
+{
+    if (m_bounds.empty())
+        return Value(ArrayData::create(0, 0, m_elementType));
+    return build(x, 0);
+}
+
+Value ArrayAllocNode::build(Exec &x, size_t dimension)
+{
+    const qint64 low = m_bounds[dimension].low->evalInt(x);
+    const qint64 high = m_bounds[dimension].high->evalInt(x);
+    if (high - low + 1 > 100'000'000 || high - low + 1 < 0)
+        throw ScriptException(QStringLiteral("Invalid array bounds %1..%2").arg(low).arg(high),
+                              QStringLiteral("ERangeError"));
+    const bool inner = dimension + 1 < m_bounds.size();
+    auto array = ArrayData::create(low, high - low + 1, inner ? TypeTag::Array : m_elementType);
+    if (inner) {
+        for (Value &item : array->items)
+            item = build(x, dimension + 1);
+    }
+    return Value(std::move(array));
+}
+
+CallNode::CallNode(const Routine &routine, std::vector<Arg> args)
+    : ExprNode(routine.resultType), m_routine(routine), m_args(std::move(args))
+{
+    for (const Arg &arg : m_args) {
+        if (arg.mode == ArgMode::CopyInOut)
+            m_copiesBack = true;
+    }
+}
+
+Value CallNode::eval(Exec &x)
+{
+    Value *const base = x.sp;
+    if (base + m_args.size() > x.stackEnd)
+        throw ScriptException(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"));
+    for (size_t i = 0; i < m_args.size(); ++i) {
+        Arg &arg = m_args[i];
+        switch (arg.mode) {
+        case ArgMode::Value: base[i] = arg.node->eval(x); break;
+        case ArgMode::Coerce:
+        case ArgMode::CopyInOut:
+            base[i] = coerce(arg.node->eval(x), m_routine.params[i].type);
+            break;
+        case ArgMode::Reference: base[i] = Value::reference(arg.node->address(x)); break;
+        case ArgMode::Default: base[i] = *m_routine.params[i].defaultValue; break;
+        }
+        x.sp = base + i + 1;
+    }
+    if (!m_copiesBack)
+        return Program::invoke(x, m_routine, base);
+    std::vector<Value> out(m_args.size());
+    Value result = Program::invoke(x, m_routine, base, &out);
+    for (size_t i = 0; i < m_args.size(); ++i) {
+        if (m_args[i].mode == ArgMode::CopyInOut)
+            m_args[i].node->assign(x, std::move(out[i]));
+    }
+    return result;
+}
+
+Value BuiltinCallNode::eval(Exec &x)
+{
+    const size_t count = m_args.size();
+    Value local[4];
+    std::vector<Value> heap;
+    Value *args = local;
+    if (count > 4) {
+        heap.resize(count);
+        args = heap.data();
+    }
+    // A var argument without a storage place of its own (a property) is passed as a copy
+    // and stored back.
+    Value copies[4];
+    for (size_t i = 0; i < count; ++i) {
+        if (!(m_builtin.varArgs & (1u << i))) {
+            args[i] = m_args[i]->eval(x);
+            continue;
+        }
+        Value *place = m_args[i]->address(x);
+        if (!place) {
+            if (i >= 4)
+                throw ScriptException(QStringLiteral("Unsupported var argument"));
+            copies[i] = m_args[i]->eval(x);
+            place = &copies[i];
+        }
+        args[i] = Value::reference(place);
+    }
+    Value result = m_builtin.function(x, std::span<Value>(args, count));
+    for (size_t i = 0; i < count && i < 4; ++i) {
+        if (!(m_builtin.varArgs & (1u << i)))
+            continue;
+        Value *place = args[i].rawReference();
+        if (place == &copies[i])
+            m_args[i]->assign(x, std::move(copies[i]));
+        else if (m_args[i]->type() != TypeTag::Variant)
+            *place = coerce(std::move(*place), m_args[i]->type());
+    }
+    return result;
+}
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,361 @@
+#pragma once
+
+#include "Evaluator.h"
+#include "Program.h"
+
+#include <span>
+
+// Expression nodes: constants, variables, operators and calls of script routines and of the
+// run-time library.
+namespace quenvaris::platform::script {
+
+class ConstNode : public ExprNode
+{
+public:
+    explicit ConstNode(Value value, TypeTag type) : ExprNode(type), m_value(std::move(value)) {}
+    Value eval(Exec &) override { return m_value; }
+    qint64 evalInt(Exec &) override { return m_value.isInt() ? m_value.rawInt() : m_value.toInt(); }
+    bool evalBool(Exec &) override { return m_value.toBool(); }
+    const Value &value() const { return m_value; }
+
+private:
+    Value m_value;
+};
+
+// A variable with a storage place: a frame slot, a global, or what a var parameter links to.
+class VariableNode : public ExprNode
+{
+public:
+    using ExprNode::ExprNode;
+    virtual Value &storage(Exec &x) = 0;
+
+    Value eval(Exec &x) override { return storage(x); }
+    qint64 evalInt(Exec &x) override
+    {
+        const Value &v = storage(x);
+        return v.isInt() ? v.rawInt() : v.toInt();
+    }
+    double evalDouble(Exec &x) override
+    {
+        const Value &v = storage(x);
+        return v.isDouble() ? v.rawDouble() : v.toDouble();
+    }
+    bool evalBool(Exec &x) override
+    {
+        const Value &v = storage(x);
+        return v.isBool() ? v.rawBool() : v.toBool();
+    }
+    bool isAssignable() const override { return true; }
+    void assign(Exec &x, Value value) override { storage(x) = coerce(std::move(value), type()); }
+    Value *address(Exec &x) override { return &storage(x); }
+};
+
+class LocalNode final : public VariableNode
+{
+public:
+    LocalNode(int slot, TypeTag type) : VariableNode(type), m_slot(slot) {}
+    Value &storage(Exec &x) override { return x.fp[m_slot]; }
+    int slot() const { return m_slot; }
+
+private:
+    int m_slot;
+};
+
+// A var parameter: its slot links to the caller's variable, or holds the value itself when
+// the caller passed something without a storage place (copied back after the call).
+class RefParamNode final : public VariableNode
+{
+public:
+    RefParamNode(int slot, TypeTag type) : VariableNode(type), m_slot(slot) {}
+    Value &storage(Exec &x) override
+    {
+        Value &v = x.fp[m_slot];
+        return v.isReference() ? *v.rawReference() : v;
+    }
+
+private:
+    int m_slot;
+};
+
+class GlobalNode final : public VariableNode
+{
+public:
+    GlobalNode(Value *address, TypeTag type) : VariableNode(type), m_address(address) {}
+    Value &storage(Exec &) override { return *m_address; }
+
+private:
+    Value *m_address;
+};
+
+class BinaryNode final : public ExprNode
+{
+public:
+    BinaryNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right, TypeTag type)
+        : ExprNode(type), m_op(op), m_left(std::move(left)), m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override;
+    bool evalBool(Exec &x) override;
+
+private:
+    ast::BinaryOp m_op;
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+// Integer arithmetic on operands that are statically Integer.
+template<ast::BinaryOp Op>
+class IntArithNode final : public ExprNode
+{
+public:
+    IntArithNode(ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Integer), m_left(std::move(left)), m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalInt(x)); }
+    double evalDouble(Exec &x) override { return double(evalInt(x)); }
+    qint64 evalInt(Exec &x) override
+    {
+        const qint64 a = m_left->evalInt(x);
+        const qint64 b = m_right->evalInt(x);
+        using enum ast::BinaryOp;
+        if constexpr (Op == Add)
+            return qint64(quint64(a) + quint64(b));
+        else if constexpr (Op == Sub)
+            return qint64(quint64(a) - quint64(b));
+        else if constexpr (Op == Mul)
+            return qint64(quint64(a) * quint64(b));
+        else if constexpr (Op == IntDiv)
+            return integerDivide(a, b);
+        else if constexpr (Op == Mod)
+            return integerModulo(a, b);
+        else if constexpr (Op == And)
+            return a & b;
+        else if constexpr (Op == Or)
+            return a | b;
+        else if constexpr (Op == Xor)
+            return a ^ b;
+    }
+
+private:
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+template<ast::BinaryOp Op>
+class IntCompareNode final : public ExprNode
+{
+public:
+    IntCompareNode(ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Boolean), m_left(std::move(left)), m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalBool(x)); }
+    bool evalBool(Exec &x) override
+    {
+        const qint64 a = m_left->evalInt(x);
+        const qint64 b = m_right->evalInt(x);
+        using enum ast::BinaryOp;
+        if constexpr (Op == Eq)
+            return a == b;
+        else if constexpr (Op == Ne)
+            return a != b;
+        else if constexpr (Op == Lt)
+            return a < b;
+        else if constexpr (Op == Le)
+            return a <= b;
+        else if constexpr (Op == Gt)
+            return a > b;
+        else if constexpr (Op == Ge)
+            return a >= b;
+    }
+
+private:
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+// Floating-point arithmetic on numeric operands of which one is statically Double.
+class FloatArithNode final : public ExprNode
+{
+public:
+    FloatArithNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Double), m_op(op), m_left(std::move(left)), m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalDouble(x)); }
+    double evalDouble(Exec &x) override;
+
+private:
+    ast::BinaryOp m_op;
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+// and/or on Booleans: the right side runs only when it decides the result.
+class LogicNode final : public ExprNode
+{
+public:
+    LogicNode(bool isAnd, ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Boolean), m_isAnd(isAnd), m_left(std::move(left)), m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalBool(x)); }
+    bool evalBool(Exec &x) override
+    {
+        const bool a = m_left->evalBool(x);
+        return m_isAnd ? (a && m_right->evalBool(x)) : (a || m_right->evalBool(x));
+    }
+
+private:
+    bool m_isAnd;
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+// and/or/xor whose operands are known only at run time: logical (short-circuit) on Booleans,
+// bitwise on integers.
+class DynamicLogicNode final : public ExprNode
+{
+public:
+    DynamicLogicNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+        : m_op(op), m_left(std::move(left)), m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    ast::BinaryOp m_op;
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+class UnaryNode final : public ExprNode
+{
+public:
+    UnaryNode(ast::UnaryOp op, ExprNodePtr operand, TypeTag type)
+        : ExprNode(type), m_op(op), m_operand(std::move(operand))
+    {}
+    Value eval(Exec &x) override;
+    qint64 evalInt(Exec &x) override;
+    bool evalBool(Exec &x) override;
+
+private:
+    ast::UnaryOp m_op;
+    ExprNodePtr m_operand;
+};
+
+// [a, b, 1..5]
+class SetNode final : public ExprNode
+{
+public:
+    struct Item
+    {
+        ExprNodePtr low;
+        ExprNodePtr high;
+    };
+    explicit SetNode(std::vector<Item> items) : ExprNode(TypeTag::Array), m_items(std::move(items)) {}
+    Value eval(Exec &x) override;
+
+private:
+    std::vector<Item> m_items;
+};
+
+// a[i, j], s[i] (strings count from 1), Basic's a(i)
+class IndexNode final : public ExprNode
+{
+public:
+    IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType)
+        : ExprNode(elementType), m_base(std::move(base)), m_indices(std::move(indices))
+    {}
+    Value eval(Exec &x) override;
+    bool isAssignable() const override { return m_base->isAssignable(); }
+    void assign(Exec &x, Value value) override;
+
+private:
+    ExprNodePtr m_base;
+    std::vector<ExprNodePtr> m_indices;
+};
+
+// A new array for a declaration: array[1..10] of Integer, DIM a(10) AS String.
+class ArrayAllocNode final : public ExprNode
+{
+public:
+    struct Bound
+    {
+        ExprNodePtr low;
+        ExprNodePtr high;
+    };
+    ArrayAllocNode(std::vector<Bound> bounds, TypeTag elementType)
+        : ExprNode(TypeTag::Array), m_bounds(std::move(bounds)), m_elementType(elementType)
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    Value build(Exec &x, size_t dimension);
+    std::vector<Bound> m_bounds;
+    TypeTag m_elementType;
+};
+
+// A call of a script routine.
+class CallNode final : public ExprNode
+{
+public:
+    enum class ArgMode : quint8 { Value, Coerce, Reference, CopyInOut, Default };
+    struct Arg
+    {
+        ExprNodePtr node;
+        ArgMode mode = ArgMode::Value;
+    };
+    CallNode(const Routine &routine, std::vector<Arg> args);
+    Value eval(Exec &x) override;
+
+private:
+    const Routine &m_routine;
+    std::vector<Arg> m_args;
+    bool m_copiesBack = false;
+};
+
+// A routine as a value: Button1.OnClick := Button1Click
+class RoutineRefNode final : public ExprNode
+{
+public:
+    explicit RoutineRefNode(const Routine &routine) : m_routine(routine) {}
+    Value eval(Exec &) override { return Value(&m_routine); }
+
+private:
+    const Routine &m_routine;
+};
+
+// The run-time library: each routine gets its arguments evaluated, var arguments as links.
+struct Builtin
+{
+    using Function = Value (*)(Exec &x, std::span<Value> args);
+    const char *name;
+    int minArgs;
+    int maxArgs; // -1: any number
+    quint32 varArgs; // bit i: argument i is a var parameter
+    TypeTag result;
+    Function function;
+    const char *signature; // as code insight shows it
+};
+
+class BuiltinCallNode final : public ExprNode
+{
+public:
+    BuiltinCallNode(const Builtin &builtin, std::vector<ExprNodePtr> args)
+        : ExprNode(builtin.result), m_builtin(builtin), m_args(std::move(args))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    const Builtin &m_builtin;
+    std::vector<ExprNodePtr> m_args;
+};
+
+// Conversions written as calls: Integer(x), String(x), TButton(Sender)
+class ConvertNode final : public ExprNode
+{
+public:
+    ConvertNode(ExprNodePtr operand, TypeTag type) : ExprNode(type), m_operand(std::move(operand)) {}
+    Value eval(Exec &x) override { return coerce(m_operand->eval(x), type()); }
+
+private:
+    ExprNodePtr m_operand;
+};
+
+} // namespace quenvaris::platform::script

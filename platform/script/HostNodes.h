@@ -1,0 +1,121 @@
+#pragma once
+
+#include "Evaluator.h"
+#include "HostBridge.h"
+#include "ObjectMembers.h"
+
+// Nodes that reach host objects through the bridge.
+namespace quenvaris::platform::script {
+
+struct CompiledUnit;
+
+// The object behind a value, or the "nil object" error.
+QObject *requireObject(const Value &value, const QString &what);
+
+class HostObjectNode final : public ExprNode
+{
+public:
+    explicit HostObjectNode(const HostBridge::ObjectEntry &entry)
+        : ExprNode(TypeTag::Object), m_entry(entry)
+    {}
+    Value eval(Exec &) override { return Value(m_entry.object.data()); }
+
+private:
+    const HostBridge::ObjectEntry &m_entry;
+};
+
+// Self: the form of a form unit, whose components the unit's bare names reach.
+class FormInstanceNode final : public ExprNode
+{
+public:
+    explicit FormInstanceNode(const CompiledUnit &unit) : ExprNode(TypeTag::Object), m_unit(unit) {}
+    Value eval(Exec &x) override;
+
+private:
+    const CompiledUnit &m_unit;
+};
+
+// Object.Member for reading and writing.
+class MemberNode final : public ExprNode
+{
+public:
+    MemberNode(ExprNodePtr object, QString name) : m_object(std::move(object)), m_name(std::move(name)) {}
+    Value eval(Exec &x) override
+    {
+        return readMember(x, requireObject(m_object->eval(x), m_name), m_name, m_cache);
+    }
+    bool isAssignable() const override { return true; }
+    void assign(Exec &x, Value value) override
+    {
+        writeMember(x, requireObject(m_object->eval(x), m_name), m_name, std::move(value), m_cache);
+    }
+
+private:
+    ExprNodePtr m_object;
+    QString m_name;
+    MemberCache m_cache;
+};
+
+// Object.Method(args), and Object.Method as a statement.
+class MethodCallNode final : public ExprNode
+{
+public:
+    MethodCallNode(ExprNodePtr object, QString name, std::vector<ExprNodePtr> args)
+        : m_object(std::move(object)), m_name(std::move(name)), m_args(std::move(args))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    ExprNodePtr m_object;
+    QString m_name;
+    std::vector<ExprNodePtr> m_args;
+    MemberCache m_cache;
+};
+
+// TForm2.Create(Owner): the embedder's factory makes the object. A form class of a unit's
+// form directive makes the new form that unit's form.
+class CreateNode final : public ExprNode
+{
+public:
+    CreateNode(const HostBridge::ClassEntry &entry, CompiledUnit *formUnit, std::vector<ExprNodePtr> args)
+        : ExprNode(TypeTag::Object), m_entry(entry), m_formUnit(formUnit), m_args(std::move(args))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    const HostBridge::ClassEntry &m_entry;
+    CompiledUnit *m_formUnit;
+    std::vector<ExprNodePtr> m_args;
+};
+
+// Exception.Create('text') and the other exception classes of the run-time library.
+class ExceptionCreateNode final : public ExprNode
+{
+public:
+    ExceptionCreateNode(QString className, ExprNodePtr message)
+        : ExprNode(TypeTag::Object), m_className(std::move(className)), m_message(std::move(message))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    QString m_className;
+    ExprNodePtr m_message;
+};
+
+// Sender is TButton; Sender as TButton
+class ClassTestNode final : public ExprNode
+{
+public:
+    ClassTestNode(ExprNodePtr object, QString className, bool cast)
+        : ExprNode(cast ? TypeTag::Object : TypeTag::Boolean), m_object(std::move(object)),
+          m_className(std::move(className)), m_cast(cast)
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    ExprNodePtr m_object;
+    QString m_className;
+    bool m_cast;
+};
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,356 @@
+#include "TextFormat.h"
+
+#include "ScriptError.h"
+#include "Value.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace quenvaris::platform::script {
+
+namespace {
+
+const QDate dateTimeEpoch(1899, 12, 30);
+
+// "1e+20" -> "1E20", "1.5e-05" -> "1.5E-5"
+QString delphiExponent(QString text)
+{
+    const qsizetype e = text.indexOf(u'e');
+    if (e < 0)
+        return text;
+    QString mantissa = text.left(e);
+    QString exponent = text.mid(e + 1);
+    const bool negative = exponent.startsWith(u'-');
+    if (exponent.startsWith(u'+') || negative)
+        exponent.remove(0, 1);
+    while (exponent.size() > 1 && exponent.startsWith(u'0'))
+        exponent.remove(0, 1);
+    return mantissa + u'E' + (negative ? QStringLiteral("-") : QString()) + exponent;
+}
+
+QString groupThousands(const QString &digits)
+{
+    QString out;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += u',';
+        out += digits.at(i);
+    }
+    return out;
+}
+
+[[noreturn]] void badFormat(const QString &format)
+{
+    throw ScriptException(
+        QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format),
+        QStringLiteral("EConvertError"));
+}
+
+QString fixedText(double value, int decimals, bool thousands)
+{
+    QString text = QString::number(std::fabs(value), 'f', decimals);
+    if (thousands) {
+        const qsizetype dot = text.indexOf(u'.');
+        const QString whole = dot < 0 ? text : text.left(dot);
+        text = groupThousands(whole) + (dot < 0 ? QString() : text.mid(dot));
+    }
+    const bool showMinus = value < 0 && text.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return showMinus ? u'-' + text : text;
+}
+
+} // namespace
+
+QString floatToText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == std::trunc(value) && std::fabs(value) < 1e15)
+        return QString::number(qint64(value));
+    return delphiExponent(QString::number(value, 'g', 15));
+}
+
+QString formatText(const QString &format, std::span<const Value> args)
+{
+    QString out;
+    size_t next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c != u'%') {
+            out += c;
+            continue;
+        }
+        if (++i >= format.size())
+            badFormat(format);
+        if (format.at(i) == u'%') {
+            out += u'%';
+            continue;
+        }
+        bool left = false;
+        int width = -1;
+        int precision = -1;
+        auto readNumber = [&]() {
+            int n = 0;
+            bool any = false;
+            if (i < format.size() && format.at(i) == u'*') {
+                if (next >= args.size())
+                    badFormat(format);
+                ++i;
+                return int(args[next++].toInt());
+            }
+            while (i < format.size() && format.at(i).isDigit()) {
+                n = n * 10 + format.at(i).digitValue();
+                ++i;
+                any = true;
+            }
+            return any ? n : -1;
+        };
+        int number = readNumber();
+        if (i < format.size() && format.at(i) == u':') {
+            next = size_t(std::max(number, 0));
+            ++i;
+            number = -1;
+        }
+        if (number < 0 && i < format.size() && format.at(i) == u'-') {
+            left = true;
+            ++i;
+        }
+        if (number < 0)
+            number = readNumber();
+        width = number;
+        if (i < format.size() && format.at(i) == u'.') {
+            ++i;
+            precision = std::max(readNumber(), 0);
+        }
+        if (i >= format.size() || next >= args.size())
+            badFormat(format);
+        const Value &arg = args[next++];
+        QString text;
+        switch (format.at(i).toLower().unicode()) {
+        case 'd':
+        case 'u': {
+            if (!arg.isInt() && !arg.isBool())
+                badFormat(format);
+            const qint64 v = arg.toInt();
+            text = QString::number(v < 0 ? -v : v);
+            if (precision > text.size())
+                text = QString(precision - text.size(), u'0') + text;
+            if (v < 0)
+                text.prepend(u'-');
+            break;
+        }
+        case 'x':
+            if (!arg.isInt())
+                badFormat(format);
+            text = QString::number(arg.rawInt(), 16).toUpper();
+            if (precision > text.size())
+                text = QString(precision - text.size(), u'0') + text;
+            break;
+        case 'f':
+        case 'm':
+            if (!arg.isNumber())
+                badFormat(format);
+            text = fixedText(arg.toDouble(), precision < 0 ? 2 : precision, false);
+            break;
+        case 'n':
+            if (!arg.isNumber())
+                badFormat(format);
+            text = fixedText(arg.toDouble(), precision < 0 ? 2 : precision, true);
+            break;
+        case 'e':
+            if (!arg.isNumber())
+                badFormat(format);
+            text = QString::number(arg.toDouble(), 'E', std::max((precision < 0 ? 15 : precision) - 1, 0));
+            break;
+        case 'g':
+            if (!arg.isNumber())
+                badFormat(format);
+            text = precision < 0 ? floatToText(arg.toDouble())
+                                 : delphiExponent(QString::number(arg.toDouble(), 'g', precision));
+            break;
+        case 's':
+            if (arg.isObject() || arg.isArray())
+                badFormat(format);
+            text = arg.toString();
+            if (precision >= 0)
+                text.truncate(precision);
+            break;
+        case 'p':
+            text = QString::number(arg.toInt(), 16).toUpper().rightJustified(16, u'0');
+            break;
+        default: badFormat(format);
+        }
+        if (width > text.size())
+            text = left ? text.leftJustified(width) : text.rightJustified(width);
+        out += text;
+    }
+    return out;
+}
+
+QString formatFloatText(const QString &format, double value)
+{
+    const QString section = format.section(u';', value < 0 && format.contains(u';') ? 1 : 0, 0);
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section.at(i);
+        if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return section;
+    const QString pattern = section.mid(first, last - first + 1);
+    const qsizetype dot = pattern.indexOf(u'.');
+    const QString whole = dot < 0 ? pattern : pattern.left(dot);
+    const QString fraction = dot < 0 ? QString() : pattern.mid(dot + 1);
+    const int maxDecimals = int(fraction.count(u'0') + fraction.count(u'#'));
+    const int minDecimals = int(fraction.count(u'0'));
+    const int minWhole = int(whole.count(u'0'));
+    QString text = QString::number(std::fabs(value), 'f', maxDecimals);
+    qsizetype point = text.indexOf(u'.');
+    QString intPart = point < 0 ? text : text.left(point);
+    QString fracPart = point < 0 ? QString() : text.mid(point + 1);
+    while (fracPart.size() > minDecimals && fracPart.endsWith(u'0'))
+        fracPart.chop(1);
+    if (intPart == QLatin1String("0") && minWhole == 0)
+        intPart.clear();
+    if (intPart.size() < minWhole)
+        intPart = QString(minWhole - intPart.size(), u'0') + intPart;
+    if (whole.contains(u','))
+        intPart = groupThousands(intPart);
+    QString number = intPart + (fracPart.isEmpty() ? QString() : u'.' + fracPart);
+    if (number.isEmpty())
+        number = QStringLiteral("0");
+    const bool negative = value < 0 && !format.contains(u';')
+                          && number.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return section.left(first) + (negative ? QStringLiteral("-") : QString()) + number
+           + section.mid(last + 1);
+}
+
+double currentDateTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const double days = double(dateTimeEpoch.daysTo(now.date()));
+    return days + now.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+double encodeDateTime(int year, int month, int day, int hour, int minute, int second, int ms)
+{
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, ms);
+    if (!date.isValid() || !time.isValid())
+        throw ScriptException(QStringLiteral("Invalid argument to date encode"),
+                              QStringLiteral("EConvertError"));
+    return double(dateTimeEpoch.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+QString formatDateTimeText(const QString &format, double dateTime)
+{
+    const double whole = std::floor(dateTime);
+    const QDate date = dateTimeEpoch.addDays(qint64(whole));
+    const int msecs = int(std::llround((dateTime - whole) * 86400000.0)) % 86400000;
+    const QTime time = QTime::fromMSecsSinceStartOfDay(msecs);
+    const QLocale c = QLocale::c();
+    const QString fmt = format.isEmpty() ? QStringLiteral("c") : format;
+
+    // "m" right after an hour means minutes, as in the dialects' date formats.
+    bool afterHour = false;
+    QString out;
+    for (qsizetype i = 0; i < fmt.size();) {
+        const QChar ch = fmt.at(i);
+        const char16_t lower = ch.toLower().unicode();
+        qsizetype run = 1;
+        while (i + run < fmt.size() && fmt.at(i + run).toLower() == ch.toLower())
+            ++run;
+        if (ch == u'"' || ch == u'\'') {
+            const qsizetype end = fmt.indexOf(ch, i + 1);
+            out += fmt.mid(i + 1, (end < 0 ? fmt.size() : end) - i - 1);
+            i = end < 0 ? fmt.size() : end + 1;
+            continue;
+        }
+        if (fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+            i += 5;
+            continue;
+        }
+        switch (lower) {
+        case 'y':
+            out += run <= 2 ? QString::number(date.year() % 100).rightJustified(2, u'0')
+                            : QString::number(date.year()).rightJustified(4, u'0');
+            break;
+        case 'm':
+            if (afterHour && run <= 2) {
+                out += run == 1 ? QString::number(time.minute())
+                                : QString::number(time.minute()).rightJustified(2, u'0');
+            } else if (run == 1) {
+                out += QString::number(date.month());
+            } else if (run == 2) {
+                out += QString::number(date.month()).rightJustified(2, u'0');
+            } else if (run == 3) {
+                out += c.monthName(date.month(), QLocale::ShortFormat);
+            } else {
+                out += c.monthName(date.month(), QLocale::LongFormat);
+            }
+            break;
+        case 'd':
+            if (run == 1)
+                out += QString::number(date.day());
+            else if (run == 2)
+                out += QString::number(date.day()).rightJustified(2, u'0');
+            else if (run == 3)
+                out += c.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+            else if (run == 4)
+                out += c.dayName(date.dayOfWeek(), QLocale::LongFormat);
+            else if (run == 5)
+                out += date.toString(QStringLiteral("dd/MM/yyyy"));
+            else
+                out += c.toString(date, QStringLiteral("dddd, d MMMM yyyy"));
+            break;
+        case 'h':
+            out += run == 1 ? QString::number(time.hour())
+                            : QString::number(time.hour()).rightJustified(2, u'0');
+            break;
+        case 'n':
+            out += run == 1 ? QString::number(time.minute())
+                            : QString::number(time.minute()).rightJustified(2, u'0');
+            break;
+        case 's':
+            out += run == 1 ? QString::number(time.second())
+                            : QString::number(time.second()).rightJustified(2, u'0');
+            break;
+        case 'z':
+            out += run == 1 ? QString::number(time.msec())
+                            : QString::number(time.msec()).rightJustified(3, u'0');
+            break;
+        case 'c':
+            out += date.toString(QStringLiteral("dd/MM/yyyy"));
+            if (time.msecsSinceStartOfDay() != 0)
+                out += u' ' + time.toString(QStringLiteral("hh:mm:ss"));
+            break;
+        case 't':
+            out += run == 1 ? time.toString(QStringLiteral("hh:mm"))
+                            : time.toString(QStringLiteral("hh:mm:ss"));
+            break;
+        default: out += fmt.mid(i, run); break;
+        }
+        if (lower == 'h')
+            afterHour = true;
+        else if (lower != ':' && lower != ' ' && !(lower == 'm' && afterHour))
+            afterHour = false;
+        else if (lower == 'm')
+            afterHour = false;
+        i += run;
+    }
+    return out;
+}
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,194 @@
+#pragma once
+
+#include <QExplicitlySharedDataPointer>
+#include <QObject>
+#include <QPointer>
+#include <QSharedData>
+#include <QString>
+#include <QVariant>
+
+#include <new>
+#include <vector>
+
+namespace quenvaris::platform::script {
+
+class ArrayData;
+struct Routine;
+
+// The static type of a variable, parameter or expression as far as the declarations tell.
+// A variable of a type other than Variant always holds a value of that kind.
+enum class TypeTag : quint8 { Variant, Integer, Double, Boolean, String, Object, Array };
+
+// The script value: a tagged union small enough to live in frame slots. Integers are 64-bit;
+// strings share their text until written (QString); objects are guarded and read as nil once
+// their QObject is gone; arrays are shared by reference like dynamic arrays.
+class Value
+{
+public:
+    enum class Kind : quint8 {
+        Empty,
+        Null,
+        Integer,
+        Double,
+        Boolean,
+        Routine,   // a script routine used as a value (event handlers)
+        Reference, // a var parameter's link to the caller's variable
+        String,    // kinds from here on own heap data
+        Object,
+        Array,
+    };
+
+    Value() noexcept : m_int(0) {}
+    Value(qint64 v) noexcept : m_kind(Kind::Integer), m_int(v) {}
+    Value(int v) noexcept : m_kind(Kind::Integer), m_int(v) {}
+    Value(double v) noexcept : m_kind(Kind::Double), m_double(v) {}
+    Value(bool v) noexcept : m_kind(Kind::Boolean), m_bool(v) {}
+    Value(const QString &v) : m_kind(Kind::String) { new (m_raw) QString(v); }
+    Value(QString &&v) noexcept : m_kind(Kind::String) { new (m_raw) QString(std::move(v)); }
+    Value(const char *v) : Value(QString::fromUtf8(v)) {}
+    Value(QObject *v);
+    Value(QExplicitlySharedDataPointer<ArrayData> v);
+    Value(const Routine *routine) noexcept : m_kind(Kind::Routine), m_routine(routine) {}
+    static Value null() { Value v; v.m_kind = Kind::Null; return v; }
+    static Value reference(Value *target)
+    {
+        Value v;
+        v.m_kind = Kind::Reference;
+        v.m_ref = target;
+        return v;
+    }
+
+    Value(const Value &other) : m_kind(other.m_kind)
+    {
+        if (other.ownsHeap())
+            copyHeap(other);
+        else
+            m_bits = other.m_bits;
+    }
+    Value(Value &&other) noexcept : m_kind(other.m_kind)
+    {
+        if (other.ownsHeap())
+            moveHeap(std::move(other));
+        else
+            m_bits = other.m_bits;
+    }
+    Value &operator=(const Value &other)
+    {
+        if (this != &other) {
+            if (!ownsHeap() && !other.ownsHeap()) {
+                m_kind = other.m_kind;
+                m_bits = other.m_bits;
+            } else {
+                Value copy(other);
+                *this = std::move(copy);
+            }
+        }
+        return *this;
+    }
+    Value &operator=(Value &&other) noexcept
+    {
+        if (this != &other) {
+            clear();
+            m_kind = other.m_kind;
+            if (other.ownsHeap())
+                moveHeap(std::move(other));
+            else
+                m_bits = other.m_bits;
+        }
+        return *this;
+    }
+    ~Value()
+    {
+        if (ownsHeap())
+            releaseHeap();
+    }
+
+    void clear() noexcept
+    {
+        if (ownsHeap())
+            releaseHeap();
+        m_kind = Kind::Empty;
+        m_int = 0;
+    }
+    void setInt(qint64 v) noexcept
+    {
+        if (ownsHeap())
+            releaseHeap();
+        m_kind = Kind::Integer;
+        m_int = v;
+    }
+
+    Kind kind() const { return m_kind; }
+    bool isEmpty() const { return m_kind == Kind::Empty; }
+    bool isNull() const { return m_kind == Kind::Null; }
+    bool isInt() const { return m_kind == Kind::Integer; }
+    bool isDouble() const { return m_kind == Kind::Double; }
+    bool isNumber() const { return m_kind == Kind::Integer || m_kind == Kind::Double; }
+    bool isBool() const { return m_kind == Kind::Boolean; }
+    bool isString() const { return m_kind == Kind::String; }
+    bool isObject() const { return m_kind == Kind::Object; }
+    bool isArray() const { return m_kind == Kind::Array; }
+    bool isRoutine() const { return m_kind == Kind::Routine; }
+    bool isReference() const { return m_kind == Kind::Reference; }
+
+    // Unchecked reads, for callers that tested the kind.
+    qint64 rawInt() const { return m_int; }
+    double rawDouble() const { return m_double; }
+    bool rawBool() const { return m_bool; }
+    const QString &rawString() const { return *std::launder(reinterpret_cast<const QString *>(m_raw)); }
+    QString &rawString() { return *std::launder(reinterpret_cast<QString *>(m_raw)); }
+    QObject *rawObject() const;
+    ArrayData *rawArray() const;
+    const Routine *rawRoutine() const { return m_routine; }
+    Value *rawReference() const { return m_ref; }
+
+    // Conversions with the variant rules of the dialects; they throw ScriptException.
+    qint64 toInt() const;
+    double toDouble() const;
+    bool toBool() const;
+    QString toString() const;
+    QObject *toObject() const;
+
+    QString kindName() const;
+    static QString kindName(Kind kind);
+
+    QVariant toVariant() const;
+    static Value fromVariant(const QVariant &variant);
+
+private:
+    bool ownsHeap() const { return m_kind >= Kind::String; }
+    void copyHeap(const Value &other);
+    void moveHeap(Value &&other) noexcept;
+    void releaseHeap() noexcept;
+
+    Kind m_kind = Kind::Empty;
+    union {
+        qint64 m_int;
+        double m_double;
+        bool m_bool;
+        const Routine *m_routine;
+        Value *m_ref;
+        quint64 m_bits;
+        alignas(QString) unsigned char m_raw[sizeof(QString)];
+    };
+};
+
+// Array storage: shared by reference, with the low bound of its declaration (0 for dynamic
+// arrays and Basic, any for Pascal's array[lo..hi]).
+class ArrayData : public QSharedData
+{
+public:
+    qint64 low = 0;
+    TypeTag elementType = TypeTag::Variant;
+    std::vector<Value> items;
+
+    static QExplicitlySharedDataPointer<ArrayData> create(qint64 low, qint64 count,
+                                                          TypeTag elementType = TypeTag::Variant);
+    // New elements get the element type's default value.
+    void resize(qint64 count);
+    qint64 high() const { return low + qint64(items.size()) - 1; }
+    // Throws ScriptException ("Index out of bounds") for an index outside low..high.
+    Value &at(qint64 index);
+};
+
+} // namespace quenvaris::platform::script

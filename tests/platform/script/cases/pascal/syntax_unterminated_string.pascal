@@ -1,0 +1,4 @@
+begin
+  WriteLn('open);
+end.
+// expect error: line 2, column 11: Unterminated string
