@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-namespace quenvaris::platform::script::testing {
+namespace quenvaris::platform::script::testhost {
 
 ScriptCase loadCase(const QString &path)
 {
@@ -118,4 +118,4 @@ QStringList caseFiles(const QString &folder)
     return files;
 }
 
-} // namespace quenvaris::platform::script::testing
+} // namespace quenvaris::platform::script::testhost

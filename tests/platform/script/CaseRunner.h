@@ -12,7 +12,7 @@
 // the same dialect; the first unit is named after the file. Every unit's form directive
 // gets a form class (TTestForm with Label1, Button1 and Edit1); scripts also reach
 // MyApplication and a test object named Host.
-namespace quenvaris::platform::script::testing {
+namespace quenvaris::platform::script::testhost {
 
 struct ExpectedError
 {
@@ -40,4 +40,4 @@ QString runCase(const ScriptCase &scriptCase);
 // Every case file under the folder and its subfolders, sorted.
 QStringList caseFiles(const QString &folder);
 
-} // namespace quenvaris::platform::script::testing
+} // namespace quenvaris::platform::script::testhost

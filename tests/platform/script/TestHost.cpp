@@ -1,6 +1,6 @@
 #include "TestHost.h"
 
-namespace quenvaris::platform::script::testing {
+namespace quenvaris::platform::script::testhost {
 
 void TTestControl::Click()
 {
@@ -45,4 +45,4 @@ TTestForm *TTestForm::create(QObject *owner)
     return form;
 }
 
-} // namespace quenvaris::platform::script::testing
+} // namespace quenvaris::platform::script::testhost

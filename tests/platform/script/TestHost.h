@@ -9,7 +9,7 @@
 
 // Host classes for the script tests: properties of each kind, an enumeration, a set, a
 // sub-object, an object reference, invokable methods and events bound by scripts.
-namespace quenvaris::platform::script::testing {
+namespace quenvaris::platform::script::testhost {
 
 class TTestFont : public QObject
 {
@@ -32,8 +32,8 @@ class TTestControl : public TComponent
     Q_PROPERTY(qint64 Counter MEMBER m_counter)
     Q_PROPERTY(TAlignment Alignment MEMBER m_alignment)
     Q_PROPERTY(TAnchors Anchors READ anchors WRITE setAnchors)
-    Q_PROPERTY(quenvaris::platform::script::testing::TTestFont *Font READ font)
-    Q_PROPERTY(quenvaris::platform::script::testing::TTestControl *Buddy MEMBER m_buddy)
+    Q_PROPERTY(quenvaris::platform::script::testhost::TTestFont *Font READ font)
+    Q_PROPERTY(quenvaris::platform::script::testhost::TTestControl *Buddy MEMBER m_buddy)
     Q_PROPERTY(QString ReadOnly READ readOnly)
 
 public:
@@ -93,4 +93,4 @@ public:
     int m_closeAction = -1;
 };
 
-} // namespace quenvaris::platform::script::testing
+} // namespace quenvaris::platform::script::testhost

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace quenvaris::platform::script::testing;
+using namespace quenvaris::platform::script::testhost;
 
 namespace {
 
