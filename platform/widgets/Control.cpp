@@ -1,0 +1,206 @@
+#include "Control.h"
+
+#include "AlignLayout.h"
+
+#include <QEvent>
+
+namespace quenvaris::platform {
+
+TControl::TControl(QWidget *parent)
+    : QWidget(parent)
+    , m_font(new TFont(this))
+{
+    connect(m_font, &TFont::changed, this, [this] {
+        // Setting a font of its own ends following the parent's, as the form file says.
+        if (!m_copyingParentFont)
+            m_parentFont = false;
+        applyFont();
+    });
+    applyFont();
+}
+
+TControl::~TControl() = default;
+
+void TControl::setLeft(int value)
+{
+    setBounds(value, y(), width(), height());
+}
+
+void TControl::setTop(int value)
+{
+    setBounds(x(), value, width(), height());
+}
+
+void TControl::setWidth(int value)
+{
+    setBounds(x(), y(), value, height());
+}
+
+void TControl::setHeight(int value)
+{
+    setBounds(x(), y(), width(), value);
+}
+
+void TControl::setBounds(int left, int top, int width, int height)
+{
+    setGeometry(left, top, qMax(0, width), qMax(0, height));
+    rememberBounds();
+    realign();
+}
+
+void TControl::setHint(const QString &value)
+{
+    m_hint = value;
+    setToolTip(m_showHint ? m_hint : QString());
+}
+
+void TControl::setShowHint(bool value)
+{
+    m_showHint = value;
+    setToolTip(m_showHint ? m_hint : QString());
+}
+
+void TControl::setAlign(TAlign value)
+{
+    if (value == m_align)
+        return;
+    m_align = value;
+    realign();
+}
+
+void TControl::setAnchors(TAnchors value)
+{
+    m_anchors = value;
+    rememberBounds();
+}
+
+void TControl::setVisibleFlag(bool value)
+{
+    m_visible = value;
+    // A control without a parent would become a window of its own.
+    if (parentWidget())
+        setVisible(value);
+    realign();
+}
+
+void TControl::setColor(TColor value)
+{
+    m_color = value;
+    m_parentColor = false;
+    appearanceChanged();
+}
+
+void TControl::setParentColor(bool value)
+{
+    m_parentColor = value;
+    appearanceChanged();
+}
+
+QColor TControl::effectiveColor() const
+{
+    if (!m_parentColor)
+        return toQColor(m_color);
+    if (const TControl *parent = parentControl())
+        return parent->effectiveColor();
+    return parentWidget() ? parentWidget()->palette().color(QPalette::Window)
+                          : toQColor(colors::clBtnFace);
+}
+
+void TControl::setParentFont(bool value)
+{
+    m_parentFont = value;
+    if (value) {
+        if (const TControl *parent = parentControl()) {
+            m_copyingParentFont = true;
+            m_font->assign(*parent->Font());
+            m_copyingParentFont = false;
+        }
+    }
+    applyFont();
+}
+
+QColor TControl::fontColor() const
+{
+    if (m_parentFont) {
+        if (const TControl *parent = parentControl())
+            return parent->fontColor();
+    }
+    return toQColor(m_font->Color());
+}
+
+void TControl::applyFont()
+{
+    if (m_parentFont && !parentControl())
+        setFont(parentWidget() ? parentWidget()->font() : m_font->toQFont());
+    else
+        setFont(m_parentFont ? parentControl()->font() : m_font->toQFont());
+    for (QObject *child : children()) {
+        if (auto *control = qobject_cast<TControl *>(child); control && control->m_parentFont)
+            control->applyFont();
+    }
+    appearanceChanged();
+}
+
+bool TControl::isPropertyStored(const char *propertyName) const
+{
+    const QLatin1String name(propertyName);
+    if (name == QLatin1String("Color"))
+        return !m_parentColor && Component::isPropertyStored(propertyName);
+    if (name == QLatin1String("Font"))
+        return !m_parentFont && Component::isPropertyStored(propertyName);
+    return Component::isPropertyStored(propertyName);
+}
+
+void TControl::parentResized(QSize newSize)
+{
+    if (m_align != alNone || !m_anchorParentSize.isValid() || m_anchorParentSize.isEmpty())
+        return;
+    const int dw = newSize.width() - m_anchorParentSize.width();
+    const int dh = newSize.height() - m_anchorParentSize.height();
+    QRect r = m_anchorBounds;
+    auto follow = [](int &pos, int &extent, bool nearSide, bool farSide, int delta) {
+        if (nearSide && farSide)
+            extent += delta;
+        else if (farSide)
+            pos += delta;
+        else if (!nearSide)
+            pos += delta / 2;
+    };
+    int left = r.left(), top = r.top(), w = r.width(), h = r.height();
+    follow(left, w, m_anchors.testFlag(akLeft), m_anchors.testFlag(akRight), dw);
+    follow(top, h, m_anchors.testFlag(akTop), m_anchors.testFlag(akBottom), dh);
+    setGeometry(left, top, qMax(0, w), qMax(0, h));
+}
+
+bool TControl::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        if (parentWidget()) {
+            setVisible(m_visible);
+            watchParentForAlignment(parentWidget());
+        }
+        rememberBounds();
+        applyFont();
+        realign();
+    }
+    return QWidget::event(event);
+}
+
+void TControl::rememberBounds()
+{
+    m_anchorBounds = geometry();
+    m_anchorParentSize = parentWidget() ? parentWidget()->size() : QSize();
+}
+
+void TControl::realign()
+{
+    if (parentWidget())
+        alignControls(parentWidget());
+}
+
+const TControl *TControl::parentControl() const
+{
+    return qobject_cast<const TControl *>(parentWidget());
+}
+
+} // namespace quenvaris::platform

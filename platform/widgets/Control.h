@@ -1,0 +1,123 @@
+#pragma once
+
+#include "Color.h"
+#include "Font.h"
+
+#include "platform/core/Component.h"
+
+#include <QRect>
+#include <QWidget>
+
+namespace quenvaris::platform {
+
+// The visual control that forms hold: a widget and a component. It publishes the bounds that
+// every control stores (Left, Top, Width, Height) with Hint and Tag; the rest of the common
+// settings are kept here and published by each control that has them, under these names:
+// Align, Anchors, Visible, Enabled, ShowHint, Color, ParentColor, Font, ParentFont.
+class TControl : public QWidget, public Component
+{
+    Q_OBJECT
+
+public:
+    enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+    Q_ENUM(TAlign)
+    enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+    Q_DECLARE_FLAGS(TAnchors, TAnchorKind)
+    Q_FLAG(TAnchors)
+    enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+    Q_ENUM(TAlignment)
+    enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
+    Q_ENUM(TVerticalAlignment)
+
+private:
+    Q_PROPERTY(QString Name READ name WRITE setName STORED false)
+    Q_PROPERTY(int Left READ Left WRITE setLeft)
+    Q_PROPERTY(int Top READ Top WRITE setTop)
+    Q_PROPERTY(int Width READ Width WRITE setWidth)
+    Q_PROPERTY(int Height READ Height WRITE setHeight)
+    Q_PROPERTY(QString Hint READ Hint WRITE setHint)
+    Q_CLASSINFO("Default.Hint", "")
+    Q_PROPERTY(int Tag READ Tag WRITE setTag)
+    Q_CLASSINFO("Default.Tag", "0")
+
+public:
+    explicit TControl(QWidget *parent = nullptr);
+    ~TControl() override;
+    QObject *object() override { return this; }
+
+    int Left() const { return x(); }
+    void setLeft(int value);
+    int Top() const { return y(); }
+    void setTop(int value);
+    int Width() const { return width(); }
+    void setWidth(int value);
+    int Height() const { return height(); }
+    void setHeight(int value);
+    void setBounds(int left, int top, int width, int height);
+
+    QString Hint() const { return m_hint; }
+    void setHint(const QString &value);
+    bool ShowHint() const { return m_showHint; }
+    void setShowHint(bool value);
+    int Tag() const { return m_tag; }
+    void setTag(int value) { m_tag = value; }
+
+    TAlign Align() const { return m_align; }
+    void setAlign(TAlign value);
+    TAnchors Anchors() const { return m_anchors; }
+    void setAnchors(TAnchors value);
+
+    // The stored visibility; the widget shows once its parent shows.
+    bool Visible() const { return m_visible; }
+    void setVisibleFlag(bool value);
+    bool Enabled() const { return isEnabled(); }
+    void setEnabledFlag(bool value) { setEnabled(value); }
+
+    TColor Color() const { return m_color; }
+    void setColor(TColor value);
+    bool ParentColor() const { return m_parentColor; }
+    void setParentColor(bool value);
+    // The colour the control paints with: its own, or with ParentColor its parent's.
+    QColor effectiveColor() const;
+
+    TFont *Font() const { return m_font; }
+    bool ParentFont() const { return m_parentFont; }
+    void setParentFont(bool value);
+    // The text colour with the font: the font's own, or with ParentFont the parent's.
+    QColor fontColor() const;
+
+    // Color is stored only when the control does not follow its parent's, Font likewise.
+    bool isPropertyStored(const char *propertyName) const override;
+
+    // Anchored controls follow a resize of the parent from the bounds last set here.
+    void parentResized(QSize newSize);
+
+protected:
+    bool event(QEvent *event) override;
+    // Called when a property that changes the look was set.
+    virtual void appearanceChanged() { update(); }
+    void applyFont();
+
+private:
+    void rememberBounds();
+    void realign();
+    const TControl *parentControl() const;
+
+    QString m_hint;
+    bool m_showHint = false;
+    int m_tag = 0;
+    TAlign m_align = alNone;
+    TAnchors m_anchors = TAnchors(akLeft | akTop);
+    bool m_visible = true;
+    TColor m_color = colors::clBtnFace;
+    bool m_parentColor = false;
+    TFont *m_font;
+    bool m_parentFont = true;
+    QRect m_anchorBounds;
+    QSize m_anchorParentSize;
+    bool m_copyingParentFont = false;
+};
+
+} // namespace quenvaris::platform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(quenvaris::platform::TControl::TAnchors)

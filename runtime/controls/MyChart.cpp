@@ -1,0 +1,160 @@
+#include "MyChart.h"
+
+#include "LineSeries.h"
+#include "ValueRules.h"
+
+#include "runtime/opc/Item.h"
+
+#include "platform/core/ClassRegistry.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <cmath>
+
+namespace quenvaris::runtime {
+
+TMyChart::TMyChart()
+    : m_view(new QChartView(this))
+    , m_chart(new QChart())
+    , m_axisX(new QValueAxis())
+    , m_axisY(new QValueAxis())
+{
+    // Forms name the series' class inside the chart's block.
+    if (!platform::ClassRegistry::instance().contains(QStringLiteral("TLineSeries")))
+        platform::registerClass<TLineSeries>();
+    resize(400, 250);
+    m_chart->setTheme(QChart::ChartThemeLight);
+    m_chart->setBackgroundRoundness(0);
+    m_chart->setMargins(QMargins(4, 4, 4, 4));
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chart->addAxis(m_axisX, Qt::AlignBottom);
+    m_chart->addAxis(m_axisY, Qt::AlignLeft);
+    m_axisX->setLabelFormat(QStringLiteral("%d"));
+    m_axisX->setRange(0, 10);
+    m_axisY->setRange(0, 1);
+    m_view->setChart(m_chart);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setGeometry(rect());
+}
+
+TMyChart::~TMyChart()
+{
+    // The view goes first among the children and takes the chart with it: the series must
+    // take their lines back before.
+    for (TLineSeries *s : series())
+        detachSeries(s);
+}
+
+QList<TLineSeries *> TMyChart::series() const
+{
+    return findChildren<TLineSeries *>(Qt::FindDirectChildrenOnly);
+}
+
+void TMyChart::attachSeries(TLineSeries *series)
+{
+    QLineSeries *line = series->lineSeries();
+    m_chart->addSeries(line);
+    line->attachAxis(m_axisX);
+    line->attachAxis(m_axisY);
+    QPen pen = line->pen();
+    pen.setWidthF(2);
+    if (series->SeriesColor() != platform::colors::clDefault)
+        pen.setColor(platform::toQColor(series->SeriesColor()));
+    line->setPen(pen);
+    series->m_chart = this;
+    fitAxes();
+}
+
+void TMyChart::detachSeries(TLineSeries *series)
+{
+    if (series->m_chart != this)
+        return;
+    m_chart->removeSeries(series->lineSeries());
+    series->m_chart = nullptr;
+    fitAxes();
+}
+
+void TMyChart::seriesChanged()
+{
+    fitAxes();
+}
+
+// The x axis spans the points kept (at least ten), the y axis their values with a margin.
+void TMyChart::fitAxes()
+{
+    bool any = false;
+    double firstX = 0, lastX = 0, low = 0, high = 0;
+    for (TLineSeries *s : series()) {
+        double l, h;
+        if (!s->valueRange(l, h))
+            continue;
+        const QLineSeries *line = s->lineSeries();
+        const double x0 = line->at(0).x();
+        const double x1 = line->at(line->count() - 1).x();
+        if (!any) {
+            firstX = x0, lastX = x1, low = l, high = h;
+            any = true;
+        } else {
+            firstX = qMin(firstX, x0), lastX = qMax(lastX, x1);
+            low = qMin(low, l), high = qMax(high, h);
+        }
+    }
+    if (!any) {
+        m_axisX->setRange(0, 10);
+        m_axisY->setRange(0, 1);
+        return;
+    }
+    m_axisX->setRange(firstX, qMax(lastX, firstX + 10));
+    const double span = high - low;
+    const double margin = span > 0 ? span * 0.08 : qMax(1.0, std::fabs(high) * 0.1);
+    m_axisY->setRange(low - margin, high + margin);
+    m_axisY->applyNiceNumbers();
+}
+
+void TMyChart::GetComponentNames(QStringList &list)
+{
+    for (TLineSeries *s : series()) {
+        if (s->Title().isEmpty())
+            s->setTitle(s->name());
+        list << s->Title();
+    }
+}
+
+QObject *TMyChart::FindComponentByName(const QString &name)
+{
+    for (TLineSeries *s : series()) {
+        if (s->Title() == name)
+            return s;
+    }
+    return nullptr;
+}
+
+void TMyChart::ReceiveOPCItemToProperty(TMyOPCItem *item, const QString &target)
+{
+    if (!item)
+        return;
+    const QString title = target.mid(target.lastIndexOf(QLatin1Char('.')) + 1);
+    auto *s = qobject_cast<TLineSeries *>(FindComponentByName(title));
+    if (!s)
+        return;
+    // A value that reads as no number adds no point; the rest of the round goes on.
+    const auto number = toNumber(item->Value());
+    if (!number || !std::isfinite(*number)) {
+        qWarning("%s: the value \"%s\" of item %s is no number", qPrintable(name()),
+                 qPrintable(item->ValueStr()), qPrintable(item->ItemID()));
+        return;
+    }
+    s->add(*number);
+}
+
+void TMyChart::resizeEvent(QResizeEvent *event)
+{
+    m_view->setGeometry(rect());
+    TControl::resizeEvent(event);
+}
+
+} // namespace quenvaris::runtime

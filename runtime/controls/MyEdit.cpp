@@ -1,0 +1,183 @@
+#include "MyEdit.h"
+
+#include "ValueRules.h"
+
+#include "runtime/opc/Item.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace quenvaris::runtime {
+
+TMyEdit::TMyEdit()
+    : m_edit(new QLineEdit(this))
+{
+    resize(121, 23);
+    setColor(platform::colors::clWindow);
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_edit);
+    m_edit->installEventFilter(this);
+    m_edit->setGeometry(rect());
+    connect(m_edit, &QLineEdit::textChanged, this, &TMyEdit::changed);
+    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (m_charCase == ecUpperCase && text != text.toUpper())
+            m_edit->setText(text.toUpper());
+        else if (m_charCase == ecLowerCase && text != text.toLower())
+            m_edit->setText(text.toLower());
+    });
+    connect(this, &TMyEdit::changed, this, &TMyEdit::changeReaction);
+    connect(this, &TMyEdit::keyPressed, this, &TMyEdit::keyReaction);
+}
+
+QString TMyEdit::Text() const
+{
+    return m_edit->text();
+}
+
+void TMyEdit::setText(const QString &value)
+{
+    m_edit->setText(value);
+}
+
+void TMyEdit::setAlignment(TAlignment value)
+{
+    m_alignment = value;
+    m_edit->setAlignment(value == taRightJustify ? Qt::AlignRight | Qt::AlignVCenter
+                         : value == taCenter     ? Qt::AlignCenter
+                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TMyEdit::setBorderStyle(TBorderStyle value)
+{
+    m_borderStyle = value;
+    m_edit->setFrame(value == bsSingle);
+}
+
+void TMyEdit::setCharCase(TEditCharCase value)
+{
+    m_charCase = value;
+    if (value == ecUpperCase)
+        m_edit->setText(m_edit->text().toUpper());
+    else if (value == ecLowerCase)
+        m_edit->setText(m_edit->text().toLower());
+}
+
+void TMyEdit::setMaxLength(int value)
+{
+    m_maxLength = qMax(0, value);
+    m_edit->setMaxLength(m_maxLength > 0 ? m_maxLength : 32767);
+}
+
+void TMyEdit::setNumbersOnly(bool value)
+{
+    m_numbersOnly = value;
+    applyValidator();
+}
+
+void TMyEdit::applyValidator()
+{
+    if (!m_numbersOnly) {
+        m_edit->setValidator(nullptr);
+        return;
+    }
+    static const QRegularExpression digits(QStringLiteral("[0-9]*"));
+    m_edit->setValidator(new QRegularExpressionValidator(digits, m_edit));
+}
+
+void TMyEdit::setPasswordChar(const QString &value)
+{
+    m_passwordChar = value.left(1);
+    m_edit->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+bool TMyEdit::ReadOnly() const
+{
+    return m_edit->isReadOnly();
+}
+
+void TMyEdit::setReadOnly(bool value)
+{
+    m_edit->setReadOnly(value);
+}
+
+void TMyEdit::setTabStop(bool value)
+{
+    setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
+    m_edit->setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+QString TMyEdit::TextHint() const
+{
+    return m_edit->placeholderText();
+}
+
+void TMyEdit::setTextHint(const QString &value)
+{
+    m_edit->setPlaceholderText(value);
+}
+
+void TMyEdit::ReceiveOPCItem(TMyOPCItem *item)
+{
+    if (!engineRunMode() || !item)
+        return;
+    fMyOPCItem = item;
+    const platform::Variant value = item->Value();
+    if (!valuesDiffer(value, fValue))
+        return;
+    fValue = value;
+    if (!m_edit->hasFocus())
+        setText(item->ValueStr());
+}
+
+void TMyEdit::keyReaction(QChar key)
+{
+    if (key != QChar(13))
+        return;
+    fEnterPressed = true;
+    changeReaction();
+}
+
+// Only the Enter key sends: typing, and values set by receiving, do not.
+void TMyEdit::changeReaction()
+{
+    if (!fEnterPressed)
+        return;
+    fEnterPressed = false;
+    if (fMyOPCItem)
+        fMyOPCItem->SendValueToDevice(platform::Variant(Text()));
+}
+
+bool TMyEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                emit keyPressed(QChar(13));
+            else if (!key->text().isEmpty())
+                emit keyPressed(key->text().front());
+        } else if (event->type() == QEvent::FocusIn && m_autoSelect) {
+            QTimer::singleShot(0, m_edit, &QLineEdit::selectAll);
+        }
+    }
+    return TControl::eventFilter(watched, event);
+}
+
+void TMyEdit::appearanceChanged()
+{
+    QPalette palette = m_edit->palette();
+    palette.setColor(QPalette::Base, effectiveColor());
+    palette.setColor(QPalette::Text, fontColor());
+    m_edit->setPalette(palette);
+    update();
+}
+
+void TMyEdit::resizeEvent(QResizeEvent *event)
+{
+    m_edit->setGeometry(rect());
+    TControl::resizeEvent(event);
+}
+
+} // namespace quenvaris::runtime

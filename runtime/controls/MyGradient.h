@@ -1,0 +1,31 @@
+#pragma once
+
+#include "runtime/controls/GradSettings.h"
+
+#include "platform/widgets/Control.h"
+
+namespace quenvaris::runtime {
+
+// A decorative colour gradient, often aligned to fill a form behind its controls.
+class TMyGradient : public platform::TControl
+{
+    Q_OBJECT
+    Q_PROPERTY(quenvaris::platform::TControl::TAlign Align READ Align WRITE setAlign)
+    Q_CLASSINFO("Default.Align", "alNone")
+    Q_PROPERTY(bool Visible READ Visible WRITE setVisibleFlag)
+    Q_CLASSINFO("Default.Visible", "True")
+    Q_PROPERTY(quenvaris::runtime::TGradSettings *GradSettings READ GradSettings)
+
+public:
+    Q_INVOKABLE TMyGradient();
+
+    TGradSettings *GradSettings() const { return m_settings; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    TGradSettings *m_settings;
+};
+
+} // namespace quenvaris::runtime

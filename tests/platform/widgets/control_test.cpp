@@ -1,0 +1,96 @@
+#include "platform/widgets/Color.h"
+#include "platform/widgets/Control.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace platform = quenvaris::platform;
+using platform::TControl;
+
+namespace {
+
+struct Docked
+{
+    TControl::TAlign align;
+    int width;
+    int height;
+    QRect expected;
+};
+
+// A 200 by 100 parent with a top bar 10 high, a bottom bar 20 high, a left bar 30 wide, a right
+// bar 40 wide and a client control: each takes its edge of what is left, in that order.
+TEST(AlignLayout, DockedControlsShareTheParentEdgeByEdge)
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    parent.show();
+    const Docked docked[] = {{TControl::alClient, 5, 5, QRect(30, 10, 130, 70)},
+                             {TControl::alLeft, 30, 5, QRect(0, 10, 30, 70)},
+                             {TControl::alTop, 5, 10, QRect(0, 0, 200, 10)},
+                             {TControl::alRight, 40, 5, QRect(160, 10, 40, 70)},
+                             {TControl::alBottom, 5, 20, QRect(0, 80, 200, 20)}};
+    std::vector<TControl *> controls;
+    for (const Docked &d : docked) {
+        auto *control = platform::createComponent<TControl>(nullptr);
+        control->setParent(&parent);
+        control->setBounds(0, 0, d.width, d.height);
+        control->setAlign(d.align);
+        controls.push_back(control);
+    }
+    for (size_t i = 0; i < controls.size(); ++i)
+        EXPECT_EQ(controls[i]->geometry(), docked[i].expected) << i;
+    parent.resize(300, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controls[0]->geometry(), QRect(30, 10, 230, 70)) << "the client grows";
+    EXPECT_EQ(controls[3]->geometry(), QRect(260, 10, 40, 70)) << "the right bar moves";
+    controls[2]->setVisibleFlag(false);
+    EXPECT_EQ(controls[0]->geometry(), QRect(30, 0, 230, 80)) << "a hidden bar gives way";
+}
+
+TEST(Anchors, AnchoredControlsFollowTheParentsResize)
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    parent.show();
+    auto *stretched = platform::createComponent<TControl>(nullptr);
+    auto *right = platform::createComponent<TControl>(nullptr);
+    for (TControl *c : {stretched, right}) {
+        c->setParent(&parent);
+        c->setBounds(10, 10, 50, 20);
+    }
+    stretched->setAnchors(TControl::akLeft | TControl::akTop | TControl::akRight);
+    right->setAnchors(TControl::akRight | TControl::akBottom);
+    parent.resize(260, 130);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stretched->geometry(), QRect(10, 10, 110, 20));
+    EXPECT_EQ(right->geometry(), QRect(70, 40, 50, 20));
+}
+
+TEST(Colors, NamedColoursReadAndWriteByIdentifier)
+{
+    EXPECT_EQ(platform::colorToIdent(platform::colors::clBtnFace), QStringLiteral("clBtnFace"));
+    EXPECT_EQ(platform::identToColor(QStringLiteral("CLBTNFACE")), platform::colors::clBtnFace);
+    EXPECT_EQ(platform::identToColor(QStringLiteral("clLtGray")), platform::colors::clSilver);
+    EXPECT_EQ(platform::colorToIdent(platform::colors::clSilver), QStringLiteral("clSilver"));
+    EXPECT_FALSE(platform::colorToIdent(0x123456));
+    EXPECT_EQ(platform::toQColor(platform::colors::clRed), QColor(255, 0, 0));
+    EXPECT_EQ(platform::toQColor(0x336699), QColor(0x99, 0x66, 0x33)) << "stored blue-green-red";
+    EXPECT_EQ(platform::fromQColor(QColor(0x99, 0x66, 0x33)), 0x336699);
+}
+
+TEST(ParentFont, AControlWithItsOwnFontStopsFollowingItsParent)
+{
+    auto *outer = platform::createComponent<TControl>(nullptr);
+    auto *inner = platform::createComponent<TControl>(nullptr);
+    inner->setParent(outer);
+    outer->Font()->setHeight(-20);
+    EXPECT_TRUE(inner->ParentFont());
+    EXPECT_EQ(inner->font().pixelSize(), 20);
+    inner->Font()->setName(QStringLiteral("Courier"));
+    EXPECT_FALSE(inner->ParentFont());
+    EXPECT_EQ(inner->font().pixelSize(), 11);
+    outer->free();
+}
+
+} // namespace

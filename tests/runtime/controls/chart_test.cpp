@@ -1,0 +1,144 @@
+#include "WritableDevice.h"
+
+#include "runtime/controls/LineSeries.h"
+#include "runtime/controls/MyChart.h"
+
+#include "support/FakeEngine.h"
+
+#include <QValueAxis>
+
+#include <gtest/gtest.h>
+
+namespace platform = quenvaris::platform;
+namespace qtest = quenvaris::testing;
+using namespace quenvaris::runtime;
+using platform::Variant;
+
+namespace {
+
+class Chart : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = platform::createComponent<platform::TComponent>(nullptr);
+        device = platform::createComponent<qtest::WritableDevice>(form);
+        item = device->addItem(QStringLiteral("T1"));
+        chart = platform::createComponent<TMyChart>(form);
+        chart->setName(QStringLiteral("Chart1"));
+    }
+    void TearDown() override { form->free(); }
+
+    TLineSeries *addSeries(const QString &name, const QString &title)
+    {
+        auto *series = platform::createComponent<TLineSeries>(form);
+        series->setName(name);
+        series->setTitle(title);
+        series->setParent(chart);
+        return series;
+    }
+    void deliver(const Variant &value, const QString &target)
+    {
+        qtest::WritableDevice::read(item, value);
+        chart->ReceiveOPCItemToProperty(item, target);
+    }
+    static std::vector<double> values(const TLineSeries *series)
+    {
+        std::vector<double> ys;
+        for (const QPointF &p : series->points())
+            ys.push_back(p.y());
+        return ys;
+    }
+
+    qtest::FakeEngine engine;
+    platform::TComponent *form = nullptr;
+    qtest::WritableDevice *device = nullptr;
+    TMyOPCItem *item = nullptr;
+    TMyChart *chart = nullptr;
+};
+
+TEST_F(Chart, TheTargetReachesTheSeriesOfThatTitleWithLetterCaseCounting)
+{
+    TLineSeries *lower = addSeries(QStringLiteral("Series1"), QStringLiteral("temp"));
+    TLineSeries *temp = addSeries(QStringLiteral("Series2"), QStringLiteral("Temp"));
+    deliver(Variant(21.5), QStringLiteral("Chart1.Temp"));
+    deliver(Variant(22), QStringLiteral("Temp"));
+    EXPECT_EQ(values(temp), (std::vector<double>{21.5, 22}));
+    EXPECT_TRUE(values(lower).empty());
+}
+
+TEST_F(Chart, OnlyTheTextAfterTheLastDotIsCompared)
+{
+    TLineSeries *dotted = addSeries(QStringLiteral("Series1"), QStringLiteral("a.b"));
+    TLineSeries *b = addSeries(QStringLiteral("Series2"), QStringLiteral("b"));
+    deliver(Variant(1), QStringLiteral("Chart1.a.b"));
+    EXPECT_TRUE(values(dotted).empty());
+    EXPECT_EQ(values(b), (std::vector<double>{1}));
+}
+
+TEST_F(Chart, OfTwoSeriesWithOneTitleOnlyTheFirstReceives)
+{
+    TLineSeries *first = addSeries(QStringLiteral("Series1"), QStringLiteral("P"));
+    TLineSeries *second = addSeries(QStringLiteral("Series2"), QStringLiteral("P"));
+    deliver(Variant(3), QStringLiteral("Chart1.P"));
+    EXPECT_EQ(values(first).size(), 1u);
+    EXPECT_TRUE(values(second).empty());
+    EXPECT_EQ(chart->FindComponentByName(QStringLiteral("P")), first);
+    EXPECT_EQ(chart->FindComponentByName(QStringLiteral("p")), nullptr);
+}
+
+TEST_F(Chart, ListingTheTargetsNamesUntitledSeriesForGood)
+{
+    addSeries(QStringLiteral("Series1"), QString());
+    addSeries(QStringLiteral("Series2"), QStringLiteral("Flow"));
+    QStringList names{QStringLiteral("kept")};
+    chart->GetComponentNames(names);
+    EXPECT_EQ(names, (QStringList{"kept", "Series1", "Flow"}));
+    EXPECT_EQ(chart->series().front()->Title(), QStringLiteral("Series1"));
+}
+
+TEST_F(Chart, BooleansPlotAsMinusOneAndZeroAndTextThatIsNoNumberAddsNoPoint)
+{
+    TLineSeries *s = addSeries(QStringLiteral("Series1"), QStringLiteral("S"));
+    deliver(Variant(true), QStringLiteral("Chart1.S"));
+    deliver(Variant(false), QStringLiteral("Chart1.S"));
+    deliver(Variant("2.5"), QStringLiteral("Chart1.S"));
+    deliver(Variant("abc"), QStringLiteral("Chart1.S"));
+    EXPECT_EQ(values(s), (std::vector<double>{-1, 0, 2.5}));
+}
+
+TEST_F(Chart, AChartWithoutSeriesIgnoresDeliveries)
+{
+    deliver(Variant(1), QStringLiteral("Chart1.S"));
+    EXPECT_TRUE(chart->series().isEmpty());
+}
+
+TEST_F(Chart, ASeriesKeepsTheLatestPointsUpToItsLimitAndTheAxesFollow)
+{
+    TLineSeries *s = addSeries(QStringLiteral("Series1"), QStringLiteral("S"));
+    EXPECT_EQ(s->MaxPoints(), TLineSeries::DefaultMaxPoints);
+    s->setMaxPoints(50);
+    for (int i = 0; i < 120; ++i)
+        deliver(Variant(i < 100 ? 1000 + i : 10 + i), QStringLiteral("S"));
+    const QList<QPointF> points = s->points();
+    ASSERT_EQ(points.size(), 50);
+    EXPECT_EQ(points.front().x(), 70);
+    EXPECT_EQ(points.back().x(), 119);
+    EXPECT_LE(chart->axisX()->min(), 70);
+    EXPECT_GE(chart->axisX()->max(), 119);
+    EXPECT_LE(chart->axisY()->min(), 110);
+    EXPECT_GE(chart->axisY()->max(), 1099);
+}
+
+TEST_F(Chart, ASeriesFreedLeavesTheChartAndTheChartFreesItsSeries)
+{
+    TLineSeries *s = addSeries(QStringLiteral("Series1"), QStringLiteral("S"));
+    addSeries(QStringLiteral("Series2"), QStringLiteral("T"));
+    s->free();
+    ASSERT_EQ(chart->series().size(), 1);
+    deliver(Variant(1), QStringLiteral("T"));
+    chart->free();
+    EXPECT_EQ(form->componentCount(), 1) << "only the device is left";
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "runtime/controls/LineSeries.h"
+#include "runtime/controls/MyChart.h"
+#include "runtime/controls/MyEdit.h"
+#include "runtime/controls/MyGear.h"
+#include "runtime/controls/MyGradient.h"
+#include "runtime/controls/MyInstallationTree.h"
+#include "runtime/controls/MyLabel.h"
+#include "runtime/controls/MyLed.h"
+#include "runtime/controls/MyPanel.h"
+#include "runtime/devices/MySimpleInstallation.h"
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/PublishedProperties.h"
+#include "platform/streaming/ComponentText.h"
+
+#include "support/FakeEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace platform = quenvaris::platform;
+namespace qtest = quenvaris::testing;
+using namespace quenvaris::runtime;
+
+namespace roundtrip {
+
+class TControlsForm : public QWidget, public platform::Component
+{
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ name WRITE setName STORED false)
+
+public:
+    Q_INVOKABLE TControlsForm() { resize(800, 600); }
+    QObject *object() override { return this; }
+};
+
+} // namespace roundtrip
+
+namespace {
+
+using roundtrip::TControlsForm;
+
+void registerClasses()
+{
+    platform::registerClass<TMyLabel>();
+    platform::registerClass<TMyPanel>();
+    platform::registerClass<TMyLed>();
+    platform::registerClass<TMyGear>();
+    platform::registerClass<TMyEdit>();
+    platform::registerClass<TMyGradient>();
+    platform::registerClass<TMyChart>();
+    platform::registerClass<TLineSeries>();
+    platform::registerClass<TMyInstallationTree>();
+    platform::registerClass<TMySimpleInstallation>();
+}
+
+template<class T>
+T *place(platform::Component *form, QWidget *parent, const QString &name)
+{
+    auto *control = platform::createComponent<T>(form);
+    control->setName(name);
+    control->setParent(parent);
+    return control;
+}
+
+// A form with each control set away from its defaults.
+TControlsForm *buildForm()
+{
+    auto *form = platform::createComponent<TControlsForm>(nullptr);
+    form->setName(QStringLiteral("Form1"));
+    auto *installation = platform::createComponent<TMySimpleInstallation>(form);
+    installation->setName(QStringLiteral("Installation1"));
+
+    auto *panel = place<TMyPanel>(form, form, QStringLiteral("Panel1"));
+    panel->setAlign(platform::TControl::alTop);
+    panel->setCaption(QStringLiteral("Boiler"));
+    panel->setBevelOuter(TMyPanel::bvLowered);
+    panel->setColor(0xF0CAA6);
+    panel->setShowCaption(false);
+
+    auto *label = place<TMyLabel>(form, panel, QStringLiteral("Label1"));
+    label->setBounds(8, 8, 120, 20);
+    label->setAutoSize(false);
+    label->setCaption(QStringLiteral("Temperature 'inside'"));
+    label->Font()->setName(QStringLiteral("Arial"));
+    label->Font()->setStyle(platform::TFont::fsBold | platform::TFont::fsItalic);
+    label->Font()->setColor(platform::colors::clRed);
+    label->setLayout(TMyLabel::tlCenter);
+
+    auto *led = place<TMyLed>(form, form, QStringLiteral("Led1"));
+    led->setBounds(10, 60, 90, 30);
+    led->setCaption(QStringLiteral("Pump"));
+    led->LED()->setColorOn(platform::colors::clRed);
+    led->LED()->setShape(TLEDSettings::sRectangle);
+    led->setMode(TMyLed::mSwitch);
+    led->setChecked(true);
+
+    auto *gear = place<TMyGear>(form, form, QStringLiteral("Gear1"));
+    gear->setBounds(10, 100, 150, 150);
+    gear->SignalSettings()->setValueTo(50);
+    gear->SignalSettings()->setDigitalTo(100);
+    gear->SignalSettings()->setValueUnit(QStringLiteral("bar"));
+    gear->setValue(12.5f);
+    gear->setChangeLarge(5);
+
+    auto *edit = place<TMyEdit>(form, form, QStringLiteral("Edit1"));
+    edit->setBounds(200, 60, 100, 23);
+    edit->setText(QStringLiteral("42"));
+    edit->setCharCase(TMyEdit::ecUpperCase);
+    edit->setAnchors(platform::TControl::akLeft | platform::TControl::akRight);
+
+    auto *gradient = place<TMyGradient>(form, form, QStringLiteral("Gradient1"));
+    gradient->setBounds(400, 60, 100, 100);
+    gradient->GradSettings()->setStyle(TGradSettings::gsRadial);
+    gradient->GradSettings()->setColorTo(platform::colors::clWhite);
+
+    auto *chart = place<TMyChart>(form, form, QStringLiteral("Chart1"));
+    chart->setBounds(200, 200, 300, 200);
+    for (const char *title : {"Temp", "Pressure"}) {
+        auto *series = place<TLineSeries>(form, chart,
+                                          QStringLiteral("Series%1").arg(chart->series().size() + 1));
+        series->setTitle(QLatin1String(title));
+    }
+    chart->series().back()->setMaxPoints(500);
+
+    auto *tree = place<TMyInstallationTree>(form, form, QStringLiteral("Tree1"));
+    tree->setAlign(platform::TControl::alBottom);
+    tree->SetMyInstallation(installation);
+    return form;
+}
+
+class FormRoundTrip : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { registerClasses(); }
+
+    qtest::FakeEngine engine;
+};
+
+TEST_F(FormRoundTrip, EveryControlReadsBackAsItWasWritten)
+{
+    TControlsForm *original = buildForm();
+    const QString text = platform::writeComponentText(original);
+    original->free();
+
+    auto *copy = platform::createComponent<TControlsForm>(nullptr);
+    platform::readComponentText(text, copy);
+    EXPECT_EQ(platform::writeComponentText(copy), text);
+
+    auto *label = qobject_cast<TMyLabel *>(copy->findComponent(QStringLiteral("Label1"))->object());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget()->objectName(), QStringLiteral("Panel1"));
+    EXPECT_EQ(label->Caption(), QStringLiteral("Temperature 'inside'"));
+    EXPECT_EQ(label->Font()->Style(), platform::TFont::fsBold | platform::TFont::fsItalic);
+    EXPECT_FALSE(label->ParentFont());
+    auto *gear = qobject_cast<TMyGear *>(copy->findComponent(QStringLiteral("Gear1"))->object());
+    EXPECT_FLOAT_EQ(gear->Value(), 12.5f) << "the value is fitted to the range read after it";
+    EXPECT_EQ(gear->SignalSettings()->ValueTo(), 50);
+    auto *chart = qobject_cast<TMyChart *>(copy->findComponent(QStringLiteral("Chart1"))->object());
+    ASSERT_EQ(chart->series().size(), 2);
+    EXPECT_EQ(chart->series()[1]->Title(), QStringLiteral("Pressure"));
+    EXPECT_EQ(chart->series()[1]->MaxPoints(), 500);
+    auto *tree = qobject_cast<TMyInstallationTree *>(
+        copy->findComponent(QStringLiteral("Tree1"))->object());
+    EXPECT_EQ(tree->GetMyInstallation(),
+              copy->findComponent(QStringLiteral("Installation1"))->object());
+    auto *panel = qobject_cast<TMyPanel *>(copy->findComponent(QStringLiteral("Panel1"))->object());
+    EXPECT_EQ(panel->width(), copy->width()) << "aligned to the top of the form";
+    copy->free();
+}
+
+TEST_F(FormRoundTrip, ControlsAtTheirDefaultsStoreOnlyTheirBounds)
+{
+    auto *form = platform::createComponent<TControlsForm>(nullptr);
+    form->setName(QStringLiteral("Form1"));
+    place<TMyLed>(form, form, QStringLiteral("Led1"))->setBounds(1, 2, 30, 40);
+    const QString text = platform::writeComponentText(form);
+    EXPECT_EQ(text, QStringLiteral("object Form1: TControlsForm\r\n"
+                                   "  object Led1: TMyLed\r\n"
+                                   "    Left = 1\r\n"
+                                   "    Top = 2\r\n"
+                                   "    Width = 30\r\n"
+                                   "    Height = 40\r\n"
+                                   "  end\r\n"
+                                   "end\r\n"));
+    form->free();
+}
+
+TEST(ControlMarks, PanelAndTreeMarkTheirPropertiesAndEachControlItsPaletteHint)
+{
+    using platform::PropertyMark;
+    for (const char *name : {"Align", "Caption", "ShowCaption"})
+        EXPECT_EQ(platform::propertyMark(&TMyPanel::staticMetaObject, QLatin1String(name)),
+                  PropertyMark::ShowInInspector)
+            << name;
+    for (const char *name : {"Align", "MyInstallation"})
+        EXPECT_EQ(platform::propertyMark(&TMyInstallationTree::staticMetaObject,
+                                         QLatin1String(name)),
+                  PropertyMark::ShowInInspector)
+            << name;
+    EXPECT_EQ(platform::propertyMark(&TMyLabel::staticMetaObject, QStringLiteral("Align")),
+              PropertyMark::None);
+    EXPECT_EQ(platform::ownIdeHints(&TMyLabel::staticMetaObject), QStringList{"Simple label"});
+    EXPECT_EQ(platform::ownIdeHints(&TMyLed::staticMetaObject),
+              QStringList{"Simple led indicator"});
+    EXPECT_EQ(platform::ownIdeHints(&TMyGear::staticMetaObject),
+              QStringList{"Simple gear indicator"});
+    EXPECT_EQ(platform::ownIdeHints(&TMyEdit::staticMetaObject), QStringList{"Simple edit"});
+    EXPECT_EQ(platform::ownIdeHints(&TMyPanel::staticMetaObject), QStringList{"Simple panel"});
+    EXPECT_TRUE(platform::ownIdeHints(&TMyChart::staticMetaObject).isEmpty());
+    EXPECT_TRUE(platform::ownIdeHints(&TMyGradient::staticMetaObject).isEmpty());
+}
+
+} // namespace
+
+#include "form_round_trip_test.moc"

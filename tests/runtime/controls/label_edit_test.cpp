@@ -1,0 +1,161 @@
+#include "WritableDevice.h"
+
+#include "runtime/controls/MyEdit.h"
+#include "runtime/controls/MyLabel.h"
+
+#include "support/FakeEngine.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace platform = quenvaris::platform;
+namespace qtest = quenvaris::testing;
+using namespace quenvaris::runtime;
+using platform::Variant;
+
+namespace {
+
+// A shown form with a label, an edit and a second edit to move the focus to.
+class RunOnly : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        form = platform::createComponent<platform::TComponent>(nullptr);
+        window = new QWidget;
+        device = platform::createComponent<qtest::WritableDevice>(form);
+        item = device->addItem(QStringLiteral("Temp"), QStringLiteral("°C"));
+        label = platform::createComponent<TMyLabel>(form);
+        edit = platform::createComponent<TMyEdit>(form);
+        other = platform::createComponent<TMyEdit>(form);
+        label->setParent(window);
+        edit->setParent(window);
+        other->setParent(window);
+        other->setTop(40);
+        label->setCaption(QStringLiteral("Label1"));
+    }
+    void TearDown() override
+    {
+        form->free();
+        delete window;
+    }
+
+    void receive(const Variant &value, int quality = kQualityGood)
+    {
+        qtest::WritableDevice::read(item, value, quality);
+        label->ReceiveOPCItem(item);
+        edit->ReceiveOPCItem(item);
+    }
+    void focus(TMyEdit *target)
+    {
+        window->show();
+        window->activateWindow();
+        target->lineEdit()->setFocus();
+        QApplication::processEvents();
+    }
+    void type(const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(edit->lineEdit(), &key);
+        }
+    }
+    void pressEnter()
+    {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(edit->lineEdit(), &key);
+    }
+
+    qtest::FakeEngine engine;
+    platform::Component *form = nullptr;
+    QWidget *window = nullptr;
+    qtest::WritableDevice *device = nullptr;
+    TMyOPCItem *item = nullptr;
+    TMyLabel *label = nullptr;
+    TMyEdit *edit = nullptr;
+    TMyEdit *other = nullptr;
+};
+
+TEST_F(RunOnly, AtDesignTimeTheLabelAndTheEditTakeNothing)
+{
+    receive(Variant(21.5));
+    EXPECT_EQ(label->Caption(), QStringLiteral("Label1"));
+    EXPECT_EQ(edit->Text(), QString());
+    EXPECT_EQ(edit->writeTarget(), nullptr);
+    pressEnter();
+    EXPECT_TRUE(device->written.empty());
+}
+
+TEST_F(RunOnly, TheLabelShowsValueAndUnitOnEveryReceive)
+{
+    engine.runMode = true;
+    receive(Variant(21.5));
+    EXPECT_EQ(label->Caption(), QStringLiteral("21.5 °C"));
+    label->setCaption(QString());
+    receive(Variant(21.5));
+    EXPECT_EQ(label->Caption(), QStringLiteral("21.5 °C")) << "also when the value is the same";
+    item->SetTheUnit(QString());
+    receive(Variant(7));
+    EXPECT_EQ(label->Caption(), QStringLiteral("7"));
+    EXPECT_TRUE(device->written.empty());
+}
+
+TEST_F(RunOnly, TheEditShowsEachValueThatDiffers)
+{
+    engine.runMode = true;
+    receive(Variant(0));
+    EXPECT_EQ(edit->Text(), QString()) << "0 equals the empty value the edit starts with";
+    receive(Variant(3));
+    EXPECT_EQ(edit->Text(), QStringLiteral("3"));
+    edit->setText(QStringLiteral("x"));
+    receive(Variant(3));
+    EXPECT_EQ(edit->Text(), QStringLiteral("x"));
+    EXPECT_TRUE(device->written.empty()) << "text set by receiving is never sent";
+}
+
+TEST_F(RunOnly, TheEditWithTheFocusKeepsTheUsersText)
+{
+    engine.runMode = true;
+    receive(Variant(1));
+    focus(edit);
+    ASSERT_TRUE(edit->lineEdit()->hasFocus());
+    edit->lineEdit()->clear();
+    type(QStringLiteral("4"));
+    receive(Variant(2));
+    EXPECT_EQ(edit->Text(), QStringLiteral("4"));
+    focus(other);
+    receive(Variant(2));
+    EXPECT_EQ(edit->Text(), QStringLiteral("4")) << "2 was taken over while editing";
+    receive(Variant(5));
+    EXPECT_EQ(edit->Text(), QStringLiteral("5"));
+}
+
+TEST_F(RunOnly, EnterWritesTheTypedTextOnceAndTypingAloneNothing)
+{
+    engine.runMode = true;
+    receive(Variant(1));
+    focus(edit);
+    edit->lineEdit()->clear();
+    type(QStringLiteral("12"));
+    EXPECT_TRUE(device->written.empty());
+    pressEnter();
+    ASSERT_EQ(device->written.size(), 1u);
+    EXPECT_EQ(device->written[0].first, item);
+    EXPECT_EQ(device->written[0].second, Variant(QStringLiteral("12")));
+    type(QStringLiteral("3"));
+    EXPECT_EQ(device->written.size(), 1u);
+}
+
+TEST_F(RunOnly, EnterAfterTheItemWasDestroyedWritesNothing)
+{
+    engine.runMode = true;
+    receive(Variant(1));
+    device->group->OPCItems()->clear();
+    pressEnter();
+    EXPECT_TRUE(device->written.empty());
+}
+
+} // namespace
