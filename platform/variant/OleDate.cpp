@@ -1,5 +1,6 @@
 #include "OleDate.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace quenvaris::platform {
@@ -33,7 +34,22 @@ QDateTime fromOleDate(double oleDate)
 
 double oleNow()
 {
-    return toOleDate(QDateTime::currentDateTime());
+    // Read rounds stamp every item: the local-time conversion of QDateTime is far too slow for
+    // that, so the offset from UTC is looked up once per quarter hour (offsets change on
+    // quarter hours at the finest) and kept as one atomic word: quarter number and offset.
+    static std::atomic<qint64> cache{0};
+    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 quarter = utcMs / (15 * 60 * 1000);
+    qint64 cached = cache.load(std::memory_order_relaxed);
+    qint64 offsetSeconds;
+    if ((cached >> 20) == quarter) {
+        offsetSeconds = (cached & 0xFFFFF) - 0x80000;
+    } else {
+        offsetSeconds = QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc();
+        cache.store((quarter << 20) | (offsetSeconds + 0x80000), std::memory_order_relaxed);
+    }
+    constexpr double kUnixEpoch = 25569.0; // 1 January 1970 as an OLE date
+    return kUnixEpoch + double(utcMs + offsetSeconds * 1000) / kMsPerDay;
 }
 
 } // namespace quenvaris::platform

@@ -1,10 +1,10 @@
 #include "MyBigDevice.h"
 
 #include "runtime/devices/MyTestDevice.h"
+#include "runtime/devices/RandomValues.h"
 
 #include "platform/variant/OleDate.h"
 
-#include <QRandomGenerator>
 
 namespace quenvaris::runtime {
 
@@ -17,7 +17,7 @@ bool TMyBigDevice::ReadOPCItem(TMyOPCItem *item)
 {
     if (!item->Active())
         return false;
-    const int value = int(QRandomGenerator::global()->bounded(1000));
+    const int value = randomNumberBelow(1000);
     item->SetReading(platform::Variant(value), kQualityGood, platform::oleNow());
     return true;
 }

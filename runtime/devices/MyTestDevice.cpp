@@ -1,23 +1,16 @@
 #include "MyTestDevice.h"
 
+#include "runtime/devices/RandomValues.h"
+
 #include "platform/variant/OleDate.h"
 #include "platform/variant/VariantText.h"
 
-#include <QRandomGenerator>
 
 #include <limits>
 
 namespace quenvaris::runtime {
 
 using platform::Variant;
-
-namespace {
-// A whole number from 0 to bound - 1.
-int randomBelow(int bound)
-{
-    return int(QRandomGenerator::global()->bounded(bound));
-}
-} // namespace
 
 TMyTestDevice::~TMyTestDevice()
 {
@@ -32,7 +25,7 @@ bool TMyTestDevice::ReadOPCItem(TMyOPCItem *item)
     Variant value;
     bool hasValue = true;
     if (id == QLatin1String("Bool random"))
-        value = Variant(randomBelow(2) == 1);
+        value = Variant(randomNumberBelow(2) == 1);
     else if (id == QLatin1String("Bool true"))
         value = Variant(true);
     else if (id == QLatin1String("Bool false"))
@@ -40,7 +33,7 @@ bool TMyTestDevice::ReadOPCItem(TMyOPCItem *item)
     else if (id == QLatin1String("Bool write"))
         value = Variant(fBoolWrite);
     else if (id == QLatin1String("Integer random"))
-        value = Variant(randomBelow(std::numeric_limits<qint32>::max()));
+        value = Variant(randomNumberBelow(std::numeric_limits<qint32>::max()));
     else if (id == QLatin1String("Integer min"))
         value = Variant(std::numeric_limits<qint32>::min());
     else if (id == QLatin1String("Integer max"))
@@ -48,9 +41,9 @@ bool TMyTestDevice::ReadOPCItem(TMyOPCItem *item)
     else if (id == QLatin1String("Integer write"))
         value = Variant(int(fIntegerWrite));
     else if (id == QLatin1String("Latitude"))
-        value = Variant(randomBelow(358) - 179);
+        value = Variant(randomNumberBelow(358) - 179);
     else if (id == QLatin1String("Longitude"))
-        value = Variant(randomBelow(122) - 61);
+        value = Variant(randomNumberBelow(122) - 61);
     else
         hasValue = false;
     if (hasValue)

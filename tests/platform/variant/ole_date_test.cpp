@@ -14,3 +14,10 @@ TEST(OleDate, CountsDaysFromTheEpochWithTheTimeAsFraction)
     const QDateTime now(QDate(2024, 5, 17), QTime(13, 45, 10, 250));
     EXPECT_EQ(fromOleDate(toOleDate(now)), now);
 }
+
+TEST(OleDate, NowIsTheLocalDateAndTime)
+{
+    const double expected = toOleDate(QDateTime::currentDateTime());
+    EXPECT_NEAR(oleNow(), expected, 2.0 / 86400.0); // within two seconds
+    EXPECT_NEAR(oleNow(), expected, 2.0 / 86400.0); // the cached offset gives the same
+}
