@@ -13,11 +13,11 @@ jobs=$(nproc)
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENVARIS_SANITIZE=ON >/dev/null
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300 -LE tsan-only
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300
 
-if grep -q 'LABELS.*threads' tests/CMakeLists.txt tests/*/CMakeLists.txt tests/*/*/CMakeLists.txt 2>/dev/null; then
+if grep -rqs "LABELS threads" tests --include=CMakeLists.txt; then
     cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENVARIS_TSAN=ON >/dev/null
-    cmake --build build/tsan -j "$jobs"
+    cmake --build build/tsan -j "$jobs" --target threaded_tests
     TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
         ctest --test-dir build/tsan --output-on-failure -j "$jobs" --timeout 300 -L threads
 fi
