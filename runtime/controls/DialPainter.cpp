@@ -129,18 +129,19 @@ void paintDial(QPainter &painter, const QRectF &area, const DialFace &face)
     textFont.setPixelSize(qMax(7, int(R * 0.11)));
     painter.setFont(textFont);
     painter.setPen(ink);
-    const double knobR = R * 0.34;
+    // Kept inside the ring of labels: names above the knob, the value below it.
+    const double knobR = R * 0.27;
     if (!face.name1.isEmpty())
-        painter.drawText(QRectF(c.x() - R * 0.5, c.y() - knobR - R * 0.2, R, R * 0.16),
+        painter.drawText(QRectF(c.x() - R * 0.45, c.y() - knobR - R * 0.2, R * 0.9, R * 0.16),
                          Qt::AlignCenter, face.name1);
     if (!face.name2.isEmpty())
-        painter.drawText(QRectF(c.x() - R * 0.5, c.y() + knobR + R * 0.24, R, R * 0.16),
+        painter.drawText(QRectF(c.x() - R * 0.45, c.y() - knobR - R * 0.36, R * 0.9, R * 0.16),
                          Qt::AlignCenter, face.name2);
     QFont valueFont = textFont;
-    valueFont.setPixelSize(qMax(8, int(R * 0.15)));
+    valueFont.setPixelSize(qMax(8, int(R * 0.14)));
     valueFont.setBold(true);
     painter.setFont(valueFont);
-    painter.drawText(QRectF(c.x() - R * 0.6, c.y() + knobR + R * 0.04, R * 1.2, R * 0.2),
+    painter.drawText(QRectF(c.x() - R * 0.45, c.y() + knobR + R * 0.02, R * 0.9, R * 0.18),
                      Qt::AlignCenter, face.valueText);
 
     // The knob with its teeth, turned with the value.

@@ -108,7 +108,17 @@ void TMyChart::fitAxes()
         m_axisY->setRange(0, 1);
         return;
     }
-    m_axisX->setRange(firstX, qMax(lastX, firstX + 10));
+    // The x axis keeps to the points, with ticks on round numbers.
+    const double right = qMax(lastX, firstX + 10);
+    m_axisX->setRange(firstX, right);
+    const double rough = (right - firstX) / 5;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    const double fraction = rough / magnitude;
+    const double step = (fraction < 1.5 ? 1 : fraction < 3.5 ? 2 : fraction < 7.5 ? 5 : 10)
+                        * magnitude;
+    m_axisX->setTickType(QValueAxis::TicksDynamic);
+    m_axisX->setTickAnchor(0);
+    m_axisX->setTickInterval(step);
     const double span = high - low;
     const double margin = span > 0 ? span * 0.08 : qMax(1.0, std::fabs(high) * 0.1);
     m_axisY->setRange(low - margin, high + margin);

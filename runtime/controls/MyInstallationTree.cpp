@@ -20,7 +20,7 @@ TMyInstallationTree::TMyInstallationTree()
     m_view->setAlternatingRowColors(true);
     m_view->setRootIsDecorated(true);
     QHeaderView *header = m_view->header();
-    header->setStretchLastSection(false);
+    header->setStretchLastSection(true);
     header->setMinimumSectionSize(20);
     header->setSectionResizeMode(InstallationTreeModel::NameColumn, QHeaderView::Fixed);
     header->resizeSection(InstallationTreeModel::NameColumn, 200);
