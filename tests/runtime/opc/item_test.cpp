@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"decimal text of memory", vt::I4, Variant(), Variant("8388608"),
                   Variant(8388608)},
         ValueCase{"type 0 takes values as they come", vt::Empty, Variant(), Variant("x"),
-                  Variant("x")}));
+                  Variant("x")},
+        ValueCase{"an unknown type converts nothing", 999, Variant(), Variant(42), Variant()}));
 
 TEST_F(ItemTest, ANewItemIsActiveNotToDBAndHasNoReading)
 {
@@ -150,6 +151,18 @@ TEST_F(ItemTest, CatalogueEntryIsCopiedAndAnUnknownEUTypeBecomesNone)
     EXPECT_EQ(item->PinMode, pmServo);
     EXPECT_EQ(item->EUType(), kEUNone);
     EXPECT_EQ(item->EUInfo(), definition.EUInfo);
+}
+
+TEST_F(ItemTest, ACatalogueEntryOfUnknownTypeGivesAnItemThatKeepsItsValue)
+{
+    TItemDefinition definition;
+    definition.ItemId = QStringLiteral("Odd");
+    definition.opctypee = 999;
+    item->SetPropertiesByItemDefinition(definition);
+    item->SetReading(Variant(42), kQualityGood, 1.0);
+    EXPECT_TRUE(item->Value().isEmpty());
+    EXPECT_EQ(item->Quality(), kQualityGood);
+    EXPECT_EQ(platform::varTypeName(quint16(item->CanonicalDatatype())), QStringLiteral("$03E7"));
 }
 
 TEST_F(ItemTest, SendValueToDeviceReachesTheSenderRoleAndLeavesTheValue)
