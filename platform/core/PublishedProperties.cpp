@@ -117,6 +117,39 @@ bool equalsDeclaredDefault(const QObject *object, const QMetaProperty &property)
     return current.compare(*def, identifier ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
+namespace {
+std::vector<std::pair<QString, IntegerIdents>> &integerIdentRegistry()
+{
+    static std::vector<std::pair<QString, IntegerIdents>> registry;
+    return registry;
+}
+} // namespace
+
+void registerIntegerIdents(const QString &typeName, IntegerIdents idents)
+{
+    for (auto &entry : integerIdentRegistry()) {
+        if (entry.first == typeName) {
+            entry.second = std::move(idents);
+            return;
+        }
+    }
+    integerIdentRegistry().emplace_back(typeName, std::move(idents));
+}
+
+const IntegerIdents *integerIdents(const QMetaObject *meta, const char *propertyName)
+{
+    const QByteArray key = QByteArray("Type.") + propertyName;
+    const int index = meta->indexOfClassInfo(key.constData());
+    if (index < 0)
+        return nullptr;
+    const QLatin1String type(meta->classInfo(index).value());
+    for (const auto &entry : integerIdentRegistry()) {
+        if (entry.first == type)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
 bool isCurrencyProperty(const QMetaObject *meta, const char *propertyName)
 {
     const QByteArray key = QByteArray("Type.") + propertyName;

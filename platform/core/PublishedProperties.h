@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,17 @@ bool equalsDeclaredDefault(const QObject *object, const QMetaProperty &property)
 
 // Whether the class declares the property as a currency amount.
 bool isCurrencyProperty(const QMetaObject *meta, const char *propertyName);
+
+// Names for some values of an integer type (colour constants such as clBtnFace), declared on a
+// property with Q_CLASSINFO("Type.<Prop>", "<type name>"). Form files store a named value by
+// its name and read both forms.
+struct IntegerIdents
+{
+    std::function<std::optional<QString>(qint64)> toIdent;
+    std::function<std::optional<qint64>(const QString &)> fromIdent;
+};
+void registerIntegerIdents(const QString &typeName, IntegerIdents idents);
+const IntegerIdents *integerIdents(const QMetaObject *meta, const char *propertyName);
 
 PropertyMark propertyMark(const QMetaObject *meta, const QString &propertyName);
 

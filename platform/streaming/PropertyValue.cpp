@@ -168,6 +168,10 @@ Value storedValue(const QObject *object, const QMetaProperty &property)
             throw StreamError({}, 0,
                               QStringLiteral("The value of property %1 is too large to store")
                                   .arg(QLatin1String(property.name())));
+        if (const IntegerIdents *idents = integerIdents(object->metaObject(), property.name())) {
+            if (const auto ident = idents->toIdent(v.toLongLong()))
+                return Value::ofIdentifier(*ident);
+        }
         return Value::ofInteger(v.toLongLong());
     }
     auto finite = [&](double d) {
@@ -226,6 +230,14 @@ void assignStoredValue(QObject *object, const QMetaProperty &property, const Val
     }
     const int id = property.metaType().id();
     if (const auto range = integerRange(id)) {
+        const IntegerIdents *idents = integerIdents(object->metaObject(), property.name());
+        if (idents && value.kind == Value::Kind::Identifier) {
+            const auto named = idents->fromIdent(value.text);
+            if (!named)
+                invalid(property, value, QStringLiteral("%1 is not a known name").arg(value.text));
+            write(object, property, value, QVariant(*named));
+            return;
+        }
         if (value.kind != Value::Kind::Integer)
             invalid(property, value, QStringLiteral("integer expected"));
         qint64 integer = value.integer;

@@ -1,5 +1,7 @@
 #include "Color.h"
 
+#include "platform/core/PublishedProperties.h"
+
 #include <QApplication>
 #include <QPalette>
 
@@ -165,6 +167,21 @@ TColor fromQColor(const QColor &color)
 {
     return TColor(quint32(color.red()) | (quint32(color.green()) << 8)
                   | (quint32(color.blue()) << 16));
+}
+
+void registerColorIdents()
+{
+    static const bool registered = [] {
+        registerIntegerIdents(QStringLiteral("TColor"),
+                              {[](qint64 value) { return colorToIdent(TColor(value)); },
+                               [](const QString &ident) -> std::optional<qint64> {
+                                   if (const auto color = identToColor(ident))
+                                       return qint64(*color);
+                                   return std::nullopt;
+                               }});
+        return true;
+    }();
+    (void)registered;
 }
 
 } // namespace quenvaris::platform

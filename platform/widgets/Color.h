@@ -66,6 +66,8 @@ constexpr TColor clDefault = 0x20000000;
 std::optional<QString> colorToIdent(TColor color);
 // The colour an identifier names, ignoring case, or none.
 std::optional<TColor> identToColor(const QString &ident);
+// Lets form files store colour properties (Q_CLASSINFO("Type.<Prop>", "TColor")) by name.
+void registerColorIdents();
 
 // The colour on screen: system colours follow the application palette.
 QColor toQColor(TColor color);

@@ -10,6 +10,7 @@ TControl::TControl(QWidget *parent)
     : QWidget(parent)
     , m_font(new TFont(this))
 {
+    registerColorIdents();
     connect(m_font, &TFont::changed, this, [this] {
         // Setting a font of its own ends following the parent's, as the form file says.
         if (!m_copyingParentFont)
