@@ -20,12 +20,29 @@ struct Exec
     Value *fp = nullptr;
     Value *sp = nullptr;
     Value *stackEnd = nullptr;
+    // Slots are constructed as the stack first grows over them, so that a program that never
+    // goes deep does not pay for the whole stack.
+    Value *constructedEnd = nullptr;
     const CompiledUnit *unit = nullptr;
     Program *program = nullptr;
-    const char *nativeStackLimit = nullptr;
+    // Calls fail with a stack overflow below this native stack address.
+    quintptr nativeStackLimit = 0;
     // The exceptions whose handlers are running, innermost last (for a bare raise).
     std::vector<const ScriptException *> handling;
 };
+
+[[noreturn]] void stackOverflow();
+
+// Makes the slots up to `end` usable, or fails with a stack overflow.
+inline void reserveStack(Exec &x, Value *end)
+{
+    if (end <= x.constructedEnd)
+        return;
+    if (end > x.stackEnd)
+        stackOverflow();
+    while (x.constructedEnd < end)
+        new (x.constructedEnd++) Value();
+}
 
 enum class Flow : quint8 { Normal, Break, Continue, Exit };
 
@@ -44,6 +61,12 @@ public:
     virtual qint64 evalInt(Exec &x) { return eval(x).toInt(); }
     virtual double evalDouble(Exec &x) { return eval(x).toDouble(); }
     virtual bool evalBool(Exec &x) { return eval(x).toBool(); }
+    // The object of a member access, without building a Value for it; throws for a value
+    // that is not an object.
+    virtual QObject *evalObject(Exec &x) { return eval(x).toObject(); }
+    // The value where it already is (a constant, a variable), to be read before anything else
+    // runs; null when the node has to compute it.
+    virtual const Value *peek(Exec &) { return nullptr; }
 
     virtual bool isAssignable() const { return false; }
     virtual void assign(Exec &x, Value value);

@@ -17,6 +17,20 @@ void locateError(ScriptException &error, const Exec &x, const StmtNode &statemen
     error.locate(x.unit ? x.unit->name : QString(), statement.line, statement.column);
 }
 
+IntOperand::IntOperand(ExprNodePtr node) : m_node(std::move(node))
+{
+    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get()); constant && constant->value().isInt()) {
+        m_shape = Shape::Constant;
+        m_constant = constant->value().rawInt();
+    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get()); local && local->type() == TypeTag::Integer) {
+        m_shape = Shape::Local;
+        m_slot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get()); global && global->type() == TypeTag::Integer) {
+        m_shape = Shape::Global;
+        m_global = global->globalAddress();
+    }
+}
+
 Value BinaryNode::eval(Exec &x)
 {
     const Value a = m_left->eval(x);
@@ -237,20 +251,34 @@ Value ArrayAllocNode::build(Exec &x, size_t dimension)
 CallNode::CallNode(const Routine &routine, std::vector<Arg> args)
     : ExprNode(routine.resultType), m_routine(routine), m_args(std::move(args))
 {
+    bool allInt = true;
     for (const Arg &arg : m_args) {
         if (arg.mode == ArgMode::CopyInOut)
             m_copiesBack = true;
+        if (arg.mode != ArgMode::Int)
+            allInt = false;
+    }
+    if (allInt) {
+        for (Arg &arg : m_args)
+            m_intArgs.emplace_back(std::move(arg.node));
     }
 }
 
-Value CallNode::eval(Exec &x)
+Value *CallNode::pushArguments(Exec &x)
 {
     Value *const base = x.sp;
-    if (base + m_args.size() > x.stackEnd)
-        throw ScriptException(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"));
+    reserveStack(x, base + m_args.size());
+    if (!m_intArgs.empty()) {
+        for (size_t i = 0; i < m_intArgs.size(); ++i) {
+            base[i].setInt(m_intArgs[i].get(x));
+            x.sp = base + i + 1;
+        }
+        return base;
+    }
     for (size_t i = 0; i < m_args.size(); ++i) {
         Arg &arg = m_args[i];
         switch (arg.mode) {
+        case ArgMode::Int: base[i].setInt(arg.node->evalInt(x)); break;
         case ArgMode::Value: base[i] = arg.node->eval(x); break;
         case ArgMode::Coerce:
         case ArgMode::CopyInOut:
@@ -261,8 +289,11 @@ Value CallNode::eval(Exec &x)
         }
         x.sp = base + i + 1;
     }
-    if (!m_copiesBack)
-        return Program::invoke(x, m_routine, base);
+    return base;
+}
+
+Value CallNode::callCopyingBack(Exec &x, Value *base)
+{
     std::vector<Value> out(m_args.size());
     Value result = Program::invoke(x, m_routine, base, &out);
     for (size_t i = 0; i < m_args.size(); ++i) {
@@ -270,6 +301,36 @@ Value CallNode::eval(Exec &x)
             m_args[i].node->assign(x, std::move(out[i]));
     }
     return result;
+}
+
+// The result is read from its slot before the frame goes, so an Integer result needs no
+// Value on the way.
+template<class Read>
+auto CallNode::call(Exec &x, Read read)
+{
+    Value *const base = pushArguments(x);
+    if (m_copiesBack || m_routine.resultSlot < 0) {
+        Value result = callCopyingBack(x, base);
+        return read(result);
+    }
+    const Frame frame(x, m_routine, base);
+    Frame::run(x, m_routine);
+    return read(base[m_routine.resultSlot]);
+}
+
+Value CallNode::eval(Exec &x)
+{
+    return call(x, [](Value &v) { return std::move(v); });
+}
+
+qint64 CallNode::evalInt(Exec &x)
+{
+    return call(x, [](const Value &v) { return v.toInt(); });
+}
+
+bool CallNode::evalBool(Exec &x)
+{
+    return call(x, [](const Value &v) { return v.toBool(); });
 }
 
 Value BuiltinCallNode::eval(Exec &x)

@@ -14,6 +14,7 @@ class ConstNode : public ExprNode
 public:
     explicit ConstNode(Value value, TypeTag type) : ExprNode(type), m_value(std::move(value)) {}
     Value eval(Exec &) override { return m_value; }
+    const Value *peek(Exec &) override { return &m_value; }
     qint64 evalInt(Exec &) override { return m_value.isInt() ? m_value.rawInt() : m_value.toInt(); }
     bool evalBool(Exec &) override { return m_value.toBool(); }
     const Value &value() const { return m_value; }
@@ -27,34 +28,42 @@ class VariableNode : public ExprNode
 {
 public:
     using ExprNode::ExprNode;
-    virtual Value &storage(Exec &x) = 0;
-
-    Value eval(Exec &x) override { return storage(x); }
-    qint64 evalInt(Exec &x) override
-    {
-        const Value &v = storage(x);
-        return v.isInt() ? v.rawInt() : v.toInt();
-    }
-    double evalDouble(Exec &x) override
-    {
-        const Value &v = storage(x);
-        return v.isDouble() ? v.rawDouble() : v.toDouble();
-    }
-    bool evalBool(Exec &x) override
-    {
-        const Value &v = storage(x);
-        return v.isBool() ? v.rawBool() : v.toBool();
-    }
     bool isAssignable() const override { return true; }
-    void assign(Exec &x, Value value) override { storage(x) = coerce(std::move(value), type()); }
-    Value *address(Exec &x) override { return &storage(x); }
 };
 
-class LocalNode final : public VariableNode
+// The reads and writes of a variable kind, with its storage found without a further call.
+template<class Derived>
+class VariableNodeOf : public VariableNode
 {
 public:
-    LocalNode(int slot, TypeTag type) : VariableNode(type), m_slot(slot) {}
-    Value &storage(Exec &x) override { return x.fp[m_slot]; }
+    using VariableNode::VariableNode;
+
+    Value eval(Exec &x) override { return place(x); }
+    qint64 evalInt(Exec &x) override { return place(x).toInt(); }
+    double evalDouble(Exec &x) override
+    {
+        const Value &v = place(x);
+        return v.isDouble() ? v.rawDouble() : v.toDouble();
+    }
+    bool evalBool(Exec &x) override { return place(x).toBool(); }
+    QObject *evalObject(Exec &x) override
+    {
+        const Value &v = place(x);
+        return v.isObject() ? v.rawObject() : v.toObject();
+    }
+    void assign(Exec &x, Value value) override { place(x) = coerce(std::move(value), type()); }
+    Value *address(Exec &x) override { return &place(x); }
+    const Value *peek(Exec &x) override { return &place(x); }
+
+private:
+    Value &place(Exec &x) { return static_cast<Derived *>(this)->storage(x); }
+};
+
+class LocalNode final : public VariableNodeOf<LocalNode>
+{
+public:
+    LocalNode(int slot, TypeTag type) : VariableNodeOf(type), m_slot(slot) {}
+    Value &storage(Exec &x) { return x.fp[m_slot]; }
     int slot() const { return m_slot; }
 
 private:
@@ -63,11 +72,11 @@ private:
 
 // A var parameter: its slot links to the caller's variable, or holds the value itself when
 // the caller passed something without a storage place (copied back after the call).
-class RefParamNode final : public VariableNode
+class RefParamNode final : public VariableNodeOf<RefParamNode>
 {
 public:
-    RefParamNode(int slot, TypeTag type) : VariableNode(type), m_slot(slot) {}
-    Value &storage(Exec &x) override
+    RefParamNode(int slot, TypeTag type) : VariableNodeOf(type), m_slot(slot) {}
+    Value &storage(Exec &x)
     {
         Value &v = x.fp[m_slot];
         return v.isReference() ? *v.rawReference() : v;
@@ -77,11 +86,12 @@ private:
     int m_slot;
 };
 
-class GlobalNode final : public VariableNode
+class GlobalNode final : public VariableNodeOf<GlobalNode>
 {
 public:
-    GlobalNode(Value *address, TypeTag type) : VariableNode(type), m_address(address) {}
-    Value &storage(Exec &) override { return *m_address; }
+    GlobalNode(Value *address, TypeTag type) : VariableNodeOf(type), m_address(address) {}
+    Value &storage(Exec &) { return *m_address; }
+    Value *globalAddress() const { return m_address; }
 
 private:
     Value *m_address;
@@ -102,6 +112,32 @@ private:
     ExprNodePtr m_right;
 };
 
+// An operand of the integer operators. Constants and Integer locals (which always hold an
+// Integer) are read in place; anything else is asked for its value.
+class IntOperand
+{
+public:
+    explicit IntOperand(ExprNodePtr node);
+    Q_ALWAYS_INLINE qint64 get(Exec &x) const
+    {
+        switch (m_shape) {
+        case Shape::Constant: return m_constant;
+        case Shape::Local: return x.fp[m_slot].rawInt();
+        case Shape::Global: return m_global->rawInt();
+        case Shape::Node: break;
+        }
+        return m_node->evalInt(x);
+    }
+
+private:
+    enum class Shape : quint8 { Constant, Local, Global, Node };
+    ExprNodePtr m_node;
+    Shape m_shape = Shape::Node;
+    int m_slot = 0;
+    qint64 m_constant = 0;
+    const Value *m_global = nullptr;
+};
+
 // Integer arithmetic on operands that are statically Integer.
 template<ast::BinaryOp Op>
 class IntArithNode final : public ExprNode
@@ -114,8 +150,8 @@ public:
     double evalDouble(Exec &x) override { return double(evalInt(x)); }
     qint64 evalInt(Exec &x) override
     {
-        const qint64 a = m_left->evalInt(x);
-        const qint64 b = m_right->evalInt(x);
+        const qint64 a = m_left.get(x);
+        const qint64 b = m_right.get(x);
         using enum ast::BinaryOp;
         if constexpr (Op == Add)
             return qint64(quint64(a) + quint64(b));
@@ -136,8 +172,8 @@ public:
     }
 
 private:
-    ExprNodePtr m_left;
-    ExprNodePtr m_right;
+    IntOperand m_left;
+    IntOperand m_right;
 };
 
 template<ast::BinaryOp Op>
@@ -150,8 +186,8 @@ public:
     Value eval(Exec &x) override { return Value(evalBool(x)); }
     bool evalBool(Exec &x) override
     {
-        const qint64 a = m_left->evalInt(x);
-        const qint64 b = m_right->evalInt(x);
+        const qint64 a = m_left.get(x);
+        const qint64 b = m_right.get(x);
         using enum ast::BinaryOp;
         if constexpr (Op == Eq)
             return a == b;
@@ -168,8 +204,8 @@ public:
     }
 
 private:
-    ExprNodePtr m_left;
-    ExprNodePtr m_right;
+    IntOperand m_left;
+    IntOperand m_right;
 };
 
 // Floating-point arithmetic on numeric operands of which one is statically Double.
@@ -295,7 +331,7 @@ private:
 class CallNode final : public ExprNode
 {
 public:
-    enum class ArgMode : quint8 { Value, Coerce, Reference, CopyInOut, Default };
+    enum class ArgMode : quint8 { Int, Value, Coerce, Reference, CopyInOut, Default };
     struct Arg
     {
         ExprNodePtr node;
@@ -303,10 +339,19 @@ public:
     };
     CallNode(const Routine &routine, std::vector<Arg> args);
     Value eval(Exec &x) override;
+    qint64 evalInt(Exec &x) override;
+    bool evalBool(Exec &x) override;
 
 private:
+    Value *pushArguments(Exec &x);
+    Value callCopyingBack(Exec &x, Value *base);
+    template<class Read>
+    auto call(Exec &x, Read read);
+
     const Routine &m_routine;
     std::vector<Arg> m_args;
+    // Set when every argument is an Integer for an Integer parameter: read without a Value.
+    std::vector<IntOperand> m_intArgs;
     bool m_copiesBack = false;
 };
 

@@ -25,6 +25,19 @@ Value FormInstanceNode::eval(Exec &)
     return Value(m_unit.formInstance.data());
 }
 
+Flow MemberAssignNode::exec(Exec &x)
+{
+    if (m_value->type() == TypeTag::Integer) {
+        const qint64 value = m_value->evalInt(x);
+        QObject *object = requireObject(m_target->m_object->evalObject(x), m_target->m_name);
+        if (!writeIntMember(object, value, m_target->m_cache))
+            writeMember(x, object, m_target->m_name, Value(value), m_target->m_cache);
+        return Flow::Normal;
+    }
+    m_target->assign(x, m_value->eval(x));
+    return Flow::Normal;
+}
+
 Value MethodCallNode::eval(Exec &x)
 {
     QObject *object = requireObject(m_object->eval(x), m_name);

@@ -3,6 +3,7 @@
 #include "Evaluator.h"
 #include "HostBridge.h"
 #include "ObjectMembers.h"
+#include "StmtNodes.h"
 
 // Nodes that reach host objects through the bridge.
 namespace quenvaris::platform::script {
@@ -11,6 +12,10 @@ struct CompiledUnit;
 
 // The object behind a value, or the "nil object" error.
 QObject *requireObject(const Value &value, const QString &what);
+inline QObject *requireObject(QObject *object, const QString &what)
+{
+    return object ? object : requireObject(Value(static_cast<QObject *>(nullptr)), what);
+}
 
 class HostObjectNode final : public ExprNode
 {
@@ -19,6 +24,7 @@ public:
         : ExprNode(TypeTag::Object), m_entry(entry)
     {}
     Value eval(Exec &) override { return Value(m_entry.object.data()); }
+    QObject *evalObject(Exec &) override { return m_entry.object.data(); }
 
 private:
     const HostBridge::ObjectEntry &m_entry;
@@ -42,18 +48,34 @@ public:
     MemberNode(ExprNodePtr object, QString name) : m_object(std::move(object)), m_name(std::move(name)) {}
     Value eval(Exec &x) override
     {
-        return readMember(x, requireObject(m_object->eval(x), m_name), m_name, m_cache);
+        return readMember(x, requireObject(m_object->evalObject(x), m_name), m_name, m_cache);
     }
     bool isAssignable() const override { return true; }
     void assign(Exec &x, Value value) override
     {
-        writeMember(x, requireObject(m_object->eval(x), m_name), m_name, std::move(value), m_cache);
+        writeMember(x, requireObject(m_object->evalObject(x), m_name), m_name, std::move(value), m_cache);
     }
 
 private:
+    friend class MemberAssignNode;
     ExprNodePtr m_object;
     QString m_name;
     MemberCache m_cache;
+};
+
+// Object.Member := value. The value is computed first (it may free the object); an Integer
+// value for an integer property goes to the setter without a Value on the way.
+class MemberAssignNode final : public StmtNode
+{
+public:
+    MemberAssignNode(std::unique_ptr<MemberNode> target, ExprNodePtr value)
+        : m_target(std::move(target)), m_value(std::move(value))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    std::unique_ptr<MemberNode> m_target;
+    ExprNodePtr m_value;
 };
 
 // Object.Method(args), and Object.Method as a statement.

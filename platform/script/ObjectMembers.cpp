@@ -14,6 +14,9 @@ namespace quenvaris::platform::script {
 
 namespace {
 
+// Property writes pass a variant beside the value, which setters do not read.
+QVariant unusedVariant;
+
 QString classNameOf(const QObject *object)
 {
     return Component::classNameOf(object->metaObject());
@@ -200,6 +203,19 @@ void freeObject(QObject *object)
 
 } // namespace
 
+bool writeIntMember(QObject *object, qint64 value, const MemberCache &cache)
+{
+    if (cache.meta != object->metaObject() || cache.kind != MemberCache::Kind::Property
+        || !cache.writable || cache.fast != MemberCache::Fast::Int)
+        return false;
+    int v = int(value);
+    int status = -1;
+    int flags = 0;
+    void *argv[] = {&v, &unusedVariant, &status, &flags};
+    QMetaObject::metacall(object, QMetaObject::WriteProperty, cache.index, argv);
+    return true;
+}
+
 bool inheritsClass(const QObject *object, const QString &className)
 {
     if (!object)
@@ -296,35 +312,34 @@ void writeMember(Exec &x, QObject *object, const QString &name, Value value, Mem
         throw ScriptException(QStringLiteral("Property '%1' is read-only").arg(name));
     int status = -1;
     int flags = 0;
-    QVariant unused;
     switch (cache.fast) {
     case MemberCache::Fast::Int: {
         int v = int(value.toInt());
-        void *argv[] = {&v, &unused, &status, &flags};
+        void *argv[] = {&v, &unusedVariant, &status, &flags};
         QMetaObject::metacall(object, QMetaObject::WriteProperty, cache.index, argv);
         return;
     }
     case MemberCache::Fast::LongLong: {
         qint64 v = value.toInt();
-        void *argv[] = {&v, &unused, &status, &flags};
+        void *argv[] = {&v, &unusedVariant, &status, &flags};
         QMetaObject::metacall(object, QMetaObject::WriteProperty, cache.index, argv);
         return;
     }
     case MemberCache::Fast::Double: {
         double v = value.toDouble();
-        void *argv[] = {&v, &unused, &status, &flags};
+        void *argv[] = {&v, &unusedVariant, &status, &flags};
         QMetaObject::metacall(object, QMetaObject::WriteProperty, cache.index, argv);
         return;
     }
     case MemberCache::Fast::Bool: {
         bool v = value.toBool();
-        void *argv[] = {&v, &unused, &status, &flags};
+        void *argv[] = {&v, &unusedVariant, &status, &flags};
         QMetaObject::metacall(object, QMetaObject::WriteProperty, cache.index, argv);
         return;
     }
     case MemberCache::Fast::String: {
         QString v = value.toString();
-        void *argv[] = {&v, &unused, &status, &flags};
+        void *argv[] = {&v, &unusedVariant, &status, &flags};
         QMetaObject::metacall(object, QMetaObject::WriteProperty, cache.index, argv);
         return;
     }

@@ -29,6 +29,9 @@ Value readMember(Exec &x, QObject *object, const QString &name, MemberCache &cac
 void writeMember(Exec &x, QObject *object, const QString &name, Value value, MemberCache &cache);
 Value callMember(Exec &x, QObject *object, const QString &name, std::span<Value> args,
                  MemberCache &cache);
+// Writes an integer property the cache already knows for the object's class; false when the
+// cache does not know it (then writeMember does the full work).
+bool writeIntMember(QObject *object, qint64 value, const MemberCache &cache);
 
 // True when `object` is of the class named (without namespace) or derives from it.
 bool inheritsClass(const QObject *object, const QString &className);

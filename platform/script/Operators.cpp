@@ -154,18 +154,6 @@ qint64 integerModulo(qint64 left, qint64 right)
     return left % right;
 }
 
-Value defaultValue(TypeTag tag)
-{
-    switch (tag) {
-    case TypeTag::Integer: return Value(qint64(0));
-    case TypeTag::Double: return Value(0.0);
-    case TypeTag::Boolean: return Value(false);
-    case TypeTag::String: return Value(QString());
-    case TypeTag::Object: return Value(static_cast<QObject *>(nullptr));
-    default: return Value();
-    }
-}
-
 Value coerce(Value value, TypeTag tag)
 {
     if (value.isReference())

@@ -7,7 +7,17 @@ namespace quenvaris::platform::script {
 
 QString typeTagName(TypeTag tag);
 
-Value defaultValue(TypeTag tag);
+inline Value defaultValue(TypeTag tag)
+{
+    switch (tag) {
+    case TypeTag::Integer: return Value(qint64(0));
+    case TypeTag::Double: return Value(0.0);
+    case TypeTag::Boolean: return Value(false);
+    case TypeTag::String: return Value(QString());
+    case TypeTag::Object: return Value(static_cast<QObject *>(nullptr));
+    default: return Value();
+    }
+}
 // Converts for a store into a variable of that type; throws ScriptException.
 Value coerce(Value value, TypeTag tag);
 

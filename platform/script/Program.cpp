@@ -8,12 +8,7 @@ namespace {
 
 constexpr size_t stackSlots = size_t(1) << 17;
 // Native stack a script may use below the point where the embedder called in.
-constexpr ptrdiff_t nativeStackBudget = 4 * 1024 * 1024;
-
-[[noreturn]] void stackOverflow()
-{
-    throw ScriptException(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"));
-}
+constexpr quintptr nativeStackBudget = 4 * 1024 * 1024;
 
 ScriptError runtimeError(const ScriptException &error, const QString &unit)
 {
@@ -27,6 +22,11 @@ ScriptError runtimeError(const ScriptException &error, const QString &unit)
 }
 
 } // namespace
+
+void stackOverflow()
+{
+    throw ScriptException(QStringLiteral("Stack overflow"), QStringLiteral("EStackOverflow"));
+}
 
 QString Routine::signature(ast::Dialect dialect) const
 {
@@ -76,8 +76,8 @@ struct Program::Entry
           m_unit(program.m_exec.unit), m_handling(program.m_exec.handling.size())
     {
         if (m_program.m_entryDepth++ == 0) {
-            const char marker = 0;
-            m_program.m_exec.nativeStackLimit = &marker - nativeStackBudget;
+            const quintptr here = quintptr(__builtin_frame_address(0));
+            m_program.m_exec.nativeStackLimit = here > nativeStackBudget ? here - nativeStackBudget : 0;
         }
     }
     ~Entry()
@@ -99,14 +99,23 @@ private:
 };
 
 Program::Program(HostBridge &host)
-    : m_host(host), m_stack(new Value[stackSlots]), m_exceptionPool(new QObject)
+    : m_host(host),
+      m_stack(static_cast<Value *>(::operator new(stackSlots * sizeof(Value)))),
+      m_exceptionPool(new QObject)
 {
-    m_exec.sp = m_stack.get();
-    m_exec.stackEnd = m_stack.get() + stackSlots;
+    m_exec.sp = m_stack;
+    m_exec.stackEnd = m_stack + stackSlots;
+    m_exec.constructedEnd = m_stack;
     m_exec.program = this;
 }
 
-Program::~Program() = default;
+Program::~Program()
+{
+    m_units.clear();
+    for (Value *v = m_stack; v < m_exec.constructedEnd; ++v)
+        v->~Value();
+    ::operator delete(m_stack);
+}
 
 CompiledUnit *Program::findUnit(const QString &name) const
 {
@@ -131,37 +140,8 @@ void Program::truncateUnits(size_t count)
 
 Value Program::invoke(Exec &x, const Routine &routine, Value *base, std::vector<Value> *varOut)
 {
-    const char marker = 0;
-    if (&marker < x.nativeStackLimit)
-        stackOverflow();
-    Value *const end = base + routine.frameSize;
-    if (end > x.stackEnd)
-        stackOverflow();
-    for (size_t i = routine.params.size(); i < size_t(routine.frameSize); ++i)
-        base[i] = defaultValue(routine.slotTypes[i]);
-
-    struct Frame
-    {
-        Exec &x;
-        Value *const base;
-        Value *const end;
-        Value *const fp;
-        const CompiledUnit *const unit;
-        ~Frame()
-        {
-            for (Value *v = base; v < end; ++v)
-                v->clear();
-            x.fp = fp;
-            x.sp = base;
-            x.unit = unit;
-        }
-    } frame{x, base, end, x.fp, x.unit};
-    x.fp = base;
-    x.sp = end;
-    x.unit = routine.unit;
-    if (routine.prologue)
-        runStatement(*routine.prologue, x);
-    routine.body->exec(x);
+    Frame frame(x, routine, base);
+    Frame::run(x, routine);
     if (varOut) {
         for (size_t i = 0; i < routine.params.size() && i < varOut->size(); ++i) {
             if (routine.params[i].byReference())
@@ -210,8 +190,7 @@ std::optional<ScriptError> Program::call(const Routine &routine, std::vector<Val
     try {
         Exec &x = m_exec;
         Value *base = x.sp;
-        if (base + routine.params.size() > x.stackEnd)
-            stackOverflow();
+        reserveStack(x, base + routine.params.size());
         for (size_t i = 0; i < routine.params.size(); ++i) {
             const ParamInfo &param = routine.params[i];
             if (i < args.size())

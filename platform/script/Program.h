@@ -43,6 +43,9 @@ struct Routine
     std::vector<TypeTag> slotTypes; // every slot, parameters first
     StmtNodePtr prologue;           // arrays and initialised locals; may be null
     StmtNodePtr body;
+    // Every slot holds an Integer, Double or Boolean (or a var parameter's link), so leaving
+    // the frame has nothing to release.
+    bool plainFrame = false;
 
     // "function Fib(N: Integer): Integer", as code insight shows it.
     QString signature(ast::Dialect dialect) const;
@@ -76,6 +79,59 @@ struct CompiledUnit
     bool resolved = false;
 
     Routine *findRoutine(const QString &name) const;
+};
+
+// A routine's activation: the slots after the arguments get their types' initial values, the
+// frame registers point at the new frame; leaving (normally or by an exception) clears the
+// slots and restores the registers.
+class Frame
+{
+public:
+    Frame(Exec &x, const Routine &routine, Value *base)
+        : m_x(x), m_base(base), m_end(base + routine.frameSize), m_fp(x.fp), m_unit(x.unit)
+    {
+        if (quintptr(__builtin_frame_address(0)) < x.nativeStackLimit)
+            stackOverflow();
+        reserveStack(x, m_end);
+        const TypeTag *types = routine.slotTypes.data();
+        for (Value *v = base + routine.params.size(); v < m_end; ++v) {
+            if (types[v - base] == TypeTag::Integer)
+                v->setInt(0);
+            else
+                *v = defaultValue(types[v - base]);
+        }
+        m_plain = routine.plainFrame;
+        x.fp = base;
+        x.sp = m_end;
+        x.unit = routine.unit;
+    }
+    ~Frame()
+    {
+        if (!m_plain) {
+            for (Value *v = m_base; v < m_end; ++v)
+                v->clear();
+        }
+        m_x.fp = m_fp;
+        m_x.sp = m_base;
+        m_x.unit = m_unit;
+    }
+    Frame(const Frame &) = delete;
+    Frame &operator=(const Frame &) = delete;
+
+    static void run(Exec &x, const Routine &routine)
+    {
+        if (routine.prologue)
+            runStatement(*routine.prologue, x);
+        routine.body->exec(x);
+    }
+
+private:
+    Exec &m_x;
+    Value *const m_base;
+    Value *const m_end;
+    Value *const m_fp;
+    const CompiledUnit *const m_unit;
+    bool m_plain = false;
 };
 
 // The compiled units of one engine state, with the stack they run on. Calls from the
@@ -116,7 +172,7 @@ private:
 
     HostBridge &m_host;
     std::vector<std::unique_ptr<CompiledUnit>> m_units;
-    std::unique_ptr<Value[]> m_stack;
+    Value *m_stack = nullptr; // raw storage; slots up to m_exec.constructedEnd are built
     Exec m_exec;
     int m_entryDepth = 0;
     std::unique_ptr<QObject> m_exceptionPool;

@@ -763,8 +763,12 @@ struct Resolver::Impl
                 arg.mode = hasPlace && arg.node->type() == param.type ? CallNode::ArgMode::Reference
                                                                       : CallNode::ArgMode::CopyInOut;
             } else {
-                arg.mode = param.type == TypeTag::Variant || arg.node->type() == param.type
-                               ? CallNode::ArgMode::Value : CallNode::ArgMode::Coerce;
+                if (param.type == TypeTag::Integer && arg.node->type() == TypeTag::Integer)
+                    arg.mode = CallNode::ArgMode::Int;
+                else if (param.type == TypeTag::Variant || arg.node->type() == param.type)
+                    arg.mode = CallNode::ArgMode::Value;
+                else
+                    arg.mode = CallNode::ArgMode::Coerce;
             }
             nodes.push_back(std::move(arg));
         }
@@ -904,8 +908,11 @@ struct Resolver::Impl
         return node;
     }
 
+    // Blocks keep no place of their own: errors are placed by the statements inside.
     StmtNodePtr statement(const Stmt &s)
     {
+        if (s.kind == Stmt::Kind::Block)
+            return statementNode(s);
         return located(statementNode(s), s.pos);
     }
 
@@ -922,10 +929,18 @@ struct Resolver::Impl
         return std::make_unique<BlockNode>(std::move(nodes));
     }
 
+    // A block of one statement runs as that statement (routine bodies, begin ... end).
+    StmtNodePtr statementOrBlock(const BlockStmt &b)
+    {
+        if (b.body.size() == 1)
+            return statement(*b.body.front());
+        return block(b);
+    }
+
     StmtNodePtr statementNode(const Stmt &s)
     {
         switch (s.kind) {
-        case Stmt::Kind::Block: return block(static_cast<const BlockStmt &>(s));
+        case Stmt::Kind::Block: return statementOrBlock(static_cast<const BlockStmt &>(s));
         case Stmt::Kind::Expr: return exprStatement(*static_cast<const ExprStmt &>(s).expr);
         case Stmt::Kind::Assign: {
             const auto &a = static_cast<const AssignStmt &>(s);
@@ -1064,15 +1079,18 @@ struct Resolver::Impl
             }
         }
         ExprNodePtr valueNode = expr(value);
+        if (dynamic_cast<MemberNode *>(targetNode.get())) {
+            std::unique_ptr<MemberNode> member(static_cast<MemberNode *>(targetNode.release()));
+            return std::make_unique<MemberAssignNode>(std::move(member), std::move(valueNode));
+        }
         if (targetNode->type() == TypeTag::Integer && valueNode->type() == TypeTag::Integer) {
             if (auto *local = dynamic_cast<LocalNode *>(targetNode.get())) {
                 const int slot = local->slot();
-                return std::make_unique<AssignIntNode>(std::move(targetNode), std::move(valueNode), slot, nullptr);
+                return std::make_unique<AssignIntNode>(std::move(valueNode), slot, nullptr);
             }
-            if (dynamic_cast<GlobalNode *>(targetNode.get())) {
-                Exec none;
-                Value *place = targetNode->address(none);
-                return std::make_unique<AssignIntNode>(std::move(targetNode), std::move(valueNode), 0, place);
+            if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get())) {
+                Value *place = global->globalAddress();
+                return std::make_unique<AssignIntNode>(std::move(valueNode), 0, place);
             }
         }
         return std::make_unique<AssignNode>(std::move(targetNode), std::move(valueNode));
@@ -1235,7 +1253,10 @@ struct Resolver::Impl
         }
         if (!prologue.empty())
             routine.prologue = std::make_unique<BlockNode>(std::move(prologue));
-        routine.body = block(*decl.body);
+        routine.body = statementOrBlock(*decl.body);
+        routine.plainFrame = std::all_of(routine.slotTypes.begin(), routine.slotTypes.end(), [](TypeTag t) {
+            return t == TypeTag::Integer || t == TypeTag::Double || t == TypeTag::Boolean;
+        });
         current = nullptr;
     }
 

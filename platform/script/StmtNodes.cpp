@@ -19,13 +19,20 @@ Flow AppendNode::exec(Exec &x)
         return Flow::Normal;
     }
     for (ExprNodePtr &part : m_parts) {
-        Value v = part->eval(x);
+        Value computed;
+        const Value *v = part->peek(x);
+        if (!v || v == place) {
+            computed = part->eval(x);
+            v = &computed;
+        }
         // The part may have run code that changed the variable's kind.
-        if (place->isString() && (v.isString() || m_concat))
-            place->rawString().append(v.isString() ? v.rawString() : v.toString());
+        if (place->isString() && v->isString())
+            place->rawString().append(v->rawString());
+        else if (place->isString() && m_concat)
+            place->rawString().append(v->toString());
         else
-            m_target->assign(x, m_concat ? Value(place->toString() + v.toString())
-                                         : applyBinary(ast::BinaryOp::Add, *place, v));
+            m_target->assign(x, m_concat ? Value(place->toString() + v->toString())
+                                         : applyBinary(ast::BinaryOp::Add, *place, *v));
     }
     return Flow::Normal;
 }

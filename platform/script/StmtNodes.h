@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Evaluator.h"
+#include "ExprNodes.h"
 
 #include <QString>
 
@@ -60,19 +61,19 @@ private:
 class AssignIntNode final : public StmtNode
 {
 public:
-    AssignIntNode(ExprNodePtr target, ExprNodePtr value, int slot, Value *global)
-        : m_target(std::move(target)), m_value(std::move(value)), m_slot(slot), m_global(global)
+    AssignIntNode(ExprNodePtr value, int slot, Value *global)
+        : m_value(std::move(value)), m_slot(slot), m_global(global)
     {}
     Flow exec(Exec &x) override
     {
+        const qint64 v = m_value.get(x);
         Value &place = m_global ? *m_global : x.fp[m_slot];
-        place.setInt(m_value->evalInt(x));
+        place.setInt(v);
         return Flow::Normal;
     }
 
 private:
-    ExprNodePtr m_target; // kept for ownership
-    ExprNodePtr m_value;
+    IntOperand m_value;
     int m_slot;
     Value *m_global;
 };

@@ -85,7 +85,7 @@ void Value::releaseHeap() noexcept
     m_kind = Kind::Empty;
 }
 
-qint64 Value::toInt() const
+qint64 Value::convertToInt() const
 {
     switch (m_kind) {
     case Kind::Integer: return m_int;
@@ -116,7 +116,7 @@ qint64 Value::toInt() const
     }
 }
 
-double Value::toDouble() const
+double Value::convertToDouble() const
 {
     switch (m_kind) {
     case Kind::Integer: return double(m_int);
@@ -136,7 +136,7 @@ double Value::toDouble() const
     }
 }
 
-bool Value::toBool() const
+bool Value::convertToBool() const
 {
     switch (m_kind) {
     case Kind::Boolean: return m_bool;

@@ -143,9 +143,9 @@ public:
     Value *rawReference() const { return m_ref; }
 
     // Conversions with the variant rules of the dialects; they throw ScriptException.
-    qint64 toInt() const;
-    double toDouble() const;
-    bool toBool() const;
+    qint64 toInt() const { return m_kind == Kind::Integer ? m_int : convertToInt(); }
+    double toDouble() const { return m_kind == Kind::Double ? m_double : convertToDouble(); }
+    bool toBool() const { return m_kind == Kind::Boolean ? m_bool : convertToBool(); }
     QString toString() const;
     QObject *toObject() const;
 
@@ -156,6 +156,9 @@ public:
     static Value fromVariant(const QVariant &variant);
 
 private:
+    qint64 convertToInt() const;
+    double convertToDouble() const;
+    bool convertToBool() const;
     bool ownsHeap() const { return m_kind >= Kind::String; }
     void copyHeap(const Value &other);
     void moveHeap(Value &&other) noexcept;
