@@ -5,6 +5,7 @@
 #include "runtime/engine/MyApplication.h"
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ScriptForm.h"
+#include "runtime/engine/Scripter.h"
 #include "runtime/engine/SystemUtils.h"
 
 #include "platform/core/ClassRegistry.h"
@@ -39,6 +40,10 @@ TMyIDEEngine::TMyIDEEngine()
     FileExtForm = QStringLiteral(".form");
     ProjectExt = QStringLiteral(".IoT");
     platform::registerClass<TZELScriptForm>();
+    fZELScripter = std::make_unique<TZELScripter>(this);
+    MainUnitRunner = [](TMyIDEEngine *engine, TMyApplication *application) {
+        engine->scripter()->runMainUnit(application);
+    };
 }
 
 TMyIDEEngine::~TMyIDEEngine() = default;

@@ -13,6 +13,7 @@
 namespace quenvaris::runtime {
 
 class TMyApplication;
+class TZELScripter;
 
 // The system's project engine: the kit engine with the system's extensions, project folders,
 // new-project texts, palette hints and the run of a project.
@@ -35,6 +36,7 @@ public:
     // Starts the main unit of a run in this process; the script engine provides it. Throws
     // on a compile or run-time error before the run could start.
     std::function<void(TMyIDEEngine *engine, TMyApplication *application)> MainUnitRunner;
+    TZELScripter *scripter() const { return fZELScripter.get(); }
     // Kit side of the scripter's running changes (memo read-only, designer locked).
     void scripterRunningChanged(bool running);
     TMyApplication *currentApplication() const { return fMyApplication; }
@@ -143,6 +145,7 @@ private:
     void releaseApplication(TMyApplication *application);
 
     bool fRunMode = false;
+    std::unique_ptr<TZELScripter> fZELScripter;
     TMyApplication *fMyApplication = nullptr;
     TMyApplication *fReleasedApplication = nullptr;
     TNotifyEvent fOnAppFinished;

@@ -23,6 +23,9 @@ class TZELScriptForm : public platform::TScriptForm,
     Q_CLASSINFO("SHOWININSPECTOR", "Caption")
 
 public:
+    enum TCloseAction { caNone, caHide, caFree, caMinimize };
+    Q_ENUM(TCloseAction)
+
     // The design form: 640 by 480, shown at the centre of the screen when it runs.
     Q_INVOKABLE TZELScriptForm();
 
@@ -36,7 +39,5 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
 };
-
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 } // namespace quenvaris::runtime

@@ -106,7 +106,7 @@ TEST_F(EngineRun, AFormOfAnotherOwnerDoesNotEndTheRunAndASecondRunStartsFresh)
 TEST_F(EngineRun, ARefusingOnCloseStillEndsTheRun)
 {
     engine->RunMyProject(rmExternally);
-    form->OnClose = [](QObject *, int &action) { action = caNone; };
+    form->OnClose = [](QObject *, int &action) { action = TZELScriptForm::caNone; };
     form->close();
     QCoreApplication::processEvents();
     EXPECT_EQ(finished, 1);

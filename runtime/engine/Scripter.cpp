@@ -1,0 +1,223 @@
+#include "Scripter.h"
+
+#include "runtime/engine/EventRelay.h"
+#include "runtime/engine/MyApplication.h"
+#include "runtime/engine/MyEngine.h"
+#include "runtime/engine/ScriptForm.h"
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/ide/ProjectFile.h"
+#include "platform/streaming/ComponentText.h"
+#include "platform/text/TextFile.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+
+namespace quenvaris::runtime {
+
+using platform::Component;
+using platform::TIDEProjectFile;
+using namespace platform::script;
+
+namespace {
+
+bool hasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QLatin1String("offscreen")
+           && platform != QLatin1String("minimal");
+}
+
+Dialect dialectOf(const TIDEProjectFile &file)
+{
+    return file.Language == platform::slBasic ? Dialect::Basic : Dialect::Pascal;
+}
+
+} // namespace
+
+ScriptRunError::ScriptRunError(const ScriptError &error)
+    : std::runtime_error(error.text().toStdString())
+    , m_error(error)
+{}
+
+TZELScripter::TZELScripter(TMyIDEEngine *engine)
+    : m_engine(engine)
+{
+    OnError = [](const QString &text) { qWarning("Script error: %s", qPrintable(text)); };
+    OnShowMessage = [](const QString &text) {
+        if (hasDisplay()) {
+            QMessageBox::information(nullptr, QStringLiteral("Quenvaris"), text);
+        } else {
+            std::fprintf(stdout, "%s\n", qPrintable(text));
+            std::fflush(stdout);
+        }
+    };
+    OnOutput = [](const QString &text) {
+        std::fprintf(stdout, "%s\n", qPrintable(text));
+        std::fflush(stdout);
+    };
+    HostBridge &host = m_scripts.host();
+    host.setErrorSink([this](const ScriptError &error) {
+        if (OnError)
+            OnError(error.text());
+    });
+    host.setShowMessage([this](const QString &text) {
+        if (OnShowMessage)
+            OnShowMessage(text);
+    });
+    host.setOutput([this](const QString &text) {
+        if (OnOutput)
+            OnOutput(text);
+    });
+    host.setComponentFinder([](QObject *object, const QString &name) -> QObject * {
+        Component *component = Component::fromObject(object);
+        Component *found = component ? component->findComponent(name) : nullptr;
+        return found ? found->object() : nullptr;
+    });
+    host.setEventBinder([this](QObject *object, const QString &eventName,
+                               const ScriptCallable &handler) {
+        return bindEvent(object, eventName, handler);
+    });
+}
+
+void TZELScripter::loadUnits()
+{
+    m_scripts.clearUnits();
+    for (const auto &file : m_engine->Files())
+        m_scripts.setUnit(file->UnitName, dialectOf(*file), file->Script);
+}
+
+QString TZELScripter::formText(const QString &unit, const QString &formFile, QString *fileName) const
+{
+    // The design form's current text when the unit is open, else the form file beside the unit.
+    if (TIDEProjectFile *file = m_engine->Files().findByUnitName(unit)) {
+        *fileName = m_engine->formFileName(file);
+        if (file->IsForm())
+            return platform::writeComponentText(file->Form());
+        const QString path = QFileInfo(m_engine->unitFileName(file)).absolutePath()
+                             + QLatin1Char('/') + formFile;
+        *fileName = path;
+        return platform::readTextFile(path);
+    }
+    *fileName = formFile;
+    return platform::readTextFile(formFile);
+}
+
+TZELScriptForm *TZELScripter::createForm(const QString &className, QObject *owner)
+{
+    const QString unit = m_scripts.unitOfFormClass(className);
+    const auto directive = m_scripts.formDirective(unit);
+    if (unit.isEmpty() || !directive)
+        throw ScriptException(QStringLiteral("Form class %1 has no unit").arg(className));
+    QString fileName;
+    const QString text = formText(unit, directive->formFile, &fileName);
+
+    Component *ownerComponent = Component::fromObject(owner);
+    auto *form = platform::createComponent<TZELScriptForm>(ownerComponent);
+    try {
+        platform::readComponentText(text, form, QFileInfo(fileName).fileName());
+    } catch (...) {
+        form->free();
+        throw;
+    }
+    form->makeRunTimeForm();
+    const QStringList failed = form->applySaveProps();
+    for (const QString &entry : failed)
+        qWarning("Form %s: cannot apply %s", qPrintable(form->name()), qPrintable(entry));
+    connectFormHandlers(form, unit);
+    return form;
+}
+
+void TZELScripter::connectFormHandlers(TZELScriptForm *form, const QString &unit)
+{
+    auto bindNamed = [&](QObject *object, const QString &event, const QString &routine) {
+        std::optional<ScriptError> error;
+        ScriptCallable handler = m_scripts.callable(unit, routine, form, &error);
+        if (!handler.isValid()) {
+            if (OnError)
+                OnError(error ? error->text()
+                              : QStringLiteral("%1: no routine %2 for %3").arg(unit, routine, event));
+            return;
+        }
+        if (!bindEvent(object, event, handler) && OnError)
+            OnError(QStringLiteral("%1: %2 has no event %3")
+                        .arg(unit, object->objectName(), event));
+    };
+    for (const QString &entry : form->SaveEvents()) {
+        const int eq = entry.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            bindNamed(form, entry.left(eq).trimmed(), entry.mid(eq + 1).trimmed());
+    }
+    std::vector<Component *> pending(form->components().begin(), form->components().end());
+    while (!pending.empty()) {
+        Component *component = pending.back();
+        pending.pop_back();
+        for (const auto &[event, routine] : component->eventHandlers())
+            bindNamed(component->object(), event, routine);
+        pending.insert(pending.end(), component->components().begin(), component->components().end());
+    }
+}
+
+bool TZELScripter::bindEvent(QObject *object, const QString &eventName, const ScriptCallable &handler)
+{
+    if (auto *form = qobject_cast<TZELScriptForm *>(object)) {
+        if (eventName.compare(QLatin1String("OnClose"), Qt::CaseInsensitive) == 0) {
+            // Behind whatever handler the form already has (esAddEventOnBottom).
+            auto previous = form->OnClose;
+            form->OnClose = [previous, handler](QObject *sender, int &action) {
+                if (previous)
+                    previous(sender, action);
+                QVariantList args{QVariant::fromValue(sender), action};
+                if (!handler.call(args) && args.size() > 1)
+                    action = args.at(1).toInt();
+            };
+            return true;
+        }
+        if (eventName.compare(QLatin1String("OnCreate"), Qt::CaseInsensitive) == 0) {
+            QVariantList args{QVariant::fromValue<QObject *>(form)};
+            handler.call(args);
+            return true;
+        }
+    }
+    return EventRelay::connect(object, eventName, handler);
+}
+
+void TZELScripter::registerFormClasses()
+{
+    HostBridge &host = m_scripts.host();
+    for (const auto &file : m_engine->Files()) {
+        const auto directive = m_scripts.formDirective(file->UnitName);
+        if (!directive)
+            continue;
+        host.addClass(directive->className, &TZELScriptForm::staticMetaObject,
+                      [this, className = directive->className](QObject *owner) -> QObject * {
+                          return createForm(className, owner);
+                      });
+        if (file->IsForm()) {
+            QHash<QString, const QMetaObject *> components;
+            for (Component *c : file->Form()->components())
+                components.insert(c->name().toLower(), c->object()->metaObject());
+            host.setClassComponents(directive->className, components);
+        }
+    }
+}
+
+void TZELScripter::runMainUnit(TMyApplication *application)
+{
+    TIDEProjectFile *main = m_engine->MainUnit();
+    if (!main)
+        throw platform::ProjectError(QStringLiteral("The project has no main unit"));
+    loadUnits();
+    m_scripts.host().addObject(QStringLiteral("MyApplication"), application);
+    registerFormClasses();
+    m_engine->scripterRunningChanged(true);
+    const std::optional<ScriptError> error = m_scripts.run(main->UnitName);
+    m_engine->scripterRunningChanged(false);
+    if (error)
+        throw ScriptRunError(*error);
+}
+
+} // namespace quenvaris::runtime
