@@ -51,16 +51,17 @@ QString typeText(const std::shared_ptr<TypeSpec> &spec)
     return info.name.isEmpty() ? QStringLiteral("Variant") : info.name;
 }
 
-QString propertyTypeText(const QMetaProperty &property, const QMetaObject **valueClass)
+// Type names as the dialects write them (Integer, string, the class of an object).
+QString metaTypeText(QMetaType type, const QMetaObject **valueClass = nullptr)
 {
-    *valueClass = nullptr;
-    if (property.isEnumType())
-        return QString::fromLatin1(property.enumerator().name());
-    const QMetaType type = property.metaType();
+    if (valueClass)
+        *valueClass = nullptr;
     if (type.flags() & QMetaType::PointerToQObject) {
-        *valueClass = type.metaObject();
-        if (*valueClass)
-            return Component::classNameOf(*valueClass);
+        const QMetaObject *meta = type.metaObject();
+        if (valueClass)
+            *valueClass = meta;
+        if (meta)
+            return Component::classNameOf(meta);
     }
     switch (type.id()) {
     case QMetaType::Int:
@@ -70,8 +71,17 @@ QString propertyTypeText(const QMetaProperty &property, const QMetaObject **valu
     case QMetaType::Float: return QStringLiteral("Double");
     case QMetaType::Bool: return QStringLiteral("Boolean");
     case QMetaType::QString: return QStringLiteral("string");
+    case QMetaType::QVariant: return QStringLiteral("Variant");
     default: return QString::fromLatin1(type.name());
     }
+}
+
+QString propertyTypeText(const QMetaProperty &property, const QMetaObject **valueClass)
+{
+    *valueClass = nullptr;
+    if (property.isEnumType())
+        return QString::fromLatin1(property.enumerator().name());
+    return metaTypeText(property.metaType(), valueClass);
 }
 
 const QMetaObject *classNamed(const HostBridge &host, const QString &name)
@@ -152,11 +162,11 @@ QList<InsightEntry> CodeInsight::membersOf(const QMetaObject *meta)
         QStringList params;
         for (int p = 0; p < method.parameterCount(); ++p)
             params << QString::fromLatin1(method.parameterNames().value(p)) + QStringLiteral(": ")
-                          + QString::fromLatin1(method.parameterMetaType(p).name());
+                          + metaTypeText(method.parameterMetaType(p));
         const bool isFunction = method.returnMetaType().id() != QMetaType::Void;
         entry.type = (isFunction ? QStringLiteral("function ") : QStringLiteral("procedure ")) + name
                      + (params.isEmpty() ? QString() : u'(' + params.join(QStringLiteral("; ")) + u')')
-                     + (isFunction ? QStringLiteral(": ") + QString::fromLatin1(method.returnMetaType().name()) : QString());
+                     + (isFunction ? QStringLiteral(": ") + metaTypeText(method.returnMetaType()) : QString());
         entries << entry;
     }
     return entries;

@@ -1,0 +1,177 @@
+#include "TestHost.h"
+
+#include "platform/script/ScriptEngine.h"
+
+#include <gtest/gtest.h>
+
+using namespace quenvaris::platform;
+using namespace quenvaris::platform::script;
+using namespace quenvaris::platform::script::testhost;
+
+namespace {
+
+const char *const mainUnit = R"(uses Tools;
+
+const
+  Limit = 10;
+
+var
+  Count: Integer;
+  Form: TForm2;
+
+function Fib(N: Integer): Integer;
+var
+  Scratch: string;
+begin
+  Result := N;
+end;
+
+begin
+  Count := 1;
+  Host.
+  Host.Font.Si
+  Form.
+end.
+)";
+
+class CodeInsightTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.setName(QStringLiteral("Host"));
+        engine.host().addObject(QStringLiteral("Host"), &host);
+        engine.host().addClass(QStringLiteral("TForm2"), &TTestForm::staticMetaObject, &TTestForm::create);
+        engine.setUnit(QStringLiteral("Main"), Dialect::Pascal, QString::fromUtf8(mainUnit));
+        engine.setUnit(QStringLiteral("Tools"), Dialect::Basic, QStringLiteral(
+            "DIM Shared AS String\n"
+            "FUNCTION Twice(X AS Integer) AS Integer\n"
+            "  Twice = X * 2\n"
+            "END FUNCTION\n"));
+    }
+
+    static const InsightEntry *find(const QList<InsightEntry> &entries, const QString &name)
+    {
+        for (const InsightEntry &entry : entries) {
+            if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &entry;
+        }
+        return nullptr;
+    }
+
+    TTestControl host;
+    ScriptEngine engine;
+};
+
+} // namespace
+
+TEST_F(CodeInsightTest, InsideARoutineListsItsParametersLocalsAndTheUnitsNames)
+{
+    const QList<InsightEntry> names = engine.namesInScope(QStringLiteral("Main"), 14, 3);
+    struct Expected
+    {
+        const char *name;
+        InsightEntry::Kind kind;
+        const char *type;
+    };
+    const Expected table[] = {
+        {"N", InsightEntry::Kind::Variable, "Integer"},
+        {"Result", InsightEntry::Kind::Variable, "Integer"},
+        {"Scratch", InsightEntry::Kind::Variable, "string"},
+        {"Count", InsightEntry::Kind::Variable, "Integer"},
+        {"Limit", InsightEntry::Kind::Constant, ""},
+        {"Fib", InsightEntry::Kind::Routine, "function Fib(N: Integer): Integer"},
+        {"Twice", InsightEntry::Kind::Routine, "FUNCTION Twice(X AS Integer) AS Integer"},
+        {"Shared", InsightEntry::Kind::Variable, "String"},
+        {"Host", InsightEntry::Kind::Variable, "TTestControl"},
+        {"TForm2", InsightEntry::Kind::Type, "TTestForm"},
+        {"IntToStr", InsightEntry::Kind::Routine, "function IntToStr(Value: Integer): string"},
+    };
+    for (const Expected &want : table) {
+        const InsightEntry *entry = find(names, QLatin1String(want.name));
+        ASSERT_NE(entry, nullptr) << want.name;
+        EXPECT_EQ(entry->kind, want.kind) << want.name;
+        EXPECT_EQ(entry->type, QLatin1String(want.type)) << want.name;
+    }
+    EXPECT_EQ(find(names, QStringLiteral("Host"))->propertyClass, &TTestControl::staticMetaObject);
+}
+
+TEST_F(CodeInsightTest, OutsideTheRoutineItsLocalsAreNotListed)
+{
+    const QList<InsightEntry> names = engine.namesInScope(QStringLiteral("Main"), 18, 3);
+    EXPECT_EQ(find(names, QStringLiteral("Scratch")), nullptr);
+    EXPECT_EQ(find(names, QStringLiteral("N")), nullptr);
+    EXPECT_NE(find(names, QStringLiteral("Count")), nullptr);
+}
+
+TEST_F(CodeInsightTest, AfterADotListsThePublishedPropertiesAndMethodsOfTheClass)
+{
+    const QList<InsightEntry> members = engine.namesInScope(QStringLiteral("Main"), 19, 8);
+    const InsightEntry *caption = find(members, QStringLiteral("Caption"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->kind, InsightEntry::Kind::Property);
+    EXPECT_EQ(caption->type, QStringLiteral("string"));
+    const InsightEntry *font = find(members, QStringLiteral("Font"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->type, QStringLiteral("TTestFont"));
+    EXPECT_EQ(font->propertyClass, &TTestFont::staticMetaObject);
+    const InsightEntry *alignment = find(members, QStringLiteral("Alignment"));
+    ASSERT_NE(alignment, nullptr);
+    EXPECT_EQ(alignment->type, QStringLiteral("TAlignment"));
+    const InsightEntry *add = find(members, QStringLiteral("Add"));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->kind, InsightEntry::Kind::Method);
+    EXPECT_EQ(add->type, QStringLiteral("function Add(a: Integer; b: Integer): Integer"));
+    // Qt's own properties are not published.
+    EXPECT_EQ(find(members, QStringLiteral("objectName")), nullptr);
+    EXPECT_EQ(find(members, QStringLiteral("Count")), nullptr);
+}
+
+TEST_F(CodeInsightTest, FollowsSubObjectsAndDeclaredTypes)
+{
+    const QList<InsightEntry> font = engine.namesInScope(QStringLiteral("Main"), 20, 15);
+    EXPECT_NE(find(font, QStringLiteral("Size")), nullptr);
+    EXPECT_NE(find(font, QStringLiteral("Name")), nullptr);
+    EXPECT_EQ(find(font, QStringLiteral("Caption")), nullptr);
+
+    const QList<InsightEntry> form = engine.namesInScope(QStringLiteral("Main"), 21, 8);
+    EXPECT_NE(find(form, QStringLiteral("CloseAction")), nullptr);
+    EXPECT_NE(find(form, QStringLiteral("Show")), nullptr);
+    EXPECT_NE(find(form, QStringLiteral("Caption")), nullptr);
+}
+
+TEST_F(CodeInsightTest, AFormUnitOffersItsComponentsWithTheirClasses)
+{
+    engine.host().setClassComponents(QStringLiteral("TForm2"),
+                                     {{QStringLiteral("Label1"), &TTestControl::staticMetaObject}});
+    engine.setUnit(QStringLiteral("Unit2"), Dialect::Basic, QStringLiteral(
+        "#FORM TForm2, Unit2.form\n"
+        "SUB Button1Click(Sender)\n"
+        "  \n"
+        "END SUB\n"));
+    const QList<InsightEntry> names = engine.namesInScope(QStringLiteral("Unit2"), 3, 3);
+    const InsightEntry *label = find(names, QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->type, QStringLiteral("TTestControl"));
+    EXPECT_EQ(label->propertyClass, &TTestControl::staticMetaObject);
+    EXPECT_NE(find(names, QStringLiteral("Sender")), nullptr);
+    EXPECT_NE(find(names, QStringLiteral("CloseAction")), nullptr);
+}
+
+TEST_F(CodeInsightTest, AUnitWithASyntaxErrorStillOffersWhatWasReadBeforeIt)
+{
+    engine.setUnit(QStringLiteral("Broken"), Dialect::Pascal, QStringLiteral(
+        "var\n"
+        "  Before: Double;\n"
+        "procedure Half(X: Integer);\n"
+        "begin\n"
+        "  if X then then\n"
+        "end;\n"
+        "var After: Integer;\n"));
+    const QList<InsightEntry> names = engine.namesInScope(QStringLiteral("Broken"), 5, 3);
+    const InsightEntry *before = find(names, QStringLiteral("Before"));
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->type, QStringLiteral("Double"));
+    EXPECT_EQ(find(names, QStringLiteral("After")), nullptr);
+    EXPECT_TRUE(engine.namesInScope(QStringLiteral("Missing"), 1, 1).isEmpty());
+}
