@@ -3,6 +3,10 @@
 #include "runtime/engine/IMyEngine.h"
 #include "runtime/engine/PaletteTable.h"
 
+#include "runtime/controls/LineSeries.h"
+
+#include "platform/core/ClassRegistry.h"
+
 namespace quenvaris::runtime {
 
 void RegisterPaletteComponents(IMyEngine *engine)
@@ -14,6 +18,8 @@ void RegisterPaletteComponents(IMyEngine *engine)
     for (const PaletteEntry &entry : paletteTable())
         engine->RegisterComponent(entry.page, entry.componentClass, QString());
     engine->EndRegisterComponents();
+    // Chart series are not on the palette but stand in form files inside their chart.
+    platform::registerClass<TLineSeries>();
     engine->RegisterComponentsHint();
 }
 
