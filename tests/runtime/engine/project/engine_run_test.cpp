@@ -103,6 +103,18 @@ TEST_F(EngineRun, AFormOfAnotherOwnerDoesNotEndTheRunAndASecondRunStartsFresh)
     EXPECT_EQ(finished, 2);
 }
 
+TEST_F(EngineRun, ASecondFormOwnedByTheApplicationEndsTheRunToo)
+{
+    engine->RunMyProject(rmExternally);
+    auto *second = createComponent<TZELScriptForm>(engine->currentApplication());
+    second->makeRunTimeForm();
+    second->Show();
+    second->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(engine->RunMode());
+}
+
 TEST_F(EngineRun, ARefusingOnCloseStillEndsTheRun)
 {
     engine->RunMyProject(rmExternally);
