@@ -534,7 +534,7 @@ bool TIDEEngine::DlgCloseAll()
     for (const auto &f : m_files)
         files.push_back(f.get());
     for (TIDEProjectFile *file : files) {
-        if (file->Modified || (!file->Saved && !file->Script.isEmpty())) {
+        if (file->Modified) {
             const DialogAnswer answer = ask(
                 QStringLiteral("Save changes to %1?").arg(file->UnitName), DialogButtons::YesNoCancel);
             if (answer == DialogAnswer::Cancel)
