@@ -45,7 +45,8 @@ QString readText(const QString &path)
 
 std::optional<Timing> runEngine(const QString &name)
 {
-    const QString text = readText(QDir(scriptsFolder()).filePath(name + QStringLiteral(".pascal")));
+    const QString text
+        = readText(QDir(scriptsFolder()).filePath(name + QStringLiteral(".pascal")));
     std::optional<Timing> best;
     for (int round = 0; round < rounds; ++round) {
         ScriptEngine engine;
@@ -91,9 +92,8 @@ std::optional<Timing> runExternal(const QString &program, const QString &script)
             return std::nullopt;
         }
         // The script prints its result and the seconds it took.
-        const QStringList fields = QString::fromUtf8(process.readAllStandardOutput())
-                                       .simplified()
-                                       .split(u' ');
+        const QStringList fields
+            = QString::fromUtf8(process.readAllStandardOutput()).simplified().split(u' ');
         if (fields.size() < 2)
             return std::nullopt;
         const double seconds = fields.last().toDouble();
@@ -134,7 +134,8 @@ int main(int argc, char **argv)
         const auto lu = runExternal(lua, scripts.filePath(program + QStringLiteral(".lua")));
         QString result = ours ? ours->result : QStringLiteral("failed");
         if (ours && ((py && py->result != ours->result) || (lu && lu->result != ours->result)))
-            result += QStringLiteral(" (differs: %1 / %2)").arg(py ? py->result : QString(), lu ? lu->result : QString());
+            result += QStringLiteral(" (differs: %1 / %2)")
+                          .arg(py ? py->result : QString(), lu ? lu->result : QString());
         std::printf("%-12s %10s %10s %10s %14s %14s  %s\n", name, qPrintable(cell(ours)),
                     qPrintable(cell(py)), qPrintable(cell(lu)), qPrintable(ratio(ours, py)),
                     qPrintable(ratio(ours, lu)), qPrintable(result));
@@ -142,6 +143,6 @@ int main(int argc, char **argv)
             allFaster = false;
     }
     std::printf("\n%s\n", allFaster ? "faster than python3 on every program"
-                                     : "NOT faster than python3 on every program");
+                                    : "NOT faster than python3 on every program");
     return allFaster ? 0 : 1;
 }

@@ -21,9 +21,28 @@ struct SourcePos
 };
 
 enum class BinaryOp {
-    Add, Sub, Mul, Divide, IntDiv, Mod, Power, Concat, // Concat: Basic's &
-    And, Or, Xor, Shl, Shr,
-    Eq, Ne, Lt, Le, Gt, Ge, In, Is, As,
+    Add,
+    Sub,
+    Mul,
+    Divide,
+    IntDiv,
+    Mod,
+    Power,
+    Concat, // Concat: Basic's &
+    And,
+    Or,
+    Xor,
+    Shl,
+    Shr,
+    Eq,
+    Ne,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    In,
+    Is,
+    As,
 };
 enum class UnaryOp { Neg, Plus, Not };
 
@@ -44,7 +63,10 @@ struct TypeSpec
 struct Expr
 {
     enum class Kind { Literal, Name, Member, Call, Index, Unary, Binary, Set, AddressOf };
-    explicit Expr(Kind k, SourcePos p) : kind(k), pos(p) {}
+    explicit Expr(Kind k, SourcePos p)
+        : kind(k)
+        , pos(p)
+    {}
     virtual ~Expr() = default;
     const Kind kind;
     SourcePos pos;
@@ -52,19 +74,29 @@ struct Expr
 
 struct LiteralExpr : Expr
 {
-    LiteralExpr(SourcePos p, Value v) : Expr(Kind::Literal, p), value(std::move(v)) {}
+    LiteralExpr(SourcePos p, Value v)
+        : Expr(Kind::Literal, p)
+        , value(std::move(v))
+    {}
     Value value;
 };
 
 struct NameExpr : Expr
 {
-    NameExpr(SourcePos p, QString n) : Expr(Kind::Name, p), name(std::move(n)) {}
+    NameExpr(SourcePos p, QString n)
+        : Expr(Kind::Name, p)
+        , name(std::move(n))
+    {}
     QString name;
 };
 
 struct MemberExpr : Expr
 {
-    MemberExpr(SourcePos p, ExprPtr o, QString n) : Expr(Kind::Member, p), object(std::move(o)), name(std::move(n)) {}
+    MemberExpr(SourcePos p, ExprPtr o, QString n)
+        : Expr(Kind::Member, p)
+        , object(std::move(o))
+        , name(std::move(n))
+    {}
     ExprPtr object;
     QString name;
 };
@@ -72,21 +104,31 @@ struct MemberExpr : Expr
 // f(a, b) in both dialects; in Basic also a(i) on an array, which the resolver tells apart.
 struct CallExpr : Expr
 {
-    CallExpr(SourcePos p, ExprPtr c) : Expr(Kind::Call, p), callee(std::move(c)) {}
+    CallExpr(SourcePos p, ExprPtr c)
+        : Expr(Kind::Call, p)
+        , callee(std::move(c))
+    {}
     ExprPtr callee;
     std::vector<ExprPtr> args;
 };
 
 struct IndexExpr : Expr
 {
-    IndexExpr(SourcePos p, ExprPtr b) : Expr(Kind::Index, p), base(std::move(b)) {}
+    IndexExpr(SourcePos p, ExprPtr b)
+        : Expr(Kind::Index, p)
+        , base(std::move(b))
+    {}
     ExprPtr base;
     std::vector<ExprPtr> indices;
 };
 
 struct UnaryExpr : Expr
 {
-    UnaryExpr(SourcePos p, UnaryOp o, ExprPtr e) : Expr(Kind::Unary, p), op(o), operand(std::move(e)) {}
+    UnaryExpr(SourcePos p, UnaryOp o, ExprPtr e)
+        : Expr(Kind::Unary, p)
+        , op(o)
+        , operand(std::move(e))
+    {}
     UnaryOp op;
     ExprPtr operand;
 };
@@ -94,7 +136,10 @@ struct UnaryExpr : Expr
 struct BinaryExpr : Expr
 {
     BinaryExpr(SourcePos p, BinaryOp o, ExprPtr l, ExprPtr r)
-        : Expr(Kind::Binary, p), op(o), left(std::move(l)), right(std::move(r))
+        : Expr(Kind::Binary, p)
+        , op(o)
+        , left(std::move(l))
+        , right(std::move(r))
     {}
     BinaryOp op;
     ExprPtr left;
@@ -104,13 +149,18 @@ struct BinaryExpr : Expr
 // [a, b, 1..5]: sets and open-array arguments
 struct SetExpr : Expr
 {
-    explicit SetExpr(SourcePos p) : Expr(Kind::Set, p) {}
+    explicit SetExpr(SourcePos p)
+        : Expr(Kind::Set, p)
+    {}
     std::vector<std::pair<ExprPtr, ExprPtr>> items; // second is set for a range
 };
 
 struct AddressOfExpr : Expr
 {
-    AddressOfExpr(SourcePos p, ExprPtr e) : Expr(Kind::AddressOf, p), operand(std::move(e)) {}
+    AddressOfExpr(SourcePos p, ExprPtr e)
+        : Expr(Kind::AddressOf, p)
+        , operand(std::move(e))
+    {}
     ExprPtr operand;
 };
 
@@ -133,10 +183,25 @@ struct ConstDecl
 struct Stmt
 {
     enum class Kind {
-        Block, Expr, Assign, If, Case, For, While, Repeat, Exit, Break, Continue, Try, Raise,
+        Block,
+        Expr,
+        Assign,
+        If,
+        Case,
+        For,
+        While,
+        Repeat,
+        Exit,
+        Break,
+        Continue,
+        Try,
+        Raise,
         Declare,
     };
-    explicit Stmt(Kind k, SourcePos p) : kind(k), pos(p) {}
+    explicit Stmt(Kind k, SourcePos p)
+        : kind(k)
+        , pos(p)
+    {}
     virtual ~Stmt() = default;
     const Kind kind;
     SourcePos pos;
@@ -144,26 +209,37 @@ struct Stmt
 
 struct BlockStmt : Stmt
 {
-    explicit BlockStmt(SourcePos p) : Stmt(Kind::Block, p) {}
+    explicit BlockStmt(SourcePos p)
+        : Stmt(Kind::Block, p)
+    {}
     std::vector<StmtPtr> body;
 };
 
 struct ExprStmt : Stmt
 {
-    ExprStmt(SourcePos p, ExprPtr e) : Stmt(Kind::Expr, p), expr(std::move(e)) {}
+    ExprStmt(SourcePos p, ExprPtr e)
+        : Stmt(Kind::Expr, p)
+        , expr(std::move(e))
+    {}
     ExprPtr expr;
 };
 
 struct AssignStmt : Stmt
 {
-    AssignStmt(SourcePos p, ExprPtr t, ExprPtr v) : Stmt(Kind::Assign, p), target(std::move(t)), value(std::move(v)) {}
+    AssignStmt(SourcePos p, ExprPtr t, ExprPtr v)
+        : Stmt(Kind::Assign, p)
+        , target(std::move(t))
+        , value(std::move(v))
+    {}
     ExprPtr target;
     ExprPtr value;
 };
 
 struct IfStmt : Stmt
 {
-    explicit IfStmt(SourcePos p) : Stmt(Kind::If, p) {}
+    explicit IfStmt(SourcePos p)
+        : Stmt(Kind::If, p)
+    {}
     ExprPtr condition;
     StmtPtr thenBranch;
     StmtPtr elseBranch;
@@ -172,8 +248,8 @@ struct IfStmt : Stmt
 struct CaseLabel
 {
     ExprPtr value;
-    ExprPtr high;                          // a range value..high
-    std::optional<BinaryOp> comparison;    // Basic's CASE IS > value
+    ExprPtr high;                       // a range value..high
+    std::optional<BinaryOp> comparison; // Basic's CASE IS > value
 };
 
 struct CaseBranch
@@ -184,7 +260,9 @@ struct CaseBranch
 
 struct CaseStmt : Stmt
 {
-    explicit CaseStmt(SourcePos p) : Stmt(Kind::Case, p) {}
+    explicit CaseStmt(SourcePos p)
+        : Stmt(Kind::Case, p)
+    {}
     ExprPtr selector;
     std::vector<CaseBranch> branches;
     StmtPtr elseBranch;
@@ -192,7 +270,9 @@ struct CaseStmt : Stmt
 
 struct ForStmt : Stmt
 {
-    explicit ForStmt(SourcePos p) : Stmt(Kind::For, p) {}
+    explicit ForStmt(SourcePos p)
+        : Stmt(Kind::For, p)
+    {}
     ExprPtr variable;
     ExprPtr from;
     ExprPtr to;
@@ -204,7 +284,9 @@ struct ForStmt : Stmt
 // while/WHILE and DO WHILE/UNTIL ... LOOP; `negate` turns the test into an until.
 struct WhileStmt : Stmt
 {
-    explicit WhileStmt(SourcePos p) : Stmt(Kind::While, p) {}
+    explicit WhileStmt(SourcePos p)
+        : Stmt(Kind::While, p)
+    {}
     ExprPtr condition; // null: loop forever
     bool negate = false;
     StmtPtr body;
@@ -213,7 +295,9 @@ struct WhileStmt : Stmt
 // repeat ... until and DO ... LOOP WHILE/UNTIL: the test follows the body.
 struct RepeatStmt : Stmt
 {
-    explicit RepeatStmt(SourcePos p) : Stmt(Kind::Repeat, p) {}
+    explicit RepeatStmt(SourcePos p)
+        : Stmt(Kind::Repeat, p)
+    {}
     StmtPtr body;
     ExprPtr condition;
     bool untilTrue = true;
@@ -221,13 +305,17 @@ struct RepeatStmt : Stmt
 
 struct ExitStmt : Stmt
 {
-    explicit ExitStmt(SourcePos p) : Stmt(Kind::Exit, p) {}
+    explicit ExitStmt(SourcePos p)
+        : Stmt(Kind::Exit, p)
+    {}
     ExprPtr value; // Exit(value), RETURN value
 };
 
 struct JumpStmt : Stmt
 {
-    JumpStmt(Kind k, SourcePos p) : Stmt(k, p) {}
+    JumpStmt(Kind k, SourcePos p)
+        : Stmt(k, p)
+    {}
 };
 
 struct ExceptHandler
@@ -240,7 +328,9 @@ struct ExceptHandler
 
 struct TryStmt : Stmt
 {
-    explicit TryStmt(SourcePos p) : Stmt(Kind::Try, p) {}
+    explicit TryStmt(SourcePos p)
+        : Stmt(Kind::Try, p)
+    {}
     StmtPtr body;
     bool hasExcept = false;
     std::vector<ExceptHandler> handlers;
@@ -250,7 +340,9 @@ struct TryStmt : Stmt
 
 struct RaiseStmt : Stmt
 {
-    explicit RaiseStmt(SourcePos p) : Stmt(Kind::Raise, p) {}
+    explicit RaiseStmt(SourcePos p)
+        : Stmt(Kind::Raise, p)
+    {}
     ExprPtr value; // null: raise the exception being handled again
 };
 
@@ -258,7 +350,10 @@ struct RaiseStmt : Stmt
 // gives it its initial value, or its array, where it stands.
 struct DeclareStmt : Stmt
 {
-    DeclareStmt(SourcePos p, std::shared_ptr<VarDecl> d) : Stmt(Kind::Declare, p), decl(std::move(d)) {}
+    DeclareStmt(SourcePos p, std::shared_ptr<VarDecl> d)
+        : Stmt(Kind::Declare, p)
+        , decl(std::move(d))
+    {}
     std::shared_ptr<VarDecl> decl;
 };
 

@@ -9,21 +9,21 @@ namespace {
 const QSet<QString> &basicKeywords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("and"),    QStringLiteral("andalso"), QStringLiteral("as"),
-        QStringLiteral("byref"),  QStringLiteral("byval"),   QStringLiteral("case"),
-        QStringLiteral("catch"),  QStringLiteral("const"),   QStringLiteral("continue"),
-        QStringLiteral("dim"),    QStringLiteral("do"),      QStringLiteral("else"),
-        QStringLiteral("elseif"), QStringLiteral("end"),     QStringLiteral("except"),
-        QStringLiteral("exit"),   QStringLiteral("finally"), QStringLiteral("for"),
-        QStringLiteral("function"), QStringLiteral("if"),    QStringLiteral("is"),
-        QStringLiteral("loop"),   QStringLiteral("mod"),     QStringLiteral("next"),
-        QStringLiteral("not"),    QStringLiteral("nothing"), QStringLiteral("or"),
-        QStringLiteral("orelse"), QStringLiteral("raise"),   QStringLiteral("return"),
-        QStringLiteral("select"), QStringLiteral("step"),    QStringLiteral("sub"),
-        QStringLiteral("then"),   QStringLiteral("throw"),   QStringLiteral("to"),
-        QStringLiteral("try"),    QStringLiteral("until"),   QStringLiteral("uses"),
-        QStringLiteral("wend"),   QStringLiteral("while"),   QStringLiteral("xor"),
-        QStringLiteral("imports"), QStringLiteral("in"),
+        QStringLiteral("and"),      QStringLiteral("andalso"), QStringLiteral("as"),
+        QStringLiteral("byref"),    QStringLiteral("byval"),   QStringLiteral("case"),
+        QStringLiteral("catch"),    QStringLiteral("const"),   QStringLiteral("continue"),
+        QStringLiteral("dim"),      QStringLiteral("do"),      QStringLiteral("else"),
+        QStringLiteral("elseif"),   QStringLiteral("end"),     QStringLiteral("except"),
+        QStringLiteral("exit"),     QStringLiteral("finally"), QStringLiteral("for"),
+        QStringLiteral("function"), QStringLiteral("if"),      QStringLiteral("is"),
+        QStringLiteral("loop"),     QStringLiteral("mod"),     QStringLiteral("next"),
+        QStringLiteral("not"),      QStringLiteral("nothing"), QStringLiteral("or"),
+        QStringLiteral("orelse"),   QStringLiteral("raise"),   QStringLiteral("return"),
+        QStringLiteral("select"),   QStringLiteral("step"),    QStringLiteral("sub"),
+        QStringLiteral("then"),     QStringLiteral("throw"),   QStringLiteral("to"),
+        QStringLiteral("try"),      QStringLiteral("until"),   QStringLiteral("uses"),
+        QStringLiteral("wend"),     QStringLiteral("while"),   QStringLiteral("xor"),
+        QStringLiteral("imports"),  QStringLiteral("in"),
     };
     return words;
 }
@@ -47,9 +47,8 @@ TokenList tokenizeBasic(const QString &text, const QString &unit)
     };
     SourceCursor src(text, unit);
     TokenList tokens;
-    auto atLineStart = [&]() {
-        return tokens.empty() || tokens.back().kind == TokenKind::Newline;
-    };
+    auto atLineStart
+        = [&]() { return tokens.empty() || tokens.back().kind == TokenKind::Newline; };
     while (!src.atEnd()) {
         const QChar c = src.peek();
         if (c == u'\n') {

@@ -29,7 +29,8 @@ private:
     void endStatement();
     void skipNewlines();
     bool atBlockEnd(std::initializer_list<QStringView> ends) const;
-    std::unique_ptr<BlockStmt> parseBlock(std::initializer_list<QStringView> ends, const char *closing);
+    std::unique_ptr<BlockStmt> parseBlock(std::initializer_list<QStringView> ends,
+                                          const char *closing);
     void expectEnd(QStringView what);
 
     StmtPtr parseStatement();
@@ -341,7 +342,8 @@ StmtPtr BasicParser::parseStatement()
 StmtPtr BasicParser::parseSimpleStatement()
 {
     const SourcePos at = pos();
-    if (peek().isIdentifier(u"call") || (peek().isIdentifier(u"set") && peek(1).kind == TokenKind::Identifier))
+    if (peek().isIdentifier(u"call")
+        || (peek().isIdentifier(u"set") && peek(1).kind == TokenKind::Identifier))
         next();
     if (peek().kind != TokenKind::Identifier && !peek().isSymbol(u"("))
         expected(QStringLiteral("statement"));
@@ -608,7 +610,8 @@ ExprPtr BasicParser::parseConcat()
     while (peek().isSymbol(u"&")) {
         const SourcePos at = pos();
         next();
-        left = std::make_unique<BinaryExpr>(at, BinaryOp::Concat, std::move(left), parseAdditive());
+        left
+            = std::make_unique<BinaryExpr>(at, BinaryOp::Concat, std::move(left), parseAdditive());
     }
     return left;
 }
@@ -682,7 +685,8 @@ ExprPtr BasicParser::parsePower()
         } else {
             right = parsePostfix();
         }
-        left = std::make_unique<BinaryExpr>(at, BinaryOp::Power, std::move(left), std::move(right));
+        left
+            = std::make_unique<BinaryExpr>(at, BinaryOp::Power, std::move(left), std::move(right));
     }
     return left;
 }

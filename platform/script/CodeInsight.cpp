@@ -164,9 +164,11 @@ QList<InsightEntry> CodeInsight::membersOf(const QMetaObject *meta)
             params << QString::fromLatin1(method.parameterNames().value(p)) + QStringLiteral(": ")
                           + metaTypeText(method.parameterMetaType(p));
         const bool isFunction = method.returnMetaType().id() != QMetaType::Void;
-        entry.type = (isFunction ? QStringLiteral("function ") : QStringLiteral("procedure ")) + name
-                     + (params.isEmpty() ? QString() : u'(' + params.join(QStringLiteral("; ")) + u')')
-                     + (isFunction ? QStringLiteral(": ") + metaTypeText(method.returnMetaType()) : QString());
+        entry.type
+            = (isFunction ? QStringLiteral("function ") : QStringLiteral("procedure ")) + name
+              + (params.isEmpty() ? QString() : u'(' + params.join(QStringLiteral("; ")) + u')')
+              + (isFunction ? QStringLiteral(": ") + metaTypeText(method.returnMetaType())
+                            : QString());
         entries << entry;
     }
     return entries;
@@ -183,7 +185,8 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
     parseLeniently(text, dialect, unit);
     if (!unit.form)
         unit.form = scanFormDirective(text, dialect);
-    const HostBridge::ClassEntry *form = unit.form ? m_host.findClass(unit.form->className) : nullptr;
+    const HostBridge::ClassEntry *form
+        = unit.form ? m_host.findClass(unit.form->className) : nullptr;
 
     const RoutineDecl *routine = nullptr;
     for (const auto &decl : unit.routines) {
@@ -193,7 +196,8 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
 
     // The class a name has in this unit, for what follows a dot.
     auto classOfName = [&](const QString &name) -> const QMetaObject * {
-        auto fromDecls = [&](const std::vector<std::shared_ptr<VarDecl>> &decls) -> const QMetaObject * {
+        auto fromDecls
+            = [&](const std::vector<std::shared_ptr<VarDecl>> &decls) -> const QMetaObject * {
             for (const auto &decl : decls) {
                 for (const auto &[declared, at] : decl->names) {
                     if (declared.compare(name, Qt::CaseInsensitive) == 0)
@@ -212,8 +216,9 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
         }
         if (const QMetaObject *meta = fromDecls(unit.globals))
             return meta;
-        if (form && (name.compare(QLatin1String("Self"), Qt::CaseInsensitive) == 0
-                     || name.compare(QLatin1String("Me"), Qt::CaseInsensitive) == 0))
+        if (form
+            && (name.compare(QLatin1String("Self"), Qt::CaseInsensitive) == 0
+                || name.compare(QLatin1String("Me"), Qt::CaseInsensitive) == 0))
             return form->metaObject;
         if (form && form->components) {
             if (const QMetaObject *meta = form->components->value(name.toLower()))
@@ -253,7 +258,8 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
             heading.name = decl->name;
             heading.isFunction = decl->isFunction;
             for (const Param &p : decl->params)
-                heading.params.push_back({p.name, p.mode, TypeTag::Variant, p.type ? typeText(p.type) : QString(), std::nullopt});
+                heading.params.push_back({p.name, p.mode, TypeTag::Variant,
+                                          p.type ? typeText(p.type) : QString(), std::nullopt});
             if (decl->returnType)
                 heading.resultTypeName = typeText(decl->returnType);
             add(decl->name, InsightEntry::Kind::Routine, heading.signature(source.dialect));
@@ -262,9 +268,11 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
 
     if (routine) {
         for (const Param &p : routine->params)
-            add(p.name, InsightEntry::Kind::Variable, typeText(p.type), classNamed(m_host, typeText(p.type)));
+            add(p.name, InsightEntry::Kind::Variable, typeText(p.type),
+                classNamed(m_host, typeText(p.type)));
         if (routine->isFunction)
-            add(QStringLiteral("Result"), InsightEntry::Kind::Variable, typeText(routine->returnType));
+            add(QStringLiteral("Result"), InsightEntry::Kind::Variable,
+                typeText(routine->returnType));
         addVars(routine->locals);
         for (const ConstDecl &c : routine->consts)
             add(c.name, InsightEntry::Kind::Constant, c.type ? typeText(c.type) : QString());
@@ -281,7 +289,8 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
     for (const UsesEntry &used : unit.uses) {
         QString usedText;
         Dialect usedDialect = Dialect::Pascal;
-        if (used.name.compare(unitName, Qt::CaseInsensitive) == 0 || !m_units(used.name, &usedText, &usedDialect))
+        if (used.name.compare(unitName, Qt::CaseInsensitive) == 0
+            || !m_units(used.name, &usedText, &usedDialect))
             continue;
         UnitAst usedUnit;
         usedUnit.name = used.name;
@@ -294,9 +303,12 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
                 Component::classNameOf(object.object->metaObject()), object.object->metaObject());
     }
     for (const HostBridge::ClassEntry &entry : m_host.classes())
-        add(entry.name, InsightEntry::Kind::Type, entry.metaObject ? Component::classNameOf(entry.metaObject) : entry.name, entry.metaObject);
+        add(entry.name, InsightEntry::Kind::Type,
+            entry.metaObject ? Component::classNameOf(entry.metaObject) : entry.name,
+            entry.metaObject);
     for (const Builtin &builtin : builtins())
-        add(QString::fromLatin1(builtin.name), InsightEntry::Kind::Routine, QString::fromLatin1(builtin.signature));
+        add(QString::fromLatin1(builtin.name), InsightEntry::Kind::Routine,
+            QString::fromLatin1(builtin.signature));
     for (const QString &constant : builtinConstantNames())
         add(constant, InsightEntry::Kind::Constant, QString());
     return entries;

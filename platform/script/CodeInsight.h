@@ -32,9 +32,13 @@ class CodeInsight
 {
 public:
     // Finds another unit of the project by name: its text and dialect, or false.
-    using UnitText = std::function<bool(const QString &name, QString *text, ast::Dialect *dialect)>;
+    using UnitText
+        = std::function<bool(const QString &name, QString *text, ast::Dialect *dialect)>;
 
-    CodeInsight(const HostBridge &host, UnitText units) : m_host(host), m_units(std::move(units)) {}
+    CodeInsight(const HostBridge &host, UnitText units)
+        : m_host(host)
+        , m_units(std::move(units))
+    {}
 
     QList<InsightEntry> namesInScope(const QString &unit, int line, int column) const;
 

@@ -51,7 +51,9 @@ enum class Flow : quint8 { Normal, Break, Continue, Exit };
 class ExprNode
 {
 public:
-    explicit ExprNode(TypeTag type = TypeTag::Variant) : m_type(type) {}
+    explicit ExprNode(TypeTag type = TypeTag::Variant)
+        : m_type(type)
+    {}
     virtual ~ExprNode() = default;
     ExprNode(const ExprNode &) = delete;
     ExprNode &operator=(const ExprNode &) = delete;

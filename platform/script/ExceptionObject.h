@@ -15,7 +15,9 @@ class ExceptionObject : public QObject
 
 public:
     ExceptionObject(const QString &className, const QString &message, QObject *parent = nullptr)
-        : QObject(parent), m_class(className), m_message(message)
+        : QObject(parent)
+        , m_class(className)
+        , m_message(message)
     {}
 
     QString message() const { return m_message; }

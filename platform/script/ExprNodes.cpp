@@ -17,15 +17,19 @@ void locateError(ScriptException &error, const Exec &x, const StmtNode &statemen
     error.locate(x.unit ? x.unit->name : QString(), statement.line, statement.column);
 }
 
-IntOperand::IntOperand(ExprNodePtr node) : m_node(std::move(node))
+IntOperand::IntOperand(ExprNodePtr node)
+    : m_node(std::move(node))
 {
-    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get()); constant && constant->value().isInt()) {
+    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get());
+        constant && constant->value().isInt()) {
         m_shape = Shape::Constant;
         m_constant = constant->value().rawInt();
-    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get()); local && local->type() == TypeTag::Integer) {
+    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get());
+               local && local->type() == TypeTag::Integer) {
         m_shape = Shape::Local;
         m_slot = local->slot();
-    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get()); global && global->type() == TypeTag::Integer) {
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get());
+               global && global->type() == TypeTag::Integer) {
         m_shape = Shape::Global;
         m_global = global->globalAddress();
     }
@@ -142,7 +146,8 @@ Value SetNode::eval(Exec &x)
         const qint64 from = low.toInt();
         const qint64 to = item.high->evalInt(x);
         if (to - from > 65536)
-            throw ScriptException(QStringLiteral("Set range too large"), QStringLiteral("ERangeError"));
+            throw ScriptException(QStringLiteral("Set range too large"),
+                                  QStringLiteral("ERangeError"));
         for (qint64 v = from; v <= to; ++v)
             array->items.emplace_back(v);
     }
@@ -200,15 +205,20 @@ void IndexNode::assign(Exec &x, Value value)
         }
     }
     // Arrays are shared, so setting an element through any copy of the array is enough;
-    // strings are values, so a changed string is stored back into the base.
+    // strings are values, so a changed string is stored back into the base. The indices are
+    // computed first: their code may resize the arrays on the way.
+    std::vector<qint64> indices;
+    indices.reserve(m_indices.size());
+    for (ExprNodePtr &indexNode : m_indices)
+        indices.push_back(indexNode->evalInt(x));
     Value container = m_base->eval(x);
     Value *target = &container;
-    for (size_t i = 0; i + 1 < m_indices.size(); ++i) {
+    for (size_t i = 0; i + 1 < indices.size(); ++i) {
         if (!target->isArray())
             notIndexable(*target);
-        target = &target->rawArray()->at(m_indices[i]->evalInt(x));
+        target = &target->rawArray()->at(indices[i]);
     }
-    const qint64 index = m_indices.back()->evalInt(x);
+    const qint64 index = indices.back();
     if (target->isArray()) {
         target->rawArray()->at(index) = coerce(std::move(value), type());
         return;
@@ -249,7 +259,9 @@ Value ArrayAllocNode::build(Exec &x, size_t dimension)
 }
 
 CallNode::CallNode(const Routine &routine, std::vector<Arg> args)
-    : ExprNode(routine.resultType), m_routine(routine), m_args(std::move(args))
+    : ExprNode(routine.resultType)
+    , m_routine(routine)
+    , m_args(std::move(args))
 {
     bool allInt = true;
     for (const Arg &arg : m_args) {

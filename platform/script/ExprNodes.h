@@ -12,10 +12,16 @@ namespace quenvaris::platform::script {
 class ConstNode : public ExprNode
 {
 public:
-    explicit ConstNode(Value value, TypeTag type) : ExprNode(type), m_value(std::move(value)) {}
+    explicit ConstNode(Value value, TypeTag type)
+        : ExprNode(type)
+        , m_value(std::move(value))
+    {}
     Value eval(Exec &) override { return m_value; }
     const Value *peek(Exec &) override { return &m_value; }
-    qint64 evalInt(Exec &) override { return m_value.isInt() ? m_value.rawInt() : m_value.toInt(); }
+    qint64 evalInt(Exec &) override
+    {
+        return m_value.isInt() ? m_value.rawInt() : m_value.toInt();
+    }
     bool evalBool(Exec &) override { return m_value.toBool(); }
     const Value &value() const { return m_value; }
 
@@ -62,7 +68,10 @@ private:
 class LocalNode final : public VariableNodeOf<LocalNode>
 {
 public:
-    LocalNode(int slot, TypeTag type) : VariableNodeOf(type), m_slot(slot) {}
+    LocalNode(int slot, TypeTag type)
+        : VariableNodeOf(type)
+        , m_slot(slot)
+    {}
     Value &storage(Exec &x) { return x.fp[m_slot]; }
     int slot() const { return m_slot; }
 
@@ -75,7 +84,10 @@ private:
 class RefParamNode final : public VariableNodeOf<RefParamNode>
 {
 public:
-    RefParamNode(int slot, TypeTag type) : VariableNodeOf(type), m_slot(slot) {}
+    RefParamNode(int slot, TypeTag type)
+        : VariableNodeOf(type)
+        , m_slot(slot)
+    {}
     Value &storage(Exec &x)
     {
         Value &v = x.fp[m_slot];
@@ -89,7 +101,10 @@ private:
 class GlobalNode final : public VariableNodeOf<GlobalNode>
 {
 public:
-    GlobalNode(Value *address, TypeTag type) : VariableNodeOf(type), m_address(address) {}
+    GlobalNode(Value *address, TypeTag type)
+        : VariableNodeOf(type)
+        , m_address(address)
+    {}
     Value &storage(Exec &) { return *m_address; }
     Value *globalAddress() const { return m_address; }
 
@@ -101,7 +116,10 @@ class BinaryNode final : public ExprNode
 {
 public:
     BinaryNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right, TypeTag type)
-        : ExprNode(type), m_op(op), m_left(std::move(left)), m_right(std::move(right))
+        : ExprNode(type)
+        , m_op(op)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
     {}
     Value eval(Exec &x) override;
     bool evalBool(Exec &x) override;
@@ -144,7 +162,9 @@ class IntArithNode final : public ExprNode
 {
 public:
     IntArithNode(ExprNodePtr left, ExprNodePtr right)
-        : ExprNode(TypeTag::Integer), m_left(std::move(left)), m_right(std::move(right))
+        : ExprNode(TypeTag::Integer)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
     {}
     Value eval(Exec &x) override { return Value(evalInt(x)); }
     double evalDouble(Exec &x) override { return double(evalInt(x)); }
@@ -181,7 +201,9 @@ class IntCompareNode final : public ExprNode
 {
 public:
     IntCompareNode(ExprNodePtr left, ExprNodePtr right)
-        : ExprNode(TypeTag::Boolean), m_left(std::move(left)), m_right(std::move(right))
+        : ExprNode(TypeTag::Boolean)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
     {}
     Value eval(Exec &x) override { return Value(evalBool(x)); }
     bool evalBool(Exec &x) override
@@ -213,7 +235,10 @@ class FloatArithNode final : public ExprNode
 {
 public:
     FloatArithNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
-        : ExprNode(TypeTag::Double), m_op(op), m_left(std::move(left)), m_right(std::move(right))
+        : ExprNode(TypeTag::Double)
+        , m_op(op)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
     {}
     Value eval(Exec &x) override { return Value(evalDouble(x)); }
     double evalDouble(Exec &x) override;
@@ -229,7 +254,10 @@ class LogicNode final : public ExprNode
 {
 public:
     LogicNode(bool isAnd, ExprNodePtr left, ExprNodePtr right)
-        : ExprNode(TypeTag::Boolean), m_isAnd(isAnd), m_left(std::move(left)), m_right(std::move(right))
+        : ExprNode(TypeTag::Boolean)
+        , m_isAnd(isAnd)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
     {}
     Value eval(Exec &x) override { return Value(evalBool(x)); }
     bool evalBool(Exec &x) override
@@ -250,7 +278,9 @@ class DynamicLogicNode final : public ExprNode
 {
 public:
     DynamicLogicNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
-        : m_op(op), m_left(std::move(left)), m_right(std::move(right))
+        : m_op(op)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
     {}
     Value eval(Exec &x) override;
 
@@ -264,7 +294,9 @@ class UnaryNode final : public ExprNode
 {
 public:
     UnaryNode(ast::UnaryOp op, ExprNodePtr operand, TypeTag type)
-        : ExprNode(type), m_op(op), m_operand(std::move(operand))
+        : ExprNode(type)
+        , m_op(op)
+        , m_operand(std::move(operand))
     {}
     Value eval(Exec &x) override;
     qint64 evalInt(Exec &x) override;
@@ -284,7 +316,10 @@ public:
         ExprNodePtr low;
         ExprNodePtr high;
     };
-    explicit SetNode(std::vector<Item> items) : ExprNode(TypeTag::Array), m_items(std::move(items)) {}
+    explicit SetNode(std::vector<Item> items)
+        : ExprNode(TypeTag::Array)
+        , m_items(std::move(items))
+    {}
     Value eval(Exec &x) override;
 
 private:
@@ -296,7 +331,9 @@ class IndexNode final : public ExprNode
 {
 public:
     IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType)
-        : ExprNode(elementType), m_base(std::move(base)), m_indices(std::move(indices))
+        : ExprNode(elementType)
+        , m_base(std::move(base))
+        , m_indices(std::move(indices))
     {}
     Value eval(Exec &x) override;
     bool isAssignable() const override { return m_base->isAssignable(); }
@@ -317,7 +354,9 @@ public:
         ExprNodePtr high;
     };
     ArrayAllocNode(std::vector<Bound> bounds, TypeTag elementType)
-        : ExprNode(TypeTag::Array), m_bounds(std::move(bounds)), m_elementType(elementType)
+        : ExprNode(TypeTag::Array)
+        , m_bounds(std::move(bounds))
+        , m_elementType(elementType)
     {}
     Value eval(Exec &x) override;
 
@@ -359,7 +398,9 @@ private:
 class RoutineRefNode final : public ExprNode
 {
 public:
-    explicit RoutineRefNode(const Routine &routine) : m_routine(routine) {}
+    explicit RoutineRefNode(const Routine &routine)
+        : m_routine(routine)
+    {}
     Value eval(Exec &) override { return Value(&m_routine); }
 
 private:
@@ -372,7 +413,7 @@ struct Builtin
     using Function = Value (*)(Exec &x, std::span<Value> args);
     const char *name;
     int minArgs;
-    int maxArgs; // -1: any number
+    int maxArgs;     // -1: any number
     quint32 varArgs; // bit i: argument i is a var parameter
     TypeTag result;
     Function function;
@@ -383,7 +424,9 @@ class BuiltinCallNode final : public ExprNode
 {
 public:
     BuiltinCallNode(const Builtin &builtin, std::vector<ExprNodePtr> args)
-        : ExprNode(builtin.result), m_builtin(builtin), m_args(std::move(args))
+        : ExprNode(builtin.result)
+        , m_builtin(builtin)
+        , m_args(std::move(args))
     {}
     Value eval(Exec &x) override;
 
@@ -396,7 +439,10 @@ private:
 class ConvertNode final : public ExprNode
 {
 public:
-    ConvertNode(ExprNodePtr operand, TypeTag type) : ExprNode(type), m_operand(std::move(operand)) {}
+    ConvertNode(ExprNodePtr operand, TypeTag type)
+        : ExprNode(type)
+        , m_operand(std::move(operand))
+    {}
     Value eval(Exec &x) override { return coerce(m_operand->eval(x), type()); }
 
 private:

@@ -48,8 +48,7 @@ const HostBridge::ObjectEntry *HostBridge::findObject(const QString &name) const
     return nullptr;
 }
 
-void HostBridge::addClass(const QString &className, const QMetaObject *metaObject,
-                          Factory factory)
+void HostBridge::addClass(const QString &className, const QMetaObject *metaObject, Factory factory)
 {
     ++m_generation;
     for (ClassEntry &entry : m_classes) {

@@ -12,7 +12,8 @@ QObject *requireObject(const Value &value, const QString &what)
     if (value.isObject() || value.isEmpty() || value.isNull())
         throw ScriptException(QStringLiteral("Object reference is nil (reaching '%1')").arg(what),
                               QStringLiteral("EAccessViolation"));
-    throw ScriptException(QStringLiteral("Value of type %1 has no member '%2'").arg(value.kindName(), what));
+    throw ScriptException(
+        QStringLiteral("Value of type %1 has no member '%2'").arg(value.kindName(), what));
 }
 
 Value FormInstanceNode::eval(Exec &)
@@ -48,8 +49,9 @@ Value MethodCallNode::eval(Exec &x)
     for (ExprNodePtr &arg : m_args)
         args.push_back(arg->eval(x));
     if (!guard)
-        throw ScriptException(QStringLiteral("Object reference is nil (reaching '%1')").arg(m_name),
-                              QStringLiteral("EAccessViolation"));
+        throw ScriptException(
+            QStringLiteral("Object reference is nil (reaching '%1')").arg(m_name),
+            QStringLiteral("EAccessViolation"));
     return callMember(x, object, m_name, args, m_cache);
 }
 
@@ -59,7 +61,8 @@ Value CreateNode::eval(Exec &x)
         throw ScriptException(QStringLiteral("Create takes the owner only"));
     QObject *owner = m_args.empty() ? nullptr : m_args.front()->eval(x).toObject();
     if (!m_entry.create)
-        throw ScriptException(QStringLiteral("Objects of class %1 cannot be created").arg(m_entry.name));
+        throw ScriptException(
+            QStringLiteral("Objects of class %1 cannot be created").arg(m_entry.name));
     QObject *object = nullptr;
     try {
         object = m_entry.create(owner);
@@ -69,7 +72,8 @@ Value CreateNode::eval(Exec &x)
         throw ScriptException(QString::fromUtf8(error.what()));
     }
     if (!object)
-        throw ScriptException(QStringLiteral("Could not create an object of class %1").arg(m_entry.name));
+        throw ScriptException(
+            QStringLiteral("Could not create an object of class %1").arg(m_entry.name));
     if (m_formUnit)
         m_formUnit->formInstance = object;
     return Value(object);

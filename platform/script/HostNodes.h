@@ -21,7 +21,8 @@ class HostObjectNode final : public ExprNode
 {
 public:
     explicit HostObjectNode(const HostBridge::ObjectEntry &entry)
-        : ExprNode(TypeTag::Object), m_entry(entry)
+        : ExprNode(TypeTag::Object)
+        , m_entry(entry)
     {}
     Value eval(Exec &) override { return Value(m_entry.object.data()); }
     QObject *evalObject(Exec &) override { return m_entry.object.data(); }
@@ -34,7 +35,10 @@ private:
 class FormInstanceNode final : public ExprNode
 {
 public:
-    explicit FormInstanceNode(const CompiledUnit &unit) : ExprNode(TypeTag::Object), m_unit(unit) {}
+    explicit FormInstanceNode(const CompiledUnit &unit)
+        : ExprNode(TypeTag::Object)
+        , m_unit(unit)
+    {}
     Value eval(Exec &x) override;
 
 private:
@@ -45,7 +49,10 @@ private:
 class MemberNode final : public ExprNode
 {
 public:
-    MemberNode(ExprNodePtr object, QString name) : m_object(std::move(object)), m_name(std::move(name)) {}
+    MemberNode(ExprNodePtr object, QString name)
+        : m_object(std::move(object))
+        , m_name(std::move(name))
+    {}
     Value eval(Exec &x) override
     {
         return readMember(x, requireObject(m_object->evalObject(x), m_name), m_name, m_cache);
@@ -53,7 +60,8 @@ public:
     bool isAssignable() const override { return true; }
     void assign(Exec &x, Value value) override
     {
-        writeMember(x, requireObject(m_object->evalObject(x), m_name), m_name, std::move(value), m_cache);
+        writeMember(x, requireObject(m_object->evalObject(x), m_name), m_name, std::move(value),
+                    m_cache);
     }
 
 private:
@@ -69,7 +77,8 @@ class MemberAssignNode final : public StmtNode
 {
 public:
     MemberAssignNode(std::unique_ptr<MemberNode> target, ExprNodePtr value)
-        : m_target(std::move(target)), m_value(std::move(value))
+        : m_target(std::move(target))
+        , m_value(std::move(value))
     {}
     Flow exec(Exec &x) override;
 
@@ -83,7 +92,9 @@ class MethodCallNode final : public ExprNode
 {
 public:
     MethodCallNode(ExprNodePtr object, QString name, std::vector<ExprNodePtr> args)
-        : m_object(std::move(object)), m_name(std::move(name)), m_args(std::move(args))
+        : m_object(std::move(object))
+        , m_name(std::move(name))
+        , m_args(std::move(args))
     {}
     Value eval(Exec &x) override;
 
@@ -99,8 +110,12 @@ private:
 class CreateNode final : public ExprNode
 {
 public:
-    CreateNode(const HostBridge::ClassEntry &entry, CompiledUnit *formUnit, std::vector<ExprNodePtr> args)
-        : ExprNode(TypeTag::Object), m_entry(entry), m_formUnit(formUnit), m_args(std::move(args))
+    CreateNode(const HostBridge::ClassEntry &entry, CompiledUnit *formUnit,
+               std::vector<ExprNodePtr> args)
+        : ExprNode(TypeTag::Object)
+        , m_entry(entry)
+        , m_formUnit(formUnit)
+        , m_args(std::move(args))
     {}
     Value eval(Exec &x) override;
 
@@ -115,7 +130,9 @@ class ExceptionCreateNode final : public ExprNode
 {
 public:
     ExceptionCreateNode(QString className, ExprNodePtr message)
-        : ExprNode(TypeTag::Object), m_className(std::move(className)), m_message(std::move(message))
+        : ExprNode(TypeTag::Object)
+        , m_className(std::move(className))
+        , m_message(std::move(message))
     {}
     Value eval(Exec &x) override;
 
@@ -129,8 +146,10 @@ class ClassTestNode final : public ExprNode
 {
 public:
     ClassTestNode(ExprNodePtr object, QString className, bool cast)
-        : ExprNode(cast ? TypeTag::Object : TypeTag::Boolean), m_object(std::move(object)),
-          m_className(std::move(className)), m_cast(cast)
+        : ExprNode(cast ? TypeTag::Object : TypeTag::Boolean)
+        , m_object(std::move(object))
+        , m_className(std::move(className))
+        , m_cast(cast)
     {}
     Value eval(Exec &x) override;
 

@@ -24,7 +24,8 @@ QString classNameOf(const QObject *object)
 
 [[noreturn]] void unknownMember(const QObject *object, const QString &name)
 {
-    throw ScriptException(QStringLiteral("Unknown member '%1' of %2").arg(name, classNameOf(object)));
+    throw ScriptException(
+        QStringLiteral("Unknown member '%1' of %2").arg(name, classNameOf(object)));
 }
 
 bool sameName(const char *qtName, const QString &name)
@@ -155,9 +156,10 @@ QVariant toType(const Value &value, QMetaType type, const QString &what)
         QObject *object = value.toObject();
         const QMetaObject *expected = type.metaObject();
         if (object && expected && !object->metaObject()->inherits(expected))
-            throw ScriptException(QStringLiteral("Incompatible types: '%1' and '%2' for %3")
-                                      .arg(Component::classNameOf(expected), classNameOf(object), what),
-                                  QStringLiteral("EInvalidCast"));
+            throw ScriptException(
+                QStringLiteral("Incompatible types: '%1' and '%2' for %3")
+                    .arg(Component::classNameOf(expected), classNameOf(object), what),
+                QStringLiteral("EInvalidCast"));
         return QVariant(type, &object);
     }
     if (type.flags() & QMetaType::IsEnumeration)
@@ -290,16 +292,19 @@ Value readMember(Exec &x, QObject *object, const QString &name, MemberCache &cac
 void writeMember(Exec &x, QObject *object, const QString &name, Value value, MemberCache &cache)
 {
     ensure(object, name, cache);
-    if (value.isRoutine() || (cache.kind != MemberCache::Kind::Property
-                              && (value.isEmpty() || (value.isObject() && !value.rawObject())))) {
+    if (value.isRoutine()
+        || (cache.kind != MemberCache::Kind::Property
+            && (value.isEmpty() || (value.isObject() && !value.rawObject())))) {
         // Assigning a routine binds an event; nil unbinds it.
         ScriptCallable handler;
         if (value.isRoutine()) {
             const Routine *routine = value.rawRoutine();
-            handler = ScriptCallable(x.program->weak_from_this(), routine, routine->unit->formInstance);
+            handler = ScriptCallable(x.program->weak_from_this(), routine,
+                                     routine->unit->formInstance);
         }
         if (!x.program->host().bindEvent(object, name, handler))
-            throw ScriptException(QStringLiteral("'%1' is not an event of %2").arg(name, classNameOf(object)));
+            throw ScriptException(
+                QStringLiteral("'%1' is not an event of %2").arg(name, classNameOf(object)));
         return;
     }
     if (cache.kind != MemberCache::Kind::Property) {
@@ -346,9 +351,9 @@ void writeMember(Exec &x, QObject *object, const QString &name, Value value, Mem
     case MemberCache::Fast::None: break;
     }
     const QMetaProperty property = cache.meta->property(cache.index);
-    const QVariant converted = property.isEnumType()
-                                   ? integerVariant(property.metaType(), enumValue(property, value))
-                                   : toType(value, property.metaType(), name);
+    const QVariant converted
+        = property.isEnumType() ? integerVariant(property.metaType(), enumValue(property, value))
+                                : toType(value, property.metaType(), name);
     if (!property.write(object, converted))
         throw ScriptException(QStringLiteral("Cannot assign to property '%1'").arg(name));
 }
@@ -365,7 +370,8 @@ Value callMember(Exec &x, QObject *object, const QString &name, std::span<Value>
     case MemberCache::Kind::Unknown:
         if (args.empty())
             return readMember(x, object, name, cache);
-        throw ScriptException(QStringLiteral("'%1' of %2 is not a method").arg(name, classNameOf(object)));
+        throw ScriptException(
+            QStringLiteral("'%1' of %2 is not a method").arg(name, classNameOf(object)));
     case MemberCache::Kind::Method: break;
     }
     // Overloads (and Qt's copies for default arguments) differ in their parameter count.

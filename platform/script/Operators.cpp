@@ -11,10 +11,18 @@ using ast::UnaryOp;
 
 namespace {
 
-qint64 wrapAdd(qint64 a, qint64 b) { return qint64(quint64(a) + quint64(b)); }
-qint64 wrapSub(qint64 a, qint64 b) { return qint64(quint64(a) - quint64(b)); }
-qint64 wrapMul(qint64 a, qint64 b) { return qint64(quint64(a) * quint64(b)); }
-
+qint64 wrapAdd(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) + quint64(b));
+}
+qint64 wrapSub(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) - quint64(b));
+}
+qint64 wrapMul(qint64 a, qint64 b)
+{
+    return qint64(quint64(a) * quint64(b));
+}
 
 // A string operand of an arithmetic operator counts as the number it spells.
 Value numeric(const Value &v)
@@ -249,9 +257,8 @@ bool valuesEqual(const Value &l, const Value &r)
     const bool lRef = l.isObject() || l.isArray() || l.isRoutine() || l.isNull();
     const bool rRef = r.isObject() || r.isArray() || r.isRoutine() || r.isNull();
     if (lRef || rRef) {
-        auto empty = [](const Value &v) {
-            return v.isEmpty() || (v.isObject() && !v.rawObject());
-        };
+        auto empty
+            = [](const Value &v) { return v.isEmpty() || (v.isObject() && !v.rawObject()); };
         if (l.isNull() || r.isNull())
             return l.isNull() && r.isNull();
         if (l.isObject() && r.isObject())

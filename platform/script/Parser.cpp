@@ -6,7 +6,8 @@
 
 namespace quenvaris::platform::script {
 
-ParserBase::ParserBase(TokenList tokens, ast::UnitAst &unit) : m_unit(unit)
+ParserBase::ParserBase(TokenList tokens, ast::UnitAst &unit)
+    : m_unit(unit)
 {
     // Directives other than the form directive (the first one) carry nothing for scripts.
     for (Token &token : tokens) {
@@ -14,7 +15,9 @@ ParserBase::ParserBase(TokenList tokens, ast::UnitAst &unit) : m_unit(unit)
             m_tokens.push_back(std::move(token));
             continue;
         }
-        if (!m_unit.form && token.text.section(u' ', 0, 0).compare(QLatin1String("FORM"), Qt::CaseInsensitive) == 0)
+        if (!m_unit.form
+            && token.text.section(u' ', 0, 0).compare(QLatin1String("FORM"), Qt::CaseInsensitive)
+                   == 0)
             m_unit.form = readFormDirective(token);
     }
 }
@@ -119,19 +122,19 @@ void ParserBase::fail(ast::SourcePos at, const QString &message) const
 
 std::optional<ast::FormDirective> scanFormDirective(const QString &text, ast::Dialect dialect)
 {
-    static const QRegularExpression pascal(
-        QStringLiteral("\\{\\$FORM\\s+([^,}]*),([^}]*)\\}"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression basic(QStringLiteral("^[ \\t]*#FORM[ \\t]+([^,\\n]*),([^\\n]*)$"),
-                                          QRegularExpression::CaseInsensitiveOption
-                                              | QRegularExpression::MultilineOption);
+    static const QRegularExpression pascal(QStringLiteral("\\{\\$FORM\\s+([^,}]*),([^}]*)\\}"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression basic(
+        QStringLiteral("^[ \\t]*#FORM[ \\t]+([^,\\n]*),([^\\n]*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match
         = (dialect == ast::Dialect::Pascal ? pascal : basic).match(text);
     if (!match.hasMatch())
         return std::nullopt;
     ast::FormDirective form;
     const QString before = text.left(match.capturedStart());
-    form.pos = {int(before.count(u'\n')) + 1, int(match.capturedStart() - before.lastIndexOf(u'\n'))};
+    form.pos
+        = {int(before.count(u'\n')) + 1, int(match.capturedStart() - before.lastIndexOf(u'\n'))};
     form.className = match.captured(1).trimmed();
     form.formFile = match.captured(2).trimmed();
     return form;

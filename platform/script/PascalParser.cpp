@@ -240,7 +240,8 @@ void PascalParser::parseParams(RoutineDecl &routine)
     expectSymbol(u")");
 }
 
-std::unique_ptr<BlockStmt> PascalParser::parseStatementsUntil(std::initializer_list<QStringView> ends)
+std::unique_ptr<BlockStmt>
+PascalParser::parseStatementsUntil(std::initializer_list<QStringView> ends)
 {
     auto block = std::make_unique<BlockStmt>(pos());
     auto atEnd = [&] {
@@ -267,9 +268,8 @@ std::unique_ptr<BlockStmt> PascalParser::parseStatementsUntil(std::initializer_l
 bool PascalParser::atStatementEnd() const
 {
     const Token &t = peek();
-    return t.isSymbol(u";") || t.isKeyword(u"end") || t.isKeyword(u"else")
-           || t.isKeyword(u"until") || t.isKeyword(u"except") || t.isKeyword(u"finally")
-           || t.kind == TokenKind::End;
+    return t.isSymbol(u";") || t.isKeyword(u"end") || t.isKeyword(u"else") || t.isKeyword(u"until")
+           || t.isKeyword(u"except") || t.isKeyword(u"finally") || t.kind == TokenKind::End;
 }
 
 StmtPtr PascalParser::parseStatement()
@@ -324,8 +324,7 @@ StmtPtr PascalParser::parseStatement()
 StmtPtr PascalParser::parseSimpleStatement()
 {
     const SourcePos at = pos();
-    if (peek().kind != TokenKind::Identifier && !peek().isSymbol(u"(")
-        && !peek().isSymbol(u"@"))
+    if (peek().kind != TokenKind::Identifier && !peek().isSymbol(u"(") && !peek().isSymbol(u"@"))
         expected(QStringLiteral("statement"));
     ExprPtr target = parseDesignator();
     if (acceptSymbol(u":="))

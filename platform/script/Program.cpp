@@ -50,13 +50,21 @@ QString Routine::signature(ast::Dialect dialect) const
         }
         parts << text;
     }
-    const QString list = parts.isEmpty() ? QString() : u'(' + parts.join(dialect == ast::Dialect::Pascal ? QStringLiteral("; ") : QStringLiteral(", ")) + u')';
+    const QString list = parts.isEmpty() ? QString()
+                                         : u'('
+                                               + parts.join(dialect == ast::Dialect::Pascal
+                                                                ? QStringLiteral("; ")
+                                                                : QStringLiteral(", "))
+                                               + u')';
     if (dialect == ast::Dialect::Pascal) {
-        return (isFunction ? QStringLiteral("function ") : QStringLiteral("procedure ")) + name + list
-               + (isFunction && !resultTypeName.isEmpty() ? QStringLiteral(": ") + resultTypeName : QString());
+        return (isFunction ? QStringLiteral("function ") : QStringLiteral("procedure ")) + name
+               + list
+               + (isFunction && !resultTypeName.isEmpty() ? QStringLiteral(": ") + resultTypeName
+                                                          : QString());
     }
     return (isFunction ? QStringLiteral("FUNCTION ") : QStringLiteral("SUB ")) + name + list
-           + (isFunction && !resultTypeName.isEmpty() ? QStringLiteral(" AS ") + resultTypeName : QString());
+           + (isFunction && !resultTypeName.isEmpty() ? QStringLiteral(" AS ") + resultTypeName
+                                                      : QString());
 }
 
 Routine *CompiledUnit::findRoutine(const QString &routineName) const
@@ -72,12 +80,16 @@ Routine *CompiledUnit::findRoutine(const QString &routineName) const
 struct Program::Entry
 {
     explicit Entry(Program &program)
-        : m_program(program), m_fp(program.m_exec.fp), m_sp(program.m_exec.sp),
-          m_unit(program.m_exec.unit), m_handling(program.m_exec.handling.size())
+        : m_program(program)
+        , m_fp(program.m_exec.fp)
+        , m_sp(program.m_exec.sp)
+        , m_unit(program.m_exec.unit)
+        , m_handling(program.m_exec.handling.size())
     {
         if (m_program.m_entryDepth++ == 0) {
             const quintptr here = quintptr(__builtin_frame_address(0));
-            m_program.m_exec.nativeStackLimit = here > nativeStackBudget ? here - nativeStackBudget : 0;
+            m_program.m_exec.nativeStackLimit
+                = here > nativeStackBudget ? here - nativeStackBudget : 0;
         }
     }
     ~Entry()
@@ -99,9 +111,9 @@ private:
 };
 
 Program::Program(HostBridge &host)
-    : m_host(host),
-      m_stack(static_cast<Value *>(::operator new(stackSlots * sizeof(Value)))),
-      m_exceptionPool(new QObject)
+    : m_host(host)
+    , m_stack(static_cast<Value *>(::operator new(stackSlots * sizeof(Value))))
+    , m_exceptionPool(new QObject)
 {
     m_exec.sp = m_stack;
     m_exec.stackEnd = m_stack + stackSlots;
@@ -174,6 +186,9 @@ std::optional<ScriptError> Program::start(CompiledUnit &unit)
     } catch (const std::exception &error) {
         return ScriptError{ScriptError::Kind::Runtime, unit.name, 0, 0,
                            QString::fromUtf8(error.what())};
+    } catch (...) {
+        return ScriptError{ScriptError::Kind::Runtime, unit.name, 0, 0,
+                           QStringLiteral("Unknown error")};
     }
     return std::nullopt;
 }
@@ -209,6 +224,9 @@ std::optional<ScriptError> Program::call(const Routine &routine, std::vector<Val
     } catch (const std::exception &failure) {
         error = ScriptError{ScriptError::Kind::Runtime, unit.name, 0, 0,
                             QString::fromUtf8(failure.what())};
+    } catch (...) {
+        error = ScriptError{ScriptError::Kind::Runtime, unit.name, 0, 0,
+                            QStringLiteral("Unknown error")};
     }
     if (self)
         unit.formInstance = outerSelf;

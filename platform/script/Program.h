@@ -23,10 +23,7 @@ struct ParamInfo
     QString typeName;
     std::optional<Value> defaultValue;
 
-    bool byReference() const
-    {
-        return mode == ast::ParamMode::Var || mode == ast::ParamMode::Out;
-    }
+    bool byReference() const { return mode == ast::ParamMode::Var || mode == ast::ParamMode::Out; }
 };
 
 struct Routine
@@ -70,7 +67,7 @@ struct CompiledUnit
     std::vector<Value> globals; // sized once before any node takes an address
     std::vector<TypeTag> globalTypes;
     std::vector<std::unique_ptr<Routine>> routines;
-    std::unique_ptr<Routine> main; // global initialisers, then the main block
+    std::unique_ptr<Routine> main;      // global initialisers, then the main block
     QHash<QString, UnitSymbol> symbols; // by lower-case name
     std::vector<CompiledUnit *> usedUnits;
     // The form whose components the unit's bare names reach.
@@ -88,7 +85,11 @@ class Frame
 {
 public:
     Frame(Exec &x, const Routine &routine, Value *base)
-        : m_x(x), m_base(base), m_end(base + routine.frameSize), m_fp(x.fp), m_unit(x.unit)
+        : m_x(x)
+        , m_base(base)
+        , m_end(base + routine.frameSize)
+        , m_fp(x.fp)
+        , m_unit(x.unit)
     {
         if (quintptr(__builtin_frame_address(0)) < x.nativeStackLimit)
             stackOverflow();

@@ -21,8 +21,8 @@ struct UnitProvider
 struct TypeInfo
 {
     TypeTag tag = TypeTag::Variant;
-    QString name;                           // as declared; empty for Variant
-    TypeTag element = TypeTag::Variant;     // arrays
+    QString name;                       // as declared; empty for Variant
+    TypeTag element = TypeTag::Variant; // arrays
 };
 
 TypeInfo typeOfSpec(const ast::TypeSpec *spec);

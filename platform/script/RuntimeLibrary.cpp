@@ -56,20 +56,40 @@ QString joined(Args a)
 }
 
 // Output
-Value writeLn(Exec &x, Args a) { x.program->host().writeOutput(joined(a)); return Value(); }
-Value showMessage(Exec &x, Args a) { x.program->host().showMessage(a[0].toString()); return Value(); }
+Value writeLn(Exec &x, Args a)
+{
+    x.program->host().writeOutput(joined(a));
+    return Value();
+}
+Value showMessage(Exec &x, Args a)
+{
+    x.program->host().showMessage(a[0].toString());
+    return Value();
+}
 
 // Conversions
-Value intToStr(Exec &, Args a) { return Value(QString::number(a[0].toInt())); }
-Value strToInt(Exec &, Args a) { return a[0].isInt() ? a[0] : Value(strictInt(a[0].toString())); }
+Value intToStr(Exec &, Args a)
+{
+    return Value(QString::number(a[0].toInt()));
+}
+Value strToInt(Exec &, Args a)
+{
+    return a[0].isInt() ? a[0] : Value(strictInt(a[0].toString()));
+}
 Value strToIntDef(Exec &, Args a)
 {
     bool ok = false;
     const qint64 v = a[0].toString().trimmed().toLongLong(&ok);
     return ok ? Value(v) : Value(a[1].toInt());
 }
-Value floatToStr(Exec &, Args a) { return Value(floatToText(a[0].toDouble())); }
-Value strToFloat(Exec &, Args a) { return Value(strictFloat(a[0].toString())); }
+Value floatToStr(Exec &, Args a)
+{
+    return Value(floatToText(a[0].toDouble()));
+}
+Value strToFloat(Exec &, Args a)
+{
+    return Value(strictFloat(a[0].toString()));
+}
 Value strToFloatDef(Exec &, Args a)
 {
     bool ok = false;
@@ -83,32 +103,56 @@ Value boolToStr(Exec &, Args a)
         return Value(b ? QStringLiteral("True") : QStringLiteral("False"));
     return Value(b ? QStringLiteral("-1") : QStringLiteral("0"));
 }
-Value strToBool(Exec &, Args a) { return Value(a[0].toBool()); }
-Value varToStr(Exec &, Args a) { return Value(a[0].toString()); }
+Value strToBool(Exec &, Args a)
+{
+    return Value(a[0].toBool());
+}
+Value varToStr(Exec &, Args a)
+{
+    return Value(a[0].toString());
+}
 Value intToHex(Exec &, Args a)
 {
     const int digits = a.size() > 1 ? int(a[1].toInt()) : 0;
-    return Value(QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
+    return Value(
+        QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
 }
-Value toInteger(Exec &, Args a) { return Value(a[0].toInt()); }
-Value toDouble(Exec &, Args a) { return Value(a[0].toDouble()); }
-Value toString(Exec &, Args a) { return Value(a[0].toString()); }
-Value toBoolean(Exec &, Args a) { return Value(a[0].toBool()); }
+Value toInteger(Exec &, Args a)
+{
+    return Value(a[0].toInt());
+}
+Value toDouble(Exec &, Args a)
+{
+    return Value(a[0].toDouble());
+}
+Value toString(Exec &, Args a)
+{
+    return Value(a[0].toString());
+}
+Value toBoolean(Exec &, Args a)
+{
+    return Value(a[0].toBool());
+}
 Value val(Exec &, Args a)
 {
     const QString text = a[0].toString().trimmed();
     qsizetype end = 0;
-    while (end < text.size() && (text.at(end).isDigit() || text.at(end) == u'.'
-                                 || (end == 0 && (text.at(0) == u'-' || text.at(0) == u'+'))))
+    while (end < text.size()
+           && (text.at(end).isDigit() || text.at(end) == u'.'
+               || (end == 0 && (text.at(0) == u'-' || text.at(0) == u'+'))))
         ++end;
     return Value(text.left(end).toDouble());
 }
-Value chr(Exec &, Args a) { return Value(QString(QChar(char16_t(a[0].toInt())))); }
+Value chr(Exec &, Args a)
+{
+    return Value(QString(QChar(char16_t(a[0].toInt()))));
+}
 Value ord(Exec &, Args a)
 {
     if (a[0].isString()) {
         if (a[0].rawString().isEmpty())
-            throw ScriptException(QStringLiteral("Ord of an empty string"), QStringLiteral("ERangeError"));
+            throw ScriptException(QStringLiteral("Ord of an empty string"),
+                                  QStringLiteral("ERangeError"));
         return Value(qint64(a[0].rawString().at(0).unicode()));
     }
     return Value(a[0].toInt());
@@ -132,9 +176,18 @@ Value copy(Exec &, Args a)
         return Value(QString());
     return Value(s.mid(qsizetype(index - 1), qsizetype(std::min<qint64>(count, s.size()))));
 }
-Value mid(Exec &x, Args a) { return copy(x, a); }
-Value left(Exec &, Args a) { return Value(a[0].toString().left(qsizetype(std::max<qint64>(a[1].toInt(), 0)))); }
-Value right(Exec &, Args a) { return Value(a[0].toString().right(qsizetype(std::max<qint64>(a[1].toInt(), 0)))); }
+Value mid(Exec &x, Args a)
+{
+    return copy(x, a);
+}
+Value left(Exec &, Args a)
+{
+    return Value(a[0].toString().left(qsizetype(std::max<qint64>(a[1].toInt(), 0))));
+}
+Value right(Exec &, Args a)
+{
+    return Value(a[0].toString().right(qsizetype(std::max<qint64>(a[1].toInt(), 0))));
+}
 Value pos(Exec &, Args a)
 {
     const QString sub = a[0].toString();
@@ -156,9 +209,18 @@ Value inStr(Exec &, Args a)
         return Value(qint64(0));
     return Value(qint64(text.indexOf(sub, qsizetype(start - 1)) + 1));
 }
-Value upperCase(Exec &, Args a) { return Value(a[0].toString().toUpper()); }
-Value lowerCase(Exec &, Args a) { return Value(a[0].toString().toLower()); }
-Value trim(Exec &, Args a) { return Value(a[0].toString().trimmed()); }
+Value upperCase(Exec &, Args a)
+{
+    return Value(a[0].toString().toUpper());
+}
+Value lowerCase(Exec &, Args a)
+{
+    return Value(a[0].toString().toLower());
+}
+Value trim(Exec &, Args a)
+{
+    return Value(a[0].toString().trimmed());
+}
 Value trimLeft(Exec &, Args a)
 {
     const QString s = a[0].toString();
@@ -214,15 +276,27 @@ Value stringOfChar(Exec &, Args a)
         return Value(QString());
     return Value(QString(qsizetype(std::min<qint64>(n, 100'000'000)), c.at(0)));
 }
-Value space(Exec &, Args a) { return Value(QString(qsizetype(std::clamp<qint64>(a[0].toInt(), 0, 100'000'000)), u' ')); }
+Value space(Exec &, Args a)
+{
+    return Value(QString(qsizetype(std::clamp<qint64>(a[0].toInt(), 0, 100'000'000)), u' '));
+}
 Value quotedStr(Exec &, Args a)
 {
     QString s = a[0].toString();
     return Value(u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\'');
 }
-Value compareText(Exec &, Args a) { return Value(qint64(a[0].toString().compare(a[1].toString(), Qt::CaseInsensitive))); }
-Value compareStr(Exec &, Args a) { return Value(qint64(a[0].toString().compare(a[1].toString()))); }
-Value sameText(Exec &, Args a) { return Value(a[0].toString().compare(a[1].toString(), Qt::CaseInsensitive) == 0); }
+Value compareText(Exec &, Args a)
+{
+    return Value(qint64(a[0].toString().compare(a[1].toString(), Qt::CaseInsensitive)));
+}
+Value compareStr(Exec &, Args a)
+{
+    return Value(qint64(a[0].toString().compare(a[1].toString())));
+}
+Value sameText(Exec &, Args a)
+{
+    return Value(a[0].toString().compare(a[1].toString(), Qt::CaseInsensitive) == 0);
+}
 Value deleteText(Exec &, Args a)
 {
     Value &s = target(a[0]);
@@ -249,7 +323,10 @@ Value format(Exec &, Args a)
         return Value(formatText(a[0].toString(), a[1].rawArray()->items));
     return Value(formatText(a[0].toString(), a.subspan(1)));
 }
-Value formatFloat(Exec &, Args a) { return Value(formatFloatText(a[0].toString(), a[1].toDouble())); }
+Value formatFloat(Exec &, Args a)
+{
+    return Value(formatFloatText(a[0].toString(), a[1].toDouble()));
+}
 
 // Numbers
 Value absolute(Exec &, Args a)
@@ -261,20 +338,39 @@ Value absolute(Exec &, Args a)
 qint64 checkedInteger(double v)
 {
     if (!std::isfinite(v) || std::fabs(v) > 9.2e18)
-        throw ScriptException(QStringLiteral("Invalid floating point operation"), QStringLiteral("EInvalidOp"));
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
     return qint64(v);
 }
-Value roundNumber(Exec &, Args a) { return Value(checkedInteger(std::nearbyint(a[0].toDouble()))); }
-Value truncNumber(Exec &, Args a) { return Value(checkedInteger(std::trunc(a[0].toDouble()))); }
-Value intPart(Exec &, Args a) { return Value(std::floor(a[0].toDouble())); }
-Value fix(Exec &, Args a) { return Value(std::trunc(a[0].toDouble())); }
+Value roundNumber(Exec &, Args a)
+{
+    return Value(checkedInteger(std::nearbyint(a[0].toDouble())));
+}
+Value truncNumber(Exec &, Args a)
+{
+    return Value(checkedInteger(std::trunc(a[0].toDouble())));
+}
+Value intPart(Exec &, Args a)
+{
+    return Value(std::floor(a[0].toDouble()));
+}
+Value fix(Exec &, Args a)
+{
+    return Value(std::trunc(a[0].toDouble()));
+}
 Value frac(Exec &, Args a)
 {
     const double v = a[0].toDouble();
     return Value(v - std::trunc(v));
 }
-Value ceil(Exec &, Args a) { return Value(checkedInteger(std::ceil(a[0].toDouble()))); }
-Value floor(Exec &, Args a) { return Value(checkedInteger(std::floor(a[0].toDouble()))); }
+Value ceil(Exec &, Args a)
+{
+    return Value(checkedInteger(std::ceil(a[0].toDouble())));
+}
+Value floor(Exec &, Args a)
+{
+    return Value(checkedInteger(std::floor(a[0].toDouble())));
+}
 Value sqr(Exec &, Args a)
 {
     if (a[0].isInt())
@@ -285,32 +381,68 @@ Value sqr(Exec &, Args a)
 double checkedMath(double v)
 {
     if (std::isnan(v))
-        throw ScriptException(QStringLiteral("Invalid floating point operation"), QStringLiteral("EInvalidOp"));
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
     return v;
 }
-Value squareRoot(Exec &, Args a) { return Value(checkedMath(std::sqrt(a[0].toDouble()))); }
-Value sine(Exec &, Args a) { return Value(std::sin(a[0].toDouble())); }
-Value cosine(Exec &, Args a) { return Value(std::cos(a[0].toDouble())); }
-Value tangent(Exec &, Args a) { return Value(std::tan(a[0].toDouble())); }
-Value arcTan(Exec &, Args a) { return Value(std::atan(a[0].toDouble())); }
-Value exponent(Exec &, Args a) { return Value(std::exp(a[0].toDouble())); }
+Value squareRoot(Exec &, Args a)
+{
+    return Value(checkedMath(std::sqrt(a[0].toDouble())));
+}
+Value sine(Exec &, Args a)
+{
+    return Value(std::sin(a[0].toDouble()));
+}
+Value cosine(Exec &, Args a)
+{
+    return Value(std::cos(a[0].toDouble()));
+}
+Value tangent(Exec &, Args a)
+{
+    return Value(std::tan(a[0].toDouble()));
+}
+Value arcTan(Exec &, Args a)
+{
+    return Value(std::atan(a[0].toDouble()));
+}
+Value exponent(Exec &, Args a)
+{
+    return Value(std::exp(a[0].toDouble()));
+}
 Value logarithm(Exec &, Args a)
 {
     if (a[0].toDouble() <= 0)
-        throw ScriptException(QStringLiteral("Invalid floating point operation"), QStringLiteral("EInvalidOp"));
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
     return Value(std::log(a[0].toDouble()));
 }
 Value log10(Exec &, Args a)
 {
     if (a[0].toDouble() <= 0)
-        throw ScriptException(QStringLiteral("Invalid floating point operation"), QStringLiteral("EInvalidOp"));
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
     return Value(std::log10(a[0].toDouble()));
 }
-Value power(Exec &, Args a) { return Value(checkedMath(std::pow(a[0].toDouble(), a[1].toDouble()))); }
-Value maximum(Exec &, Args a) { return compareValues(ast::BinaryOp::Ge, a[0], a[1]) ? a[0] : a[1]; }
-Value minimum(Exec &, Args a) { return compareValues(ast::BinaryOp::Le, a[0], a[1]) ? a[0] : a[1]; }
-Value odd(Exec &, Args a) { return Value((a[0].toInt() & 1) != 0); }
-Value pi(Exec &, Args) { return Value(M_PI); }
+Value power(Exec &, Args a)
+{
+    return Value(checkedMath(std::pow(a[0].toDouble(), a[1].toDouble())));
+}
+Value maximum(Exec &, Args a)
+{
+    return compareValues(ast::BinaryOp::Ge, a[0], a[1]) ? a[0] : a[1];
+}
+Value minimum(Exec &, Args a)
+{
+    return compareValues(ast::BinaryOp::Le, a[0], a[1]) ? a[0] : a[1];
+}
+Value odd(Exec &, Args a)
+{
+    return Value((a[0].toInt() & 1) != 0);
+}
+Value pi(Exec &, Args)
+{
+    return Value(M_PI);
+}
 Value random(Exec &, Args a)
 {
     if (a.empty())
@@ -320,7 +452,10 @@ Value random(Exec &, Args a)
         return Value(qint64(0));
     return Value(qint64(QRandomGenerator::global()->bounded(quint64(range))));
 }
-Value randomize(Exec &, Args) { return Value(); }
+Value randomize(Exec &, Args)
+{
+    return Value();
+}
 
 // Variables
 Value addTo(Args a, qint64 sign)
@@ -333,14 +468,21 @@ Value addTo(Args a, qint64 sign)
         v = Value(qint64(quint64(v.toInt()) + quint64(by)));
     return Value();
 }
-Value increment(Exec &, Args a) { return addTo(a, 1); }
-Value decrement(Exec &, Args a) { return addTo(a, -1); }
+Value increment(Exec &, Args a)
+{
+    return addTo(a, 1);
+}
+Value decrement(Exec &, Args a)
+{
+    return addTo(a, -1);
+}
 Value setLength(Exec &, Args a)
 {
     Value &v = target(a[0]);
     const qint64 count = a[1].toInt();
     if (count < 0 || count > 100'000'000)
-        throw ScriptException(QStringLiteral("Invalid length %1").arg(count), QStringLiteral("ERangeError"));
+        throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
+                              QStringLiteral("ERangeError"));
     if (v.isString()) {
         QString text = v.rawString();
         text.resize(qsizetype(count), u' ');
@@ -357,7 +499,8 @@ Value setLength(Exec &, Args a)
 const ArrayData &arrayOf(const Value &v)
 {
     if (!v.isArray())
-        throw ScriptException(QStringLiteral("Array expected"), QStringLiteral("EVariantInvalidOpError"));
+        throw ScriptException(QStringLiteral("Array expected"),
+                              QStringLiteral("EVariantInvalidOpError"));
     return *v.rawArray();
 }
 Value high(Exec &, Args a)
@@ -379,33 +522,58 @@ Value assigned(Exec &, Args a)
     return Value(a[0].isObject() ? a[0].rawObject() != nullptr
                                  : !(a[0].isEmpty() || a[0].isNull()));
 }
-Value varIsNull(Exec &, Args a) { return Value(a[0].isNull()); }
-Value varIsEmpty(Exec &, Args a) { return Value(a[0].isEmpty()); }
+Value varIsNull(Exec &, Args a)
+{
+    return Value(a[0].isNull());
+}
+Value varIsEmpty(Exec &, Args a)
+{
+    return Value(a[0].isEmpty());
+}
 Value exceptionMessage(Exec &x, Args)
 {
     return Value(x.handling.empty() ? QString() : x.handling.back()->message());
 }
 
 // Date and time
-Value now(Exec &, Args) { return Value(currentDateTime()); }
-Value date(Exec &, Args) { return Value(std::floor(currentDateTime())); }
+Value now(Exec &, Args)
+{
+    return Value(currentDateTime());
+}
+Value date(Exec &, Args)
+{
+    return Value(std::floor(currentDateTime()));
+}
 Value time(Exec &, Args)
 {
     const double v = currentDateTime();
     return Value(v - std::floor(v));
 }
-Value formatDateTime(Exec &, Args a) { return Value(formatDateTimeText(a[0].toString(), a[1].toDouble())); }
-Value dateToStr(Exec &, Args a) { return Value(formatDateTimeText(QStringLiteral("dd/mm/yyyy"), a[0].toDouble())); }
-Value timeToStr(Exec &, Args a) { return Value(formatDateTimeText(QStringLiteral("hh:nn:ss"), a[0].toDouble())); }
-Value dateTimeToStr(Exec &, Args a) { return Value(formatDateTimeText(QStringLiteral("c"), a[0].toDouble())); }
+Value formatDateTime(Exec &, Args a)
+{
+    return Value(formatDateTimeText(a[0].toString(), a[1].toDouble()));
+}
+Value dateToStr(Exec &, Args a)
+{
+    return Value(formatDateTimeText(QStringLiteral("dd/mm/yyyy"), a[0].toDouble()));
+}
+Value timeToStr(Exec &, Args a)
+{
+    return Value(formatDateTimeText(QStringLiteral("hh:nn:ss"), a[0].toDouble()));
+}
+Value dateTimeToStr(Exec &, Args a)
+{
+    return Value(formatDateTimeText(QStringLiteral("c"), a[0].toDouble()));
+}
 Value encodeDate(Exec &, Args a)
 {
-    return Value(encodeDateTime(int(a[0].toInt()), int(a[1].toInt()), int(a[2].toInt()), 0, 0, 0, 0));
+    return Value(
+        encodeDateTime(int(a[0].toInt()), int(a[1].toInt()), int(a[2].toInt()), 0, 0, 0, 0));
 }
 Value encodeTime(Exec &, Args a)
 {
-    return Value(encodeDateTime(1899, 12, 30, int(a[0].toInt()), int(a[1].toInt()), int(a[2].toInt()),
-                                a.size() > 3 ? int(a[3].toInt()) : 0));
+    return Value(encodeDateTime(1899, 12, 30, int(a[0].toInt()), int(a[1].toInt()),
+                                int(a[2].toInt()), a.size() > 3 ? int(a[3].toInt()) : 0));
 }
 Value tickCount(Exec &, Args)
 {
@@ -428,14 +596,18 @@ const Builtin table[] = {
     {"MsgBox", 1, 3, 0, T::Variant, showMessage, "SUB MsgBox(Prompt)"},
     {"IntToStr", 1, 1, 0, T::String, intToStr, "function IntToStr(Value: Integer): string"},
     {"StrToInt", 1, 1, 0, T::Integer, strToInt, "function StrToInt(const S: string): Integer"},
-    {"StrToIntDef", 2, 2, 0, T::Integer, strToIntDef, "function StrToIntDef(const S: string; Default: Integer): Integer"},
+    {"StrToIntDef", 2, 2, 0, T::Integer, strToIntDef,
+     "function StrToIntDef(const S: string; Default: Integer): Integer"},
     {"FloatToStr", 1, 1, 0, T::String, floatToStr, "function FloatToStr(Value: Double): string"},
     {"StrToFloat", 1, 1, 0, T::Double, strToFloat, "function StrToFloat(const S: string): Double"},
-    {"StrToFloatDef", 2, 2, 0, T::Double, strToFloatDef, "function StrToFloatDef(const S: string; Default: Double): Double"},
-    {"BoolToStr", 1, 2, 0, T::String, boolToStr, "function BoolToStr(B: Boolean; UseBoolStrs: Boolean = False): string"},
+    {"StrToFloatDef", 2, 2, 0, T::Double, strToFloatDef,
+     "function StrToFloatDef(const S: string; Default: Double): Double"},
+    {"BoolToStr", 1, 2, 0, T::String, boolToStr,
+     "function BoolToStr(B: Boolean; UseBoolStrs: Boolean = False): string"},
     {"StrToBool", 1, 1, 0, T::Boolean, strToBool, "function StrToBool(const S: string): Boolean"},
     {"VarToStr", 1, 1, 0, T::String, varToStr, "function VarToStr(const V: Variant): string"},
-    {"IntToHex", 1, 2, 0, T::String, intToHex, "function IntToHex(Value: Integer; Digits: Integer): string"},
+    {"IntToHex", 1, 2, 0, T::String, intToHex,
+     "function IntToHex(Value: Integer; Digits: Integer): string"},
     {"CStr", 1, 1, 0, T::String, toString, "FUNCTION CStr(Value) AS String"},
     {"Str", 1, 1, 0, T::String, toString, "FUNCTION Str(Value) AS String"},
     {"CInt", 1, 1, 0, T::Integer, toInteger, "FUNCTION CInt(Value) AS Integer"},
@@ -448,7 +620,8 @@ const Builtin table[] = {
     {"Asc", 1, 1, 0, T::Integer, ord, "FUNCTION Asc(Text) AS Integer"},
     {"Length", 1, 1, 0, T::Integer, length, "function Length(S): Integer"},
     {"Len", 1, 1, 0, T::Integer, length, "FUNCTION Len(Text) AS Integer"},
-    {"Copy", 2, 3, 0, T::String, copy, "function Copy(const S: string; Index, Count: Integer): string"},
+    {"Copy", 2, 3, 0, T::String, copy,
+     "function Copy(const S: string; Index, Count: Integer): string"},
     {"Mid", 2, 3, 0, T::String, mid, "FUNCTION Mid(Text, Start, Length) AS String"},
     {"Left", 2, 2, 0, T::String, left, "FUNCTION Left(Text, Length) AS String"},
     {"Right", 2, 2, 0, T::String, right, "FUNCTION Right(Text, Length) AS String"},
@@ -463,18 +636,28 @@ const Builtin table[] = {
     {"TrimRight", 1, 1, 0, T::String, trimRight, "function TrimRight(const S: string): string"},
     {"LTrim", 1, 1, 0, T::String, trimLeft, "FUNCTION LTrim(Text) AS String"},
     {"RTrim", 1, 1, 0, T::String, trimRight, "FUNCTION RTrim(Text) AS String"},
-    {"StringReplace", 3, 4, 0, T::String, stringReplace, "function StringReplace(const S, OldPattern, NewPattern: string; Flags): string"},
-    {"Replace", 3, 3, 0, T::String, replace, "FUNCTION Replace(Text, Find, ReplaceWith) AS String"},
-    {"StringOfChar", 2, 2, 0, T::String, stringOfChar, "function StringOfChar(Ch: Char; Count: Integer): string"},
+    {"StringReplace", 3, 4, 0, T::String, stringReplace,
+     "function StringReplace(const S, OldPattern, NewPattern: string; Flags): string"},
+    {"Replace", 3, 3, 0, T::String, replace,
+     "FUNCTION Replace(Text, Find, ReplaceWith) AS String"},
+    {"StringOfChar", 2, 2, 0, T::String, stringOfChar,
+     "function StringOfChar(Ch: Char; Count: Integer): string"},
     {"Space", 1, 1, 0, T::String, space, "FUNCTION Space(Count) AS String"},
     {"QuotedStr", 1, 1, 0, T::String, quotedStr, "function QuotedStr(const S: string): string"},
-    {"CompareText", 2, 2, 0, T::Integer, compareText, "function CompareText(const S1, S2: string): Integer"},
-    {"CompareStr", 2, 2, 0, T::Integer, compareStr, "function CompareStr(const S1, S2: string): Integer"},
-    {"SameText", 2, 2, 0, T::Boolean, sameText, "function SameText(const S1, S2: string): Boolean"},
-    {"Delete", 3, 3, first, T::Variant, deleteText, "procedure Delete(var S: string; Index, Count: Integer)"},
-    {"Insert", 3, 3, second, T::Variant, insertText, "procedure Insert(const Source: string; var S: string; Index: Integer)"},
-    {"Format", 1, -1, 0, T::String, format, "function Format(const Format: string; const Args: array of const): string"},
-    {"FormatFloat", 2, 2, 0, T::String, formatFloat, "function FormatFloat(const Format: string; Value: Double): string"},
+    {"CompareText", 2, 2, 0, T::Integer, compareText,
+     "function CompareText(const S1, S2: string): Integer"},
+    {"CompareStr", 2, 2, 0, T::Integer, compareStr,
+     "function CompareStr(const S1, S2: string): Integer"},
+    {"SameText", 2, 2, 0, T::Boolean, sameText,
+     "function SameText(const S1, S2: string): Boolean"},
+    {"Delete", 3, 3, first, T::Variant, deleteText,
+     "procedure Delete(var S: string; Index, Count: Integer)"},
+    {"Insert", 3, 3, second, T::Variant, insertText,
+     "procedure Insert(const Source: string; var S: string; Index: Integer)"},
+    {"Format", 1, -1, 0, T::String, format,
+     "function Format(const Format: string; const Args: array of const): string"},
+    {"FormatFloat", 2, 2, 0, T::String, formatFloat,
+     "function FormatFloat(const Format: string; Value: Double): string"},
     {"Abs", 1, 1, 0, T::Variant, absolute, "function Abs(X)"},
     {"Round", 1, 1, 0, T::Integer, roundNumber, "function Round(X: Double): Integer"},
     {"Trunc", 1, 1, 0, T::Integer, truncNumber, "function Trunc(X: Double): Integer"},
@@ -504,26 +687,35 @@ const Builtin table[] = {
     {"Randomize", 0, 0, 0, T::Variant, randomize, "procedure Randomize"},
     {"Inc", 1, 2, first, T::Variant, increment, "procedure Inc(var X; N: Integer = 1)"},
     {"Dec", 1, 2, first, T::Variant, decrement, "procedure Dec(var X; N: Integer = 1)"},
-    {"SetLength", 2, 2, first, T::Variant, setLength, "procedure SetLength(var A; NewLength: Integer)"},
+    {"SetLength", 2, 2, first, T::Variant, setLength,
+     "procedure SetLength(var A; NewLength: Integer)"},
     {"High", 1, 1, 0, T::Integer, high, "function High(A): Integer"},
     {"Low", 1, 1, 0, T::Integer, low, "function Low(A): Integer"},
     {"UBound", 1, 1, 0, T::Integer, high, "FUNCTION UBound(Array) AS Integer"},
     {"LBound", 1, 1, 0, T::Integer, low, "FUNCTION LBound(Array) AS Integer"},
     {"Assigned", 1, 1, 0, T::Boolean, assigned, "function Assigned(const P): Boolean"},
     {"VarIsNull", 1, 1, 0, T::Boolean, varIsNull, "function VarIsNull(const V: Variant): Boolean"},
-    {"VarIsEmpty", 1, 1, 0, T::Boolean, varIsEmpty, "function VarIsEmpty(const V: Variant): Boolean"},
+    {"VarIsEmpty", 1, 1, 0, T::Boolean, varIsEmpty,
+     "function VarIsEmpty(const V: Variant): Boolean"},
     {"IsNull", 1, 1, 0, T::Boolean, varIsNull, "FUNCTION IsNull(Value) AS Boolean"},
     {"IsEmpty", 1, 1, 0, T::Boolean, varIsEmpty, "FUNCTION IsEmpty(Value) AS Boolean"},
-    {"ExceptionMessage", 0, 0, 0, T::String, exceptionMessage, "function ExceptionMessage: string"},
+    {"ExceptionMessage", 0, 0, 0, T::String, exceptionMessage,
+     "function ExceptionMessage: string"},
     {"Now", 0, 0, 0, T::Double, now, "function Now: TDateTime"},
     {"Date", 0, 0, 0, T::Double, date, "function Date: TDateTime"},
     {"Time", 0, 0, 0, T::Double, time, "function Time: TDateTime"},
-    {"FormatDateTime", 2, 2, 0, T::String, formatDateTime, "function FormatDateTime(const Format: string; DateTime: TDateTime): string"},
-    {"DateToStr", 1, 1, 0, T::String, dateToStr, "function DateToStr(const DateTime: TDateTime): string"},
-    {"TimeToStr", 1, 1, 0, T::String, timeToStr, "function TimeToStr(const DateTime: TDateTime): string"},
-    {"DateTimeToStr", 1, 1, 0, T::String, dateTimeToStr, "function DateTimeToStr(const DateTime: TDateTime): string"},
-    {"EncodeDate", 3, 3, 0, T::Double, encodeDate, "function EncodeDate(Year, Month, Day: Word): TDateTime"},
-    {"EncodeTime", 3, 4, 0, T::Double, encodeTime, "function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime"},
+    {"FormatDateTime", 2, 2, 0, T::String, formatDateTime,
+     "function FormatDateTime(const Format: string; DateTime: TDateTime): string"},
+    {"DateToStr", 1, 1, 0, T::String, dateToStr,
+     "function DateToStr(const DateTime: TDateTime): string"},
+    {"TimeToStr", 1, 1, 0, T::String, timeToStr,
+     "function TimeToStr(const DateTime: TDateTime): string"},
+    {"DateTimeToStr", 1, 1, 0, T::String, dateTimeToStr,
+     "function DateTimeToStr(const DateTime: TDateTime): string"},
+    {"EncodeDate", 3, 3, 0, T::Double, encodeDate,
+     "function EncodeDate(Year, Month, Day: Word): TDateTime"},
+    {"EncodeTime", 3, 4, 0, T::Double, encodeTime,
+     "function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime"},
     {"GetTickCount", 0, 0, 0, T::Integer, tickCount, "function GetTickCount: Cardinal"},
 };
 
@@ -585,21 +777,27 @@ std::optional<Value> findBuiltinConstant(const QString &name)
 
 QStringList builtinConstantNames()
 {
-    return {QStringLiteral("True"), QStringLiteral("False"), QStringLiteral("Null"),
-            QStringLiteral("Unassigned"), QStringLiteral("MaxInt"), QStringLiteral("rfReplaceAll"),
-            QStringLiteral("rfIgnoreCase"), QStringLiteral("vbCrLf"), QStringLiteral("vbTab"),
-            QStringLiteral("caNone"), QStringLiteral("caHide"), QStringLiteral("caFree"),
-            QStringLiteral("caMinimize")};
+    return {
+        QStringLiteral("True"),         QStringLiteral("False"),  QStringLiteral("Null"),
+        QStringLiteral("Unassigned"),   QStringLiteral("MaxInt"), QStringLiteral("rfReplaceAll"),
+        QStringLiteral("rfIgnoreCase"), QStringLiteral("vbCrLf"), QStringLiteral("vbTab"),
+        QStringLiteral("caNone"),       QStringLiteral("caHide"), QStringLiteral("caFree"),
+        QStringLiteral("caMinimize")};
 }
 
 bool isExceptionClass(const QString &name)
 {
     static const QStringList names = {
-        QStringLiteral("Exception"),   QStringLiteral("EConvertError"),
-        QStringLiteral("EDivByZero"),  QStringLiteral("ERangeError"),
-        QStringLiteral("EAccessViolation"), QStringLiteral("EInvalidCast"),
-        QStringLiteral("EInvalidOp"),  QStringLiteral("EStackOverflow"),
-        QStringLiteral("EVariantTypeCastError"), QStringLiteral("EVariantInvalidOpError"),
+        QStringLiteral("Exception"),
+        QStringLiteral("EConvertError"),
+        QStringLiteral("EDivByZero"),
+        QStringLiteral("ERangeError"),
+        QStringLiteral("EAccessViolation"),
+        QStringLiteral("EInvalidCast"),
+        QStringLiteral("EInvalidOp"),
+        QStringLiteral("EStackOverflow"),
+        QStringLiteral("EVariantTypeCastError"),
+        QStringLiteral("EVariantInvalidOpError"),
         QStringLiteral("EAbort"),
     };
     return names.contains(name, Qt::CaseInsensitive);

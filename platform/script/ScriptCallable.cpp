@@ -5,8 +5,11 @@
 
 namespace quenvaris::platform::script {
 
-ScriptCallable::ScriptCallable(std::weak_ptr<Program> program, const Routine *routine, QObject *self)
-    : m_program(std::move(program)), m_routine(routine), m_self(self)
+ScriptCallable::ScriptCallable(std::weak_ptr<Program> program, const Routine *routine,
+                               QObject *self)
+    : m_program(std::move(program))
+    , m_routine(routine)
+    , m_self(self)
 {}
 
 bool ScriptCallable::isValid() const
@@ -56,7 +59,8 @@ std::optional<ScriptError> ScriptCallable::call(QVariantList &args, QVariant *re
         Value returned;
         error = program->call(*m_routine, values, &returned, m_self.data());
         if (!error) {
-            for (qsizetype i = 0; i < args.size() && i < qsizetype(m_routine->params.size()); ++i) {
+            for (qsizetype i = 0; i < args.size() && i < qsizetype(m_routine->params.size());
+                 ++i) {
                 if (m_routine->params[size_t(i)].byReference())
                     args[i] = values[size_t(i)].toVariant();
             }
@@ -66,6 +70,9 @@ std::optional<ScriptError> ScriptCallable::call(QVariantList &args, QVariant *re
     } catch (const std::exception &failure) {
         error = ScriptError{ScriptError::Kind::Runtime, m_routine->unit->name, 0, 0,
                             QString::fromUtf8(failure.what())};
+    } catch (...) {
+        error = ScriptError{ScriptError::Kind::Runtime, m_routine->unit->name, 0, 0,
+                            QStringLiteral("Unknown error")};
     }
     if (error)
         program->host().reportError(*error);

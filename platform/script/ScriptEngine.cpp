@@ -32,7 +32,8 @@ void ScriptEngine::setUnit(const QString &name, Dialect dialect, const QString &
 void ScriptEngine::removeUnit(const QString &name)
 {
     reset();
-    std::erase_if(m_sources, [&](const Source &s) { return s.name.compare(name, Qt::CaseInsensitive) == 0; });
+    std::erase_if(m_sources,
+                  [&](const Source &s) { return s.name.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
 void ScriptEngine::clearUnits()
@@ -56,7 +57,8 @@ QStringList ScriptEngine::unitNames() const
 
 Dialect ScriptEngine::dialectOfFile(const QString &fileName)
 {
-    return fileName.endsWith(QLatin1String(".basic"), Qt::CaseInsensitive) ? Dialect::Basic : Dialect::Pascal;
+    return fileName.endsWith(QLatin1String(".basic"), Qt::CaseInsensitive) ? Dialect::Basic
+                                                                           : Dialect::Pascal;
 }
 
 const ScriptEngine::Source *ScriptEngine::findSource(const QString &name) const
@@ -111,8 +113,10 @@ CompiledUnit *ScriptEngine::ensureUnit(const QString &name)
     unit->dialect = source->dialect;
     UnitProvider provider;
     provider.unitNamed = [this](const QString &used) { return ensureUnit(used); };
-    provider.unitOfFormClass = [this](const QString &className) { return ensureFormUnit(className); };
-    pending->resolver = std::make_unique<Resolver>(*m_program, *unit, *pending->ast, std::move(provider));
+    provider.unitOfFormClass
+        = [this](const QString &className) { return ensureFormUnit(className); };
+    pending->resolver
+        = std::make_unique<Resolver>(*m_program, *unit, *pending->ast, std::move(provider));
     pending->resolver->declare();
     CompiledUnit *added = m_program->addUnit(std::move(unit));
     m_pending.push_back(std::move(pending));
@@ -192,14 +196,15 @@ void ScriptEngine::setFormInstance(const QString &unit, QObject *form)
 
 QList<InsightEntry> ScriptEngine::namesInScope(const QString &unit, int line, int column) const
 {
-    const CodeInsight insight(m_host, [this](const QString &name, QString *text, Dialect *dialect) {
-        const Source *source = findSource(name);
-        if (!source)
-            return false;
-        *text = source->text;
-        *dialect = source->dialect;
-        return true;
-    });
+    const CodeInsight insight(m_host,
+                              [this](const QString &name, QString *text, Dialect *dialect) {
+                                  const Source *source = findSource(name);
+                                  if (!source)
+                                      return false;
+                                  *text = source->text;
+                                  *dialect = source->dialect;
+                                  return true;
+                              });
     return insight.namesInScope(unit, line, column);
 }
 

@@ -60,7 +60,8 @@ Flow CaseNode::exec(Exec &x)
 
 Flow ForNode::exec(Exec &x)
 {
-    if (m_variable->type() == TypeTag::Integer && (!m_step || m_step->type() == TypeTag::Integer)) {
+    if (m_variable->type() == TypeTag::Integer
+        && (!m_step || m_step->type() == TypeTag::Integer)) {
         if (Value *counter = m_variable->address(x))
             return execInteger(x, *counter);
     }
@@ -171,7 +172,8 @@ Flow TryNode::handle(Exec &x, ScriptException &error)
     x.handling.push_back(&error);
     if (scope.slot >= 0) {
         if (!error.raisedObject())
-            error.setRaisedObject(std::make_shared<ExceptionObject>(error.className(), error.message()));
+            error.setRaisedObject(
+                std::make_shared<ExceptionObject>(error.className(), error.message()));
         scope.object = error.raisedObject();
         x.fp[scope.slot] = Value(scope.object.get());
     }
@@ -182,11 +184,13 @@ Flow RaiseNode::exec(Exec &x)
 {
     if (!m_value) {
         if (x.handling.empty())
-            throw ScriptException(QStringLiteral("Re-raising an exception only works in an exception handler"));
+            throw ScriptException(
+                QStringLiteral("Re-raising an exception only works in an exception handler"));
         throw ScriptException(*x.handling.back());
     }
     const Value value = m_value->eval(x);
-    if (auto *raised = qobject_cast<ExceptionObject *>(value.isObject() ? value.rawObject() : nullptr)) {
+    if (auto *raised
+        = qobject_cast<ExceptionObject *>(value.isObject() ? value.rawObject() : nullptr)) {
         ScriptException error(raised->message(), raised->exceptionClass());
         // A handler raising its own exception object again shares it with that exception.
         for (const ScriptException *handled : x.handling) {

@@ -11,7 +11,9 @@ namespace quenvaris::platform::script {
 class BlockNode final : public StmtNode
 {
 public:
-    explicit BlockNode(std::vector<StmtNodePtr> statements) : m_statements(std::move(statements)) {}
+    explicit BlockNode(std::vector<StmtNodePtr> statements)
+        : m_statements(std::move(statements))
+    {}
     Flow exec(Exec &x) override
     {
         for (StmtNodePtr &statement : m_statements) {
@@ -29,7 +31,9 @@ private:
 class ExprStmtNode final : public StmtNode
 {
 public:
-    explicit ExprStmtNode(ExprNodePtr expr) : m_expr(std::move(expr)) {}
+    explicit ExprStmtNode(ExprNodePtr expr)
+        : m_expr(std::move(expr))
+    {}
     Flow exec(Exec &x) override
     {
         m_expr->eval(x);
@@ -44,7 +48,8 @@ class AssignNode final : public StmtNode
 {
 public:
     AssignNode(ExprNodePtr target, ExprNodePtr value)
-        : m_target(std::move(target)), m_value(std::move(value))
+        : m_target(std::move(target))
+        , m_value(std::move(value))
     {}
     Flow exec(Exec &x) override
     {
@@ -62,7 +67,9 @@ class AssignIntNode final : public StmtNode
 {
 public:
     AssignIntNode(ExprNodePtr value, int slot, Value *global)
-        : m_value(std::move(value)), m_slot(slot), m_global(global)
+        : m_value(std::move(value))
+        , m_slot(slot)
+        , m_global(global)
     {}
     Flow exec(Exec &x) override
     {
@@ -84,7 +91,9 @@ class AppendNode final : public StmtNode
 {
 public:
     AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool concat)
-        : m_target(std::move(target)), m_parts(std::move(parts)), m_concat(concat)
+        : m_target(std::move(target))
+        , m_parts(std::move(parts))
+        , m_concat(concat)
     {}
     Flow exec(Exec &x) override;
 
@@ -98,7 +107,9 @@ class IfNode final : public StmtNode
 {
 public:
     IfNode(ExprNodePtr condition, StmtNodePtr thenBranch, StmtNodePtr elseBranch)
-        : m_condition(std::move(condition)), m_then(std::move(thenBranch)), m_else(std::move(elseBranch))
+        : m_condition(std::move(condition))
+        , m_then(std::move(thenBranch))
+        , m_else(std::move(elseBranch))
     {}
     Flow exec(Exec &x) override
     {
@@ -128,7 +139,9 @@ public:
         StmtNodePtr body;
     };
     CaseNode(ExprNodePtr selector, std::vector<Branch> branches, StmtNodePtr elseBranch)
-        : m_selector(std::move(selector)), m_branches(std::move(branches)), m_else(std::move(elseBranch))
+        : m_selector(std::move(selector))
+        , m_branches(std::move(branches))
+        , m_else(std::move(elseBranch))
     {}
     Flow exec(Exec &x) override;
 
@@ -143,8 +156,12 @@ class ForNode final : public StmtNode
 public:
     ForNode(ExprNodePtr variable, ExprNodePtr from, ExprNodePtr to, ExprNodePtr step, bool down,
             StmtNodePtr body)
-        : m_variable(std::move(variable)), m_from(std::move(from)), m_to(std::move(to)),
-          m_step(std::move(step)), m_down(down), m_body(std::move(body))
+        : m_variable(std::move(variable))
+        , m_from(std::move(from))
+        , m_to(std::move(to))
+        , m_step(std::move(step))
+        , m_down(down)
+        , m_body(std::move(body))
     {}
     Flow exec(Exec &x) override;
 
@@ -162,7 +179,9 @@ class WhileNode final : public StmtNode
 {
 public:
     WhileNode(ExprNodePtr condition, bool negate, StmtNodePtr body)
-        : m_condition(std::move(condition)), m_negate(negate), m_body(std::move(body))
+        : m_condition(std::move(condition))
+        , m_negate(negate)
+        , m_body(std::move(body))
     {}
     Flow exec(Exec &x) override
     {
@@ -186,7 +205,9 @@ class RepeatNode final : public StmtNode
 {
 public:
     RepeatNode(StmtNodePtr body, ExprNodePtr condition, bool untilTrue)
-        : m_body(std::move(body)), m_condition(std::move(condition)), m_untilTrue(untilTrue)
+        : m_body(std::move(body))
+        , m_condition(std::move(condition))
+        , m_untilTrue(untilTrue)
     {}
     Flow exec(Exec &x) override
     {
@@ -212,7 +233,9 @@ class ExitNode final : public StmtNode
 {
 public:
     ExitNode(ExprNodePtr value, int resultSlot, TypeTag resultType)
-        : m_value(std::move(value)), m_resultSlot(resultSlot), m_resultType(resultType)
+        : m_value(std::move(value))
+        , m_resultSlot(resultSlot)
+        , m_resultType(resultType)
     {}
     Flow exec(Exec &x) override
     {
@@ -230,7 +253,9 @@ private:
 class JumpNode final : public StmtNode
 {
 public:
-    explicit JumpNode(Flow flow) : m_flow(flow) {}
+    explicit JumpNode(Flow flow)
+        : m_flow(flow)
+    {}
     Flow exec(Exec &) override { return m_flow; }
 
 private:
@@ -248,8 +273,11 @@ public:
     };
     TryNode(StmtNodePtr body, bool hasExcept, std::vector<Handler> handlers,
             StmtNodePtr exceptBody, StmtNodePtr finallyBody)
-        : m_body(std::move(body)), m_hasExcept(hasExcept), m_handlers(std::move(handlers)),
-          m_exceptBody(std::move(exceptBody)), m_finally(std::move(finallyBody))
+        : m_body(std::move(body))
+        , m_hasExcept(hasExcept)
+        , m_handlers(std::move(handlers))
+        , m_exceptBody(std::move(exceptBody))
+        , m_finally(std::move(finallyBody))
     {}
     Flow exec(Exec &x) override;
 
@@ -266,7 +294,9 @@ private:
 class RaiseNode final : public StmtNode
 {
 public:
-    explicit RaiseNode(ExprNodePtr value) : m_value(std::move(value)) {}
+    explicit RaiseNode(ExprNodePtr value)
+        : m_value(std::move(value))
+    {}
     Flow exec(Exec &x) override;
 
 private:

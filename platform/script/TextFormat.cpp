@@ -166,7 +166,8 @@ QString formatText(const QString &format, std::span<const Value> args)
         case 'e':
             if (!arg.isNumber())
                 badFormat(format);
-            text = QString::number(arg.toDouble(), 'E', std::max((precision < 0 ? 15 : precision) - 1, 0));
+            text = QString::number(arg.toDouble(), 'E',
+                                   std::max((precision < 0 ? 15 : precision) - 1, 0));
             break;
         case 'g':
             if (!arg.isNumber())

@@ -6,7 +6,17 @@
 
 namespace quenvaris::platform::script {
 
-enum class TokenKind { End, Newline, Identifier, Keyword, Integer, Float, String, Symbol, Directive };
+enum class TokenKind {
+    End,
+    Newline,
+    Identifier,
+    Keyword,
+    Integer,
+    Float,
+    String,
+    Symbol,
+    Directive
+};
 
 struct Token
 {
@@ -19,7 +29,10 @@ struct Token
     int column = 1;
 
     bool isKeyword(QStringView word) const { return kind == TokenKind::Keyword && lower == word; }
-    bool isSymbol(QStringView symbol) const { return kind == TokenKind::Symbol && lower == symbol; }
+    bool isSymbol(QStringView symbol) const
+    {
+        return kind == TokenKind::Symbol && lower == symbol;
+    }
     bool isIdentifier(QStringView word) const
     {
         return kind == TokenKind::Identifier && lower == word;
@@ -34,7 +47,10 @@ using TokenList = std::vector<Token>;
 class SourceCursor
 {
 public:
-    SourceCursor(const QString &text, const QString &unit) : m_text(text), m_unit(unit) {}
+    SourceCursor(const QString &text, const QString &unit)
+        : m_text(text)
+        , m_unit(unit)
+    {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
     QChar peek(qsizetype ahead = 0) const

@@ -33,12 +33,14 @@ ArrayPointer &arraySlot(unsigned char *raw)
 
 } // namespace
 
-Value::Value(QObject *v) : m_kind(Kind::Object)
+Value::Value(QObject *v)
+    : m_kind(Kind::Object)
 {
     new (m_raw) QPointer<QObject>(v);
 }
 
-Value::Value(QExplicitlySharedDataPointer<ArrayData> v) : m_kind(Kind::Array)
+Value::Value(QExplicitlySharedDataPointer<ArrayData> v)
+    : m_kind(Kind::Array)
 {
     new (m_raw) ArrayPointer(std::move(v));
 }

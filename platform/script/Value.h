@@ -38,18 +38,50 @@ public:
         Array,
     };
 
-    Value() noexcept : m_int(0) {}
-    Value(qint64 v) noexcept : m_kind(Kind::Integer), m_int(v) {}
-    Value(int v) noexcept : m_kind(Kind::Integer), m_int(v) {}
-    Value(double v) noexcept : m_kind(Kind::Double), m_double(v) {}
-    Value(bool v) noexcept : m_kind(Kind::Boolean), m_bool(v) {}
-    Value(const QString &v) : m_kind(Kind::String) { new (m_raw) QString(v); }
-    Value(QString &&v) noexcept : m_kind(Kind::String) { new (m_raw) QString(std::move(v)); }
-    Value(const char *v) : Value(QString::fromUtf8(v)) {}
+    Value() noexcept
+        : m_int(0)
+    {}
+    Value(qint64 v) noexcept
+        : m_kind(Kind::Integer)
+        , m_int(v)
+    {}
+    Value(int v) noexcept
+        : m_kind(Kind::Integer)
+        , m_int(v)
+    {}
+    Value(double v) noexcept
+        : m_kind(Kind::Double)
+        , m_double(v)
+    {}
+    Value(bool v) noexcept
+        : m_kind(Kind::Boolean)
+        , m_bool(v)
+    {}
+    Value(const QString &v)
+        : m_kind(Kind::String)
+    {
+        new (m_raw) QString(v);
+    }
+    Value(QString &&v) noexcept
+        : m_kind(Kind::String)
+    {
+        new (m_raw) QString(std::move(v));
+    }
+    Value(const char *v)
+        : Value(QString::fromUtf8(v))
+    {}
     Value(QObject *v);
     Value(QExplicitlySharedDataPointer<ArrayData> v);
-    Value(const Routine *routine) noexcept : m_kind(Kind::Routine), m_routine(routine) {}
-    static Value null() { Value v; v.m_kind = Kind::Null; return v; }
+    Value(const Routine *routine) noexcept
+        : m_kind(Kind::Routine)
+        , m_routine(routine)
+    {}
+    static Value null()
+    {
+        Value v;
+        v.m_kind = Kind::Null;
+        return v;
+    }
     static Value reference(Value *target)
     {
         Value v;
@@ -58,14 +90,16 @@ public:
         return v;
     }
 
-    Value(const Value &other) : m_kind(other.m_kind)
+    Value(const Value &other)
+        : m_kind(other.m_kind)
     {
         if (other.ownsHeap())
             copyHeap(other);
         else
             m_bits = other.m_bits;
     }
-    Value(Value &&other) noexcept : m_kind(other.m_kind)
+    Value(Value &&other) noexcept
+        : m_kind(other.m_kind)
     {
         if (other.ownsHeap())
             moveHeap(std::move(other));
@@ -135,7 +169,10 @@ public:
     qint64 rawInt() const { return m_int; }
     double rawDouble() const { return m_double; }
     bool rawBool() const { return m_bool; }
-    const QString &rawString() const { return *std::launder(reinterpret_cast<const QString *>(m_raw)); }
+    const QString &rawString() const
+    {
+        return *std::launder(reinterpret_cast<const QString *>(m_raw));
+    }
     QString &rawString() { return *std::launder(reinterpret_cast<QString *>(m_raw)); }
     QObject *rawObject() const;
     ArrayData *rawArray() const;
@@ -165,7 +202,8 @@ private:
     void releaseHeap() noexcept;
 
     Kind m_kind = Kind::Empty;
-    union {
+    union
+    {
         qint64 m_int;
         double m_double;
         bool m_bool;

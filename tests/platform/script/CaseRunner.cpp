@@ -22,9 +22,12 @@ ScriptCase loadCase(const QString &path)
         return result;
     const QString text = QString::fromUtf8(file.readAll());
     const QString comment = result.basic ? QStringLiteral("'") : QStringLiteral("//");
-    const QRegularExpression unitMarker(u'^' + QRegularExpression::escape(comment) + QStringLiteral("== unit (\\w+)\\s*$"));
-    const QRegularExpression expect(QRegularExpression::escape(comment) + QStringLiteral(" expect: ?(.*)$"));
-    const QRegularExpression expectError(QRegularExpression::escape(comment)
+    const QRegularExpression unitMarker(u'^' + QRegularExpression::escape(comment)
+                                        + QStringLiteral("== unit (\\w+)\\s*$"));
+    const QRegularExpression expect(QRegularExpression::escape(comment)
+                                    + QStringLiteral(" expect: ?(.*)$"));
+    const QRegularExpression expectError(
+        QRegularExpression::escape(comment)
         + QStringLiteral(" expect error: (?:(\\w+) )?line (\\d+)(?:, column (\\d+))?: (.*)$"));
 
     QString unitName = result.name;
@@ -40,7 +43,8 @@ ScriptCase loadCase(const QString &path)
         }
         unitLines << line;
         if (const auto m = expectError.match(line); m.hasMatch()) {
-            result.error = ExpectedError{m.captured(1), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).trimmed()};
+            result.error = ExpectedError{m.captured(1), m.captured(2).toInt(),
+                                         m.captured(3).toInt(), m.captured(4).trimmed()};
         } else if (const auto m = expect.match(line); m.hasMatch()) {
             result.output << m.captured(1);
         }
@@ -61,8 +65,10 @@ QString runCase(const ScriptCase &scriptCase)
     QStringList output;
     HostBridge &host = engine.host();
     host.setOutput([&](const QString &text) { output << text; });
-    host.setShowMessage([&](const QString &text) { output << QStringLiteral("[ShowMessage] ") + text; });
-    host.setErrorSink([&](const ScriptError &error) { output << QStringLiteral("[error] ") + error.text(); });
+    host.setShowMessage(
+        [&](const QString &text) { output << QStringLiteral("[ShowMessage] ") + text; });
+    host.setErrorSink(
+        [&](const ScriptError &error) { output << QStringLiteral("[error] ") + error.text(); });
     host.setEventBinder([](QObject *object, const QString &event, const ScriptCallable &handler) {
         auto *control = qobject_cast<TTestControl *>(object);
         return control && control->bindEvent(event, handler);
@@ -89,17 +95,23 @@ QString runCase(const ScriptCase &scriptCase)
     QStringList problems;
     if (output != scriptCase.output) {
         problems << QStringLiteral("output\n    expected: %1\n    actual:   %2")
-                        .arg(scriptCase.output.join(QStringLiteral(" | ")), output.join(QStringLiteral(" | ")));
+                        .arg(scriptCase.output.join(QStringLiteral(" | ")),
+                             output.join(QStringLiteral(" | ")));
     }
     if (scriptCase.error) {
         const ExpectedError &want = *scriptCase.error;
         if (!error) {
-            problems << QStringLiteral("expected error at line %1: %2, but the run succeeded").arg(want.line).arg(want.message);
+            problems << QStringLiteral("expected error at line %1: %2, but the run succeeded")
+                            .arg(want.line)
+                            .arg(want.message);
         } else if (error->line != want.line || (want.column && error->column != want.column)
                    || (!want.unit.isEmpty() && error->unit != want.unit)
                    || !error->message.contains(want.message)) {
             problems << QStringLiteral("expected error %1 line %2, column %3: %4\n    actual: %5")
-                            .arg(want.unit).arg(want.line).arg(want.column).arg(want.message, error->text());
+                            .arg(want.unit)
+                            .arg(want.line)
+                            .arg(want.column)
+                            .arg(want.message, error->text());
         }
     } else if (error) {
         problems << QStringLiteral("unexpected error: ") + error->text();

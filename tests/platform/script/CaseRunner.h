@@ -18,7 +18,7 @@ struct ExpectedError
 {
     QString unit; // empty: any
     int line = 0;
-    int column = 0; // 0: any
+    int column = 0;  // 0: any
     QString message; // a part of the message
 };
 

@@ -41,13 +41,14 @@ protected:
     {
         host.setName(QStringLiteral("Host"));
         engine.host().addObject(QStringLiteral("Host"), &host);
-        engine.host().addClass(QStringLiteral("TForm2"), &TTestForm::staticMetaObject, &TTestForm::create);
+        engine.host().addClass(QStringLiteral("TForm2"), &TTestForm::staticMetaObject,
+                               &TTestForm::create);
         engine.setUnit(QStringLiteral("Main"), Dialect::Pascal, QString::fromUtf8(mainUnit));
-        engine.setUnit(QStringLiteral("Tools"), Dialect::Basic, QStringLiteral(
-            "DIM Shared AS String\n"
-            "FUNCTION Twice(X AS Integer) AS Integer\n"
-            "  Twice = X * 2\n"
-            "END FUNCTION\n"));
+        engine.setUnit(QStringLiteral("Tools"), Dialect::Basic,
+                       QStringLiteral("DIM Shared AS String\n"
+                                      "FUNCTION Twice(X AS Integer) AS Integer\n"
+                                      "  Twice = X * 2\n"
+                                      "END FUNCTION\n"));
     }
 
     static const InsightEntry *find(const QList<InsightEntry> &entries, const QString &name)
@@ -142,13 +143,13 @@ TEST_F(CodeInsightTest, FollowsSubObjectsAndDeclaredTypes)
 
 TEST_F(CodeInsightTest, AFormUnitOffersItsComponentsWithTheirClasses)
 {
-    engine.host().setClassComponents(QStringLiteral("TForm2"),
-                                     {{QStringLiteral("Label1"), &TTestControl::staticMetaObject}});
-    engine.setUnit(QStringLiteral("Unit2"), Dialect::Basic, QStringLiteral(
-        "#FORM TForm2, Unit2.form\n"
-        "SUB Button1Click(Sender)\n"
-        "  \n"
-        "END SUB\n"));
+    engine.host().setClassComponents(
+        QStringLiteral("TForm2"), {{QStringLiteral("Label1"), &TTestControl::staticMetaObject}});
+    engine.setUnit(QStringLiteral("Unit2"), Dialect::Basic,
+                   QStringLiteral("#FORM TForm2, Unit2.form\n"
+                                  "SUB Button1Click(Sender)\n"
+                                  "  \n"
+                                  "END SUB\n"));
     const QList<InsightEntry> names = engine.namesInScope(QStringLiteral("Unit2"), 3, 3);
     const InsightEntry *label = find(names, QStringLiteral("Label1"));
     ASSERT_NE(label, nullptr);
@@ -160,14 +161,14 @@ TEST_F(CodeInsightTest, AFormUnitOffersItsComponentsWithTheirClasses)
 
 TEST_F(CodeInsightTest, AUnitWithASyntaxErrorStillOffersWhatWasReadBeforeIt)
 {
-    engine.setUnit(QStringLiteral("Broken"), Dialect::Pascal, QStringLiteral(
-        "var\n"
-        "  Before: Double;\n"
-        "procedure Half(X: Integer);\n"
-        "begin\n"
-        "  if X then then\n"
-        "end;\n"
-        "var After: Integer;\n"));
+    engine.setUnit(QStringLiteral("Broken"), Dialect::Pascal,
+                   QStringLiteral("var\n"
+                                  "  Before: Double;\n"
+                                  "procedure Half(X: Integer);\n"
+                                  "begin\n"
+                                  "  if X then then\n"
+                                  "end;\n"
+                                  "var After: Integer;\n"));
     const QList<InsightEntry> names = engine.namesInScope(QStringLiteral("Broken"), 5, 3);
     const InsightEntry *before = find(names, QStringLiteral("Before"));
     ASSERT_NE(before, nullptr);

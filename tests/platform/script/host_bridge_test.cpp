@@ -74,7 +74,8 @@ protected:
 
     static TTestControl *label(TTestForm *form)
     {
-        return qobject_cast<TTestControl *>(form->findComponent(QStringLiteral("Label1"))->object());
+        return qobject_cast<TTestControl *>(
+            form->findComponent(QStringLiteral("Label1"))->object());
     }
 
     ScriptEngine engine;
@@ -93,7 +94,8 @@ TEST_F(HostBridgeTest, FormDirectiveIsExposedToTheEmbedder)
     EXPECT_EQ(form->formFile, QStringLiteral("Unit2.form"));
     EXPECT_EQ(engine.unitOfFormClass(QStringLiteral("tform2")), QStringLiteral("Unit2"));
 
-    engine.setUnit(QStringLiteral("Unit3"), Dialect::Basic, QStringLiteral("' no form\n#FORM TForm3, Unit3.form\n"));
+    engine.setUnit(QStringLiteral("Unit3"), Dialect::Basic,
+                   QStringLiteral("' no form\n#FORM TForm3, Unit3.form\n"));
     ASSERT_TRUE(engine.formDirective(QStringLiteral("Unit3")).has_value());
     EXPECT_EQ(engine.formDirective(QStringLiteral("Unit3"))->className, QStringLiteral("TForm3"));
     EXPECT_FALSE(engine.formDirective(QStringLiteral("Nowhere")).has_value());
@@ -103,7 +105,8 @@ TEST_F(HostBridgeTest, VarParameterOfAHandlerComesBackToTheEmbedder)
 {
     TTestForm *form = newForm();
     std::optional<ScriptError> error;
-    const ScriptCallable onClose = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Form2Close"), form, &error);
+    const ScriptCallable onClose
+        = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Form2Close"), form, &error);
     ASSERT_FALSE(error.has_value()) << error->text().toStdString();
     ASSERT_TRUE(onClose.isValid());
     EXPECT_EQ(onClose.parameterCount(), 2);
@@ -124,8 +127,10 @@ TEST_F(HostBridgeTest, EachHandlerReachesTheComponentsOfItsOwnForm)
 {
     TTestForm *first = newForm();
     TTestForm *second = newForm();
-    const ScriptCallable clickFirst = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"), first);
-    const ScriptCallable clickSecond = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"), second);
+    const ScriptCallable clickFirst
+        = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"), first);
+    const ScriptCallable clickSecond
+        = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"), second);
     QVariantList args{QVariant::fromValue<QObject *>(second)};
     ASSERT_FALSE(clickSecond.call(args).has_value());
     EXPECT_EQ(label(second)->m_caption, QStringLiteral("clicked"));
@@ -137,13 +142,15 @@ TEST_F(HostBridgeTest, EachHandlerReachesTheComponentsOfItsOwnForm)
 TEST_F(HostBridgeTest, ErrorInAHandlerIsReturnedAndReportedNotThrown)
 {
     TTestForm *form = newForm();
-    const ScriptCallable broken = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Broken"), form);
+    const ScriptCallable broken
+        = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Broken"), form);
     QVariantList args{QVariant::fromValue<QObject *>(form)};
     const std::optional<ScriptError> error = broken.call(args);
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->unit, QStringLiteral("Unit2"));
     EXPECT_EQ(error->line, 24);
-    EXPECT_TRUE(error->message.contains(QStringLiteral("Missing"))) << error->message.toStdString();
+    EXPECT_TRUE(error->message.contains(QStringLiteral("Missing")))
+        << error->message.toStdString();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors.front().line, 24);
     // The statement before the failing one took effect.
@@ -152,7 +159,8 @@ TEST_F(HostBridgeTest, ErrorInAHandlerIsReturnedAndReportedNotThrown)
 
 TEST_F(HostBridgeTest, HandlerWithoutItsFormReportsIt)
 {
-    const ScriptCallable click = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"));
+    const ScriptCallable click
+        = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"));
     QVariantList args{QVariant()};
     const auto error = click.call(args);
     ASSERT_TRUE(error.has_value());
@@ -161,7 +169,8 @@ TEST_F(HostBridgeTest, HandlerWithoutItsFormReportsIt)
 
 TEST_F(HostBridgeTest, CallablesDieWithTheirProgram)
 {
-    const ScriptCallable click = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"), newForm());
+    const ScriptCallable click
+        = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"), newForm());
     ASSERT_TRUE(click.isValid());
     engine.setUnit(QStringLiteral("Unit2"), Dialect::Pascal, QString::fromUtf8(formUnit));
     EXPECT_FALSE(click.isValid());
@@ -172,7 +181,8 @@ TEST_F(HostBridgeTest, CallablesDieWithTheirProgram)
 TEST_F(HostBridgeTest, UnknownRoutineGivesAnInvalidCallable)
 {
     std::optional<ScriptError> error;
-    const ScriptCallable none = engine.callable(QStringLiteral("Unit2"), QStringLiteral("NoSuchHandler"), nullptr, &error);
+    const ScriptCallable none = engine.callable(QStringLiteral("Unit2"),
+                                                QStringLiteral("NoSuchHandler"), nullptr, &error);
     EXPECT_FALSE(none.isValid());
     ASSERT_TRUE(error.has_value());
     EXPECT_TRUE(error->message.contains(QStringLiteral("NoSuchHandler")));
@@ -180,22 +190,23 @@ TEST_F(HostBridgeTest, UnknownRoutineGivesAnInvalidCallable)
 
 TEST_F(HostBridgeTest, FormsCreatedByScriptsBelongToTheOwnerAndBecomeTheUnitsForm)
 {
-    engine.setUnit(QStringLiteral("Unit1"), Dialect::Pascal, QStringLiteral(
-        "uses Classes, Graphics, Controls, Forms, Dialogs, Unit2;\n"
-        "\n"
-        "var\n"
-        "  MainForm: TForm2;\n"
-        "begin\n"
-        "  MainForm := TForm2.Create(MyApplication);\n"
-        "  MainForm.Show;\n"
-        "end;\n"));
+    engine.setUnit(QStringLiteral("Unit1"), Dialect::Pascal,
+                   QStringLiteral("uses Classes, Graphics, Controls, Forms, Dialogs, Unit2;\n"
+                                  "\n"
+                                  "var\n"
+                                  "  MainForm: TForm2;\n"
+                                  "begin\n"
+                                  "  MainForm := TForm2.Create(MyApplication);\n"
+                                  "  MainForm.Show;\n"
+                                  "end;\n"));
     const auto error = engine.run(QStringLiteral("Unit1"));
     ASSERT_FALSE(error.has_value()) << error->text().toStdString();
     ASSERT_EQ(created.size(), 1u);
     EXPECT_TRUE(created.front()->m_showing);
     EXPECT_EQ(created.front()->owner(), &application);
     // A handler asked for later without a form reaches the form the script created.
-    const ScriptCallable click = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"));
+    const ScriptCallable click
+        = engine.callable(QStringLiteral("Unit2"), QStringLiteral("Button1Click"));
     QVariantList args{QVariant::fromValue<QObject *>(created.front())};
     ASSERT_FALSE(click.call(args).has_value());
     EXPECT_EQ(label(created.front())->m_caption, QStringLiteral("clicked"));
@@ -203,18 +214,18 @@ TEST_F(HostBridgeTest, FormsCreatedByScriptsBelongToTheOwnerAndBecomeTheUnitsFor
 
 TEST_F(HostBridgeTest, KnownComponentsMakeUnknownFormNamesCompileErrors)
 {
-    engine.host().setClassComponents(QStringLiteral("TForm2"),
-                                     {{QStringLiteral("Label1"), &TTestControl::staticMetaObject},
-                                      {QStringLiteral("Button1"), &TTestControl::staticMetaObject}});
-    engine.setUnit(QStringLiteral("Unit2"), Dialect::Pascal, QStringLiteral(
-        "{$FORM TForm2, Unit2.form}\n"
-        "procedure A;\n"
-        "begin\n"
-        "  Label1.Caption := 'a';\n"
-        "  Lable1.Caption := 'b';\n"
-        "end;\n"
-        "begin\n"
-        "end;\n"));
+    engine.host().setClassComponents(
+        QStringLiteral("TForm2"), {{QStringLiteral("Label1"), &TTestControl::staticMetaObject},
+                                   {QStringLiteral("Button1"), &TTestControl::staticMetaObject}});
+    engine.setUnit(QStringLiteral("Unit2"), Dialect::Pascal,
+                   QStringLiteral("{$FORM TForm2, Unit2.form}\n"
+                                  "procedure A;\n"
+                                  "begin\n"
+                                  "  Label1.Caption := 'a';\n"
+                                  "  Lable1.Caption := 'b';\n"
+                                  "end;\n"
+                                  "begin\n"
+                                  "end;\n"));
     const auto error = engine.compile(QStringLiteral("Unit2"));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ScriptError::Kind::Compile);
@@ -238,11 +249,11 @@ TEST_F(HostBridgeTest, ShowMessageAndOutputGoWhereTheEmbedderSays)
 
 TEST_F(HostBridgeTest, FactoryFailureIsAScriptError)
 {
-    engine.host().addClass(QStringLiteral("TBad"), &TTestForm::staticMetaObject, [](QObject *) -> QObject * {
-        throw ComponentError(QStringLiteral("cannot build"));
-    });
-    engine.setUnit(QStringLiteral("Main"), Dialect::Pascal, QStringLiteral(
-        "var X: TBad;\nbegin\n  X := TBad.Create(nil);\nend.\n"));
+    engine.host().addClass(
+        QStringLiteral("TBad"), &TTestForm::staticMetaObject,
+        [](QObject *) -> QObject * { throw ComponentError(QStringLiteral("cannot build")); });
+    engine.setUnit(QStringLiteral("Main"), Dialect::Pascal,
+                   QStringLiteral("var X: TBad;\nbegin\n  X := TBad.Create(nil);\nend.\n"));
     const auto error = engine.run(QStringLiteral("Main"));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->line, 3);
@@ -258,7 +269,8 @@ TEST_F(HostBridgeTest, ObjectsReplacedBetweenRunsAreFoundAgain)
     QStringList lines;
     engine.host().setOutput([&](const QString &text) { lines << text; });
     engine.host().addObject(QStringLiteral("Thing"), &first);
-    engine.setUnit(QStringLiteral("Main"), Dialect::Pascal, QStringLiteral("begin WriteLn(Thing.Caption); end."));
+    engine.setUnit(QStringLiteral("Main"), Dialect::Pascal,
+                   QStringLiteral("begin WriteLn(Thing.Caption); end."));
     ASSERT_FALSE(engine.compile(QStringLiteral("Main")).has_value());
     engine.host().addObject(QStringLiteral("Thing"), &second);
     ASSERT_FALSE(engine.run(QStringLiteral("Main")).has_value());
