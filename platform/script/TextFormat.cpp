@@ -32,6 +32,16 @@ QString delphiExponent(QString text)
     return mantissa + u'E' + (negative ? QStringLiteral("-") : QString()) + exponent;
 }
 
+// Fixed-point text rounded half away from zero, as the dialects' formatting routines round.
+QString fixedDigits(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    if (std::fabs(scaled) < 9e15)
+        value = std::round(scaled) / scale;
+    return QString::number(value, 'f', decimals);
+}
+
 QString groupThousands(const QString &digits)
 {
     QString out;
@@ -53,7 +63,7 @@ QString groupThousands(const QString &digits)
 
 QString fixedText(double value, int decimals, bool thousands)
 {
-    QString text = QString::number(std::fabs(value), 'f', decimals);
+    QString text = fixedDigits(std::fabs(value), decimals);
     if (thousands) {
         const qsizetype dot = text.indexOf(u'.');
         const QString whole = dot < 0 ? text : text.left(dot);
@@ -168,6 +178,9 @@ QString formatText(const QString &format, std::span<const Value> args)
                 badFormat(format);
             text = QString::number(arg.toDouble(), 'E',
                                    std::max((precision < 0 ? 15 : precision) - 1, 0));
+            // The exponent has three digits: 1.5E+003
+            if (const qsizetype e = text.indexOf(u'E'); e >= 0 && text.size() - e - 2 < 3)
+                text.insert(e + 2, QString(3 - (text.size() - e - 2), u'0'));
             break;
         case 'g':
             if (!arg.isNumber())
@@ -196,7 +209,8 @@ QString formatText(const QString &format, std::span<const Value> args)
 
 QString formatFloatText(const QString &format, double value)
 {
-    const QString section = format.section(u';', value < 0 && format.contains(u';') ? 1 : 0, 0);
+    const int sectionIndex = value < 0 && format.contains(u';') ? 1 : 0;
+    const QString section = format.section(u';', sectionIndex, sectionIndex);
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < section.size(); ++i) {
@@ -216,7 +230,7 @@ QString formatFloatText(const QString &format, double value)
     const int maxDecimals = int(fraction.count(u'0') + fraction.count(u'#'));
     const int minDecimals = int(fraction.count(u'0'));
     const int minWhole = int(whole.count(u'0'));
-    QString text = QString::number(std::fabs(value), 'f', maxDecimals);
+    QString text = fixedDigits(std::fabs(value), maxDecimals);
     qsizetype point = text.indexOf(u'.');
     QString intPart = point < 0 ? text : text.left(point);
     QString fracPart = point < 0 ? QString() : text.mid(point + 1);
