@@ -258,9 +258,10 @@ void TIDEComponentOPCServerTimer::runRound(const std::shared_ptr<ReadRound> &rou
                 round->queuedAtNs = steadyNowNs();
                 handedOver = true;
                 round->pending.store(true, std::memory_order_release);
-                // Runs only while the device exists: Qt drops the call with its context object.
-                QMetaObject::invokeMethod(
-                    device, [device, round] { device->handOver(round); }, Qt::QueuedConnection);
+                // The call carries nothing (what it carried would be shared without a lock that
+                // race checkers see): the main thread takes the round it started, whose list
+                // it may read once it sees `pending`. Qt drops the call when the device is gone.
+                QMetaObject::invokeMethod(device, "deliverReadRound", Qt::QueuedConnection);
             }
         }
     } catch (...) {
@@ -270,6 +271,21 @@ void TIDEComponentOPCServerTimer::runRound(const std::shared_ptr<ReadRound> &rou
     if (!handedOver)
         round->list.reset();
     round->finish();
+}
+
+void TIDEComponentOPCServerTimer::deliverReadRound()
+{
+    // The call of a round whose hand-over was discarded may come after the next round started:
+    // that round is then either not pending (nothing to do) or pending, and handed over early
+    // (its own call then finds nothing to do).
+    const std::shared_ptr<ReadRound> round = fTask;
+    if (!round || !round->pending.load(std::memory_order_acquire))
+        return;
+    // A pending round's worker queued its call as the last step before it finished. Waiting
+    // for that end takes a moment only, and it orders everything the worker did (the queued
+    // event too, whose locking inside Qt race checkers cannot see) before what follows.
+    round->waitFinished();
+    handOver(round);
 }
 
 void TIDEComponentOPCServerTimer::handOver(const std::shared_ptr<ReadRound> &round)

@@ -69,6 +69,9 @@ protected:
 private:
     struct ReadRound;
 
+    // Queued by a pool round when its items are to be fanned out.
+    Q_INVOKABLE void deliverReadRound();
+
     void applyTimer();
     void startRound();
     void runRoundHere();
