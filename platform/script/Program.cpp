@@ -80,7 +80,7 @@ Routine *CompiledUnit::findRoutine(const QString &routineName) const
 struct Program::Entry
 {
     explicit Entry(Program &program)
-        : m_program(program)
+        : m_program((program.allocateStack(), program))
         , m_fp(program.m_exec.fp)
         , m_sp(program.m_exec.sp)
         , m_unit(program.m_exec.unit)
@@ -112,13 +112,20 @@ private:
 
 Program::Program(HostBridge &host)
     : m_host(host)
-    , m_stack(static_cast<Value *>(::operator new(stackSlots * sizeof(Value))))
     , m_exceptionPool(new QObject)
 {
+    m_exec.program = this;
+}
+
+void Program::allocateStack()
+{
+    // Only running needs the stack; compiling and code insight do not.
+    if (m_stack)
+        return;
+    m_stack = static_cast<Value *>(::operator new(stackSlots * sizeof(Value)));
     m_exec.sp = m_stack;
     m_exec.stackEnd = m_stack + stackSlots;
     m_exec.constructedEnd = m_stack;
-    m_exec.program = this;
 }
 
 Program::~Program()

@@ -170,6 +170,7 @@ private:
     struct Entry; // guards one call from outside
 
     void runUnit(Exec &x, CompiledUnit &unit, std::vector<CompiledUnit *> &visiting);
+    void allocateStack();
 
     HostBridge &m_host;
     std::vector<std::unique_ptr<CompiledUnit>> m_units;
