@@ -28,7 +28,7 @@ struct Timing
 };
 
 const char *const programs[] = {"fib", "loop", "strings", "properties"};
-constexpr int rounds = 3;
+constexpr int rounds = 5;
 
 QString scriptsFolder()
 {
