@@ -1,357 +1,31 @@
-// Draws the 24 x 24 node pictures of the tree views in one flat style: light fills, a darker
-// outline of the same hue, white symbols, status shown as a round badge at the lower right.
+// Draws the 24 x 24 pictures of the tree views and of the component palette.
+#include "Style.h"
+
 #include <QDir>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPainterPath>
 
 #include <cstdio>
-#include <functional>
-
-namespace {
-
-namespace Color {
-const QColor outline(0x47, 0x55, 0x69);
-const QColor paper(0xFF, 0xFF, 0xFF);
-const QColor blue(0x3B, 0x82, 0xF6);
-const QColor blueDark(0x1D, 0x4E, 0xD8);
-const QColor blueLight(0xBF, 0xDB, 0xFE);
-const QColor green(0x22, 0xC5, 0x5E);
-const QColor greenDark(0x15, 0x80, 0x3D);
-const QColor red(0xEF, 0x44, 0x44);
-const QColor redDark(0xB9, 0x1C, 0x1C);
-const QColor amber(0xFB, 0xBF, 0x24);
-const QColor amberDark(0xB4, 0x53, 0x09);
-const QColor amberBack(0xF5, 0x9E, 0x0B);
-const QColor grey(0x94, 0xA3, 0xB8);
-const QColor greyLight(0xE2, 0xE8, 0xF0);
-const QColor teal(0x14, 0xB8, 0xA6);
-const QColor tealDark(0x0F, 0x76, 0x6E);
-const QColor orange(0xF9, 0x73, 0x16);
-const QColor orangeDark(0xC2, 0x41, 0x0C);
-} // namespace Color
-
-QPen outlinePen(const QColor &color, qreal width = 1.0)
-{
-    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-void checkMark(QPainter &p, QPointF center, qreal size, qreal width)
-{
-    QPainterPath path;
-    path.moveTo(center + QPointF(-0.45, 0.02) * size);
-    path.lineTo(center + QPointF(-0.12, 0.33) * size);
-    path.lineTo(center + QPointF(0.45, -0.3) * size);
-    p.setPen(outlinePen(Color::paper, width));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(path);
-}
-
-void crossMark(QPainter &p, QPointF center, qreal size, qreal width)
-{
-    const qreal d = size * 0.32;
-    p.setPen(outlinePen(Color::paper, width));
-    p.drawLine(center + QPointF(-d, -d), center + QPointF(d, d));
-    p.drawLine(center + QPointF(-d, d), center + QPointF(d, -d));
-}
-
-void disc(QPainter &p, QPointF center, qreal radius, const QColor &fill, const QColor &line)
-{
-    p.setPen(outlinePen(line));
-    p.setBrush(fill);
-    p.drawEllipse(center, radius, radius);
-}
-
-// A status badge with a white ring that separates it from the picture below.
-void badge(QPainter &p, const QColor &fill, const QColor &line)
-{
-    const QPointF center(17.5, 17.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Color::paper);
-    p.drawEllipse(center, 6.5, 6.5);
-    disc(p, center, 5.5, fill, line);
-}
-
-void page(QPainter &p)
-{
-    QPainterPath sheet;
-    sheet.moveTo(4.5, 2.5);
-    sheet.lineTo(14.5, 2.5);
-    sheet.lineTo(19.5, 7.5);
-    sheet.lineTo(19.5, 21.5);
-    sheet.lineTo(4.5, 21.5);
-    sheet.closeSubpath();
-    p.setPen(outlinePen(Color::outline));
-    p.setBrush(Color::paper);
-    p.drawPath(sheet);
-
-    QPainterPath corner;
-    corner.moveTo(14.5, 2.5);
-    corner.lineTo(14.5, 7.5);
-    corner.lineTo(19.5, 7.5);
-    p.setBrush(Color::greyLight);
-    p.drawPath(corner);
-
-    p.setPen(QPen(Color::blue, 1.0));
-    const qreal ends[] = {12.0, 16.0, 14.0, 16.0};
-    for (int i = 0; i < 4; ++i) {
-        const qreal y = 10.5 + i * 3.0;
-        const qreal indent = (i == 1 || i == 2) ? 2.0 : 0.0;
-        p.drawLine(QPointF(7.0 + indent, y), QPointF(ends[i], y));
-    }
-}
-
-void cylinder(QPainter &p, const QColor &body, const QColor &top, const QColor &line)
-{
-    const qreal left = 3.5, right = 16.5, upper = 5.0, lower = 17.5, ry = 2.5;
-    const qreal cx = (left + right) / 2, rx = (right - left) / 2;
-    QPainterPath shape;
-    shape.moveTo(left, upper);
-    shape.lineTo(left, lower);
-    shape.arcTo(QRectF(left, lower - ry, 2 * rx, 2 * ry), 180, 180);
-    shape.lineTo(right, upper);
-    shape.closeSubpath();
-    p.setPen(outlinePen(line));
-    p.setBrush(body);
-    p.drawPath(shape);
-
-    QPainterPath band;
-    band.moveTo(left, 11.0);
-    band.arcTo(QRectF(left, 11.0 - ry, 2 * rx, 2 * ry), 180, 180);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(band);
-
-    p.setBrush(top);
-    p.drawEllipse(QPointF(cx, upper), rx, ry);
-}
-
-void pinBlock(QPainter &p, const QRectF &rect)
-{
-    p.setPen(outlinePen(Color::outline));
-    p.setBrush(Color::greyLight);
-    p.drawRoundedRect(rect, 1.5, 1.5);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Color::outline);
-    p.drawEllipse(rect.center(), 1.6, 1.6);
-}
-
-void arrow(QPainter &p, qreal fromX, qreal toX, const QColor &fill, const QColor &line)
-{
-    const qreal y = 12.0, head = 5.5, halfShaft = 1.75, halfHead = 5.0;
-    QPainterPath path;
-    path.moveTo(fromX, y - halfShaft);
-    path.lineTo(toX - head, y - halfShaft);
-    path.lineTo(toX - head, y - halfHead);
-    path.lineTo(toX, y);
-    path.lineTo(toX - head, y + halfHead);
-    path.lineTo(toX - head, y + halfShaft);
-    path.lineTo(fromX, y + halfShaft);
-    path.closeSubpath();
-    p.setPen(outlinePen(line));
-    p.setBrush(fill);
-    p.drawPath(path);
-}
-
-void drawProject(QPainter &p)
-{
-    QPainterPath back;
-    back.moveTo(2.5, 19.5);
-    back.lineTo(2.5, 5.0);
-    back.quadTo(2.5, 4.5, 3.0, 4.5);
-    back.lineTo(8.5, 4.5);
-    back.lineTo(10.5, 6.5);
-    back.lineTo(20.5, 6.5);
-    back.lineTo(20.5, 19.5);
-    back.closeSubpath();
-    p.setPen(outlinePen(Color::amberDark));
-    p.setBrush(Color::amberBack);
-    p.drawPath(back);
-
-    QPainterPath front;
-    front.moveTo(2.5, 19.5);
-    front.lineTo(4.5, 9.5);
-    front.lineTo(22.5, 9.5);
-    front.lineTo(20.5, 19.5);
-    front.closeSubpath();
-    p.setBrush(Color::amber);
-    p.drawPath(front);
-}
-
-void drawUnit(QPainter &p) { page(p); }
-
-void drawUnitActive(QPainter &p)
-{
-    page(p);
-    badge(p, Color::green, Color::greenDark);
-    QPainterPath play;
-    play.moveTo(15.8, 14.6);
-    play.lineTo(20.3, 17.5);
-    play.lineTo(15.8, 20.4);
-    play.closeSubpath();
-    p.setPen(outlinePen(Color::paper, 0.8));
-    p.setBrush(Color::paper);
-    p.drawPath(play);
-}
-
-void drawForm(QPainter &p)
-{
-    const QRectF window(2.5, 3.5, 19.0, 17.0);
-    p.setPen(outlinePen(Color::outline));
-    p.setBrush(Color::paper);
-    p.drawRoundedRect(window, 1.5, 1.5);
-
-    QPainterPath title;
-    title.addRoundedRect(window, 1.5, 1.5);
-    QPainterPath titleBand;
-    titleBand.addRect(QRectF(window.left(), window.top(), window.width(), 4.0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Color::blue);
-    p.drawPath(title.intersected(titleBand));
-    p.setPen(outlinePen(Color::outline));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(window, 1.5, 1.5);
-
-    p.setPen(outlinePen(Color::grey));
-    p.setBrush(Color::greyLight);
-    p.drawRect(QRectF(5.5, 10.5, 13.0, 3.0));
-    p.setPen(outlinePen(Color::blueDark));
-    p.setBrush(Color::blueLight);
-    p.drawRoundedRect(QRectF(11.5, 15.5, 7.0, 3.0), 1.0, 1.0);
-}
-
-void drawItemActiveYes(QPainter &p)
-{
-    disc(p, QPointF(12, 12), 9.5, Color::green, Color::greenDark);
-    checkMark(p, QPointF(12, 12), 11.0, 2.2);
-}
-
-void drawItemActiveNo(QPainter &p)
-{
-    disc(p, QPointF(12, 12), 9.5, Color::grey, Color::outline);
-    p.setPen(outlinePen(Color::paper, 2.4));
-    p.drawLine(QPointF(7.5, 12), QPointF(16.5, 12));
-}
-
-void drawQualityBad(QPainter &p)
-{
-    QPainterPath triangle;
-    triangle.moveTo(12.0, 2.5);
-    triangle.lineTo(21.5, 20.5);
-    triangle.lineTo(2.5, 20.5);
-    triangle.closeSubpath();
-    p.setPen(outlinePen(Color::redDark));
-    p.setBrush(Color::red);
-    p.drawPath(triangle);
-    p.setPen(outlinePen(Color::paper, 2.2));
-    p.drawLine(QPointF(12.0, 8.5), QPointF(12.0, 13.5));
-    p.setPen(Qt::NoPen);
-    p.setBrush(Color::paper);
-    p.drawEllipse(QPointF(12.0, 17.2), 1.3, 1.3);
-}
-
-void drawVarByte(QPainter &p)
-{
-    p.setPen(outlinePen(Color::tealDark));
-    p.setBrush(Color::teal);
-    p.drawRoundedRect(QRectF(1.5, 5.5, 21.0, 13.0), 2.0, 2.0);
-    // Eight bits: ones white, zeros faint.
-    const bool bits[2][4] = {{true, false, true, true}, {false, true, false, true}};
-    QColor zero = Color::paper;
-    zero.setAlphaF(0.35);
-    p.setPen(Qt::NoPen);
-    for (int row = 0; row < 2; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            p.setBrush(bits[row][col] ? Color::paper : zero);
-            p.drawRect(QRectF(5 + col * 4, 8 + row * 4, 3, 3));
-        }
-    }
-}
-
-void drawPinInput(QPainter &p)
-{
-    pinBlock(p, QRectF(14.5, 4.5, 7.0, 15.0));
-    arrow(p, 1.5, 14.0, Color::green, Color::greenDark);
-}
-
-void drawPinOutput(QPainter &p)
-{
-    pinBlock(p, QRectF(2.5, 4.5, 7.0, 15.0));
-    arrow(p, 10.0, 22.5, Color::orange, Color::orangeDark);
-}
-
-void drawDatabaseYes(QPainter &p)
-{
-    cylinder(p, Color::blue, Color::blueLight, Color::blueDark);
-    badge(p, Color::green, Color::greenDark);
-    checkMark(p, QPointF(17.5, 17.5), 6.5, 1.6);
-}
-
-void drawDatabaseNo(QPainter &p)
-{
-    cylinder(p, Color::grey, Color::greyLight, Color::outline);
-    badge(p, Color::red, Color::redDark);
-    crossMark(p, QPointF(17.5, 17.5), 6.5, 1.6);
-}
-
-struct Picture
-{
-    const char *name;
-    std::function<void(QPainter &)> draw;
-};
-
-// One row per picture: actual size on a light and on a selection background, then enlarged.
-QImage previewSheet(const QList<QImage> &images)
-{
-    const int zoom = 6, cell = 24 * zoom + 16;
-    QImage sheet(24 * 2 + 32 + cell, cell * int(images.size()), QImage::Format_RGB32);
-    sheet.fill(QColor(0xF8, 0xFA, 0xFC));
-    QPainter p(&sheet);
-    for (int i = 0; i < images.size(); ++i) {
-        const int top = i * cell + 8;
-        p.fillRect(QRect(4, top, 28, 28), Qt::white);
-        p.drawImage(6, top + 2, images[i]);
-        p.fillRect(QRect(36, top, 28, 28), QColor(0x26, 0x63, 0xEB));
-        p.drawImage(38, top + 2, images[i]);
-        p.drawImage(QRect(80, top, 24 * zoom, 24 * zoom), images[i]);
-        p.setPen(QColor(0xCB, 0xD5, 0xE1));
-        p.drawRect(QRect(79, top - 1, 24 * zoom + 1, 24 * zoom + 1));
-    }
-    return sheet;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
+    // Drawing needs no display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: imagelist-icons <output folder> [preview.png]\n");
+    QStringList args = app.arguments().mid(1);
+    const bool palette = !args.isEmpty() && args.first() == QLatin1String("--palette");
+    if (palette)
+        args.removeFirst();
+    if (args.size() != 1 && args.size() != 2) {
+        std::fprintf(stderr, "usage: imagelist-icons [--palette] <output folder> [preview.png]\n");
         return 2;
     }
-    const QDir out(QString::fromLocal8Bit(argv[1]));
-    const Picture pictures[] = {
-        {"PROJECT", drawProject},
-        {"UNIT", drawUnit},
-        {"FORM", drawForm},
-        {"UNIT_ACTIVE", drawUnitActive},
-        {"OPCITEMACTIVEYES", drawItemActiveYes},
-        {"OPCITEMACTIVENO", drawItemActiveNo},
-        {"OPC_QUALITY_BAD", drawQualityBad},
-        {"VARBYTE", drawVarByte},
-        {"PINTYPE_INPUT", drawPinInput},
-        {"PINTYPE_OUTPUT", drawPinOutput},
-        {"TTREEDBYES", drawDatabaseYes},
-        {"TTREEDBNO", drawDatabaseNo},
-    };
+    const QDir out(args.at(0));
+    const std::vector<icons::Picture> pictures = palette ? icons::palettePictures()
+                                                         : icons::treePictures();
     QList<QImage> drawn;
-    for (const Picture &picture : pictures) {
-        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        picture.draw(painter);
-        painter.end();
+    for (const icons::Picture &picture : pictures) {
+        const QImage image = icons::render(picture);
         const QString file = out.filePath(QString::fromLatin1(picture.name) + ".png");
         if (!image.save(file)) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
@@ -359,8 +33,8 @@ int main(int argc, char **argv)
         }
         drawn.append(image);
     }
-    if (argc == 3 && !previewSheet(drawn).save(QString::fromLocal8Bit(argv[2]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[2]);
+    if (args.size() == 2 && !icons::previewSheet(drawn).save(args.at(1))) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
         return 1;
     }
     return 0;
