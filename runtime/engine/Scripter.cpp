@@ -188,6 +188,9 @@ bool TZELScripter::bindEvent(QObject *object, const QString &eventName, const Sc
 void TZELScripter::registerFormClasses()
 {
     HostBridge &host = m_scripts.host();
+    // Enumeration identifiers of the palette's classes (taCenter, alClient) for the scripts.
+    for (const platform::RegisteredComponent &entry : m_engine->RegisteredComps())
+        host.addEnumerations(entry.componentClass);
     for (const auto &file : m_engine->Files()) {
         const auto directive = m_scripts.formDirective(file->UnitName);
         if (!directive)
