@@ -1,4 +1,5 @@
 #include "LauncherWindow.h"
+#include "TestHooks.h"
 
 #include "runtime/engine/Initialization.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     auto *window = new quenvaris::launcher::TZELYORLauncherMainForm(arguments);
+    quenvaris::launcher::installTestHooks(window);
     window->show();
     const int code = app.exec();
     const int exitCode = window->exitCode() != 0 ? window->exitCode() : code;

@@ -1,0 +1,18 @@
+#pragma once
+
+class QObject;
+
+namespace quenvaris::launcher {
+
+// Test-only hooks for the end-to-end tests of the launcher; inert unless their environment
+// variables are set.
+//   QUENVARIS_TEST_STATUS_FILE    every 100 ms, and once more before a form is closed by the
+//                                 hook below, the file is replaced by what the run's forms
+//                                 show: one "Form.Control.What=value" line per shown value.
+//   QUENVARIS_TEST_CLOSE_AFTER_MS that many milliseconds after the run's first form is shown,
+//                                 the run's forms are closed as a user closes them.
+//   QUENVARIS_TEST_GRAB_FILE      with the one above: right before closing, the picture of the
+//                                 run's first form is saved there (PNG).
+void installTestHooks(QObject *parent);
+
+} // namespace quenvaris::launcher

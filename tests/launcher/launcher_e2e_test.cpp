@@ -1,0 +1,231 @@
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using quenvaris::testing::TempDir;
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+using Status = QMap<QString, QString>;
+
+// What a control shows once values have arrived, as the launcher's status output names it.
+struct Shown
+{
+    const char *key;
+    const char *pattern;
+};
+
+struct DemoCase
+{
+    const char *name;
+    std::vector<Shown> shown;
+};
+
+const DemoCase kDemos[] = {
+    {"Tracker",
+     {{"Form2.lblLatitude.Caption", "^-?\\d+ \u00b0$"},
+      {"Form2.lblLongitude.Caption", "^-?\\d+ \u00b0$"},
+      {"Form2.lblCounter.Caption", "^\\d+$"},
+      {"Form2.LedPower.Checked", "^1$"},
+      {"Form2.LedAlarm.Checked", "^0$"},
+      {"Form2.EditSetpoint.Text", "^0$"},
+      {"Form2.LatitudeSeries.Count", "^[1-9]\\d*$"},
+      {"Form2.LongitudeSeries.Count", "^[1-9]\\d*$"},
+      {"Form2.TreeLive.Rows", "^([2-9]|\\d{2,})$"},
+      // Written by the form unit's script when the dial moves.
+      {"Form2.lblDialNote.Caption", "^The dial stands at -?\\d+ degrees$"}}},
+    {"SystemMonitor",
+     {{"Form2.lblTotal.Caption", "^[1-9]\\d* kBs$"},
+      {"Form2.lblAvailable.Caption", "^\\d+ kBs$"},
+      {"Form2.AvailableSeries.Count", "^[1-9]\\d*$"},
+      {"Form2.SampleASeries.Count", "^[1-9]\\d*$"},
+      {"Form2.SampleBSeries.Count", "^[1-9]\\d*$"},
+      {"Form2.EditLimit.Text", "^0$"},
+      {"Form2.TreeLive.Rows", "^([2-9]|\\d{2,})$"},
+      {"Form2.lblDialNote.Caption", "^The dial stands at \\d+$"}}},
+};
+
+constexpr int kRunMs = 5000;
+constexpr int kTimeoutMs = 120000;
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(source);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        ASSERT_TRUE(QFile::copy(source, target)) << source.toStdString();
+    }
+}
+
+// Every file under the folder with its bytes; the components' run-time folders apart.
+Files projectFiles(const QString &folder, QStringList *runTimeFolders = nullptr)
+{
+    Files files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(folder).relativeFilePath(path);
+        if (relative == QLatin1String("rtinfo") || relative.startsWith(QLatin1String("rtinfo/"))) {
+            if (runTimeFolders && it.fileInfo().isDir() && relative != QLatin1String("rtinfo"))
+                *runTimeFolders << relative;
+            continue;
+        }
+        if (it.fileInfo().isDir())
+            continue;
+        QFile file(path);
+        files[relative] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?");
+    }
+    return files;
+}
+
+Status readStatus(const QString &fileName)
+{
+    Status status;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return status;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            status[line.left(eq)] = line.mid(eq + 1);
+    }
+    return status;
+}
+
+QStringList missingValues(const Status &status, const std::vector<Shown> &shown)
+{
+    QStringList missing;
+    for (const Shown &s : shown) {
+        const QString key = QString::fromUtf8(s.key);
+        const QRegularExpression pattern(QString::fromUtf8(s.pattern));
+        if (!pattern.match(status.value(key)).hasMatch())
+            missing << key + QStringLiteral(" shows \"") + status.value(key) + QLatin1Char('"');
+    }
+    return missing;
+}
+
+// The leak checker's settings for the launcher: those of the tests, with one known leak more.
+// The chart control's view makes a chart of its own before it is given the control's chart and
+// never frees it; the checker finds it only now and then.
+QString launcherLeakOptions(const QString &scratchFolder)
+{
+    QStringList options = qEnvironmentVariable("LSAN_OPTIONS").split(QLatin1Char(':'),
+                                                                       Qt::SkipEmptyParts);
+    QByteArray suppressions;
+    for (qsizetype i = options.size() - 1; i >= 0; --i) {
+        if (!options[i].startsWith(QLatin1String("suppressions=")))
+            continue;
+        QFile inherited(options[i].mid(int(sizeof("suppressions=")) - 1));
+        if (inherited.open(QIODevice::ReadOnly))
+            suppressions += inherited.readAll() + '\n';
+        options.removeAt(i);
+    }
+    suppressions += "leak:QChartViewPrivate::QChartViewPrivate\n";
+    const QString file = scratchFolder + QStringLiteral("/lsan.supp");
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(suppressions);
+    options << QStringLiteral("suppressions=") + file;
+    return options.join(QLatin1Char(':'));
+}
+
+QProcess *startLauncher(const QStringList &arguments, const QString &statusFile,
+                        const QString &scratchFolder)
+{
+    auto *process = new QProcess;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), launcherLeakOptions(scratchFolder));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!statusFile.isEmpty()) {
+        environment.insert(QStringLiteral("QUENVARIS_TEST_STATUS_FILE"), statusFile);
+        environment.insert(QStringLiteral("QUENVARIS_TEST_CLOSE_AFTER_MS"),
+                           QString::number(kRunMs));
+    }
+    process->setProcessEnvironment(environment);
+    process->start(QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM), arguments);
+    return process;
+}
+
+class LauncherRun : public ::testing::TestWithParam<DemoCase>
+{};
+
+TEST_P(LauncherRun, ShowsTheDevicesValuesAndEndsWhenTheFormClosesLeavingTheProjectAsItWas)
+{
+    const DemoCase &demo = GetParam();
+    TempDir dir;
+    TempDir scratch;
+    const QString name = QString::fromLatin1(demo.name);
+    // Blanks in the path: the project is one argument all the same.
+    const QString folder = dir.file(QStringLiteral("my demos/") + name);
+    copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/") + name, folder);
+    const Files before = projectFiles(folder);
+    ASSERT_TRUE(before.contains(name + QStringLiteral(".IoT")));
+    const QString statusFile = scratch.file(QStringLiteral("status.txt"));
+
+    std::unique_ptr<QProcess> launcher(startLauncher(
+        {folder + QLatin1Char('/') + name + QStringLiteral(".IoT")}, statusFile, scratch.path()));
+    ASSERT_TRUE(launcher->waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    QStringList missing{QStringLiteral("no status written")};
+    while (!launcher->waitForFinished(100) && clock.elapsed() < kTimeoutMs) {
+        if (!missing.isEmpty())
+            missing = missingValues(readStatus(statusFile), demo.shown);
+    }
+    if (launcher->state() != QProcess::NotRunning) {
+        launcher->kill();
+        launcher->waitForFinished();
+        FAIL() << "the launcher did not end when its form was closed";
+    }
+    if (!missing.isEmpty()) // the last state shown, written before the form closed
+        missing = missingValues(readStatus(statusFile), demo.shown);
+    EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+    EXPECT_EQ(launcher->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher->exitCode(), 0) << launcher->readAllStandardError().toStdString();
+
+    QStringList runTimeFolders;
+    const Files after = projectFiles(folder, &runTimeFolders);
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.begin(); it != before.end(); ++it)
+        EXPECT_TRUE(after.value(it.key()) == it.value()) << it.key().toStdString() << " changed";
+    EXPECT_FALSE(runTimeFolders.isEmpty()) << "a run creates the components' run-time folders";
+    for (const QString &runTime : runTimeFolders)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^rtinfo/\\d+$")).match(runTime).hasMatch())
+            << runTime.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demos, LauncherRun, ::testing::ValuesIn(kDemos),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LauncherStart, AMissingProjectEndsAtOnceWithAnErrorAndRunsNothing)
+{
+    TempDir dir;
+    TempDir scratch;
+    const QString missing = dir.file(QStringLiteral("no such folder/Missing Project.IoT"));
+    std::unique_ptr<QProcess> launcher(
+        startLauncher({missing, QStringLiteral("ignored")}, {}, scratch.path()));
+    ASSERT_TRUE(launcher->waitForStarted(10000));
+    if (!launcher->waitForFinished(30000)) {
+        launcher->kill();
+        launcher->waitForFinished();
+        FAIL() << "the launcher kept running";
+    }
+    EXPECT_EQ(launcher->exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(launcher->exitCode(), 0);
+    EXPECT_TRUE(launcher->readAllStandardError().contains(missing.toUtf8()));
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "nothing is made for a project that is not there";
+}
+
+} // namespace
