@@ -25,12 +25,12 @@ void design(DemoForm &f)
         f, QStringLiteral("System monitor"),
         QStringLiteral("This machine's memory beside a large simulated load generator"),
         rgb(0x064E3B), rgb(0x0D9488));
-    TMyLabel *status = f.text(QStringLiteral("lblStatus"), header, 640, 30,
+    TMyLabel *status = f.text(QStringLiteral("lblStatus"), header, 680, 30,
                               QStringLiteral("Click the relay lamp to switch it"),
                               theme::captionSize, theme::headerSubText);
     status->setAutoSize(false);
     status->setAlignment(platform::TControl::taRightJustify);
-    status->setBounds(640, 30, 340, 20);
+    status->setBounds(680, 30, 340, 20);
     TMyPanel *page = layout::page(f);
 
     auto *installation = f.drop<TMySimpleInstallation>(QStringLiteral("Installation1"), 24, 24);
@@ -86,22 +86,22 @@ void design(DemoForm &f)
     dialNote->setBounds(16, 266, 232, 20);
 
     // Right: the free memory over time.
-    TMyPanel *freeCard = layout::chartCard(f, QStringLiteral("Free"), page, 612, 16, 372, 300,
+    TMyPanel *freeCard = layout::chartCard(f, QStringLiteral("Free"), page, 612, 16, 412, 300,
                                            QStringLiteral("Available memory"));
     auto *freeChart =
-        f.place<TMyChart>(QStringLiteral("ChartMemory"), freeCard, 0, 32, 372, 268);
+        f.place<TMyChart>(QStringLiteral("ChartMemory"), freeCard, 0, 32, 412, 268);
     f.series(freeChart, QStringLiteral("AvailableSeries"), QStringLiteral("Available"),
              rgb(0x2563EB))
         ->setMaxPoints(60);
 
     // Bottom: every value that reaches the installation, and two samples of the load generator.
-    TMyPanel *live = layout::card(f, QStringLiteral("Live"), page, 16, 332, 672, 240,
+    TMyPanel *live = layout::card(f, QStringLiteral("Live"), page, 16, 332, 672, 272,
                                   QStringLiteral("Live values of the installation"));
-    auto *tree = f.place<TMyInstallationTree>(QStringLiteral("TreeLive"), live, 8, 34, 656, 198);
+    auto *tree = f.place<TMyInstallationTree>(QStringLiteral("TreeLive"), live, 8, 34, 656, 230);
     tree->SetMyInstallation(installation);
-    TMyPanel *samples = layout::chartCard(f, QStringLiteral("Samples"), page, 704, 332, 280, 240,
+    TMyPanel *samples = layout::chartCard(f, QStringLiteral("Samples"), page, 704, 332, 320, 272,
                                           QStringLiteral("Load samples"));
-    auto *chart = f.place<TMyChart>(QStringLiteral("ChartLoad"), samples, 0, 32, 280, 208);
+    auto *chart = f.place<TMyChart>(QStringLiteral("ChartLoad"), samples, 0, 32, 320, 240);
     f.series(chart, QStringLiteral("SampleASeries"), QStringLiteral("item1"), rgb(0x0D9488))
         ->setMaxPoints(60);
     f.series(chart, QStringLiteral("SampleBSeries"), QStringLiteral("item2"), rgb(0x8B5CF6))
@@ -124,7 +124,7 @@ void design(DemoForm &f)
 Demo systemMonitorDemo()
 {
     return {QStringLiteral("SystemMonitor"), platform::slBasic, QStringLiteral("System monitor"),
-            QSize(1000, 660), design,
+            QSize(1040, 692), design,
             QStringLiteral(
                 "\r\n"
                 "' The form's components are reached by their names. The dial calls this\r\n"
