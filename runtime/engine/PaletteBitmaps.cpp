@@ -24,7 +24,8 @@ QPixmap ownPicture(const QString &className)
 {
     static const bool initialized = (initPaletteResources(), true);
     (void)initialized;
-    const QString path = QStringLiteral(":/palette/%1.png").arg(bareClassName(className).toUpper());
+    const QString name = bareClassName(className).toUpper();
+    const QString path = QStringLiteral(":/palette/%1.png").arg(name);
     return QFile::exists(path) ? QPixmap(path) : QPixmap();
 }
 

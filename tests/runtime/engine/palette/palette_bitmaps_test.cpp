@@ -64,9 +64,9 @@ TEST(PaletteBitmaps, EveryPaletteClassHasAPictureOfItsOwnOf24By24)
         seen.append(picture.toImage());
     }
     for (const PaletteEntry &entry : paletteTable()) {
-        EXPECT_TRUE(samePicture(paletteBitmap(entry.componentClass),
-                                paletteBitmap(platform::Component::classNameOf(entry.componentClass))))
-            << entry.componentClass->className();
+        const QString name = platform::Component::classNameOf(entry.componentClass);
+        EXPECT_TRUE(samePicture(paletteBitmap(entry.componentClass), paletteBitmap(name)))
+            << name.toStdString();
     }
 }
 
