@@ -17,7 +17,7 @@
 namespace quenvaris::runtime {
 
 TMyChart::TMyChart()
-    : m_view(new QChartView(this))
+    : m_view(nullptr)
     , m_chart(new QChart())
     , m_axisX(new QValueAxis())
     , m_axisY(new QValueAxis())
@@ -35,7 +35,8 @@ TMyChart::TMyChart()
     m_axisX->setLabelFormat(QStringLiteral("%d"));
     m_axisX->setRange(0, 10);
     m_axisY->setRange(0, 1);
-    m_view->setChart(m_chart);
+    // Built on our chart: a view made without one creates a default chart it never frees.
+    m_view = new QChartView(m_chart, this);
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setGeometry(rect());

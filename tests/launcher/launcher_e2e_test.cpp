@@ -117,36 +117,10 @@ QStringList missingValues(const Status &status, const std::vector<Shown> &shown)
 }
 
 // The leak checker's settings for the launcher: those of the tests, with one known leak more.
-// The chart control's view makes a chart of its own before it is given the control's chart and
-// never frees it; the checker finds it only now and then.
-QString launcherLeakOptions(const QString &scratchFolder)
-{
-    QStringList options = qEnvironmentVariable("LSAN_OPTIONS").split(QLatin1Char(':'),
-                                                                       Qt::SkipEmptyParts);
-    QByteArray suppressions;
-    for (qsizetype i = options.size() - 1; i >= 0; --i) {
-        if (!options[i].startsWith(QLatin1String("suppressions=")))
-            continue;
-        QFile inherited(options[i].mid(int(sizeof("suppressions=")) - 1));
-        if (inherited.open(QIODevice::ReadOnly))
-            suppressions += inherited.readAll() + '\n';
-        options.removeAt(i);
-    }
-    suppressions += "leak:QChartViewPrivate::QChartViewPrivate\n";
-    const QString file = scratchFolder + QStringLiteral("/lsan.supp");
-    QFile out(file);
-    if (out.open(QIODevice::WriteOnly))
-        out.write(suppressions);
-    options << QStringLiteral("suppressions=") + file;
-    return options.join(QLatin1Char(':'));
-}
-
-QProcess *startLauncher(const QStringList &arguments, const QString &statusFile,
-                        const QString &scratchFolder)
+QProcess *startLauncher(const QStringList &arguments, const QString &statusFile)
 {
     auto *process = new QProcess;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LSAN_OPTIONS"), launcherLeakOptions(scratchFolder));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!statusFile.isEmpty()) {
         environment.insert(QStringLiteral("QUENVARIS_TEST_STATUS_FILE"), statusFile);
@@ -175,7 +149,7 @@ TEST_P(LauncherRun, ShowsTheDevicesValuesAndEndsWhenTheFormClosesLeavingTheProje
     const QString statusFile = scratch.file(QStringLiteral("status.txt"));
 
     std::unique_ptr<QProcess> launcher(startLauncher(
-        {folder + QLatin1Char('/') + name + QStringLiteral(".IoT")}, statusFile, scratch.path()));
+        {folder + QLatin1Char('/') + name + QStringLiteral(".IoT")}, statusFile));
     ASSERT_TRUE(launcher->waitForStarted(10000));
     QElapsedTimer clock;
     clock.start();
@@ -215,7 +189,7 @@ TEST(LauncherStart, AMissingProjectEndsAtOnceWithAnErrorAndRunsNothing)
     TempDir scratch;
     const QString missing = dir.file(QStringLiteral("no such folder/Missing Project.IoT"));
     std::unique_ptr<QProcess> launcher(
-        startLauncher({missing, QStringLiteral("ignored")}, {}, scratch.path()));
+        startLauncher({missing, QStringLiteral("ignored")}, {}));
     ASSERT_TRUE(launcher->waitForStarted(10000));
     if (!launcher->waitForFinished(30000)) {
         launcher->kill();
