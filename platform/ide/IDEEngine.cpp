@@ -79,11 +79,11 @@ QString TIDEEngine::projectFileName() const
     return folder + m_projectName + ProjectExt;
 }
 
-QString TIDEEngine::relativeFolder(const QString &absoluteFolder) const
+QString TIDEEngine::relativeFolder(const QString &absoluteFolder, const QString &basePath)
 {
-    if (m_basePath.isEmpty())
+    if (basePath.isEmpty())
         return withSlash(absoluteFolder);
-    const QString relative = QDir(m_basePath).relativeFilePath(absoluteFolder);
+    const QString relative = QDir(basePath).relativeFilePath(absoluteFolder);
     if (relative == QLatin1String("."))
         return {};
     return withSlash(relative);
@@ -337,12 +337,8 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
         oldFolders.push_back(file->FilePath);
 
     const QString newBase = folderOf(info.absoluteFilePath());
-    for (const auto &file : m_files) {
-        const QString folder = absoluteFolder(file.get());
-        m_basePath = newBase;
-        file->FilePath = relativeFolder(folder);
-        m_basePath = oldBase;
-    }
+    for (const auto &file : m_files)
+        file->FilePath = relativeFolder(absoluteFolder(file.get()), newBase);
     m_basePath = newBase;
     m_projectName = info.completeBaseName();
     try {

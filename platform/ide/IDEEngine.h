@@ -126,7 +126,13 @@ protected:
                                  const QString &formClass) const;
     virtual void paletteChanged() {}
 
-    QString relativeFolder(const QString &absoluteFolder) const;
+    QString relativeFolder(const QString &absoluteFolder) const
+    {
+        return relativeFolder(absoluteFolder, m_basePath);
+    }
+    // The folder as a project in basePath stores it: relative with a trailing "/", empty for
+    // the project folder itself, absolute while the project has no folder.
+    static QString relativeFolder(const QString &absoluteFolder, const QString &basePath);
     QString absoluteFolder(const TIDEProjectFile *file) const;
     QString firstFreeUnitName() const;
     QString firstFreeFormName(int preferred) const;
