@@ -271,8 +271,8 @@ void TMyIDEEngine::releaseApplication(TMyApplication *application)
     fReleasedApplication = application;
     application->Finished();
     application->free();
-    if (fReleasedApplication == application) {
-        // Freeing reported nothing the engine recognised (no engine instance): end the run here.
+    if (fReleasedApplication) {
+        // Its reports did not reach this engine (it is not the process's engine): end the run here.
         fReleasedApplication = nullptr;
         fRunMode = false;
     }
