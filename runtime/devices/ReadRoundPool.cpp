@@ -12,7 +12,8 @@ QThreadPool &readRoundPool()
         // Rounds mostly wait for serial lines, HTTP and Modbus answers: more rounds than cores
         // may run at once.
         p->setMaxThreadCount(qMax(16, 4 * QThread::idealThreadCount()));
-        p->setObjectName(QStringLiteral("read rounds"));
+        // No pool name: Qt copies it into each new thread's name from that thread, unsynchronised
+        // with the next thread doing the same.
         return p;
     }();
     return *pool;
