@@ -19,12 +19,6 @@ namespace quenvaris::launcher {
 
 namespace {
 const char kWebAddress[] = "https://www.quenvaris.org";
-
-bool canShowDialogs()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
 } // namespace
 
 TZELYORLauncherMainForm::TZELYORLauncherMainForm(QStringList arguments)
@@ -95,7 +89,7 @@ void TZELYORLauncherMainForm::closeEvent(QCloseEvent *event)
 void TZELYORLauncherMainForm::fail(const QString &message)
 {
     std::fprintf(stderr, "QuenvarisLauncher: %s\n", qPrintable(message));
-    if (canShowDialogs())
+    if (runtime::HasDisplay())
         QMessageBox::critical(this, windowTitle(), message);
     m_exitCode = 1;
     close();

@@ -4,6 +4,7 @@
 #include "runtime/engine/MyApplication.h"
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/ScriptForm.h"
+#include "runtime/engine/SystemUtils.h"
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/ProjectFile.h"
@@ -11,7 +12,6 @@
 #include "platform/text/TextFile.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -23,13 +23,6 @@ using platform::TIDEProjectFile;
 using namespace platform::script;
 
 namespace {
-
-bool hasDisplay()
-{
-    const QString platform = QGuiApplication::platformName();
-    return !platform.isEmpty() && platform != QLatin1String("offscreen")
-           && platform != QLatin1String("minimal");
-}
 
 Dialect dialectOf(const TIDEProjectFile &file)
 {
@@ -48,7 +41,7 @@ TZELScripter::TZELScripter(TMyIDEEngine *engine)
 {
     OnError = [](const QString &text) { qWarning("Script error: %s", qPrintable(text)); };
     OnShowMessage = [](const QString &text) {
-        if (hasDisplay()) {
+        if (HasDisplay()) {
             QMessageBox::information(nullptr, QStringLiteral("Quenvaris"), text);
         } else {
             std::fprintf(stdout, "%s\n", qPrintable(text));

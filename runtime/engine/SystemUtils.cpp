@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QSet>
 #include <QUrl>
@@ -23,6 +24,13 @@ bool RunProgram(const QString &program, const QStringList &arguments)
 void OpenInExplorer(const QString &folder)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath()));
+}
+
+bool HasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return !platform.isEmpty() && platform != QLatin1String("offscreen")
+           && platform != QLatin1String("minimal");
 }
 
 void OpenDocument(const QString &target)

@@ -16,6 +16,10 @@ void OpenInExplorer(const QString &folder);
 // A relative file name is taken from the current folder. Failures are not reported.
 void OpenDocument(const QString &target);
 
+// Whether the program runs on a display a person can see (not the offscreen or minimal
+// platform), so that a message box can be answered.
+bool HasDisplay();
+
 // Whether a running process has the program file `name`: the file name alone or the whole
 // path, compared with only the letters a to z ignoring case. Each process is known by the
 // program it runs, the first word of its command line and its kernel name (cut to 15
