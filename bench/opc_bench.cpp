@@ -6,7 +6,7 @@
 #include "runtime/opc/IReceiverItem.h"
 #include "runtime/opc/Item.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,7 +90,8 @@ void benchPoolRound(platform::Component *form)
         device->WaitForReadRound(); // drop the hand-over: only the round is timed here
     }
     std::printf("pool read round, large test device: %.1f ns per item (median), %.1f (p99)\n",
-                percentile(perItem, 0.5), percentile(perItem, 0.99));
+                percentile(perItem, 0.5),
+                percentile(perItem, 0.99));
     device->free();
 }
 
@@ -107,7 +108,9 @@ void benchHandOverLatency(platform::Component *form)
     device->SetActive(false);
     std::printf("hand-over latency, round end to fan-out: median %.3f ms, p99 %.3f ms "
                 "(%zu rounds)\n",
-                percentile(latencyMs, 0.5), percentile(latencyMs, 0.99), latencyMs.size());
+                percentile(latencyMs, 0.5),
+                percentile(latencyMs, 0.99),
+                latencyMs.size());
     device->free();
 }
 
@@ -139,7 +142,8 @@ void benchFanOut(platform::Component *form)
         received += r->received;
     std::printf("fan-out: %.2f million items per second (1 installation, 1 receiver per item; "
                 "%llu announced, %llu received)\n",
-                items_ / seconds / 1e6, static_cast<unsigned long long>(announced),
+                items_ / seconds / 1e6,
+                static_cast<unsigned long long>(announced),
                 static_cast<unsigned long long>(received));
     device->free();
     installation->free();
@@ -167,7 +171,8 @@ void benchSkippedTicks(platform::Component *form)
     }
     std::printf("8 large test devices at UpdateRate 50 for 5 s on %d cores: %llu rounds fanned "
                 "out, %llu ticks skipped\n",
-                QThread::idealThreadCount(), static_cast<unsigned long long>(fanOuts),
+                QThread::idealThreadCount(),
+                static_cast<unsigned long long>(fanOuts),
                 static_cast<unsigned long long>(skipped));
     for (TMyBigDevice *device : devices)
         device->free();
@@ -180,9 +185,9 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    quenvaris::testing::FakeEngine engine;
-    engine.runMode = true; // installations receive rounds only in a run
-    engine.basePath = QDir::tempPath() + QLatin1Char('/');
+    quenvaris::testing::FakeRunContext run;
+    run.runMode = true; // installations receive rounds only in a run
+    run.basePath = QDir::tempPath() + QLatin1Char('/');
     auto *form = platform::createComponent<platform::TComponent>(nullptr);
     benchPoolRound(form);
     benchHandOverLatency(form);

@@ -1,16 +1,24 @@
 #include "ComponentStatus.h"
 
-#include "runtime/engine/IMyEngine.h"
+#include "runtime/component/RunContext.h"
 
 namespace quenvaris::runtime {
 
 const char *runOperationName(TRunOperation operation)
 {
     static const char *const names[] = {
-        "ropClosedForm",          "ropShowedForm",           "ropAppFinished",
-        "ropComponentCreating",   "ropComponentCreated",     "ropComponentDestroying",
-        "ropComponentDestroyed",  "ropComponentForceDestroy", "ropApplicationCreated",
-        "ropAppFinishing",        "ropAppStarting",          "ropMessage",
+        "ropClosedForm",
+        "ropShowedForm",
+        "ropAppFinished",
+        "ropComponentCreating",
+        "ropComponentCreated",
+        "ropComponentDestroying",
+        "ropComponentDestroyed",
+        "ropComponentForceDestroy",
+        "ropApplicationCreated",
+        "ropAppFinishing",
+        "ropAppStarting",
+        "ropMessage",
     };
     return operation <= ropMessage ? names[operation] : "?";
 }
@@ -18,8 +26,8 @@ const char *runOperationName(TRunOperation operation)
 void TIDEComponentStatus::SetRunOperation(TRunOperation value)
 {
     fRunOperation = value;
-    if (IMyEngine *engine = GetMyEngine())
-        engine->RunNotification(this);
+    if (RunContext *context = runContext())
+        context->RunNotification(this);
 }
 
 void TIDEComponentStatus::SetNotifyInformation(const QString &value)

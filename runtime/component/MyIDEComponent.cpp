@@ -1,16 +1,10 @@
 #include "MyIDEComponent.h"
 
-#include "runtime/engine/IMyEngine.h"
+#include "runtime/component/RunContext.h"
 
 #include <QDir>
 
 namespace quenvaris::runtime {
-
-bool engineRunMode()
-{
-    IMyEngine *engine = GetMyEngine();
-    return engine && engine->RunMode();
-}
 
 TZELIDEComponent::TZELIDEComponent()
     : TStatusHolder(this)
@@ -48,8 +42,8 @@ int TZELIDEComponent::GetGUIDSource()
 
 QString TZELIDEComponent::runtimeFolder()
 {
-    IMyEngine *engine = GetMyEngine();
-    const QString base = engine ? engine->GetBasePath() : QString();
+    RunContext *context = runContext();
+    const QString base = context ? context->GetBasePath() : QString();
     return base + QStringLiteral("rtinfo/") + QString::number(GetGUIDSource()) + QLatin1Char('/');
 }
 

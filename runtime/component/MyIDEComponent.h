@@ -1,11 +1,11 @@
 #pragma once
 
 #include "runtime/component/ComponentStatus.h"
+#include "runtime/component/RunContext.h"
 #include "runtime/component/StatusHolder.h"
 #include "runtime/component/UID.h"
 
 #include "platform/core/Component.h"
-
 
 namespace quenvaris::runtime {
 
@@ -33,10 +33,8 @@ class TZELIDEComponent : public platform::TComponent,
                          public IZELIDEComponent
 {
     Q_OBJECT
-    Q_INTERFACES(quenvaris::runtime::IExposeInternalComponent
-                 quenvaris::runtime::IZELDIDEComponentUID
-                 quenvaris::runtime::IIDEComponentStatus
-                 quenvaris::runtime::IZELIDEComponent)
+    Q_INTERFACES(quenvaris::runtime::IExposeInternalComponent quenvaris::runtime::IZELDIDEComponentUID
+                     quenvaris::runtime::IIDEComponentStatus quenvaris::runtime::IZELIDEComponent)
     Q_PROPERTY(QString Name READ name WRITE setName STORED false)
     Q_CLASSINFO("SHOWININSPECTOR", "Name")
     Q_PROPERTY(int GUIDSource READ GetGUIDSource WRITE setGUIDSource)
@@ -54,7 +52,6 @@ public:
     void setGUIDSource(int value) { fUIDSource = value; }
     QString ComponentHint() override { return {}; }
 
-
     // The project folder, "rtinfo/", the id and "/".
     QString runtimeFolder();
 
@@ -66,8 +63,4 @@ private:
     int fUIDSource = 0;
 };
 
-// Whether the engine exists and a project runs.
-bool engineRunMode();
-
 } // namespace quenvaris::runtime
-

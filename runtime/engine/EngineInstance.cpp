@@ -14,6 +14,7 @@ IMyEngine *GetMyEngine()
 void SetMyEngineInstance(IMyEngine *engine)
 {
     g_engine = engine;
+    setRunContext(engine);
 }
 
 } // namespace quenvaris::runtime

@@ -4,8 +4,8 @@
 
 namespace quenvaris::runtime {
 
-// Replaces the process's engine reference: the engine clears it when it is destroyed, and
-// tests put a stand-in engine there.
+// Replaces the process's engine reference, and with it the components' run context: the engine
+// clears it when it is destroyed.
 void SetMyEngineInstance(IMyEngine *engine);
 
 } // namespace quenvaris::runtime

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/component/ComponentStatus.h"
+#include "runtime/component/RunContext.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -33,8 +34,9 @@ using TNotifyEvent = std::function<void(QObject *sender)>;
 using TGetStrProc2 = std::function<void(IIDEComponentStatus *status)>;
 using TRunningChangeEvent = std::function<void(QObject *sender, bool running)>;
 
-// The project engine as components, the studio and the launcher see it. One per process.
-class IMyEngine
+// The project engine as the studio and the launcher see it. One per process; it is also the
+// run context of the components (run mode, base path, run notification).
+class IMyEngine : public RunContext
 {
 public:
     virtual ~IMyEngine() = default;
@@ -69,11 +71,9 @@ public:
     virtual QString NextUndoDesignerAction() const = 0;
     virtual QString NextRedoDesignerAction() const = 0;
     virtual int GetFileCount() const = 0;
-    virtual QString GetBasePath() const = 0;
     virtual void ToggleViewMode() = 0;
     virtual void NotifyDesignChanged() = 0;
     virtual void UndoDesigner() = 0;
-    virtual bool RunMode() const = 0;
     virtual bool CanUndoDesigner() const = 0;
     virtual bool MydlgSaveAll() = 0;
     virtual void RunMyProject(TRunMode runMode) = 0;
@@ -94,8 +94,10 @@ public:
     virtual void BeginRegisterComponents() = 0;
     virtual void EndRegisterComponents() = 0;
     virtual void UnregisterTab(const QString &aPage) = 0;
-    virtual void RegisterComponent(const QString &aPage, const QMetaObject *aCompClass,
-                                   const QString &aUsedUnits) = 0;
+    virtual void RegisterComponent(const QString &aPage,
+                                   const QMetaObject *aCompClass,
+                                   const QString &aUsedUnits)
+        = 0;
     virtual void RegisterComponentsHint() = 0;
     virtual platform::TIDEProjectFile *MyNewFormUnit() = 0;
     virtual platform::TIDEProjectFile *MyNewUnit(bool aMakeActive) = 0;
@@ -104,7 +106,6 @@ public:
     virtual bool DlgSaveActiveFile() = 0;
     virtual platform::TIDEProjectFiles *GetFiles() const = 0;
     virtual platform::TIDEProjectFile *GetMainUnit() const = 0;
-    virtual void RunNotification(IIDEComponentStatus *aDebugStatus) = 0;
     virtual TNotifyEvent GetOnNewProject() const = 0;
     virtual void SetOnNewProject(TNotifyEvent value) = 0;
     virtual TNotifyEvent GetOnCloseProject() const = 0;

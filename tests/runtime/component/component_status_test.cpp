@@ -1,12 +1,12 @@
 #include "runtime/component/ComponentStatus.h"
 #include "runtime/component/MyIDEComponent.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
 using namespace quenvaris::runtime;
-using quenvaris::testing::FakeEngine;
+using quenvaris::testing::FakeRunContext;
 
 TEST(ComponentStatus, AFreshStatusHoldsClosedFormAndNoText)
 {
@@ -19,32 +19,32 @@ TEST(ComponentStatus, AFreshStatusHoldsClosedFormAndNoText)
 
 TEST(ComponentStatus, EverySetReportsEvenWhenTheValueIsUnchanged)
 {
-    FakeEngine engine;
+    FakeRunContext run;
     QObject controller;
     TIDEComponentStatus status(&controller);
     status.SetRunOperation(ropComponentCreated);
     status.SetRunOperation(ropComponentCreated);
-    ASSERT_EQ(engine.reports.size(), 2u);
-    EXPECT_EQ(engine.reports[1].operation, ropComponentCreated);
+    ASSERT_EQ(run.reports.size(), 2u);
+    EXPECT_EQ(run.reports[1].operation, ropComponentCreated);
 }
 
 TEST(ComponentStatus, ATextReportsMessageAndReplacesTheOperation)
 {
-    FakeEngine engine;
+    FakeRunContext run;
     QObject controller;
     TIDEComponentStatus status(&controller);
     status.SetRunOperation(ropComponentCreated);
     status.SetNotifyInformation(QStringLiteral("Connected"));
     status.SetNotifyInformation(QStringLiteral("Connected"));
-    ASSERT_EQ(engine.reports.size(), 3u);
-    EXPECT_EQ(engine.reports[2].operation, ropMessage);
-    EXPECT_EQ(engine.reports[2].text, "Connected");
+    ASSERT_EQ(run.reports.size(), 3u);
+    EXPECT_EQ(run.reports[2].operation, ropMessage);
+    EXPECT_EQ(run.reports[2].text, "Connected");
     EXPECT_EQ(status.GetRunOperation(), ropMessage);
 }
 
 TEST(ComponentStatus, RoleQueriesOnTheStatusAreAnsweredByItsController)
 {
-    FakeEngine engine;
+    FakeRunContext run;
     auto *component = quenvaris::platform::createComponent<TZELIDEComponent>(nullptr);
     IIDEComponentStatus *status = component->status();
     auto *expose = statusSupports<IExposeInternalComponent>(status);

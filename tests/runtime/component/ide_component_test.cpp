@@ -1,6 +1,6 @@
 #include "runtime/component/MyIDEComponent.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@
 using namespace quenvaris::runtime;
 using quenvaris::platform::createComponent;
 using quenvaris::platform::TComponent;
-using quenvaris::testing::FakeEngine;
+using quenvaris::testing::FakeRunContext;
 using quenvaris::testing::TempDir;
 
 namespace {
@@ -31,10 +31,10 @@ protected:
     }
 };
 
-std::vector<TRunOperation> operations(const FakeEngine &engine)
+std::vector<TRunOperation> operations(const FakeRunContext &run)
 {
     std::vector<TRunOperation> result;
-    for (const auto &r : engine.reports)
+    for (const auto &r : run.reports)
         result.push_back(r.operation);
     return result;
 }
@@ -43,41 +43,44 @@ std::vector<TRunOperation> operations(const FakeEngine &engine)
 
 TEST(IDEComponent, InARunReportsItsLifeCycleWithItsRealClass)
 {
-    FakeEngine engine;
-    engine.runMode = true;
+    FakeRunContext run;
+    run.runMode = true;
     auto *owner = createComponent<TComponent>(nullptr);
     auto *device = createComponent<TestDevice>(owner);
     device->setName(QStringLiteral("Dev1"));
     device->SetNotifyInformation(QStringLiteral("Connected"));
     owner->free();
-    const std::vector<TRunOperation> expected{ropComponentCreating,     ropComponentCreated,
-                                              ropMessage,               ropComponentForceDestroy,
-                                              ropComponentDestroying,   ropComponentDestroyed};
-    EXPECT_EQ(operations(engine), expected);
-    for (const auto &r : engine.reports)
+    const std::vector<TRunOperation> expected{ropComponentCreating,
+                                              ropComponentCreated,
+                                              ropMessage,
+                                              ropComponentForceDestroy,
+                                              ropComponentDestroying,
+                                              ropComponentDestroyed};
+    EXPECT_EQ(operations(run), expected);
+    for (const auto &r : run.reports)
         EXPECT_EQ(r.className, "TestDevice");
-    EXPECT_TRUE(engine.reports[0].name.isEmpty()); // not yet named, not yet owned
+    EXPECT_TRUE(run.reports[0].name.isEmpty()); // not yet named, not yet owned
 }
 
 TEST(IDEComponent, AtDesignTimeOnlyTheForcedDestructionIsReported)
 {
-    FakeEngine engine;
+    FakeRunContext run;
     TempDir dir;
-    engine.basePath = dir.path() + QLatin1Char('/');
+    run.basePath = dir.path() + QLatin1Char('/');
     auto *device = createComponent<TestDevice>(nullptr);
     device->beginLoading();
     device->loaded();
     device->free();
-    EXPECT_EQ(operations(engine), std::vector<TRunOperation>{ropComponentForceDestroy});
+    EXPECT_EQ(operations(run), std::vector<TRunOperation>{ropComponentForceDestroy});
     EXPECT_FALSE(QDir(dir.file(QStringLiteral("rtinfo"))).exists());
 }
 
 TEST(IDEComponent, LoadingInARunCreatesTheRunTimeFolderUnderTheProject)
 {
-    FakeEngine engine;
+    FakeRunContext run;
     TempDir dir;
-    engine.basePath = dir.path() + QLatin1Char('/');
-    engine.runMode = true;
+    run.basePath = dir.path() + QLatin1Char('/');
+    run.runMode = true;
     auto *device = createComponent<TestDevice>(nullptr);
     device->setGUIDSource(0);
     device->beginLoading();
@@ -85,7 +88,7 @@ TEST(IDEComponent, LoadingInARunCreatesTheRunTimeFolderUnderTheProject)
     const int id = device->GetGUIDSource();
     EXPECT_EQ(device->GetGUIDSource(), id) << "the id stays once drawn";
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("rtinfo/%1").arg(id))).exists());
-    EXPECT_EQ(device->runtimeFolder(), engine.basePath + QStringLiteral("rtinfo/%1/").arg(id));
+    EXPECT_EQ(device->runtimeFolder(), run.basePath + QStringLiteral("rtinfo/%1/").arg(id));
     device->setGUIDSource(-42);
     EXPECT_TRUE(device->runtimeFolder().endsWith(QStringLiteral("rtinfo/-42/")));
     device->free();

@@ -3,7 +3,7 @@
 #include "runtime/controls/LineSeries.h"
 #include "runtime/controls/MyChart.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <QValueAxis>
 
@@ -50,7 +50,7 @@ protected:
         return ys;
     }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::TComponent *form = nullptr;
     qtest::WritableDevice *device = nullptr;
     TMyOPCItem *item = nullptr;

@@ -13,7 +13,7 @@
 #include "platform/core/PublishedProperties.h"
 #include "platform/streaming/ComponentText.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +116,10 @@ TControlsForm *buildForm()
     auto *chart = place<TMyChart>(form, form, QStringLiteral("Chart1"));
     chart->setBounds(200, 200, 300, 200);
     for (const char *title : {"Temp", "Pressure"}) {
-        auto *series = place<TLineSeries>(form, chart,
-                                          QStringLiteral("Series%1").arg(chart->series().size() + 1));
+        auto *series
+            = place<TLineSeries>(form,
+                                 chart,
+                                 QStringLiteral("Series%1").arg(chart->series().size() + 1));
         series->setTitle(QLatin1String(title));
     }
     chart->series().back()->setMaxPoints(500);
@@ -133,7 +135,7 @@ class FormRoundTrip : public ::testing::Test
 protected:
     static void SetUpTestSuite() { registerClasses(); }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
 };
 
 TEST_F(FormRoundTrip, EveryControlReadsBackAsItWasWritten)
@@ -174,14 +176,15 @@ TEST_F(FormRoundTrip, ControlsAtTheirDefaultsStoreOnlyTheirBounds)
     form->setName(QStringLiteral("Form1"));
     place<TMyLed>(form, form, QStringLiteral("Led1"))->setBounds(1, 2, 30, 40);
     const QString text = platform::writeComponentText(form);
-    EXPECT_EQ(text, QStringLiteral("object Form1: TControlsForm\r\n"
-                                   "  object Led1: TMyLed\r\n"
-                                   "    Left = 1\r\n"
-                                   "    Top = 2\r\n"
-                                   "    Width = 30\r\n"
-                                   "    Height = 40\r\n"
-                                   "  end\r\n"
-                                   "end\r\n"));
+    EXPECT_EQ(text,
+              QStringLiteral("object Form1: TControlsForm\r\n"
+                             "  object Led1: TMyLed\r\n"
+                             "    Left = 1\r\n"
+                             "    Top = 2\r\n"
+                             "    Width = 30\r\n"
+                             "    Height = 40\r\n"
+                             "  end\r\n"
+                             "end\r\n"));
     form->free();
 }
 
@@ -200,8 +203,7 @@ TEST(ControlMarks, PanelAndTreeMarkTheirPropertiesAndEachControlItsPaletteHint)
     EXPECT_EQ(platform::propertyMark(&TMyLabel::staticMetaObject, QStringLiteral("Align")),
               PropertyMark::None);
     EXPECT_EQ(platform::ownIdeHints(&TMyLabel::staticMetaObject), QStringList{"Simple label"});
-    EXPECT_EQ(platform::ownIdeHints(&TMyLed::staticMetaObject),
-              QStringList{"Simple led indicator"});
+    EXPECT_EQ(platform::ownIdeHints(&TMyLed::staticMetaObject), QStringList{"Simple led indicator"});
     EXPECT_EQ(platform::ownIdeHints(&TMyGear::staticMetaObject),
               QStringList{"Simple gear indicator"});
     EXPECT_EQ(platform::ownIdeHints(&TMyEdit::staticMetaObject), QStringList{"Simple edit"});

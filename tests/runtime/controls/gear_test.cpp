@@ -2,7 +2,7 @@
 
 #include "runtime/controls/MyGear.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <QKeyEvent>
 
@@ -45,7 +45,7 @@ public:
         return values;
     }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::TComponent *form;
     qtest::WritableDevice *device;
     TMyOPCItem *item;
@@ -80,7 +80,8 @@ TEST_P(GearReceives, ClampsStepsAndWritesEachNewStepBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, GearReceives,
+    Table,
+    GearReceives,
     ::testing::Values(
         GearCase{"empty", {{Variant()}}, 0, {}},
         GearCase{"0", {{Variant(0)}}, 0, {}},

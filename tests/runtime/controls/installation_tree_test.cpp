@@ -6,7 +6,7 @@
 
 #include "platform/variant/VariantText.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <QTreeView>
 
@@ -59,7 +59,7 @@ protected:
         return texts;
     }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::TComponent *form = nullptr;
     TMySimpleInstallation *installation = nullptr;
     qtest::WritableDevice *pump = nullptr;

@@ -3,7 +3,7 @@
 #include "runtime/controls/MyEdit.h"
 #include "runtime/controls/MyLabel.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -69,7 +69,7 @@ protected:
         QCoreApplication::sendEvent(edit->lineEdit(), &key);
     }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::Component *form = nullptr;
     QWidget *window = nullptr;
     qtest::WritableDevice *device = nullptr;
@@ -91,7 +91,7 @@ TEST_F(RunOnly, AtDesignTimeTheLabelAndTheEditTakeNothing)
 
 TEST_F(RunOnly, TheLabelShowsValueAndUnitOnEveryReceive)
 {
-    engine.runMode = true;
+    run.runMode = true;
     receive(Variant(21.5));
     EXPECT_EQ(label->Caption(), QStringLiteral("21.5 °C"));
     label->setCaption(QString());
@@ -105,7 +105,7 @@ TEST_F(RunOnly, TheLabelShowsValueAndUnitOnEveryReceive)
 
 TEST_F(RunOnly, TheEditShowsEachValueThatDiffers)
 {
-    engine.runMode = true;
+    run.runMode = true;
     receive(Variant(0));
     EXPECT_EQ(edit->Text(), QString()) << "0 equals the empty value the edit starts with";
     receive(Variant(3));
@@ -118,7 +118,7 @@ TEST_F(RunOnly, TheEditShowsEachValueThatDiffers)
 
 TEST_F(RunOnly, TheEditWithTheFocusKeepsTheUsersText)
 {
-    engine.runMode = true;
+    run.runMode = true;
     receive(Variant(1));
     focus(edit);
     ASSERT_TRUE(edit->lineEdit()->hasFocus());
@@ -135,7 +135,7 @@ TEST_F(RunOnly, TheEditWithTheFocusKeepsTheUsersText)
 
 TEST_F(RunOnly, EnterWritesTheTypedTextOnceAndTypingAloneNothing)
 {
-    engine.runMode = true;
+    run.runMode = true;
     receive(Variant(1));
     focus(edit);
     edit->lineEdit()->clear();
@@ -151,7 +151,7 @@ TEST_F(RunOnly, EnterWritesTheTypedTextOnceAndTypingAloneNothing)
 
 TEST_F(RunOnly, EnterAfterTheItemWasDestroyedWritesNothing)
 {
-    engine.runMode = true;
+    run.runMode = true;
     receive(Variant(1));
     device->group->OPCItems()->clear();
     pressEnter();

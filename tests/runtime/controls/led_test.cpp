@@ -2,7 +2,7 @@
 
 #include "runtime/controls/MyLed.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <QMouseEvent>
 
@@ -37,15 +37,23 @@ public:
     void click()
     {
         const QPointF at(led->width() / 2.0, led->height() / 2.0);
-        QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton,
+        QMouseEvent press(QEvent::MouseButtonPress,
+                          at,
+                          at,
+                          Qt::LeftButton,
+                          Qt::LeftButton,
                           Qt::NoModifier);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton,
+        QMouseEvent release(QEvent::MouseButtonRelease,
+                            at,
+                            at,
+                            Qt::LeftButton,
+                            Qt::NoButton,
                             Qt::NoModifier);
         QCoreApplication::sendEvent(led, &press);
         QCoreApplication::sendEvent(led, &release);
     }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::TComponent *form;
     qtest::WritableDevice *device;
     TMyOPCItem *item;
@@ -72,11 +80,14 @@ TEST_P(LedReceives, ShowsTheBooleanOfTheLastValueThatDiffered)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, LedReceives,
-    ::testing::Values(LedCase{"empty", {Variant()}, false}, LedCase{"0", {Variant(0)}, false},
+    Table,
+    LedReceives,
+    ::testing::Values(LedCase{"empty", {Variant()}, false},
+                      LedCase{"0", {Variant(0)}, false},
                       LedCase{"'true'", {Variant("true")}, true},
                       LedCase{"'TRUE'", {Variant("TRUE")}, true},
-                      LedCase{"'1'", {Variant("1")}, true}, LedCase{"5", {Variant(5)}, true},
+                      LedCase{"'1'", {Variant("1")}, true},
+                      LedCase{"5", {Variant(5)}, true},
                       LedCase{"True", {Variant(true)}, true},
                       LedCase{"no Boolean text", {Variant("abc")}, false},
                       LedCase{"on, then empty text", {Variant("true"), Variant("")}, false},
@@ -97,7 +108,7 @@ TEST(MyLed, ValuesEqualToTheFirstEmptyOneKeepWhatTheLampShowedBefore)
 TEST(MyLed, ReceivesAtDesignTimeAndWithoutGoodQuality)
 {
     LedFixture f;
-    f.engine.runMode = false;
+    f.run.runMode = false;
     f.receive(Variant(true), 0);
     EXPECT_TRUE(f.led->Checked());
 }

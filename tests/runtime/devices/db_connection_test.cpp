@@ -1,6 +1,6 @@
 #include "SqliteItemStore.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 #include "support/TempDir.h"
 
 #include <QFileInfo>
@@ -16,10 +16,11 @@ namespace {
 class DBConnection : public ::testing::Test
 {
 protected:
-    void SetUp() override { engine.basePath = temp.path() + QLatin1Char('/'); }
+    void SetUp() override { run.basePath = temp.path() + QLatin1Char('/'); }
 
     // Reads a connection as the form reader would, with a stored Connected value.
-    qtest::SqliteItemStore *load(const QString &file, bool storedConnected = false,
+    qtest::SqliteItemStore *load(const QString &file,
+                                 bool storedConnected = false,
                                  bool allowConnect = true)
     {
         auto *db = platform::createComponent<qtest::SqliteItemStore>(nullptr);
@@ -37,7 +38,7 @@ protected:
     std::vector<QString> texts() const
     {
         std::vector<QString> result;
-        for (const auto &report : engine.reports) {
+        for (const auto &report : run.reports) {
             if (report.operation == ropMessage)
                 result.push_back(report.text);
         }
@@ -45,7 +46,7 @@ protected:
     }
 
     qtest::TempDir temp;
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     int connectedEvents = 0;
     int disconnectedEvents = 0;
 };
@@ -63,11 +64,13 @@ TEST_F(DBConnection, AtDesignTimeAStoredConnectedOpensNothing)
 
 TEST_F(DBConnection, InARunItConnectsAndReportsEachStep)
 {
-    engine.runMode = true;
+    run.runMode = true;
     auto *db = load(temp.file(QStringLiteral("run.db")));
     EXPECT_TRUE(db->GetConnected());
-    EXPECT_EQ(texts(), (std::vector<QString>{"Trying to connect", "Connected to database",
-                                             "Checking DB Structure"}));
+    EXPECT_EQ(texts(),
+              (std::vector<QString>{"Trying to connect",
+                                    "Connected to database",
+                                    "Checking DB Structure"}));
     EXPECT_EQ(connectedEvents, 1);
     EXPECT_EQ(db->GetValue(QStringLiteral("DriverID")), QStringLiteral("SQLite"));
     EXPECT_EQ(db->GetValue(QStringLiteral("Missing")), QString());
@@ -76,7 +79,7 @@ TEST_F(DBConnection, InARunItConnectsAndReportsEachStep)
 
 TEST_F(DBConnection, APathThatCannotBeOpenedIsReportedAndLoadingGoesOn)
 {
-    engine.runMode = true;
+    run.runMode = true;
     auto *db = load(temp.file(QStringLiteral("no/such/folder/x.db")));
     EXPECT_FALSE(db->GetConnected());
     const auto t = texts();
@@ -91,11 +94,10 @@ TEST_F(DBConnection, APathThatCannotBeOpenedIsReportedAndLoadingGoesOn)
 
 TEST_F(DBConnection, WhenCanConnectRefusesItDoesNotClaimToBeConnected)
 {
-    engine.runMode = true;
+    run.runMode = true;
     auto *db = load(temp.file(QStringLiteral("refused.db")), false, false);
     EXPECT_FALSE(db->GetConnected());
-    EXPECT_EQ(texts(),
-              (std::vector<QString>{"Trying to connect", "Not connected to database"}));
+    EXPECT_EQ(texts(), (std::vector<QString>{"Trying to connect", "Not connected to database"}));
     EXPECT_EQ(disconnectedEvents, 1);
     db->free();
 }

@@ -5,7 +5,7 @@
 #include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MyTestDevice.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ class DeviceBase : public ::testing::Test
 protected:
     void SetUp() override
     {
-        engine.basePath = temp.path() + QLatin1Char('/');
+        run.basePath = temp.path() + QLatin1Char('/');
         form = platform::createComponent<platform::TComponent>(nullptr);
     }
     void TearDown() override { form->free(); }
@@ -49,7 +49,7 @@ protected:
     }
 
     qtest::TempDir temp;
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::TComponent *form = nullptr;
 };
 
@@ -57,24 +57,24 @@ TEST_F(DeviceBase, LoadedActivatesOnlyInARunAndOnlyWhenAutoActivateOnRunIsSet)
 {
     auto *designed = load<qtest::GatedDevice>(QStringLiteral("D1"));
     EXPECT_FALSE(designed->GetActive());
-    engine.runMode = true;
+    run.runMode = true;
     auto *running = load<qtest::GatedDevice>(QStringLiteral("D2"));
     EXPECT_TRUE(running->GetActive());
     EXPECT_TRUE(running->GetOPCServer()->Active());
-    auto *manual = load<qtest::GatedDevice>(
-        QStringLiteral("D3"), [](qtest::GatedDevice *d) { d->SetAutoActivateOnRun(false); });
+    auto *manual = load<qtest::GatedDevice>(QStringLiteral("D3"), [](qtest::GatedDevice *d) {
+        d->SetAutoActivateOnRun(false);
+    });
     EXPECT_FALSE(manual->GetActive());
 }
 
 TEST_F(DeviceBase, ARealServerThatIsNotInstalledGivesTheNotFoundStatusText)
 {
-    engine.runMode = true;
+    run.runMode = true;
     auto *device = load<RealServerDevice>(QStringLiteral("OPC1"));
     EXPECT_FALSE(device->GetActive());
-    ASSERT_FALSE(engine.reports.empty());
-    EXPECT_EQ(engine.reports.back().operation, ropMessage);
-    EXPECT_EQ(engine.reports.back().text,
-              QStringLiteral("OPC1 opc server Vendor.Server.1 not found"));
+    ASSERT_FALSE(run.reports.empty());
+    EXPECT_EQ(run.reports.back().operation, ropMessage);
+    EXPECT_EQ(run.reports.back().text, QStringLiteral("OPC1 opc server Vendor.Server.1 not found"));
 }
 
 TEST_F(DeviceBase, ActivateOnDesignActivatesWhileTheFormIsReadWhateverAutoActivateOnRunSays)
@@ -133,7 +133,7 @@ TEST_F(DeviceBase, RoundsReachTheInstallationOnlyInARun)
         list.Add(device->OPCGroups()->GetItem(0)->OPCItems()->GetItem(i));
     device->GetOPCServer()->ArtificialOPCItemChange(list);
     EXPECT_TRUE(log.empty());
-    engine.runMode = true;
+    run.runMode = true;
     device->GetOPCServer()->ArtificialOPCItemChange(list);
     EXPECT_EQ(log, (Log{"start Dev 2", "item i0", "item i1", "end"}));
 }
@@ -142,8 +142,10 @@ TEST_F(DeviceBase, WizardBuildOPCMapLeavesOneDefaultGroupFromTheCatalogue)
 {
     auto *device = platform::createComponent<TMyTestDevice>(form);
     for (const char *name : {"a", "b", "c"})
-        device->OPCGroups()->Add(QString::fromLatin1(name))->OPCItems()->AddItem(
-            QStringLiteral("old"));
+        device->OPCGroups()
+            ->Add(QString::fromLatin1(name))
+            ->OPCItems()
+            ->AddItem(QStringLiteral("old"));
     device->WizardBuildOPCMap();
     ASSERT_EQ(device->GroupCount(), 1);
     TMyOPCGroup *group = device->OPCGroups()->GetItem(0);
@@ -165,12 +167,13 @@ TEST_F(DeviceBase, DeleteGUIItemOfAControlWithoutLinkChangesNothing)
     auto *device = platform::createComponent<TMyTestDevice>(form);
     auto *label = platform::createComponent<qtest::PlainTestReceiver>(form);
     device->WizardBuildOPCMap();
-    device->AddGUIItem(device->OPCGroups()->GetItem(0)->OPCItems()->GetItem(0), label,
+    device->AddGUIItem(device->OPCGroups()->GetItem(0)->OPCItems()->GetItem(0),
+                       label,
                        QStringLiteral("Label1"));
     auto *other = platform::createComponent<qtest::PlainTestReceiver>(form);
     device->DeleteGUIItem(other, QStringLiteral("Label1"));
     EXPECT_EQ(device->OPCGUI()->linkCount(), 1);
-    EXPECT_TRUE(engine.reports.empty());
+    EXPECT_TRUE(run.reports.empty());
 }
 
 TEST_F(DeviceBase, TheDeviceRoleNamesTheDeviceAndCarriesItsId)

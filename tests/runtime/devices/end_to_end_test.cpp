@@ -8,7 +8,7 @@
 #include "runtime/devices/MySystemInformation.h"
 #include "runtime/devices/MyTestDevice.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ class EndToEnd : public ::testing::TestWithParam<DeviceKind>
 protected:
     void SetUp() override
     {
-        engine.basePath = temp.path() + QLatin1Char('/');
+        run.basePath = temp.path() + QLatin1Char('/');
         form = platform::createComponent<platform::TComponent>(nullptr);
     }
     void TearDown() override { form->free(); }
@@ -76,7 +76,7 @@ protected:
 
     void buildRunningForm()
     {
-        engine.runMode = true;
+        run.runMode = true;
         store = platform::createComponent<qtest::SqliteItemStore>(form);
         store->beginLoading();
         store->setFile(temp.file(QStringLiteral("values.db")));
@@ -96,7 +96,7 @@ protected:
     }
 
     qtest::TempDir temp;
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::TComponent *form = nullptr;
     qtest::SqliteItemStore *store = nullptr;
     TMySimpleInstallation *installation = nullptr;
@@ -129,14 +129,14 @@ TEST_P(EndToEnd, AFailingReceiverOrDatabaseDoesNotStopTheNextRounds)
     load(device);
     ASSERT_TRUE(qtest::waitUntil([&] { return receiver->received >= 3; }));
     EXPECT_GE(rounds, 3);
-    EXPECT_EQ(engine.reports.back().name, QStringLiteral("Dev1"));
-    EXPECT_TRUE(engine.reports.back().text.contains(QLatin1String("failed in a change round")));
+    EXPECT_EQ(run.reports.back().name, QStringLiteral("Dev1"));
+    EXPECT_TRUE(run.reports.back().text.contains(QLatin1String("failed in a change round")));
 }
 
 TEST_P(EndToEnd, DesignTimeRoundsReachListenerAndControlsButNotTheInstallation)
 {
     buildRunningForm();
-    engine.runMode = false;
+    run.runMode = false;
     TIDEComponentOPCServerTimer *device = prepareDevice();
     device->SetMyInstallation(installation);
     device->SetUpdateRate(20);
@@ -150,7 +150,8 @@ TEST_P(EndToEnd, DesignTimeRoundsReachListenerAndControlsButNotTheInstallation)
     EXPECT_FALSE(device->isTimerRunning());
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, EndToEnd,
+INSTANTIATE_TEST_SUITE_P(Devices,
+                         EndToEnd,
                          ::testing::Values(kind<TMyTestDevice>("TMyTestDevice"),
                                            kind<TMyBigDevice>("TMyBigDevice"),
                                            kind<TMySystemInformation>("TMySystemInformation")),

@@ -6,7 +6,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/streaming/ComponentText.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ public:
 // A device with its groups, items, bindings and installation link goes through a form file.
 TEST(FormFile, ADeviceKeepsItsItemsBindingsAndInstallationButNotThePinMode)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::registerClass<FormRoot>();
     platform::registerClass<TMyTestDevice>();
     platform::registerClass<TMySimpleInstallation>();

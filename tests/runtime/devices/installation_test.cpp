@@ -4,7 +4,7 @@
 #include "runtime/devices/MyCustomDBConnection.h"
 #include "runtime/devices/MySimpleInstallation.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ class NotingConnection : public TMyCustomDBConnection
     Q_OBJECT
 public:
     Q_INVOKABLE NotingConnection() = default;
-    void StoreOPCItem(IZELCustomInstallation *installation, IZELCustomDevice *device,
+    void StoreOPCItem(IZELCustomInstallation *installation,
+                      IZELCustomDevice *device,
                       TMyOPCItem *item) override
     {
         if (fail)
@@ -62,7 +63,7 @@ protected:
         return d;
     }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::TComponent *form = nullptr;
     TMySimpleInstallation *installation = nullptr;
 };
@@ -101,7 +102,7 @@ TEST_F(InstallationTest, DeletingTheInstallationUnlinksEveryDevice)
 
 TEST_F(InstallationTest, OnlyToDBItemsAreStoredButEveryItemIsAnnounced)
 {
-    engine.runMode = true;
+    run.runMode = true;
     auto *db = platform::createComponent<NotingConnection>(form);
     installation->SetMyDataBaseConnection(db);
     auto *d = device(QStringLiteral("D1"));
@@ -121,7 +122,7 @@ TEST_F(InstallationTest, OnlyToDBItemsAreStoredButEveryItemIsAnnounced)
 
 TEST_F(InstallationTest, AFailingDatabaseLeavesThatItemUnannouncedAndTheRoundGoesOn)
 {
-    engine.runMode = true;
+    run.runMode = true;
     auto *db = platform::createComponent<NotingConnection>(form);
     db->fail = true;
     installation->SetMyDataBaseConnection(db);
@@ -138,8 +139,8 @@ TEST_F(InstallationTest, AFailingDatabaseLeavesThatItemUnannouncedAndTheRoundGoe
     list.Add(items->GetItem(1));
     d->GetOPCServer()->ArtificialOPCItemChange(list);
     EXPECT_EQ(log, (Log{"i1", "end"}));
-    EXPECT_EQ(engine.reports.back().name, QStringLiteral("D1"));
-    EXPECT_EQ(engine.reports.back().text, QStringLiteral("D1 failed in a change round: disk full"));
+    EXPECT_EQ(run.reports.back().name, QStringLiteral("D1"));
+    EXPECT_EQ(run.reports.back().text, QStringLiteral("D1 failed in a change round: disk full"));
 }
 
 TEST_F(InstallationTest, AHandlerAddedTwiceRunsTwiceUntilRemovedOnce)

@@ -1,6 +1,6 @@
 #include "DeviceTestSupport.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ class Polling : public ::testing::Test
 protected:
     void SetUp() override
     {
-        engine.basePath = temp.path() + QLatin1Char('/');
+        run.basePath = temp.path() + QLatin1Char('/');
         device = platform::createComponent<qtest::GatedDevice>(nullptr);
         device->addItems(3);
         watch(device);
@@ -54,7 +54,7 @@ protected:
     }
 
     qtest::TempDir temp;
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     qtest::GatedDevice *device = nullptr;
     int fanOuts = 0;
     int lastRoundSize = -1;
@@ -128,7 +128,7 @@ TEST_F(Polling, AFailingRoundIsKeptAndTheNextTickStartsAnother)
     device->OnTimer();
     ASSERT_TRUE(qtest::waitUntil([&] { return fanOuts == 1; }));
     EXPECT_EQ(device->lastRoundFailure(), QString());
-    EXPECT_TRUE(engine.reports.empty()) << "a pool round writes no status text";
+    EXPECT_TRUE(run.reports.empty()) << "a pool round writes no status text";
 }
 
 TEST_F(Polling, DeactivationWaitsForTheRunningRoundWhoseHandOverStillArrives)
@@ -178,7 +178,7 @@ TEST_F(Polling, DestroyingWhileARoundRunsWaitsAndFansNothingOut)
     opener.join();
     qtest::spin(30);
     EXPECT_EQ(fanOuts, 0);
-    ASSERT_FALSE(engine.reports.empty());
+    ASSERT_FALSE(run.reports.empty());
 }
 
 TEST_F(Polling, DestroyingWithAPendingHandOverDropsIt)
@@ -234,7 +234,7 @@ TEST_F(Polling, AMainThreadDeviceReadsInTheTickAndNeverCreatesATask)
 
 TEST_F(Polling, LoadedInARunStartsTheTimerEvenWhenActivationFailed)
 {
-    engine.runMode = true;
+    run.runMode = true;
     auto *failing = platform::createComponent<qtest::GatedDevice>(nullptr);
     failing->realClient = true;
     failing->beginLoading();
@@ -242,7 +242,7 @@ TEST_F(Polling, LoadedInARunStartsTheTimerEvenWhenActivationFailed)
     failing->loaded();
     EXPECT_FALSE(failing->GetOPCServer()->Active());
     EXPECT_TRUE(failing->isTimerRunning());
-    EXPECT_EQ(engine.reports.back().text, QStringLiteral("Rig opc server GatedDevice not found"));
+    EXPECT_EQ(run.reports.back().text, QStringLiteral("Rig opc server GatedDevice not found"));
     failing->free();
 }
 
@@ -257,14 +257,14 @@ TEST_F(Polling, RoundsNeverOverlap)
 
 TEST_F(Polling, DestroyingReportsTheForcedDestructionFirstInARun)
 {
-    engine.runMode = true;
+    run.runMode = true;
     auto *d = platform::createComponent<qtest::GatedDevice>(nullptr);
-    engine.reports.clear();
+    run.reports.clear();
     d->free();
-    ASSERT_GE(engine.reports.size(), 3u);
-    EXPECT_EQ(engine.reports[0].operation, ropComponentForceDestroy);
-    EXPECT_EQ(engine.reports[1].operation, ropComponentDestroying);
-    EXPECT_EQ(engine.reports.back().operation, ropComponentDestroyed);
+    ASSERT_GE(run.reports.size(), 3u);
+    EXPECT_EQ(run.reports[0].operation, ropComponentForceDestroy);
+    EXPECT_EQ(run.reports[1].operation, ropComponentDestroying);
+    EXPECT_EQ(run.reports.back().operation, ropComponentDestroyed);
 }
 
 } // namespace

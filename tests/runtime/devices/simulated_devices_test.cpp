@@ -6,7 +6,7 @@
 #include "platform/core/PublishedProperties.h"
 #include "platform/variant/OleDate.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -68,13 +68,19 @@ TMyOPCItem *itemOf(TIDEComponentOPCServerTimer *device, const char *id)
 
 TEST(SimulatedDevices, CataloguesAreAsPublished)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     auto *test = platform::createComponent<TMyTestDevice>(nullptr);
-    expectCatalogue(test, {{"Bool random", vt::Bool, R, ""},    {"Bool true", vt::Bool, R, ""},
-                           {"Bool false", vt::Bool, R, ""},     {"Bool write", vt::Bool, RW, ""},
-                           {"Integer random", vt::I4, R, ""},   {"Integer min", vt::I4, R, ""},
-                           {"Integer max", vt::I4, R, ""},      {"Integer write", vt::I4, R, ""},
-                           {"Latitude", vt::R8, R, ""},         {"Longitude", vt::R8, R, ""}});
+    expectCatalogue(test,
+                    {{"Bool random", vt::Bool, R, ""},
+                     {"Bool true", vt::Bool, R, ""},
+                     {"Bool false", vt::Bool, R, ""},
+                     {"Bool write", vt::Bool, RW, ""},
+                     {"Integer random", vt::I4, R, ""},
+                     {"Integer min", vt::I4, R, ""},
+                     {"Integer max", vt::I4, R, ""},
+                     {"Integer write", vt::I4, R, ""},
+                     {"Latitude", vt::R8, R, ""},
+                     {"Longitude", vt::R8, R, ""}});
     auto *system = platform::createComponent<TMySystemInformation>(nullptr);
     expectCatalogue(system,
                     {{"System Memory", vt::I4, R, "kBs"}, {"System Load", vt::I4, R, "kBs"}});
@@ -91,8 +97,8 @@ TEST(SimulatedDevices, CataloguesAreAsPublished)
                                            static_cast<TIDEComponentOPCServerTimer *>(system),
                                            static_cast<TIDEComponentOPCServerTimer *>(big)}) {
         EXPECT_FALSE(d->IsRealOPCClient());
-        EXPECT_EQ(d->ServerName(), QString::fromLatin1(d->metaObject()->className())
-                                       .section(QLatin1String("::"), -1));
+        EXPECT_EQ(d->ServerName(),
+                  QString::fromLatin1(d->metaObject()->className()).section(QLatin1String("::"), -1));
         d->free();
     }
 }
@@ -111,7 +117,7 @@ TEST(SimulatedDevices, PaletteHints)
 
 TEST(TestDevice, ReadsFixedAndBoundedValuesWithGoodQualityAndTheTime)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     auto *device = mapped<TMyTestDevice>();
     const double before = platform::oleNow();
     TMyOPCItems *items = device->OPCGroups()->GetItem(0)->OPCItems();
@@ -145,7 +151,7 @@ TEST(TestDevice, ReadsFixedAndBoundedValuesWithGoodQualityAndTheTime)
 
 TEST(TestDevice, AnInactiveItemIsNeverReadAndAnUnknownIdKeepsItsValue)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     auto *device = mapped<TMyTestDevice>();
     TMyOPCItem *inactive = itemOf(device, "Bool true");
     inactive->SetActive(false);
@@ -165,21 +171,21 @@ TEST(TestDevice, AnInactiveItemIsNeverReadAndAnUnknownIdKeepsItsValue)
 
 TEST(TestDevice, AWriteReportsTheTypeNamesOfTheOldAndTheNewValue)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     for (bool bigDevice : {false, true}) {
-        engine.reports.clear();
-        TIDEComponentOPCServerTimer *device = bigDevice
-            ? static_cast<TIDEComponentOPCServerTimer *>(mapped<TMyBigDevice>())
-            : static_cast<TIDEComponentOPCServerTimer *>(mapped<TMyTestDevice>());
+        run.reports.clear();
+        TIDEComponentOPCServerTimer *device
+            = bigDevice ? static_cast<TIDEComponentOPCServerTimer *>(mapped<TMyBigDevice>())
+                        : static_cast<TIDEComponentOPCServerTimer *>(mapped<TMyTestDevice>());
         TMyOPCItem *item = itemOf(device, bigDevice ? "item0" : "Integer min");
         item->SendValueToDevice(Variant(12.5));
         device->ReadOPCItem(item);
         item->SendValueToDevice(Variant(12.5));
-        ASSERT_EQ(engine.reports.size(), 4u);
-        EXPECT_EQ(engine.reports[0].text, QStringLiteral("Empty"));
-        EXPECT_EQ(engine.reports[1].text, QStringLiteral("Double"));
-        EXPECT_EQ(engine.reports[2].text, QStringLiteral("Integer"));
-        EXPECT_EQ(engine.reports[3].text, QStringLiteral("Double"));
+        ASSERT_EQ(run.reports.size(), 4u);
+        EXPECT_EQ(run.reports[0].text, QStringLiteral("Empty"));
+        EXPECT_EQ(run.reports[1].text, QStringLiteral("Double"));
+        EXPECT_EQ(run.reports[2].text, QStringLiteral("Integer"));
+        EXPECT_EQ(run.reports[3].text, QStringLiteral("Double"));
         EXPECT_NE(item->Value(), Variant(12.5)) << "the write changes no value";
         device->free();
     }
@@ -187,7 +193,7 @@ TEST(TestDevice, AWriteReportsTheTypeNamesOfTheOldAndTheNewValue)
 
 TEST(BigDevice, ReadsRandomIntegersBelowAThousandOfActiveItemsOnly)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     auto *device = mapped<TMyBigDevice>();
     TMyOPCItem *item = itemOf(device, "item1000");
     for (int n = 0; n < 200; ++n) {
@@ -209,7 +215,7 @@ protected:
         setMemoryStatusProvider([] { return MemoryStatus{8589934592ull, 3221225472ull}; });
     }
     void TearDown() override { setMemoryStatusProvider({}); }
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
 };
 
 TEST_F(SystemInformation, ReportsWholeKibibytes)

@@ -3,7 +3,7 @@
 
 #include "runtime/opc/Groups.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override { form->free(); }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     platform::TComponent *form = nullptr;
     qtest::RecordingDevice *device = nullptr;
     TMyOPCItem *a = nullptr;

@@ -3,7 +3,7 @@
 
 #include "runtime/opc/Groups.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ protected:
         device->server->ArtificialOPCItemChange(list);
     }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     Log log;
     platform::TComponent *form = nullptr;
     qtest::RecordingDevice *device = nullptr;
@@ -71,8 +71,15 @@ TEST_F(FanOut, TheDeviceGetsEachItemBeforeItsControlsInLinkOrder)
         log.push_back(QStringLiteral("listener %1").arg(list.Count()));
     });
     round({a, b});
-    EXPECT_EQ(log, (Log{"listener 2", "start 2", "device a", "Label1 a", "Led1 a", "device b",
-                        "Led1 b", "end 2"}));
+    EXPECT_EQ(log,
+              (Log{"listener 2",
+                   "start 2",
+                   "device a",
+                   "Label1 a",
+                   "Led1 a",
+                   "device b",
+                   "Led1 b",
+                   "end 2"}));
 }
 
 TEST_F(FanOut, ATargetNameGoesToThePerTargetReceiverOnlyWhenTheControlHasIt)
@@ -81,8 +88,9 @@ TEST_F(FanOut, ATargetNameGoesToThePerTargetReceiverOnlyWhenTheControlHasIt)
     device->gui->AddItem(a, chart, -1, QStringLiteral("Chart1.Series1"));
     device->gui->AddItem(a, chart, -1, QString());
     round({a});
-    EXPECT_EQ(log, (Log{"start 1", "device a", "Label1 a", "Chart1.Chart1.Series1 a", "Chart1 a",
-                        "end 1"}));
+    EXPECT_EQ(
+        log,
+        (Log{"start 1", "device a", "Label1 a", "Chart1.Chart1.Series1 a", "Chart1 a", "end 1"}));
 }
 
 TEST_F(FanOut, ALinkWithoutAControlIsSkipped)
@@ -110,14 +118,21 @@ TEST_F(FanOut, AReceiverThatThrowsDoesNotStopTheRoundAndBecomesTheStatusText)
     device->gui->AddItem(b, chart, -1, QString());
     device->gui->AddItem(b, label, -1, QString());
     round({a, b});
-    EXPECT_EQ(log, (Log{"start 2", "device a", "Chart1 a", "Label1 a", "device b", "Chart1 b",
-                        "Label1 b", "end 2"}));
-    ASSERT_FALSE(engine.reports.empty());
-    const auto &report = engine.reports.back();
+    EXPECT_EQ(log,
+              (Log{"start 2",
+                   "device a",
+                   "Chart1 a",
+                   "Label1 a",
+                   "device b",
+                   "Chart1 b",
+                   "Label1 b",
+                   "end 2"}));
+    ASSERT_FALSE(run.reports.empty());
+    const auto &report = run.reports.back();
     EXPECT_EQ(report.operation, ropMessage);
     EXPECT_EQ(report.name, QStringLiteral("Device1"));
     EXPECT_EQ(report.text, QStringLiteral("Chart1 failed in a change round: receiver broke"));
-    EXPECT_EQ(engine.reports.size(), 1u) << "one report per round, not one per failure";
+    EXPECT_EQ(run.reports.size(), 1u) << "one report per round, not one per failure";
     // The next round runs as usual.
     chart->throwOnReceive = false;
     log.clear();
@@ -131,7 +146,7 @@ TEST_F(FanOut, AListenerThatThrowsDoesNotStopTheRound)
         [&](QObject *, const TMyOPCItemList &) { throw std::runtime_error("tree broke"); });
     round({a});
     EXPECT_EQ(log, (Log{"start 1", "device a", "end 1"}));
-    EXPECT_EQ(engine.reports.back().text,
+    EXPECT_EQ(run.reports.back().text,
               QStringLiteral("The change listener failed in a change round: tree broke"));
 }
 
@@ -159,12 +174,12 @@ TEST_F(FanOut, RemovingItemsDuringTheRoundIsRefused)
     round({a, b});
     EXPECT_EQ(device->server->OPCGroups()->Count(), 1);
     EXPECT_EQ(log, (Log{"start 2", "device a", "device b", "end 2"}));
-    EXPECT_FALSE(engine.reports.empty());
+    EXPECT_FALSE(run.reports.empty());
 }
 
 TEST(FanOutWithoutObserver, ADeviceWithoutTheObserverRoleStillReceivesEachItem)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     Log log;
     auto *device = platform::createComponent<qtest::ReceivingOnlyDevice>(nullptr);
     device->log = &log;

@@ -2,7 +2,7 @@
 
 #include "runtime/opc/Groups.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ protected:
     void TearDown() override { device->free(); }
     TMyOPCGroups *groups() const { return device->server->OPCGroups(); }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     qtest::RecordingDevice *device = nullptr;
 };
 
@@ -59,7 +59,8 @@ TEST_P(GroupNames, ATakenOrBlankNameIsRefused)
     EXPECT_EQ(groups()->Count(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, GroupNames,
+INSTANTIATE_TEST_SUITE_P(Names,
+                         GroupNames,
                          ::testing::Values(BadName{"Pumps", "Group Pumps already exists"},
                                            BadName{"", "Group  already exists"},
                                            BadName{"   ", "Group     already exists"}));
@@ -75,9 +76,9 @@ TEST_F(GroupsTest, NamesAreFoundExactlyAndWithCase)
 
 TEST_F(GroupsTest, FindOPCItemAnswersTheFirstExactMatch)
 {
-    TMyOPCGroup *group = device->addGroup(QStringLiteral("g"), {QStringLiteral("a"),
-                                                                QStringLiteral("b"),
-                                                                QStringLiteral("a")});
+    TMyOPCGroup *group
+        = device->addGroup(QStringLiteral("g"),
+                           {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a")});
     EXPECT_EQ(group->OPCItems()->FindOPCItem(QStringLiteral("a")), group->OPCItems()->GetItem(0));
     EXPECT_EQ(group->OPCItems()->FindOPCItem(QStringLiteral("A")), nullptr);
 }

@@ -5,7 +5,7 @@
 
 #include "platform/variant/VariantText.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override { device->free(); }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     qtest::RecordingDevice *device = nullptr;
     TMyOPCItem *item = nullptr;
 };
@@ -60,18 +60,23 @@ TEST_P(ItemValue, IsConvertedToTheCanonicalTypeOrKeepsThePreviousValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, ItemValue,
+    Rules,
+    ItemValue,
     ::testing::Values(
         ValueCase{"digits become an integer", vt::I4, Variant(7), Variant("42"), Variant(42)},
         ValueCase{"no number keeps the value", vt::I4, Variant(7), Variant("forty"), Variant(7)},
-        ValueCase{"out of range keeps the value", vt::UI1, Variant(7), Variant(300),
+        ValueCase{"out of range keeps the value",
+                  vt::UI1,
+                  Variant(7),
+                  Variant(300),
                   Variant::fromUI1(7)},
         ValueCase{"zero becomes false", vt::Bool, Variant(true), Variant(0), Variant(false)},
-        ValueCase{"whole number becomes a double", vt::R8, Variant(), Variant(-179),
-                  Variant(-179.0)},
-        ValueCase{"decimal text of memory", vt::I4, Variant(), Variant("8388608"),
-                  Variant(8388608)},
-        ValueCase{"type 0 takes values as they come", vt::Empty, Variant(), Variant("x"),
+        ValueCase{"whole number becomes a double", vt::R8, Variant(), Variant(-179), Variant(-179.0)},
+        ValueCase{"decimal text of memory", vt::I4, Variant(), Variant("8388608"), Variant(8388608)},
+        ValueCase{"type 0 takes values as they come",
+                  vt::Empty,
+                  Variant(),
+                  Variant("x"),
                   Variant("x")},
         ValueCase{"an unknown type converts nothing", 999, Variant(), Variant(42), Variant()}));
 
@@ -178,14 +183,14 @@ TEST_F(ItemTest, SendValueToDeviceReachesTheSenderRoleAndLeavesTheValue)
 
 TEST(ItemWithoutSender, SendValueToDeviceDropsTheValueSilently)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     auto *device = platform::createComponent<qtest::ReceivingOnlyDevice>(nullptr);
     device->addGroup(QStringLiteral("g"), {QStringLiteral("a")});
     TMyOPCItem *item = device->item(QStringLiteral("g"), QStringLiteral("a"));
     item->SendValueToDevice(Variant(3));
     EXPECT_TRUE(item->Value().isEmpty());
     EXPECT_EQ(item->Device(), nullptr); // no IZELCustomDevice role either
-    EXPECT_TRUE(engine.reports.empty());
+    EXPECT_TRUE(run.reports.empty());
     device->free();
 }
 

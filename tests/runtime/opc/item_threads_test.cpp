@@ -2,7 +2,7 @@
 
 #include "runtime/opc/Groups.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 // thread must never see a value with another reading's quality or time.
 TEST(ItemThreads, AReaderNeverSeesAValueWithAnotherReadingsQualityOrTime)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     auto *device = platform::createComponent<qtest::RecordingDevice>(nullptr);
     device->addGroup(QStringLiteral("g"), {QStringLiteral("a")});
     TMyOPCItem *item = device->item(QStringLiteral("g"), QStringLiteral("a"));
@@ -49,7 +49,7 @@ TEST(ItemThreads, AReaderNeverSeesAValueWithAnotherReadingsQualityOrTime)
 
 TEST(ItemThreads, ActiveMayBeToggledWhileAWorkerReadsIt)
 {
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext run;
     auto *device = platform::createComponent<qtest::RecordingDevice>(nullptr);
     device->addGroup(QStringLiteral("g"), {QStringLiteral("a")});
     TMyOPCItem *item = device->item(QStringLiteral("g"), QStringLiteral("a"));
