@@ -1,5 +1,7 @@
 #include "Version.h"
 
+#include "VersionNumbers.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -15,12 +17,9 @@ namespace quenvaris::runtime {
 namespace {
 
 // Kept by the linker in every program that uses this file, and found there by scanning.
-[[gnu::used]] const char kFileVersionMarker[] =
-    "QUENVARIS-FILE-VERSION:"
-    QUENVARIS_STRINGIFY(QUENVARIS_VERSION_MAJOR) "."
-    QUENVARIS_STRINGIFY(QUENVARIS_VERSION_MINOR) "."
-    QUENVARIS_STRINGIFY(QUENVARIS_VERSION_RELEASE) "."
-    QUENVARIS_STRINGIFY(QUENVARIS_VERSION_BUILD);
+[[gnu::used]] const char kFileVersionMarker[]
+    = "QUENVARIS-FILE-VERSION:" QUENVARIS_STRINGIFY(QUENVARIS_VERSION_MAJOR) "." QUENVARIS_STRINGIFY(
+        QUENVARIS_VERSION_MINOR) "." QUENVARIS_STRINGIFY(QUENVARIS_VERSION_RELEASE) "." QUENVARIS_STRINGIFY(QUENVARIS_VERSION_BUILD);
 
 // The prefix is taken from the marker itself, so the program holds the prefix only once.
 constexpr qsizetype kPrefixLength = sizeof("QUENVARIS-FILE-VERSION:") - 1;
@@ -54,11 +53,7 @@ std::optional<QString> parseVersion(QByteArrayView text)
     }
     if (i < text.size() && (text[i] >= '0' && text[i] <= '9'))
         return std::nullopt;
-    return QStringLiteral("%1.%2.%3 build %4")
-        .arg(parts[0])
-        .arg(parts[1])
-        .arg(parts[2])
-        .arg(parts[3]);
+    return QStringLiteral("%1.%2.%3 build %4").arg(parts[0]).arg(parts[1]).arg(parts[2]).arg(parts[3]);
 }
 
 } // namespace

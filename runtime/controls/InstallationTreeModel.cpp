@@ -1,6 +1,6 @@
 #include "InstallationTreeModel.h"
 
-#include "runtime/devices/CustomDeviceI.h"
+#include "runtime/opc/CustomDeviceI.h"
 #include "runtime/opc/Item.h"
 
 #include "platform/variant/VariantText.h"
@@ -37,8 +37,9 @@ QModelIndex InstallationTreeModel::showItem(TMyOPCItem *item)
         m_devices.push_back(row);
         m_deviceRows.insert(deviceObject, r);
         endInsertRows();
-        connect(deviceObject, &QObject::destroyed, this,
-                [this](QObject *gone) { dropDevice(gone); });
+        connect(deviceObject, &QObject::destroyed, this, [this](QObject *gone) {
+            dropDevice(gone);
+        });
         newDevice = index(r, 0);
     }
     const int deviceRow = m_deviceRows.value(deviceObject);
@@ -175,8 +176,7 @@ QVariant InstallationTreeModel::data(const QModelIndex &index, int role) const
     return text(deviceRow, index.row(), index.column());
 }
 
-QVariant InstallationTreeModel::headerData(int section, Qt::Orientation orientation,
-                                           int role) const
+QVariant InstallationTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "runtime/component/MyIDEComponent.h"
-#include "runtime/devices/CustomDeviceI.h"
 #include "runtime/devices/MyInstallationLinkProperty.h"
+#include "runtime/opc/CustomDeviceI.h"
 #include "runtime/opc/IReceiverItem.h"
 
 namespace quenvaris::runtime {
@@ -18,10 +18,8 @@ class TMyCustomDevice : public TZELIDEComponent,
                         public IZELCustomDevice
 {
     Q_OBJECT
-    Q_INTERFACES(quenvaris::runtime::IZELOPCReceiver
-                 quenvaris::runtime::IMyInstallationLinkProperty
-                 quenvaris::runtime::IFlowItemsObserver
-                 quenvaris::runtime::IZELCustomDevice)
+    Q_INTERFACES(quenvaris::runtime::IZELOPCReceiver quenvaris::runtime::IMyInstallationLinkProperty
+                     quenvaris::runtime::IFlowItemsObserver quenvaris::runtime::IZELCustomDevice)
     Q_PROPERTY(quenvaris::runtime::TMyCustomInstallation *MyInstallation READ GetMyInstallation
                    WRITE SetMyInstallation)
     Q_CLASSINFO("SHOWININSPECTOR", "MyInstallation")

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "runtime/component/MyIDEComponent.h"
-#include "runtime/devices/CustomDeviceI.h"
 #include "runtime/devices/MyCustomIntallationI.h"
+#include "runtime/opc/CustomDeviceI.h"
 
 #include "platform/core/Multicast.h"
 
@@ -24,10 +24,10 @@ class TMyCustomInstallation : public TZELIDEComponent,
                               public IZELCustomInstallation
 {
     Q_OBJECT
-    Q_INTERFACES(quenvaris::runtime::IFlowItemsObserverByDevice
-                 quenvaris::runtime::IZELCustomInstallation)
-    Q_PROPERTY(quenvaris::runtime::TMyCustomDBConnection *MyDataBaseConnection
-                   READ MyDataBaseConnection WRITE SetMyDataBaseConnection)
+    Q_INTERFACES(
+        quenvaris::runtime::IFlowItemsObserverByDevice quenvaris::runtime::IZELCustomInstallation)
+    Q_PROPERTY(quenvaris::runtime::TMyCustomDBConnection *MyDataBaseConnection READ
+                   MyDataBaseConnection WRITE SetMyDataBaseConnection)
     Q_CLASSINFO("SHOWININSPECTOR", "MyDataBaseConnection")
     Q_MOC_INCLUDE("runtime/devices/MyCustomDBConnection.h")
 

@@ -1,6 +1,6 @@
 #include "Item.h"
 
-#include "runtime/devices/CustomDeviceI.h"
+#include "runtime/opc/CustomDeviceI.h"
 #include "runtime/opc/GUIItem.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/SenderItemValue.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "runtime/component/MyIDEComponent.h"
-#include "runtime/devices/CustomDeviceI.h"
+#include "runtime/opc/CustomDeviceI.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/Item.h"
@@ -22,7 +22,7 @@ class WritableDevice : public runtime::TZELIDEComponent,
 {
     Q_OBJECT
     Q_INTERFACES(quenvaris::runtime::IOPCServerHost quenvaris::runtime::IZELCustomDevice
-                 quenvaris::runtime::ISenderItemValue)
+                     quenvaris::runtime::ISenderItemValue)
 
 public:
     Q_INVOKABLE WritableDevice() = default;
@@ -49,7 +49,8 @@ public:
         return item;
     }
     // A read that delivered the value, as devices report it.
-    static void read(runtime::TMyOPCItem *item, const platform::Variant &value,
+    static void read(runtime::TMyOPCItem *item,
+                     const platform::Variant &value,
                      int quality = runtime::kQualityGood)
     {
         item->SetReading(value, quality, platform::oleNow());

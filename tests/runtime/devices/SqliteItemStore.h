@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/devices/CustomDeviceI.h"
 #include "runtime/devices/MyCustomDBConnection.h"
+#include "runtime/opc/CustomDeviceI.h"
 #include "runtime/opc/Item.h"
 
 #include "platform/variant/VariantText.h"
@@ -37,7 +37,8 @@ public:
         exec(QStringLiteral("CREATE TABLE IF NOT EXISTS readings (device TEXT, item TEXT, "
                             "value TEXT, quality INTEGER, stamp REAL)"));
     }
-    void StoreOPCItem(runtime::IZELCustomInstallation *, runtime::IZELCustomDevice *device,
+    void StoreOPCItem(runtime::IZELCustomInstallation *,
+                      runtime::IZELCustomDevice *device,
                       runtime::TMyOPCItem *item) override
     {
         QSqlQuery *query = ADConnection()->query();

@@ -1,5 +1,7 @@
 #include "runtime/component/Version.h"
 
+#include "VersionNumbers.h"
+
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -30,11 +32,13 @@ struct ContentCase
     const char *expected;
 };
 
-void PrintTo(const ContentCase &c, std::ostream *os) { *os << c.what; }
+void PrintTo(const ContentCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
 
 class VersionOfFile : public ::testing::TestWithParam<ContentCase>
-{
-};
+{};
 
 TEST_P(VersionOfFile, IsReadFromTheMarker)
 {
@@ -43,29 +47,35 @@ TEST_P(VersionOfFile, IsReadFromTheMarker)
     EXPECT_EQ(GetFileVersionText(path), QString::fromLatin1(GetParam().expected));
 }
 
-const QByteArray binaryNoise("\x7F" "ELF\x02\x01\x01\0\0\0QUENVARIS\0VERSION:9.9.9.9\0", 32);
+const QByteArray binaryNoise("\x7F"
+                             "ELF\x02\x01\x01\0\0\0QUENVARIS\0VERSION:9.9.9.9\0",
+                             32);
 
 INSTANTIATE_TEST_SUITE_P(
-    Markers, VersionOfFile,
+    Markers,
+    VersionOfFile,
     ::testing::Values(
-        ContentCase{"marker in binary data", binaryNoise + marker("1.1.0.186") + binaryNoise,
+        ContentCase{"marker in binary data",
+                    binaryNoise + marker("1.1.0.186") + binaryNoise,
                     "1.1.0 build 186"},
         ContentCase{"no marker", binaryNoise, ""},
         ContentCase{"empty file", QByteArray(), ""},
         ContentCase{"bare prefix before the marker",
-                    marker("") + marker("x") + marker("2.0.1.7"), "2.0.1 build 7"},
-        ContentCase{"marker at the very end", QByteArray("xx") + prefix() + "3.4.5.6",
+                    marker("") + marker("x") + marker("2.0.1.7"),
+                    "2.0.1 build 7"},
+        ContentCase{"marker at the very end",
+                    QByteArray("xx") + prefix() + "3.4.5.6",
                     "3.4.5 build 6"},
         ContentCase{"three parts only", marker("1.2.3"), ""},
         ContentCase{"part beyond 16 bits", marker("65536.0.0.1"), ""},
-        ContentCase{"largest parts", marker("65535.65535.65535.65535"),
+        ContentCase{"largest parts",
+                    marker("65535.65535.65535.65535"),
                     "65535.65535.65535 build 65535"},
         ContentCase{"too many digits", marker("1.2.3.1234567"), ""},
         ContentCase{"prefix in other case", QByteArray("quenvaris-file-version:1.2.3.4"), ""}));
 
 class VersionAtOffset : public ::testing::TestWithParam<qsizetype>
-{
-};
+{};
 
 TEST_P(VersionAtOffset, IsFoundAcrossReadChunks)
 {
@@ -77,9 +87,11 @@ TEST_P(VersionAtOffset, IsFoundAcrossReadChunks)
 }
 
 constexpr qsizetype MiB = 1024 * 1024;
-INSTANTIATE_TEST_SUITE_P(Boundaries, VersionAtOffset,
-                         ::testing::Values(MiB - 40, MiB - 33, MiB - 24, MiB - 10, MiB - 1, MiB,
-                                           MiB + 1, 2 * MiB - 17, 3 * MiB - 5));
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries,
+    VersionAtOffset,
+    ::testing::Values(
+        MiB - 40, MiB - 33, MiB - 24, MiB - 10, MiB - 1, MiB, MiB + 1, 2 * MiB - 17, 3 * MiB - 5));
 
 TEST(Version, MissingFileFolderAndDeviceGiveEmptyText)
 {
