@@ -8,6 +8,16 @@
 
 namespace quenvaris::platform {
 
+namespace {
+
+// Main thread only. One entry per live DeliveryGuard, innermost last; an entry whose component
+// was deleted outright is cleared.
+std::vector<Component *> g_delivering;
+// Components whose free() waits for a delivery to end.
+std::vector<Component *> g_freePending;
+
+} // namespace
+
 ComponentError::ComponentError(const QString &message)
     : std::runtime_error(message.toStdString())
 {}
@@ -16,16 +26,14 @@ Component::Component() = default;
 
 Component::~Component()
 {
+    std::replace(g_delivering.begin(), g_delivering.end(), this, static_cast<Component *>(nullptr));
+    std::erase(g_freePending, this);
     // Reached directly only when something deleted the object without free() (Qt deleting a
-    // child widget with its parent): still release what we own and leave the owner.
+    // child widget with its parent): what we own is still freed in two phases, so that it is
+    // whole while it stops (a polling device waits for its read round there).
     if (!m_destroying) {
         m_destroying = true;
-        while (!m_components.empty()) {
-            Component *last = m_components.back();
-            m_components.pop_back();
-            last->m_owner = nullptr;
-            delete last->object();
-        }
+        destroyComponents();
         leaveOwner();
         dropFreeNotifications();
     }
@@ -54,7 +62,8 @@ QString Component::eventHandler(const QString &event) const
 
 void Component::setEventHandler(const QString &event, const QString &handler)
 {
-    auto it = std::find_if(m_eventHandlers.begin(), m_eventHandlers.end(),
+    auto it = std::find_if(m_eventHandlers.begin(),
+                           m_eventHandlers.end(),
                            [&](const EventBinding &binding) {
                                return binding.first.compare(event, Qt::CaseInsensitive) == 0;
                            });
@@ -88,8 +97,9 @@ bool Component::isValidIdent(const QString &name)
     };
     if (!isAlpha(name.front()))
         return false;
-    return std::all_of(name.begin(), name.end(),
-                       [&](QChar c) { return isAlpha(c) || (c >= u'0' && c <= u'9'); });
+    return std::all_of(name.begin(), name.end(), [&](QChar c) {
+        return isAlpha(c) || (c >= u'0' && c <= u'9');
+    });
 }
 
 void Component::setName(const QString &name)
@@ -101,8 +111,7 @@ void Component::setName(const QString &name)
     if (m_owner && !name.isEmpty()) {
         Component *other = m_owner->findComponent(name);
         if (other && other != this)
-            throw ComponentError(
-                QStringLiteral("A component named %1 already exists").arg(name));
+            throw ComponentError(QStringLiteral("A component named %1 already exists").arg(name));
     }
     m_name = name;
     object()->setObjectName(name);
@@ -114,8 +123,8 @@ void Component::insertComponent(Component *component)
         return;
     if (!component->m_name.isEmpty()) {
         if (Component *other = findComponent(component->m_name); other && other != component)
-            throw ComponentError(QStringLiteral("A component named %1 already exists")
-                                     .arg(component->m_name));
+            throw ComponentError(
+                QStringLiteral("A component named %1 already exists").arg(component->m_name));
     }
     if (component->m_owner)
         component->m_owner->removeComponent(component);
@@ -226,10 +235,57 @@ void Component::dropFreeNotifications()
     }
 }
 
+bool Component::holdsDelivery() const
+{
+    // Is one of the delivering components this one, or owned or parented by it at any depth?
+    const QObject *self = const_cast<Component *>(this)->object();
+    for (Component *delivering : g_delivering) {
+        std::vector<const QObject *> pending;
+        if (delivering)
+            pending.push_back(delivering->object());
+        while (!pending.empty()) {
+            const QObject *at = pending.back();
+            pending.pop_back();
+            if (at == self)
+                return true;
+            if (at->parent())
+                pending.push_back(at->parent());
+            if (const Component *c = fromObject(at); c && c->m_owner)
+                pending.push_back(c->m_owner->object());
+        }
+    }
+    return false;
+}
+
+void Component::freeLater()
+{
+    if (m_freeQueued)
+        return;
+    m_freeQueued = true;
+    QMetaObject::invokeMethod(
+        object(),
+        [this] {
+            m_freeQueued = false;
+            free();
+        },
+        Qt::QueuedConnection);
+}
+
 void Component::free()
 {
     if (m_destroying)
         return;
+    if (holdsDelivery()) {
+        if (!m_freePending) {
+            m_freePending = true;
+            g_freePending.push_back(this);
+        }
+        return;
+    }
+    if (m_freePending) {
+        m_freePending = false;
+        std::erase(g_freePending, this);
+    }
     m_destroying = true;
     try {
         beforeDestruction();
@@ -254,6 +310,23 @@ void Component::free()
         qWarning("%s: error after destruction: %s", qPrintable(className()), e.what());
     }
     delete object();
+}
+
+DeliveryGuard::DeliveryGuard(Component *component)
+{
+    g_delivering.push_back(component);
+}
+
+DeliveryGuard::~DeliveryGuard()
+{
+    g_delivering.pop_back();
+    // A free put off by this delivery runs from the event loop, after whatever called the
+    // delivery has returned.
+    const std::vector<Component *> waiting = g_freePending;
+    for (Component *component : waiting) {
+        if (!component->holdsDelivery())
+            component->freeLater();
+    }
 }
 
 } // namespace quenvaris::platform

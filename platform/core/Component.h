@@ -26,6 +26,11 @@ enum class ComponentOperation { Insert, Remove };
 // so that the virtual calls and class names seen by reports are those of the real class.
 // Destruction: free() runs beforeDestruction() while the object is whole, frees the owned
 // components, leaves the owner, runs afterDestruction() and only then deletes the object.
+// An owner deleted without free() still frees what it owns this way.
+//
+// A component whose own event or change round is being delivered (a DeliveryGuard on it) is
+// not freed under the delivery's feet: free() of it, or of anything that owns or parents it,
+// is put off until the delivery has ended and runs from the event loop (as deleteLater).
 class Component
 {
 public:
@@ -58,9 +63,11 @@ public:
 
     // Phase two of creation: joins the owner. Overrides report around the base call.
     virtual void initialize(Component *owner);
-    // Frees the component, what it owns and, for widgets, its child components.
+    // Frees the component, what it owns and, for widgets, its child components; put off
+    // while a delivery of it or of something it owns runs (see DeliveryGuard).
     void free();
     bool isDestroying() const { return m_destroying; }
+    bool isFreePending() const { return m_freePending; }
 
     // Form loading brackets the reading of the properties with these two.
     void beginLoading() { m_loading = true; }
@@ -100,8 +107,12 @@ protected:
     void destroyComponents();
 
 private:
+    friend class DeliveryGuard;
+
     void leaveOwner();
     void dropFreeNotifications();
+    bool holdsDelivery() const;
+    void freeLater();
 
     Component *m_owner = nullptr;
     std::vector<Component *> m_components;
@@ -112,6 +123,20 @@ private:
     bool m_loading = false;
     bool m_destroying = false;
     bool m_subComponent = false;
+    bool m_freePending = false;
+    bool m_freeQueued = false;
+};
+
+// Marks a component as delivering one of its own events or change rounds for the guard's
+// lifetime (main thread). Guards nest.
+class DeliveryGuard
+{
+public:
+    explicit DeliveryGuard(Component *component);
+    ~DeliveryGuard();
+
+    DeliveryGuard(const DeliveryGuard &) = delete;
+    DeliveryGuard &operator=(const DeliveryGuard &) = delete;
 };
 
 // The windowless component.

@@ -5,13 +5,7 @@
 
 #include "platform/variant/OleDate.h"
 
-
 namespace quenvaris::runtime {
-
-TMyBigDevice::~TMyBigDevice()
-{
-    stopReadRounds();
-}
 
 bool TMyBigDevice::ReadOPCItem(TMyOPCItem *item)
 {

@@ -10,12 +10,12 @@ class TMyBigDevice : public TIDEComponentOPCServerTimer, public ISenderItemValue
 {
     Q_OBJECT
     Q_INTERFACES(quenvaris::runtime::ISenderItemValue)
-    Q_CLASSINFO("IDEHINT", "A device for test pourpose with a lot of measures. Drop in the form "
-                           "and double-click to configure it")
+    Q_CLASSINFO("IDEHINT",
+                "A device for test pourpose with a lot of measures. Drop in the form "
+                "and double-click to configure it")
 
 public:
     Q_INVOKABLE TMyBigDevice() = default;
-    ~TMyBigDevice() override;
 
     bool ReadOPCItem(TMyOPCItem *item) override;
     void GetItemDefinitions(TItemDefinitionList &list) override;

@@ -6,11 +6,6 @@
 
 namespace quenvaris::runtime {
 
-TMySystemInformation::~TMySystemInformation()
-{
-    stopReadRounds();
-}
-
 bool TMySystemInformation::ReadOPCItem(TMyOPCItem *item)
 {
     if (!item->Active())

@@ -12,7 +12,6 @@ class TMySystemInformation : public TIDEComponentOPCServerTimer
 
 public:
     Q_INVOKABLE TMySystemInformation() = default;
-    ~TMySystemInformation() override;
 
     bool ReadOPCItem(TMyOPCItem *item) override;
     void GetItemDefinitions(TItemDefinitionList &list) override;

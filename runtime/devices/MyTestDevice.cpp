@@ -5,17 +5,11 @@
 #include "platform/variant/OleDate.h"
 #include "platform/variant/VariantText.h"
 
-
 #include <limits>
 
 namespace quenvaris::runtime {
 
 using platform::Variant;
-
-TMyTestDevice::~TMyTestDevice()
-{
-    stopReadRounds();
-}
 
 bool TMyTestDevice::ReadOPCItem(TMyOPCItem *item)
 {
@@ -63,11 +57,16 @@ void TMyTestDevice::GetItemDefinitions(TItemDefinitionList &list)
         quint16 type;
         TAccessRights rights;
     } entries[] = {
-        {"Bool random", platform::vt::Bool, read},   {"Bool true", platform::vt::Bool, read},
-        {"Bool false", platform::vt::Bool, read},    {"Bool write", platform::vt::Bool, readWrite},
-        {"Integer random", platform::vt::I4, read},  {"Integer min", platform::vt::I4, read},
-        {"Integer max", platform::vt::I4, read},     {"Integer write", platform::vt::I4, read},
-        {"Latitude", platform::vt::R8, read},        {"Longitude", platform::vt::R8, read},
+        {"Bool random", platform::vt::Bool, read},
+        {"Bool true", platform::vt::Bool, read},
+        {"Bool false", platform::vt::Bool, read},
+        {"Bool write", platform::vt::Bool, readWrite},
+        {"Integer random", platform::vt::I4, read},
+        {"Integer min", platform::vt::I4, read},
+        {"Integer max", platform::vt::I4, read},
+        {"Integer write", platform::vt::I4, read},
+        {"Latitude", platform::vt::R8, read},
+        {"Longitude", platform::vt::R8, read},
     };
     for (const auto &e : entries) {
         TItemDefinition definition;

@@ -15,7 +15,6 @@ class TMyTestDevice : public TIDEComponentOPCServerTimer, public ISenderItemValu
 
 public:
     Q_INVOKABLE TMyTestDevice() = default;
-    ~TMyTestDevice() override;
 
     bool ReadOPCItem(TMyOPCItem *item) override;
     void GetItemDefinitions(TItemDefinitionList &list) override;
@@ -32,7 +31,8 @@ private:
 
 // Reports, as two status texts, the type names of an item's current value and of a value
 // written to it.
-void reportWrittenValueTypes(IIDEComponentStatus *status, TMyOPCItem *item,
+void reportWrittenValueTypes(IIDEComponentStatus *status,
+                             TMyOPCItem *item,
                              const platform::Variant &value);
 
 } // namespace quenvaris::runtime

@@ -70,6 +70,8 @@ TIDEComponentOPCServerTimer::TIDEComponentOPCServerTimer() = default;
 
 TIDEComponentOPCServerTimer::~TIDEComponentOPCServerTimer()
 {
+    // Only a device deleted outright, without free(), still has a round here; its derived part
+    // is gone already, but the worker must not outlive the rest.
     stopReadRounds();
 }
 

@@ -60,13 +60,17 @@ public:
     qint64 handOverQueuedAtNs() const { return m_handOverQueuedAtNs; }
 
 protected:
+    // Stops the rounds while the derived device is still whole: its ReadOPCItem runs on worker
+    // threads, so no part of it may be destroyed under a round. free() gets here before any
+    // destructor, also when an owner is deleted outright, so a derived class needs no
+    // destructor of its own for this.
     void beforeDestruction() override;
     void waitForReadRounds() override { WaitForReadRound(); }
-    // Cancels and waits for a running round and drops its hand-over, without reports; for
-    // destructors, where a round must not outlive the object it reads for.
-    void stopReadRounds();
 
 private:
+    // Cancels and waits for a running round and drops its hand-over, without reports.
+    void stopReadRounds();
+
     struct ReadRound;
 
     // Queued by a pool round when its items are to be fanned out.

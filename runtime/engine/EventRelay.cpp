@@ -1,5 +1,7 @@
 #include "EventRelay.h"
 
+#include "platform/core/Component.h"
+
 #include <QMetaMethod>
 
 namespace quenvaris::runtime {
@@ -38,7 +40,8 @@ EventRelay::EventRelay(QObject *sender, platform::script::ScriptCallable handler
     , m_handler(std::move(handler))
 {}
 
-bool EventRelay::connect(QObject *object, const QString &eventName,
+bool EventRelay::connect(QObject *object,
+                         const QString &eventName,
                          const platform::script::ScriptCallable &handler)
 {
     if (!object)
@@ -47,13 +50,16 @@ bool EventRelay::connect(QObject *object, const QString &eventName,
     if (signalIndex < 0)
         return false;
     auto *relay = new EventRelay(object, handler);
-    const QMetaMethod slot = relay->metaObject()->method(relay->metaObject()->indexOfSlot("fire()"));
+    const QMetaMethod slot = relay->metaObject()->method(
+        relay->metaObject()->indexOfSlot("fire()"));
     QObject::connect(object, object->metaObject()->method(signalIndex), relay, slot);
     return true;
 }
 
 void EventRelay::fire()
 {
+    // The handler may free the component (or its form): that waits until the event is over.
+    const platform::DeliveryGuard delivering(platform::Component::fromObject(parent()));
     QVariantList args{QVariant::fromValue(parent())};
     // A failing handler is reported by the script engine; the event itself goes on.
     m_handler.call(args);

@@ -1,6 +1,7 @@
 #include "ScriptForm.h"
 
 #include <QCloseEvent>
+#include <QMouseEvent>
 
 namespace quenvaris::runtime {
 
@@ -13,6 +14,8 @@ TZELScriptForm::TZELScriptForm()
 void TZELScriptForm::closeEvent(QCloseEvent *event)
 {
     int action = caHide;
+    // A handler that frees the form does so once the close is handled.
+    const platform::DeliveryGuard delivering(this);
     try {
         if (OnClose)
             OnClose(this, action);
@@ -25,6 +28,16 @@ void TZELScriptForm::closeEvent(QCloseEvent *event)
         event->accept();
     // Reported whatever the handlers chose: closing a form of the run ends the run.
     SetRunOperation(ropClosedForm);
+}
+
+void TZELScriptForm::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // A handler that frees the form does so once the click is handled.
+        const platform::DeliveryGuard delivering(this);
+        emit clicked();
+    }
+    platform::TScriptForm::mouseReleaseEvent(event);
 }
 
 } // namespace quenvaris::runtime

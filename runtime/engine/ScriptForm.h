@@ -36,8 +36,13 @@ public:
     // Script handlers of OnClose run here; they may change the close action.
     std::function<void(QObject *sender, int &action)> OnClose;
 
+signals:
+    // OnClick: the left button pressed and released on the form itself.
+    void clicked();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 };
 
 } // namespace quenvaris::runtime

@@ -148,10 +148,16 @@ void TMyOPCServer::DataChange(QObject *sender, const TMyOPCItemList &list)
     struct DepthGuard
     {
         int &depth;
-        explicit DepthGuard(int &d) : depth(d) { ++depth; }
+        explicit DepthGuard(int &d)
+            : depth(d)
+        {
+            ++depth;
+        }
         ~DepthGuard() { --depth; }
     };
     std::optional<DepthGuard> depth(std::in_place, m_fanOutDepth);
+    // A receiver may free the device (or its form): that waits until the round is delivered.
+    const platform::DeliveryGuard delivering(this);
     QString firstFailure;
     // Runs one delivery; a failure is noted and the round goes on.
     auto deliver = [&](QObject *receiver, auto &&call) {

@@ -1,6 +1,8 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Component.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -25,8 +27,14 @@ public:
     Component *lastRemoved = nullptr;
 
 protected:
-    void beforeDestruction() override { g_log.push_back(QStringLiteral("destroying ") + className()); }
-    void afterDestruction() override { g_log.push_back(QStringLiteral("destroyed ") + className()); }
+    void beforeDestruction() override
+    {
+        g_log.push_back(QStringLiteral("destroying ") + className());
+    }
+    void afterDestruction() override
+    {
+        g_log.push_back(QStringLiteral("destroyed ") + className());
+    }
     void notification(Component *c, ComponentOperation op) override
     {
         if (op == ComponentOperation::Remove)
@@ -58,8 +66,10 @@ TEST(Component, ReportsSeeTheRealClassDuringCreationAndDestruction)
     auto *c = createComponent<DerivedComponent>(owner);
     EXPECT_EQ(c->owner(), owner);
     owner->free();
-    const std::vector<QString> expected{"creating DerivedComponent", "created DerivedComponent",
-                                        "destroying DerivedComponent", "destroyed DerivedComponent"};
+    const std::vector<QString> expected{"creating DerivedComponent",
+                                        "created DerivedComponent",
+                                        "destroying DerivedComponent",
+                                        "destroyed DerivedComponent"};
     EXPECT_EQ(g_log, expected);
 }
 
@@ -140,6 +150,78 @@ TEST(Component, DeletingAnOwnedWidgetDirectlyLeavesTheOwner)
     EXPECT_EQ(form->componentCount(), 0);
     form->free();
 }
+
+TEST(Component, AnOwnerDeletedOutrightStillFreesWhatItOwnsInTwoPhases)
+{
+    g_log.clear();
+    auto *owner = createComponent<TComponent>(nullptr);
+    createComponent<DerivedComponent>(owner);
+    delete owner;
+    const std::vector<QString> expected{"creating DerivedComponent",
+                                        "created DerivedComponent",
+                                        "destroying DerivedComponent",
+                                        "destroyed DerivedComponent"};
+    EXPECT_EQ(g_log, expected);
+}
+
+// Which component is freed while which one delivers an event of its own.
+struct DeferredFree
+{
+    const char *name;
+    int delivering; // 0 form, 1 device on the form, 2 control placed on a panel of the form
+    int freed;      // 0 form, 1 device, 2 control, 3 another form
+    bool putOff;
+};
+
+class FreeDuringDelivery : public ::testing::TestWithParam<DeferredFree>
+{};
+
+TEST_P(FreeDuringDelivery, WaitsForTheDeliveryOfItselfOrOfWhatItHolds)
+{
+    const DeferredFree &c = GetParam();
+    auto *form = createComponent<ControlComponent>(nullptr);
+    auto *device = createComponent<LoggingComponent>(form);
+    auto *panel = createComponent<ControlComponent>(form);
+    panel->setParent(form);
+    auto *control = createComponent<ControlComponent>(form);
+    control->setParent(panel);
+    auto *other = createComponent<ControlComponent>(nullptr);
+    Component *const all[] = {form, device, control, other};
+    QPointer<QObject> freed(all[c.freed]->object());
+    QPointer<QObject> formAlive(form);
+    {
+        const DeliveryGuard delivering(all[c.delivering]);
+        all[c.freed]->free();
+        EXPECT_EQ(!freed.isNull(), c.putOff);
+        if (c.putOff) {
+            EXPECT_TRUE(all[c.freed]->isFreePending());
+            QCoreApplication::processEvents(); // not even a nested event loop frees it yet
+            EXPECT_FALSE(freed.isNull());
+        }
+    }
+    EXPECT_EQ(!freed.isNull(), c.putOff) << "the delivery's caller still sees it on return";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(freed.isNull());
+    if (formAlive)
+        form->free();
+    if (c.freed != 3)
+        other->free();
+}
+
+const DeferredFree kDeferredFrees[] = {
+    {"FormInItsOwnEvent", 0, 0, true},
+    {"DeviceInItsOwnRound", 1, 1, true},
+    {"FormInARoundOfItsDevice", 1, 0, true},
+    {"FormInAnEventOfAControlOnItsPanel", 2, 0, true},
+    {"DeviceInAnEventOfAControlBesideIt", 2, 1, false},
+    {"ControlInARoundOfTheDevice", 1, 2, false},
+    {"AnotherForm", 0, 3, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         FreeDuringDelivery,
+                         ::testing::ValuesIn(kDeferredFrees),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace quenvaris::sample {
 

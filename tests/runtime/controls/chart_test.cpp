@@ -1,9 +1,8 @@
-#include "WritableDevice.h"
-
 #include "runtime/controls/LineSeries.h"
 #include "runtime/controls/MyChart.h"
 
 #include "support/FakeRunContext.h"
+#include "support/WritableDevice.h"
 
 #include <QValueAxis>
 

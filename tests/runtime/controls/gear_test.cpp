@@ -1,8 +1,7 @@
-#include "WritableDevice.h"
-
 #include "runtime/controls/MyGear.h"
 
 #include "support/FakeRunContext.h"
+#include "support/WritableDevice.h"
 
 #include <QKeyEvent>
 

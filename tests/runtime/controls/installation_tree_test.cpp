@@ -1,5 +1,3 @@
-#include "WritableDevice.h"
-
 #include "runtime/controls/InstallationTreeModel.h"
 #include "runtime/controls/MyInstallationTree.h"
 #include "runtime/devices/MySimpleInstallation.h"
@@ -7,6 +5,7 @@
 #include "platform/variant/VariantText.h"
 
 #include "support/FakeRunContext.h"
+#include "support/WritableDevice.h"
 
 #include <QTreeView>
 

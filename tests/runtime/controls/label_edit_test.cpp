@@ -1,9 +1,8 @@
-#include "WritableDevice.h"
-
 #include "runtime/controls/MyEdit.h"
 #include "runtime/controls/MyLabel.h"
 
 #include "support/FakeRunContext.h"
+#include "support/WritableDevice.h"
 
 #include <QApplication>
 #include <QKeyEvent>

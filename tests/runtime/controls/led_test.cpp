@@ -1,8 +1,7 @@
-#include "WritableDevice.h"
-
 #include "runtime/controls/MyLed.h"
 
 #include "support/FakeRunContext.h"
+#include "support/WritableDevice.h"
 
 #include <QMouseEvent>
 

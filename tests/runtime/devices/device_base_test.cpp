@@ -1,4 +1,3 @@
-#include "DeviceTestSupport.h"
 #include "TestReceiver.h"
 
 #include "runtime/devices/MyCustomIDEOPCServer.h"
@@ -6,6 +5,7 @@
 #include "runtime/devices/MyTestDevice.h"
 
 #include "support/FakeRunContext.h"
+#include "support/GatedDevice.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "DeviceTestSupport.h"
 #include "SqliteItemStore.h"
 #include "TestReceiver.h"
 
@@ -9,6 +8,7 @@
 #include "runtime/devices/MyTestDevice.h"
 
 #include "support/FakeRunContext.h"
+#include "support/GatedDevice.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "DeviceTestSupport.h"
 #include "TestReceiver.h"
 
 #include "runtime/devices/MyCustomDBConnection.h"
 #include "runtime/devices/MySimpleInstallation.h"
 
 #include "support/FakeRunContext.h"
+#include "support/GatedDevice.h"
 
 #include <gtest/gtest.h>
 

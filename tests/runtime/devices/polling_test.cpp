@@ -1,6 +1,5 @@
-#include "DeviceTestSupport.h"
-
 #include "support/FakeRunContext.h"
+#include "support/GatedDevice.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "RecordingDevice.h"
 #include "TestReceiver.h"
 
 #include "runtime/opc/Groups.h"
 
 #include "support/FakeRunContext.h"
+#include "support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 

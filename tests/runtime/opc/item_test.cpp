@@ -1,11 +1,10 @@
-#include "RecordingDevice.h"
-
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Item.h"
 
 #include "platform/variant/VariantText.h"
 
 #include "support/FakeRunContext.h"
+#include "support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,7 @@
-#include "RecordingDevice.h"
-
 #include "runtime/opc/Groups.h"
 
 #include "support/FakeRunContext.h"
+#include "support/RecordingDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,8 @@
 
 #include "support/TempDir.h"
 
+#include "ScriptProject.h"
+
 #include <QApplication>
 #include <QDir>
 
@@ -16,7 +18,9 @@
 
 using namespace quenvaris::runtime;
 using quenvaris::platform::Component;
+using quenvaris::testing::Dialect;
 using quenvaris::testing::TempDir;
+namespace qtest = quenvaris::testing;
 
 namespace {
 
@@ -25,16 +29,6 @@ class TRunProbeDevice : public TZELIDEComponent
     Q_OBJECT
 public:
     Q_INVOKABLE TRunProbeDevice() = default;
-};
-
-struct Dialect
-{
-    const char *name;
-    const char *mainFile;
-    const char *mainText;
-    const char *formFile;
-    const char *formText;
-    int language;
 };
 
 const char kForm[] = "object Form2: TZELScriptForm\r\n"
@@ -52,17 +46,22 @@ const char kForm[] = "object Form2: TZELScriptForm\r\n"
                      "end\r\n";
 
 const Dialect kDialects[] = {
-    {"Pascal", "Unit1.pascal",
-     "uses\r\n  Classes, Graphics, Controls, Forms, Dialogs, Unit2;\r\n\r\nvar\r\n  MainForm: TForm2;\r\n"
+    {"Pascal",
+     "Unit1.pascal",
+     "uses\r\n  Classes, Graphics, Controls, Forms, Dialogs, Unit2;\r\n\r\nvar\r\n  MainForm: "
+     "TForm2;\r\n"
      "begin\r\n  MainForm := TForm2.Create(MyApplication);\r\n  MainForm.Show;\r\n"
      "  WriteLn('shown ' + MainForm.Caption + ' ' + MainForm.Probe1.Name);\r\nend;",
      "Unit2.pascal",
-     "{$FORM TForm2, Unit2.form}\r\n\r\nuses\r\n  Classes, Graphics, Controls, Forms, Dialogs;\r\n\r\n"
+     "{$FORM TForm2, Unit2.form}\r\n\r\nuses\r\n  Classes, Graphics, Controls, Forms, "
+     "Dialogs;\r\n\r\n"
      "procedure FormClose(Sender: TObject; var Action: TCloseAction);\r\nbegin\r\n"
      "  WriteLn('closing ' + Probe1.Name);\r\n  Action := caNone;\r\nend;\r\n\r\nbegin\r\nend;\r\n",
      0},
-    {"Basic", "Unit1.basic",
-     "USES\r\n  Classes, Graphics, Controls, Forms, Dialogs, Unit2\r\n\r\nDIM MainForm AS TForm2\r\n\r\n"
+    {"Basic",
+     "Unit1.basic",
+     "USES\r\n  Classes, Graphics, Controls, Forms, Dialogs, Unit2\r\n\r\nDIM MainForm AS "
+     "TForm2\r\n\r\n"
      "MainForm = TForm2.Create(MyApplication)\r\nMainForm.Show\r\n"
      "WriteLn(\"shown \" + MainForm.Caption + \" \" + MainForm.Probe1.Name)",
      "Unit2.basic",
@@ -79,22 +78,14 @@ protected:
     {
         quenvaris::platform::registerClass<TRunProbeDevice>();
         const Dialect &d = GetParam();
-        dir.write(QLatin1String(d.mainFile), d.mainText);
-        dir.write(QLatin1String(d.formFile), d.formText);
-        dir.write(QStringLiteral("Unit2.form"), kForm);
-        projectFile = dir.write(
-            QStringLiteral("Probe.IoT"),
-            QStringLiteral("[Files]\r\nFile1=%1\r\nLanguage1=%3\r\nFile2=%2\r\nLanguage2=%3\r\n"
-                           "FileCount=2\r\nMainUnit=Unit1\r\n")
-                .arg(QLatin1String(d.mainFile), QLatin1String(d.formFile))
-                .arg(d.language)
-                .toUtf8());
+        projectFile = qtest::writeScriptProject(dir, d, kForm, QStringLiteral("Probe.IoT"));
         engine = static_cast<TMyIDEEngine *>(CreateMyEngine(nullptr));
         engine->scripter()->OnOutput = [this](const QString &text) { output << text; };
         engine->scripter()->OnError = [this](const QString &text) { errors << text; };
         engine->SetOnRunningInformation([this](IIDEComponentStatus *s) {
             QObject *behind = statusController(s);
-            reports << QStringLiteral("%1 %2").arg(QLatin1String(runOperationName(s->GetRunOperation())),
+            reports << QStringLiteral("%1 %2").arg(QLatin1String(
+                                                       runOperationName(s->GetRunOperation())),
                                                    Component::classNameOf(behind->metaObject()));
         });
         engine->SetOnAppFinished([this](QObject *) { ++finished; });
@@ -183,7 +174,8 @@ TEST_P(ProjectRun, AMainUnitThatDoesNotCompileEndsTheRunWithTheErrorsPlace)
     EXPECT_EQ(shownForm(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, ProjectRun, ::testing::ValuesIn(kDialects),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialects, ProjectRun, ::testing::ValuesIn(kDialects), [](const auto &info) {
+    return std::string(info.param.name);
+});
 
 #include "project_run_test.moc"

@@ -55,7 +55,7 @@ class RecordingDevice : public BareDevice,
 {
     Q_OBJECT
     Q_INTERFACES(quenvaris::runtime::IZELOPCReceiver quenvaris::runtime::IFlowItemsObserver
-                 quenvaris::runtime::ISenderItemValue)
+                     quenvaris::runtime::ISenderItemValue)
 
 public:
     Q_INVOKABLE RecordingDevice() = default;

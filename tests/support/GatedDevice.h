@@ -5,9 +5,7 @@
 
 #include "platform/variant/OleDate.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "support/Waiting.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -15,27 +13,6 @@
 #include <stdexcept>
 
 namespace quenvaris::testing {
-
-// Runs the event loop until the condition holds or the time is up; answers the condition.
-template<class Condition>
-bool waitUntil(Condition condition, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// Lets the event loop run for a while.
-inline void spin(int ms)
-{
-    waitUntil([] { return false; }, ms);
-}
 
 // A polling device whose reads can be held at a gate, fail, or answer false, and that counts
 // what its rounds do; every item read gets the number of its round as value.
@@ -45,7 +22,6 @@ class GatedDevice : public runtime::TIDEComponentOPCServerTimer
 
 public:
     Q_INVOKABLE GatedDevice() = default;
-    ~GatedDevice() override { stopReadRounds(); }
 
     QString ServerName() override { return serverName; }
     bool IsRealOPCClient() override { return realClient; }
@@ -73,8 +49,7 @@ public:
         --concurrentReads;
         if (failReads)
             throw std::runtime_error("line broke");
-        item->SetReading(platform::Variant(reads.load()), runtime::kQualityGood,
-                         platform::oleNow());
+        item->SetReading(platform::Variant(reads.load()), runtime::kQualityGood, platform::oleNow());
         return answer.load();
     }
 
@@ -93,8 +68,9 @@ public:
     bool waitForReadAtGate(int timeoutMs = 5000)
     {
         std::unique_lock lock(m_gateLock);
-        return m_gateChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                      [this] { return waitingAtGate > 0; });
+        return m_gateChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+            return waitingAtGate > 0;
+        });
     }
 
     // Adds a group "default" with n active items i0, i1, ...

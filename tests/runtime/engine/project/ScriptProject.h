@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/TempDir.h"
+
+#include <QString>
+
+namespace quenvaris::testing {
+
+// A two-unit project in one dialect: a main unit and a form unit with its form file Unit2.form.
+struct Dialect
+{
+    const char *name;
+    const char *mainFile;
+    const char *mainText;
+    const char *formFile;
+    const char *formText;
+    int language;
+};
+
+// Writes the units, the form and the project file `projectName` into `dir`; answers the
+// project file's path.
+inline QString writeScriptProject(TempDir &dir,
+                                  const Dialect &d,
+                                  const char *form,
+                                  const QString &projectName)
+{
+    dir.write(QLatin1String(d.mainFile), d.mainText);
+    dir.write(QLatin1String(d.formFile), d.formText);
+    dir.write(QStringLiteral("Unit2.form"), form);
+    return dir.write(projectName,
+                     QStringLiteral("[Files]\r\nFile1=%1\r\nLanguage1=%3\r\nFile2=%2\r\n"
+                                    "Language2=%3\r\nFileCount=2\r\nMainUnit=Unit1\r\n")
+                         .arg(QLatin1String(d.mainFile), QLatin1String(d.formFile))
+                         .arg(d.language)
+                         .toUtf8());
+}
+
+} // namespace quenvaris::testing
