@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 
 namespace quenvaris::platform {
 
@@ -45,6 +46,10 @@ double oleNow()
     if ((cached >> 20) == quarter) {
         offsetSeconds = (cached & 0xFFFFF) - 0x80000;
     } else {
+        // Qt's local-time conversion resets the C library's time-zone state under a lock that
+        // race checkers do not see: worker threads take turns here under one they do see.
+        static std::mutex lookup;
+        const std::lock_guard lock(lookup);
         offsetSeconds = QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc();
         cache.store((quarter << 20) | (offsetSeconds + 0x80000), std::memory_order_relaxed);
     }

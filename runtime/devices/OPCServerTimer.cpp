@@ -3,7 +3,6 @@
 #include "runtime/component/Cursor.h"
 #include "runtime/devices/ReadRoundPool.h"
 
-#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -240,7 +239,7 @@ void TIDEComponentOPCServerTimer::startRound()
     }
     round->list->reserve(int(round->items.size()));
     fTask = round;
-    readRoundPool().start([round, this] { runRound(round, this); });
+    startReadRound([round, this] { runRound(round, this); });
 }
 
 void TIDEComponentOPCServerTimer::runRound(const std::shared_ptr<ReadRound> &round,

@@ -1,3 +1,5 @@
+#include "runtime/devices/ReadRoundPool.h"
+
 #include "support/FakeRunContext.h"
 #include "support/GatedDevice.h"
 #include "support/TempDir.h"
@@ -5,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QThreadPool>
 
 #include <thread>
 
@@ -264,6 +267,39 @@ TEST_F(Polling, DestroyingReportsTheForcedDestructionFirstInARun)
     EXPECT_EQ(run.reports[0].operation, ropComponentForceDestroy);
     EXPECT_EQ(run.reports[1].operation, ropComponentDestroying);
     EXPECT_EQ(run.reports.back().operation, ropComponentDestroyed);
+}
+
+// More rounds than the pool has threads: the rest wait in the pool's queue and run on threads
+// that served a round before. Run under ThreadSanitizer, whose report would name any hand-over
+// it cannot see.
+TEST_F(Polling, MoreRoundsThanPoolThreadsAllRunAndAllAreHandedOver)
+{
+    const int count = readRoundPool().maxThreadCount() + 8;
+    std::vector<qtest::GatedDevice *> devices;
+    int delivered = 0;
+    for (int i = 0; i < count; ++i) {
+        auto *d = platform::createComponent<qtest::GatedDevice>(nullptr);
+        d->addItems(2);
+        d->SetUpdateRate(0);
+        d->GetOPCServer()->SetOnMyDatachange(
+            [&](QObject *, const TMyOPCItemList &list) { delivered += list.Count(); });
+        devices.push_back(d);
+    }
+    for (int wave = 1; wave <= 2; ++wave) {
+        SCOPED_TRACE(wave);
+        for (qtest::GatedDevice *d : devices) {
+            d->closeGate();
+            d->OnTimer();
+        }
+        qtest::spin(20);
+        for (qtest::GatedDevice *d : devices)
+            d->openGate();
+        EXPECT_TRUE(qtest::waitUntil([&] { return delivered == wave * 2 * count; }, 20000));
+    }
+    for (qtest::GatedDevice *d : devices) {
+        EXPECT_EQ(d->reads, 4);
+        d->free();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/TempDir.h"
 #include "support/Waiting.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -52,6 +53,20 @@ TIDEComponentOPCServerTimer *pollingDevice(const QMetaObject *meta, platform::Co
     device->SetUpdateRate(1);
     device->SetActive(true);
     return device;
+}
+
+// Runs the event loop until a pool round of the device is under way; without pauses, as a
+// short round would end within one.
+bool untilRoundRuns(TIDEComponentOPCServerTimer *device)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!device->isRoundRunning()) {
+        if (timer.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
 }
 
 enum class Teardown { Free, FormFreed, OwnerDeleted };
@@ -100,11 +115,10 @@ TEST_P(PollingTeardown, StopsTheReadRoundBeforeAnyPartOfTheDeviceGoes)
             auto *form = platform::createComponent<TestForm>(nullptr);
             TIDEComponentOPCServerTimer *device = pollingDevice(meta, form);
             QPointer<QObject> alive(device);
-            if (device->ReadInMainThread()) {
+            if (device->ReadInMainThread())
                 qtest::spin(2);
-            } else {
-                ASSERT_TRUE(qtest::waitUntil([&] { return device->isRoundRunning(); }, 2000));
-            }
+            else
+                ASSERT_TRUE(untilRoundRuns(device));
             tearDown(device, form);
             EXPECT_TRUE(alive.isNull());
         }
