@@ -22,6 +22,7 @@ fi
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENVARIS_SANITIZE=ON \
     "${launcher[@]}" >/dev/null
+./scripts/check-library-graph.sh build/asan
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300
 
