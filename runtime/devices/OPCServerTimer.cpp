@@ -34,9 +34,10 @@ QString failureText(const std::exception_ptr &failure)
 
 } // namespace
 
-// One read round on the pool, shared by the main thread and the worker. The worker writes the
-// list and the failure before it sets `pending` and `finished`; the main thread reads them only
-// after it has seen those.
+// One read round on the pool, shared by the main thread and the worker. The main thread sets
+// the round up before startReadRound() queues it under a lock the worker takes to fetch it. The
+// worker writes the list and the failure before it sets `pending` and `finished`; the main
+// thread reads them only after it has seen those.
 struct TIDEComponentOPCServerTimer::ReadRound
 {
     std::vector<TMyOPCItem *> items; // taken on the main thread when the round starts
