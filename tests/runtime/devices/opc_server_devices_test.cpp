@@ -3,6 +3,7 @@
 
 #include "runtime/component/Attributes.h"
 #include "runtime/controls/MyGear.h"
+#include "runtime/controls/MyLed.h"
 #include "runtime/devices/MyArduinoOPCServer.h"
 #include "runtime/devices/MyKasslSimOPCServer.h"
 #include "runtime/devices/MySimpleInstallation.h"
@@ -14,6 +15,9 @@
 #include "platform/streaming/ComponentText.h"
 
 #include "support/FakeEngine.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -216,6 +220,60 @@ TEST_F(OPCServerDevices, TurningABoundDialWritesTheRampWhichGoesOnFromThere)
     EXPECT_TRUE(qtest::waitUntil([&] { return ramp->Value().realValue() > 95; }));
     // The ramp starts again at its top, and the dial follows it down.
     EXPECT_TRUE(qtest::waitUntil([&] { return gear->Value() < 10; }));
+}
+
+TEST_F(OPCServerDevices, AWriteRefusedWhileTheUserWorksAControlBecomesTheDevicesStatus)
+{
+    auto *device = platform::createComponent<TMyKasslSimOPCServer>(form);
+    device->setName(QStringLiteral("Sim1"));
+    auto *gear = platform::createComponent<TMyGear>(form);
+    gear->setName(QStringLiteral("Gear1"));
+    auto *led = platform::createComponent<TMyLed>(form);
+    led->setName(QStringLiteral("Led1"));
+    led->resize(40, 40);
+    TMyOPCGroup *group = device->OPCGroups()->Add(QStringLiteral("default"));
+    group->SetIsActive(false); // no rounds: the controls write only what the user does
+    TMyOPCItem *real = group->OPCItems()->AddItem(QStringLiteral("Random.Real8"));
+    TMyOPCItem *boolean = group->OPCItems()->AddItem(QStringLiteral("Random.Boolean"));
+    device->AddGUIItem(real, gear, gear->name());
+    device->AddGUIItem(boolean, led, led->name());
+    device->SetActive(true);
+    real->SetReading(Variant(10.0), kQualityGood, 0);
+    boolean->SetReading(Variant(false), kQualityGood, 0);
+    gear->ReceiveOPCItem(real);
+    led->ReceiveOPCItem(boolean);
+
+    struct Case
+    {
+        QWidget *control;
+        std::function<void()> work; // events the user makes, posted to the event loop
+        QString status;
+    };
+    const Case cases[] = {
+        {gear,
+         [&] {
+             QCoreApplication::postEvent(
+                 gear, new QKeyEvent(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier));
+         },
+         "Gear1: Cannot write Items: Random.Real8 is read only"},
+        {led,
+         [&] {
+             for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                 QCoreApplication::postEvent(
+                     led, new QMouseEvent(type, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton,
+                                          Qt::LeftButton, Qt::NoModifier));
+         },
+         "Led1: Cannot write Items: Random.Boolean is read only"},
+    };
+    for (const Case &c : cases) {
+        const size_t before = engine.reports.size();
+        c.work();
+        // A failure let out of an event handler would leave processEvents() here.
+        EXPECT_NO_THROW(qtest::spin(30)) << c.control->objectName().toStdString();
+        ASSERT_GT(engine.reports.size(), before) << c.control->objectName().toStdString();
+        EXPECT_EQ(engine.reports.back().name, QStringLiteral("Sim1"));
+        EXPECT_EQ(engine.reports.back().text, c.status);
+    }
 }
 
 TEST_F(OPCServerDevices, AFormFileWithTheSimulationDeviceComesBackActiveInARun)
