@@ -175,7 +175,8 @@ void OPCDAConnection::dataChange(Handle, const std::vector<ItemChange> &changes)
             continue;
         auto entry = m_items.find(byHandle->second);
         TMyOPCItem *item = entry == m_items.end() ? nullptr : entry->second.item.data();
-        if (!item)
+        // A report queued before the item or its group was deactivated is not delivered.
+        if (!item || !item->IsActive() || !item->Group() || !item->Group()->IsActive())
             continue;
         item->SetReading(change.value, change.quality, change.timeStamp);
         list.Add(item);

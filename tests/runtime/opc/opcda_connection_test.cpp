@@ -104,14 +104,17 @@ TEST_F(OPCDAConnectionTest, ItemsAndGroupsFollowTheirActivationAndIdOnTheServer)
     device->server->SetActive(true);
     ASSERT_TRUE(qtest::waitUntil([&] { return received(QStringLiteral("Counter.Int4")) >= 2; }));
 
+    // Reports queued before a deactivation are not delivered after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     item(QStringLiteral("Counter.Int4"))->SetIsActive(false);
-    settle();
+    log.clear();
     qtest::spin(60);
     EXPECT_TRUE(log.empty());
 
-    group->SetIsActive(false);
     item(QStringLiteral("Counter.Int4"))->SetIsActive(true);
-    settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    group->SetIsActive(false);
+    log.clear();
     qtest::spin(60);
     EXPECT_TRUE(log.empty());
 
