@@ -65,16 +65,24 @@ Server &Client::server()
 
 Handle Client::addGroup(int updateRate, bool active)
 {
-    // Reports are posted to this object; they stop before it goes (removeGroup), and any
-    // still queued then are dropped with it.
+    // Reports stop before this object goes (removeGroup), and a call still queued then is
+    // dropped with it.
     const Handle group = server().addGroup(
-        updateRate, active, [this](Handle g, std::vector<ItemChange> changes) {
-            QMetaObject::invokeMethod(
-                this, [this, g, changes = std::move(changes)] { deliver(g, changes); },
-                Qt::QueuedConnection);
-        });
+        updateRate, active,
+        [this](Handle g, std::vector<ItemChange> changes) { receive(g, std::move(changes)); });
     m_groups.insert(group);
     return group;
+}
+
+void Client::receive(Handle group, std::vector<ItemChange> changes)
+{
+    std::lock_guard lock(m_inboxLock);
+    const bool wasEmpty = m_inbox.empty();
+    m_inbox.push_back({group, std::move(changes)});
+    // Queued under the lock, which deliverReports() takes: so the queued event, which the
+    // main thread frees, is made before anything there touches it, as race checkers see it.
+    if (wasEmpty)
+        QMetaObject::invokeMethod(this, "deliverReports", Qt::QueuedConnection);
 }
 
 void Client::removeGroup(Handle group)
@@ -117,23 +125,33 @@ void Client::writeAsync(Handle group, Handle item, const Variant &value)
         throw OpcError(QStringLiteral("Cannot write Items: ") + refused);
 }
 
-void Client::deliver(Handle group, const std::vector<ItemChange> &changes)
+void Client::deliverReports()
 {
-    // A report queued before its group was removed is not delivered.
-    if (!m_groups.count(group) || !m_handler)
-        return;
-    const DataChangeHandler handler = m_handler; // the handler may replace itself
-    QPointer<Client> self(this);
-    ++m_delivering;
-    try {
-        handler(group, changes);
-    } catch (const std::exception &e) {
-        qWarning("OPC data change of %s failed: %s", qPrintable(m_progId), e.what());
-    } catch (...) {
-        qWarning("OPC data change of %s failed", qPrintable(m_progId));
+    std::vector<Report> reports;
+    {
+        std::lock_guard lock(m_inboxLock);
+        reports.swap(m_inbox);
     }
-    if (self)
-        --m_delivering;
+    QPointer<Client> self(this);
+    for (const Report &report : reports) {
+        // Nothing more once a handler has deleted the client; reports of groups removed
+        // since are dropped.
+        if (!self)
+            return;
+        if (!m_groups.count(report.group) || !m_handler)
+            continue;
+        const DataChangeHandler handler = m_handler; // the handler may replace itself
+        ++m_delivering;
+        try {
+            handler(report.group, report.changes);
+        } catch (const std::exception &e) {
+            qWarning("OPC data change of %s failed: %s", qPrintable(m_progId), e.what());
+        } catch (...) {
+            qWarning("OPC data change of %s failed", qPrintable(m_progId));
+        }
+        if (self)
+            --m_delivering;
+    }
 }
 
 } // namespace quenvaris::platform::opcda

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 
 namespace quenvaris::platform::opcda {
@@ -51,14 +52,26 @@ public:
     bool isDelivering() const { return m_delivering > 0; }
 
 private:
+    struct Report
+    {
+        Handle group;
+        std::vector<ItemChange> changes;
+    };
+
     Server &server();
-    void deliver(Handle group, const std::vector<ItemChange> &changes);
+    // On the server's thread: keeps the report and, when the inbox was empty, queues a call
+    // of deliverReports(). The call carries nothing; the reports pass through the inbox's
+    // lock, which race checkers see (Qt's event queue is not instrumented).
+    void receive(Handle group, std::vector<ItemChange> changes);
+    Q_INVOKABLE void deliverReports();
 
     QString m_progId;
     std::shared_ptr<Server> m_server;
     std::set<Handle> m_groups;
     DataChangeHandler m_handler;
     int m_delivering = 0;
+    std::mutex m_inboxLock;
+    std::vector<Report> m_inbox;
 };
 
 } // namespace quenvaris::platform::opcda

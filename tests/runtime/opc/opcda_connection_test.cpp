@@ -76,10 +76,11 @@ TEST_F(OPCDAConnectionTest, ServerReportsSetTheItemsAndGoThroughTheFanOutOnTheMa
     for (Qt::HANDLE thread : threads)
         EXPECT_EQ(thread, qApp->thread()->currentThreadId());
 
-    // The first round brings both items; later ones only the counter, which changes.
-    ASSERT_GE(log.size(), 4u);
-    EXPECT_EQ(log.front(), QStringLiteral("start 2"));
+    // Both items come at first, in one round or two; later only the counter, which changes.
     EXPECT_EQ(received(QStringLiteral("Memory.Int4")), 1);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_TRUE(log.front().startsWith(QLatin1String("start ")));
+    EXPECT_TRUE(log.back().startsWith(QLatin1String("end ")));
     TMyOPCItem *counter = item(QStringLiteral("Counter.Int4"));
     // The server's canonical type replaces the one the item had.
     EXPECT_EQ(counter->CanonicalDatatype(), platform::vt::I4);
