@@ -2,8 +2,10 @@
 
 #include "platform/opcda/OpcError.h"
 #include "platform/opcda/ServerRegistry.h"
+#include "platform/variant/OleDate.h"
 
 #include <QSysInfo>
+#include <QDateTime>
 #include <QPointer>
 
 namespace quenvaris::platform::opcda {
@@ -78,6 +80,21 @@ void Client::receive(Handle group, std::vector<ItemChange> changes)
 {
     std::lock_guard lock(m_inboxLock);
     const bool wasEmpty = m_inbox.empty();
+    // While the main thread is busy, a group's reports merge into one with each item's latest
+    // value, so that what waits stays as small as the group.
+    for (Report &waiting : m_inbox) {
+        if (waiting.group != group)
+            continue;
+        for (ItemChange &change : changes) {
+            auto same = std::find_if(waiting.changes.begin(), waiting.changes.end(),
+                                     [&](const ItemChange &c) { return c.item == change.item; });
+            if (same != waiting.changes.end())
+                *same = std::move(change);
+            else
+                waiting.changes.push_back(std::move(change));
+        }
+        return;
+    }
     m_inbox.push_back({group, std::move(changes)});
     // Queued under the lock, which deliverReports() takes: so the queued event, which the
     // main thread frees, is made before anything there touches it, as race checkers see it.
@@ -131,6 +148,13 @@ void Client::deliverReports()
     {
         std::lock_guard lock(m_inboxLock);
         reports.swap(m_inbox);
+    }
+    // Stamped here: local time comes from the time-zone data, which this thread alone reads.
+    const qint64 nowUtcMs = QDateTime::currentMSecsSinceEpoch();
+    const double now = oleNow();
+    for (Report &report : reports) {
+        for (ItemChange &change : report.changes)
+            change.timeStamp = now - double(nowUtcMs - change.timeUtcMs) / 86400000.0;
     }
     QPointer<Client> self(this);
     for (const Report &report : reports) {

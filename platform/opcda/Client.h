@@ -59,7 +59,8 @@ private:
     };
 
     Server &server();
-    // On the server's thread: keeps the report and, when the inbox was empty, queues a call
+    // On the server's thread: keeps the report (merged into one of the same group that still
+    // waits) and, when the inbox was empty, queues a call
     // of deliverReports(). The call carries nothing; the reports pass through the inbox's
     // lock, which race checkers see (Qt's event queue is not instrumented).
     void receive(Handle group, std::vector<ItemChange> changes);

@@ -22,7 +22,8 @@ struct ItemChange
     Handle item = 0;
     Variant value;
     int quality = 0;
-    double timeStamp = 0; // OLE Automation date
+    qint64 timeUtcMs = 0; // set by the server: milliseconds since 1970 in UTC
+    double timeStamp = 0; // set by the client on its thread: the local OLE Automation date
 };
 
 // Receives one group's report. A server calls it on a thread of its own.

@@ -1,6 +1,7 @@
 #include "SimulationServer.h"
 
-#include "platform/variant/OleDate.h"
+#include <QDateTime>
+
 #include "platform/variant/VariantChangeType.h"
 
 namespace quenvaris::platform::opcda {
@@ -234,7 +235,9 @@ void SimulationServer::run()
 void SimulationServer::update(Handle handle, Group &group)
 {
     std::vector<ItemChange> changes;
-    const double now = oleNow();
+    // UTC as OPC DA stamps it; local time would need the time-zone data, which only the
+    // client's thread reads.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     for (auto &[itemHandle, entry] : group.items) {
         if (!entry.active)
             continue;
@@ -247,7 +250,7 @@ void SimulationServer::update(Handle handle, Group &group)
         if (entry.reportedVersion == item.version)
             continue;
         entry.reportedVersion = item.version;
-        changes.push_back({itemHandle, item.value, kQualityGood, now});
+        changes.push_back({itemHandle, item.value, kQualityGood, now, 0});
     }
     if (!changes.empty() && group.sink)
         group.sink(handle, std::move(changes));

@@ -1,6 +1,7 @@
 #include "platform/opcda/Client.h"
 #include "platform/opcda/OpcError.h"
 #include "platform/opcda/ServerRegistry.h"
+#include "platform/variant/OleDate.h"
 
 #include "support/WaitUntil.h"
 
@@ -33,6 +34,7 @@ struct Seen
     std::map<Handle, std::vector<Variant>> values;
     int reports = 0;
     bool offThread = false;
+    double lastTimeStamp = 0;
 
     Client::DataChangeHandler handler()
     {
@@ -40,8 +42,10 @@ struct Seen
             ++reports;
             if (QThread::currentThread() != qApp->thread())
                 offThread = true;
-            for (const ItemChange &change : changes)
+            for (const ItemChange &change : changes) {
                 values[change.item].push_back(change.value);
+                lastTimeStamp = change.timeStamp;
+            }
         };
     }
     bool has(Handle item, const Variant &value) const
@@ -64,6 +68,8 @@ TEST(Client, ReportsOfTheServersThreadAreDeliveredOnTheClientsThread)
     ASSERT_TRUE(counter.error.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return seen.values[counter.handle].size() >= 3; }));
     EXPECT_FALSE(seen.offThread);
+    // Stamped in local time as an OLE date, a moment ago.
+    EXPECT_NEAR(seen.lastTimeStamp, oleNow(), 1.0 / 24 / 60);
 }
 
 TEST(Client, AServerThatIsNotRegisteredOrOnAnotherComputerCannotBeConnected)
@@ -124,6 +130,38 @@ TEST(Client, AReportQueuedBeforeItsGroupWasRemovedIsNotDelivered)
     client.removeGroup(group);
     QCoreApplication::processEvents();
     EXPECT_EQ(seen.reports, 0);
+}
+
+TEST(Client, ReportsThatWaitForTheClientsThreadMergeKeepingEachItemsLatestValue)
+{
+    Client client;
+    std::vector<std::vector<ItemChange>> reports;
+    client.setDataChangeHandler(
+        [&](Handle, const std::vector<ItemChange> &changes) { reports.push_back(changes); });
+    client.connectToServer(simulationProgId());
+    const Handle group = client.addGroup(10, true);
+    const Handle counter = client.addItem(group, QStringLiteral("Counter.Int4"), true).handle;
+    const Handle memory = client.addItem(group, QStringLiteral("Memory.Int4"), true).handle;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150)); // the main thread is busy
+    QCoreApplication::processEvents();
+    // One report (a second only if the server updated while the first was delivered).
+    ASSERT_GE(reports.size(), 1u);
+    ASSERT_LE(reports.size(), 2u);
+    const std::vector<ItemChange> merged = reports.front();
+    ASSERT_EQ(merged.size(), 2u);
+    const auto valueOf = [](const std::vector<ItemChange> &changes, Handle item) {
+        for (const ItemChange &change : changes) {
+            if (change.item == item)
+                return change.value.signedValue();
+        }
+        return qint64(-1);
+    };
+    EXPECT_EQ(valueOf(merged, memory), 0);
+    const qint64 latest = valueOf(merged, counter);
+    EXPECT_GE(latest, 5) << "the reports of many updates merged";
+    // Nothing was lost in between: the next report goes on from the merged value.
+    ASSERT_TRUE(waitUntil([&] { return reports.size() >= 2; }));
+    EXPECT_EQ(valueOf(reports[1], counter), latest + 1);
 }
 
 TEST(Client, AClientDeletedWithReportsQueuedLeavesNothingBehind)

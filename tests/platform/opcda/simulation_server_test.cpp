@@ -1,5 +1,7 @@
 #include "platform/opcda/SimulationServer.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -91,6 +93,7 @@ TEST(SimulationServer, ChangingItemsAreReportedAtEachUpdateAndKeptItemsOnlyWhenT
 {
     SimulationServer server;
     Reports reports;
+    const qint64 start = QDateTime::currentMSecsSinceEpoch();
     const Handle group = server.addGroup(20, true, reports.sink());
     const Handle counter = server.addItem(group, QStringLiteral("Counter.Int4"), true).handle;
     const Handle memory = server.addItem(group, QStringLiteral("Memory.Int4"), true).handle;
@@ -111,7 +114,8 @@ TEST(SimulationServer, ChangingItemsAreReportedAtEachUpdateAndKeptItemsOnlyWhenT
         ASSERT_NE(change, nullptr) << "the counter changes at every update";
         EXPECT_EQ(change->value.type(), vt::I4);
         EXPECT_EQ(change->quality, 192);
-        EXPECT_GT(change->timeStamp, 40000.0);
+        EXPECT_GE(change->timeUtcMs, start);
+        EXPECT_LE(change->timeUtcMs, QDateTime::currentMSecsSinceEpoch());
         if (lastCount >= 0) { // the counter goes up by one per update: no update is skipped
             EXPECT_EQ(change->value.signedValue(), lastCount + 1);
         }

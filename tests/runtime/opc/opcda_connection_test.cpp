@@ -3,6 +3,8 @@
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/OPCDAConnection.h"
 
+#include "platform/variant/OleDate.h"
+
 #include "support/FakeEngine.h"
 #include "support/WaitUntil.h"
 
@@ -86,6 +88,7 @@ TEST_F(OPCDAConnectionTest, ServerReportsSetTheItemsAndGoThroughTheFanOutOnTheMa
     EXPECT_EQ(counter->CanonicalDatatype(), platform::vt::I4);
     EXPECT_EQ(counter->Value().type(), platform::vt::I4);
     EXPECT_EQ(counter->Quality(), kQualityGood);
+    EXPECT_NEAR(counter->TimeStamp(), platform::oleNow(), 1.0 / 24 / 60);
     EXPECT_EQ(item(QStringLiteral("Memory.Int4"))->Value(), Variant(0));
 }
 
