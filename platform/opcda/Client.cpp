@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace quenvaris::platform::opcda {
 
 namespace {

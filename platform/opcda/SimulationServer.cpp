@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 #include "platform/variant/VariantChangeType.h"
 
 namespace quenvaris::platform::opcda {
@@ -252,8 +254,13 @@ void SimulationServer::update(Handle handle, Group &group)
         entry.reportedVersion = item.version;
         changes.push_back({itemHandle, item.value, kQualityGood, now, 0});
     }
-    if (!changes.empty() && group.sink)
+    if (changes.empty() || !group.sink)
+        return;
+    // A client that fails to take a report misses it; the server's thread goes on.
+    try {
         group.sink(handle, std::move(changes));
+    } catch (...) {
+    }
 }
 
 void SimulationServer::advance(SimItem &item)
@@ -267,7 +274,7 @@ void SimulationServer::advance(SimItem &item)
         break;
     case Behaviour::Ramp: {
         const double value = item.value.realValue() + 1;
-        next = Variant(value >= kRampTop || value < 0 ? 0.0 : value);
+        next = Variant(value >= kRampTop || value < 0 || !std::isfinite(value) ? 0.0 : value);
         break;
     }
     case Behaviour::Random:

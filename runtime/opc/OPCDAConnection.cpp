@@ -21,8 +21,9 @@ OPCDAConnection::OPCDAConnection(TMyOPCServer *server)
     : m_server(server)
     , m_client(new platform::opcda::Client)
 {
-    m_client->setDataChangeHandler(
-        [this](Handle group, const std::vector<ItemChange> &changes) { dataChange(group, changes); });
+    m_client->setDataChangeHandler([this](Handle group, const std::vector<ItemChange> &changes) {
+        dataChange(group, changes);
+    });
 }
 
 OPCDAConnection::~OPCDAConnection()

@@ -193,7 +193,9 @@ TEST(SimulationServer, WritesAreCheckedAtOnceAndTheirValuesReportedLater)
     SimulationServer server;
     Reports reports;
     const Handle group = server.addGroup(10, true, reports.sink());
-    auto add = [&](const char *id) { return server.addItem(group, QLatin1String(id), true).handle; };
+    auto add = [&](const char *id) {
+        return server.addItem(group, QLatin1String(id), true).handle;
+    };
     const Handle memoryInt = add("Memory.Int4");
     const Handle memoryByte = add("Memory.Byte");
     const Handle memoryText = add("Memory.String");

@@ -102,7 +102,8 @@ TEST_F(OPCServerDevices, ThePaletteShowsBothOnOPCServersAndTheArduinoOneAlsoOnAr
             rows << entry.page + QLatin1Char(' ') + name;
     }
     EXPECT_EQ(rows, (QStringList{"OPC Servers TMyArduinoOPCServer",
-                                 "OPC Servers TMyKasslSimOPCServer", "Arduino TMyArduinoOPCServer"}));
+                                 "OPC Servers TMyKasslSimOPCServer",
+                                 "Arduino TMyArduinoOPCServer"}));
 }
 
 TEST_F(OPCServerDevices, TheArduinoServerIsNotFoundInARunAndWritesToItsItemsAreDropped)

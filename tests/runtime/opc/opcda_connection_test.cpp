@@ -103,8 +103,8 @@ TEST_F(OPCDAConnectionTest, AnItemTheServerDoesNotKnowIsBadAndTheOthersAreStillR
 
 TEST_F(OPCDAConnectionTest, ItemsAndGroupsFollowTheirActivationAndIdOnTheServer)
 {
-    TMyOPCGroup *group =
-        addGroup(QStringLiteral("g"), {QStringLiteral("Counter.Int4"), QStringLiteral("Memory.Int4")});
+    TMyOPCGroup *group = addGroup(QStringLiteral("g"), {QStringLiteral("Counter.Int4"),
+                                                        QStringLiteral("Memory.Int4")});
     device->server->SetActive(true);
     ASSERT_TRUE(qtest::waitUntil([&] { return received(QStringLiteral("Counter.Int4")) >= 2; }));
 
@@ -145,8 +145,8 @@ TEST_F(OPCDAConnectionTest, GroupsAndItemsAddedOrRemovedWhileActiveFollowOnTheSe
     late->SetUpdateRate(10);
     late->OPCItems()->AddItem(QStringLiteral("Random.Real8"));
     ASSERT_TRUE(qtest::waitUntil([&] { return received(QStringLiteral("Random.Real8")) >= 2; }));
-    EXPECT_EQ(device->item(QStringLiteral("late"), QStringLiteral("Random.Real8"))->CanonicalDatatype(),
-              platform::vt::R8);
+    TMyOPCItem *added = device->item(QStringLiteral("late"), QStringLiteral("Random.Real8"));
+    EXPECT_EQ(added->CanonicalDatatype(), platform::vt::R8);
 
     late->OPCItems()->Remove(late->OPCItems()->GetItem(0));
     device->server->OPCGroups()->RemoveAll();
