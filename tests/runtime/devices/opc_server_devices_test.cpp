@@ -122,6 +122,36 @@ TEST_F(OPCServerDevices, TheArduinoServerIsNotFoundInARunAndWritesToItsItemsAreD
     EXPECT_TRUE(item->Value().isEmpty());
 }
 
+TEST_F(OPCServerDevices, AFormStoredActiveOnDesignLoadsWhereItsServerIsNotFound)
+{
+    platform::registerClass<platform::TComponent>();
+    platform::registerClass<TMyArduinoOPCServer>();
+    const QString text = QStringLiteral("object Form1: TComponent\r\n"
+                                        "  object Arduino1: TMyArduinoOPCServer\r\n"
+                                        "    ActivateOnDesign = True\r\n"
+                                        "  end\r\n"
+                                        "end\r\n");
+    for (bool runMode : {false, true}) {
+        engine.runMode = runMode;
+        engine.reports.clear();
+        std::unique_ptr<platform::TComponent, void (*)(platform::TComponent *)> copy(
+            static_cast<platform::TComponent *>(platform::readComponentRoot(text, nullptr)),
+            [](platform::TComponent *c) { c->free(); });
+        ASSERT_NE(copy, nullptr);
+        auto *device = qobject_cast<TMyArduinoOPCServer *>(
+            copy->findComponent(QStringLiteral("Arduino1"))->object());
+        ASSERT_NE(device, nullptr);
+        EXPECT_TRUE(device->GetActivateOnDesign());
+        EXPECT_FALSE(device->GetActive());
+        ASSERT_FALSE(engine.reports.empty());
+        EXPECT_EQ(engine.reports.back().text,
+                  QStringLiteral("Arduino1 opc server ArduinoOPCServer.1 not found"));
+        // Set by hand (the inspector), the failure reaches whoever set it.
+        EXPECT_EQ(failureOf([&] { device->SetActivateOnDesign(true); }),
+                  QStringLiteral("OPC server ArduinoOPCServer.1 not found"));
+    }
+}
+
 TEST_F(OPCServerDevices, TheItemMapOfTheSimulationIsItsBrowseListWithEveryItemInactive)
 {
     auto *device = platform::createComponent<TMyKasslSimOPCServer>(form);
