@@ -28,6 +28,25 @@ using platform::Variant;
 
 namespace {
 
+// A form read from its text, freed when it goes.
+using FormCopy = std::unique_ptr<platform::TComponent, void (*)(platform::TComponent *)>;
+
+FormCopy readForm(const QString &text)
+{
+    return FormCopy(static_cast<platform::TComponent *>(platform::readComponentRoot(text, nullptr)),
+                    [](platform::TComponent *c) {
+                        if (c)
+                            c->free();
+                    });
+}
+
+template<class T>
+T *component(platform::TComponent *root, const char *name)
+{
+    platform::Component *found = root->findComponent(QLatin1String(name));
+    return found ? qobject_cast<T *>(found->object()) : nullptr;
+}
+
 class OPCServerDevices : public ::testing::Test
 {
 protected:
@@ -134,12 +153,9 @@ TEST_F(OPCServerDevices, AFormStoredActiveOnDesignLoadsWhereItsServerIsNotFound)
     for (bool runMode : {false, true}) {
         engine.runMode = runMode;
         engine.reports.clear();
-        std::unique_ptr<platform::TComponent, void (*)(platform::TComponent *)> copy(
-            static_cast<platform::TComponent *>(platform::readComponentRoot(text, nullptr)),
-            [](platform::TComponent *c) { c->free(); });
+        const FormCopy copy = readForm(text);
         ASSERT_NE(copy, nullptr);
-        auto *device = qobject_cast<TMyArduinoOPCServer *>(
-            copy->findComponent(QStringLiteral("Arduino1"))->object());
+        auto *device = component<TMyArduinoOPCServer>(copy.get(), "Arduino1");
         ASSERT_NE(device, nullptr);
         EXPECT_TRUE(device->GetActivateOnDesign());
         EXPECT_FALSE(device->GetActive());
@@ -327,16 +343,13 @@ TEST_F(OPCServerDevices, AFormFileWithTheSimulationDeviceComesBackActiveInARun)
         << text.toStdString();
 
     engine.runMode = true;
-    std::unique_ptr<platform::TComponent, void (*)(platform::TComponent *)> copy(
-        static_cast<platform::TComponent *>(platform::readComponentRoot(text, nullptr)),
-        [](platform::TComponent *c) { c->free(); });
+    const FormCopy copy = readForm(text);
     ASSERT_NE(copy, nullptr);
-    auto *readDevice = qobject_cast<TMyKasslSimOPCServer *>(
-        copy->findComponent(QStringLiteral("Sim1"))->object());
+    auto *readDevice = component<TMyKasslSimOPCServer>(copy.get(), "Sim1");
     ASSERT_NE(readDevice, nullptr);
     EXPECT_TRUE(readDevice->GetActive());
-    auto *readLabel = qobject_cast<qtest::PlainTestReceiver *>(
-        copy->findComponent(QStringLiteral("Label1"))->object());
+    auto *readLabel = component<qtest::PlainTestReceiver>(copy.get(), "Label1");
+    ASSERT_NE(readLabel, nullptr);
     ASSERT_TRUE(qtest::waitUntil([&] { return readLabel->received >= 2; }));
     TMyOPCItem *memory = findItem(readDevice, QStringLiteral("Memory.Int4"));
     EXPECT_FALSE(memory->Active());
