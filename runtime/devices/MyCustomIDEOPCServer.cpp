@@ -33,15 +33,30 @@ void TIDEComponentOPCServerCustom::SetActive(bool value)
     try {
         fOPCServer->SetActive(value);
     } catch (...) {
-        SetNotifyInformation(name() + QStringLiteral(" opc server ") + fOPCServer->ServerName()
-                             + QStringLiteral(" not found"));
+        reportServerNotFound();
     }
+}
+
+void TIDEComponentOPCServerCustom::reportServerNotFound()
+{
+    SetNotifyInformation(name() + QStringLiteral(" opc server ") + fOPCServer->ServerName()
+                         + QStringLiteral(" not found"));
 }
 
 void TIDEComponentOPCServerCustom::SetActivateOnDesign(bool value)
 {
     fActivateOnDesign = value;
-    fOPCServer->SetActive(value);
+    if (!isLoading()) {
+        fOPCServer->SetActive(value);
+        return;
+    }
+    // A form file stored while its server was at hand must still load where the server is
+    // not (no server but the simulation is ever found here): the device stays inactive.
+    try {
+        fOPCServer->SetActive(value);
+    } catch (...) {
+        reportServerNotFound();
+    }
 }
 
 bool TIDEComponentOPCServerCustom::ReadOPCItem(TMyOPCItem *)

@@ -31,6 +31,8 @@ public:
     bool GetActive() override;
     // Activation failures become the status text "<Name> opc server <ServerName> not found".
     void SetActive(bool value) override;
+    // Activates at once. A failure to connect reaches the caller, except while the form file
+    // is read: then it becomes the status text, as with SetActive.
     virtual void SetActivateOnDesign(bool value);
     virtual bool GetActivateOnDesign() { return fActivateOnDesign; }
     bool AutoActivateOnRun() const { return fAutoActivate; }
@@ -64,6 +66,8 @@ protected:
     virtual void waitForReadRounds() {}
 
 private:
+    void reportServerNotFound();
+
     bool fAutoActivate = true;
     bool fActivateOnDesign = false;
     TMyOPCServer *fOPCServer = nullptr;
