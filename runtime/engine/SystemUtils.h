@@ -27,7 +27,7 @@ bool HasDisplay();
 bool IsProcessRunning(const QString &name);
 
 // Appends the path of every file below the folder whose name matches the mask: the folder's
-// own files first, in the order the file system lists them, then each subfolder depth first.
+// own files first, by name ignoring case, then each subfolder by name, depth first.
 // Hidden files are included; subfolders whose name begins with "." are skipped, and a folder
 // reached a second time through a link is not searched again. Adds nothing for an empty or
 // missing folder. Paths are the folder (given with or without a trailing "/") + "/" + name.
