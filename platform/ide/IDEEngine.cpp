@@ -192,6 +192,7 @@ TIDEProjectFile *TIDEEngine::NewFormUnit(TScriptLanguage language)
     TIDEProjectFile *file = NewUnit(language, false);
     const int number = file->UnitName.mid(4).toInt();
     Component *form = createDesignForm();
+    form->setDesigning(true);
     try {
         form->setName(firstFreeFormName(number));
     } catch (...) {
@@ -233,6 +234,7 @@ void TIDEEngine::loadUnit(TIDEProjectFile *file, const QString &unitPath)
         throw ProjectError(e.message());
     }
     Component *form = createDesignForm();
+    form->setDesigning(true); // before reading, so that what the text creates is designed too
     file->setForm(form); // owned from here on, freed with the file on failure
     try {
         readComponentText(text, form, formPath);
@@ -648,6 +650,16 @@ void TIDEEngine::RegisterComponent(const QString &page, const QMetaObject *compo
     });
     if (m_registerBatch == 0)
         paletteChanged();
+}
+
+void TIDEEngine::paletteChanged()
+{
+    if (!m_palette)
+        return;
+    std::vector<std::pair<QString, const QMetaObject *>> entries;
+    for (const RegisteredComponent &registered : m_registered)
+        entries.emplace_back(registered.page, registered.componentClass);
+    m_palette->rebuild(entries);
 }
 
 void TIDEEngine::SetPaletteToolbar(TIDEPaletteToolbar *toolbar)

@@ -124,7 +124,8 @@ protected:
                                  const QString &formFile) const;
     virtual QString mainUnitText(TScriptLanguage language, const QString &formUnit,
                                  const QString &formClass) const;
-    virtual void paletteChanged() {}
+    // Rebuilds the attached palette from the registrations.
+    virtual void paletteChanged();
 
     QString relativeFolder(const QString &absoluteFolder) const
     {

@@ -211,8 +211,8 @@ void TMyIDEEngine::RegisterComponentsHint()
     if (!palette)
         return;
     for (const platform::RegisteredComponent &entry : RegisteredComps())
-        palette->ButtonHints.insert(platform::Component::classNameOf(entry.componentClass),
-                                    GetPaletteHint(entry.componentClass));
+        palette->setButtonHint(platform::Component::classNameOf(entry.componentClass),
+                               GetPaletteHint(entry.componentClass));
 }
 
 void TMyIDEEngine::scripterRunningChanged(bool running)
