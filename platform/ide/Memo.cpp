@@ -239,7 +239,9 @@ int TIDEMemo::cursorColumn() const
     const long position = const_cast<TIDEMemo *>(this)->SendScintilla(SCI_GETCURRENTPOS);
     const int line = cursorLine() - 1;
     const long start = const_cast<TIDEMemo *>(this)->SendScintilla(SCI_POSITIONFROMLINE, line);
-    const QByteArray before = bytes(int(start), int(position));
+    QByteArray before = bytes(int(start), int(position));
+    if (before.endsWith('\0'))
+        before.chop(1);
     return int(QString::fromUtf8(before).size()) + 1;
 }
 
