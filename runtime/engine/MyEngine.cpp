@@ -2,7 +2,10 @@
 
 #include "runtime/component/Attributes.h"
 #include "runtime/engine/EngineInstance.h"
+#include "runtime/engine/Memo.h"
 #include "runtime/engine/MyApplication.h"
+#include "runtime/engine/MyInspector.h"
+#include "runtime/engine/ProjectTree.h"
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ScriptForm.h"
 #include "runtime/engine/Scripter.h"
@@ -73,17 +76,72 @@ platform::Component *TMyIDEEngine::createDesignForm()
 
 void TMyIDEEngine::refreshProjectTree()
 {
-    // The project tree view redraws itself from the engine's files when it is attached.
+    if (fIDEProjectTree)
+        fIDEProjectTree->Refresh();
+    // A unit that has left the project is no longer shown.
+    if (fMemo && fMemo->file() && Files().indexOf(fMemo->file()) < 0)
+        fMemo->showFile(ActiveFile());
 }
 
 void TMyIDEEngine::SetIDEProjectTree(TZELIDEProjectTree *value)
 {
     fIDEProjectTree = value;
+    if (!value) {
+        SelectedTreeFiles = nullptr;
+        return;
+    }
+    value->setIDEEngine(this);
+    QPointer<TZELIDEProjectTree> tree(value);
+    SelectedTreeFiles = [tree] {
+        return tree ? tree->selectedFiles() : std::vector<TIDEProjectFile *>{};
+    };
+}
+
+void TMyIDEEngine::SetMemo(platform::TIDEMemo *value)
+{
+    fMemo = value;
+    if (!value)
+        return;
+    if (auto *memo = qobject_cast<TMemo *>(value))
+        memo->setIDEEngine(this);
+    else
+        value->setEngine(this);
+    value->showFile(ActiveFile());
+}
+
+void TMyIDEEngine::SetInspector(platform::TIDEInspector *value)
+{
+    fInspector = value;
+    if (!value)
+        return;
+    value->setEngine(this);
+    value->OnShowRoutine = [this](TIDEProjectFile *file, const QString &, int line) {
+        showUnitLine(file, line);
+    };
+}
+
+void TMyIDEEngine::showUnitLine(TIDEProjectFile *file, int line)
+{
+    if (!file || Files().indexOf(file) < 0)
+        return;
+    if (file->ViewMode != platform::vmUnit) {
+        file->ViewMode = platform::vmUnit;
+        if (OnViewModeChanged)
+            OnViewModeChanged(this);
+    }
+    SetActiveFile(file);
+    if (fMemo) {
+        fMemo->reloadFile();
+        fMemo->gotoLine(line);
+        fMemo->setFocus();
+    }
 }
 
 void TMyIDEEngine::SetActiveFile(TIDEProjectFile *value)
 {
     TIDEEngine::SetActiveFile(value);
+    if (fMemo && fMemo->file() != value)
+        fMemo->showFile(value);
 }
 
 void TMyIDEEngine::ToggleViewMode()
@@ -217,6 +275,8 @@ void TMyIDEEngine::RegisterComponentsHint()
 
 void TMyIDEEngine::scripterRunningChanged(bool running)
 {
+    if (fMemo)
+        fMemo->setRunning(running);
     if (OnRunningChanged)
         OnRunningChanged(this, running);
     // Run mode starts with the first execution and lasts until the run ends, not only while

@@ -63,13 +63,13 @@ public:
         TIDEEngine::SetPaletteToolbar(value);
     }
     platform::TIDEInspector *GetInspector() const override { return fInspector; }
-    void SetInspector(platform::TIDEInspector *value) override { fInspector = value; }
+    void SetInspector(platform::TIDEInspector *value) override;
     QWidget *GetTabControl() const override { return fTabControl; }
     void SetTabControl(QWidget *value) override { fTabControl = value; }
     TZELIDEProjectTree *GetIDEProjectTree() const override { return fIDEProjectTree; }
     void SetIDEProjectTree(TZELIDEProjectTree *value) override;
     platform::TIDEMemo *GetMemo() const override { return fMemo; }
-    void SetMemo(platform::TIDEMemo *value) override { fMemo = value; }
+    void SetMemo(platform::TIDEMemo *value) override;
     platform::TIDEFormDesigner *GetDesigner() const override { return nullptr; }
     QString GetProjectName() const override { return ProjectName(); }
     bool ShowDesignerOptions() override { return false; }
@@ -141,6 +141,8 @@ protected:
 
 private:
     void refreshProjectTree();
+    // Shows the unit in unit view with the cursor on the line (a handler the inspector made).
+    void showUnitLine(platform::TIDEProjectFile *file, int line);
     void runInThisProcess();
     void releaseApplication(TMyApplication *application);
 
