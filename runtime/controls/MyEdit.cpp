@@ -2,6 +2,7 @@
 
 #include "ValueRules.h"
 
+#include "runtime/opc/ControlWrite.h"
 #include "runtime/opc/Item.h"
 
 #include <QKeyEvent>
@@ -145,8 +146,7 @@ void TMyEdit::changeReaction()
     if (!fEnterPressed)
         return;
     fEnterPressed = false;
-    if (fMyOPCItem)
-        fMyOPCItem->SendValueToDevice(platform::Variant(Text()));
+    sendValueFromControl(this, fMyOPCItem, platform::Variant(Text()));
 }
 
 bool TMyEdit::eventFilter(QObject *watched, QEvent *event)

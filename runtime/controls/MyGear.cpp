@@ -3,6 +3,7 @@
 #include "DialPainter.h"
 #include "ValueRules.h"
 
+#include "runtime/opc/ControlWrite.h"
 #include "runtime/opc/Item.h"
 
 #include "platform/variant/VariantText.h"
@@ -156,8 +157,7 @@ void TMyGear::ReceiveOPCItem(TMyOPCItem *item)
 
 void TMyGear::valueChangeReaction()
 {
-    if (fMyOPCItem)
-        fMyOPCItem->SendValueToDevice(platform::Variant(double(m_value)));
+    sendValueFromControl(this, fMyOPCItem, platform::Variant(double(m_value)));
 }
 
 QString TMyGear::valueText() const

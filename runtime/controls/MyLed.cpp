@@ -3,6 +3,7 @@
 #include "LampPainter.h"
 #include "ValueRules.h"
 
+#include "runtime/opc/ControlWrite.h"
 #include "runtime/opc/Item.h"
 
 #include <QMouseEvent>
@@ -119,8 +120,7 @@ void TMyLed::ReceiveOPCItem(TMyOPCItem *item)
 
 void TMyLed::clickReaction()
 {
-    if (fMyOPCItem)
-        fMyOPCItem->SendValueToDevice(platform::Variant(!m_checked));
+    sendValueFromControl(this, fMyOPCItem, platform::Variant(!m_checked));
 }
 
 void TMyLed::updateFlashTimer()

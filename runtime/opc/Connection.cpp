@@ -1,5 +1,10 @@
 #include "Connection.h"
 
+#include "runtime/opc/Item.h"
+#include "runtime/opc/OPCDAConnection.h"
+
+#include <stdexcept>
+
 namespace quenvaris::runtime {
 
 namespace {
@@ -17,7 +22,15 @@ void setRealOPCConnectionFactory(RealOPCConnectionFactory factory)
 
 std::unique_ptr<OPCConnection> createRealOPCConnection(TMyOPCServer *server)
 {
-    return realFactory() ? realFactory()(server) : nullptr;
+    if (realFactory())
+        return realFactory()(server);
+    return std::make_unique<OPCDAConnection>(server);
+}
+
+void OPCConnection::writeAsync(TMyOPCItem *item, const platform::Variant &)
+{
+    throw std::runtime_error("Cannot write Items: " + item->ItemID().toStdString()
+                             + " is on no OPC DA server");
 }
 
 } // namespace quenvaris::runtime

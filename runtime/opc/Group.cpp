@@ -57,6 +57,24 @@ TMyOPCGroup::TMyOPCGroup()
     : m_items(new TMyOPCItems(this))
 {}
 
+void TMyOPCGroup::SetIsActive(bool value)
+{
+    if (value == m_isActive)
+        return;
+    m_isActive = value;
+    if (TMyOPCServer *server = Server())
+        server->groupChanged(this);
+}
+
+void TMyOPCGroup::SetUpdateRate(int value)
+{
+    if (value == m_updateRate)
+        return;
+    m_updateRate = value;
+    if (TMyOPCServer *server = Server())
+        server->groupChanged(this);
+}
+
 TMyOPCServer *TMyOPCGroup::Server() const
 {
     auto *groups = qobject_cast<TMyOPCGroups *>(collection());

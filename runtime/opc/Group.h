@@ -55,10 +55,11 @@ public:
     QString Name() const { return m_name; }
     void SetName(const QString &value) { m_name = value; }
     bool IsActive() const { return m_isActive; }
-    void SetIsActive(bool value) { m_isActive = value; }
+    // On an active real server the group follows its new activation and rate there.
+    void SetIsActive(bool value);
     // The rate an OPC DA server applies; polling devices read at their own rate.
     int UpdateRate() const { return m_updateRate; }
-    void SetUpdateRate(int value) { m_updateRate = value; }
+    void SetUpdateRate(int value);
     double DeadBand() const { return m_deadBand; }
     void SetDeadBand(double value) { m_deadBand = value; }
     int LocaleId() const { return m_localeId; }

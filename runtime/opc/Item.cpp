@@ -10,6 +10,8 @@
 #include "platform/variant/VariantChangeType.h"
 #include "platform/variant/VariantText.h"
 
+#include <stdexcept>
+
 namespace quenvaris::runtime {
 
 using platform::Variant;
@@ -187,6 +189,15 @@ void TMyOPCItem::SendValueToDevice(const Variant &value)
 {
     if (auto *sender = platform::supports<ISenderItemValue>(OwningDevice()))
         sender->SendItemValue(this, value);
+}
+
+void TMyOPCItem::WriteAsync(const Variant &value)
+{
+    TMyOPCServer *server = OwningServer();
+    if (!server || !server->isConnected())
+        throw std::runtime_error("Cannot write Items: " + m_itemId.toStdString()
+                                 + " (the OPC server is not connected)");
+    server->connection()->writeAsync(this, value);
 }
 
 } // namespace quenvaris::runtime

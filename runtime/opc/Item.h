@@ -97,6 +97,11 @@ public:
     // The owning device's role, or none; the write hands the value to the owning device.
     IZELCustomDevice *Device() const;
     void SendValueToDevice(const platform::Variant &value);
+    // The OPC client's asynchronous write of this item on its server, with no quality and no
+    // time stamp: returns before the server has written, and the item's value changes when the
+    // server reports it back. A refused write, or an item on no connected server, raises an
+    // error whose text begins "Cannot write Items:".
+    void WriteAsync(const platform::Variant &value);
 
     TMyOPCGroup *Group() const;
     TMyOPCServer *OwningServer() const;

@@ -226,6 +226,12 @@ void TMyOPCServer::itemChanged(TMyOPCItem *item)
         m_connection->updateItem(item);
 }
 
+void TMyOPCServer::groupChanged(TMyOPCGroup *group)
+{
+    if (isConnected())
+        m_connection->updateGroup(group);
+}
+
 void TMyOPCServer::prepareRemoval()
 {
     if (m_fanOutDepth > 0)

@@ -101,6 +101,7 @@ public:
     bool isConnected() const { return m_active && m_connection; }
     OPCConnection *connection() const { return m_connection.get(); }
     void itemChanged(TMyOPCItem *item);
+    void groupChanged(TMyOPCGroup *group);
 
     // Called before groups or items are removed: a polling device waits here for its read
     // round. Removal during a fan-out of this server is refused (it would pull items from

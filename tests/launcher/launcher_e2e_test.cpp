@@ -28,6 +28,7 @@ struct DemoCase
 {
     const char *name;
     std::vector<Shown> shown;
+    const char *folder = QUENVARIS_DEMOS_FOLDER; // holds the project's folder
 };
 
 const DemoCase kDemos[] = {
@@ -52,6 +53,12 @@ const DemoCase kDemos[] = {
       {"Form2.EditLimit.Text", "^0$"},
       {"Form2.TreeLive.Rows", "^([2-9]|\\d{2,})$"},
       {"Form2.lblDialNote.Caption", "^The dial stands at \\d+$"}}},
+    // The simulation OPC server's ramp on a dial, which writes back where it stands.
+    {"SimDial",
+     {{"Form2.GearRamp.Value", "^[1-9]\\d*$"},
+      {"Form2.lblCounter.Caption", "^[1-9]\\d*$"},
+      {"Form2.lblDialNote.Caption", "^The dial stands at [1-9]\\d*$"}},
+     QUENVARIS_TEST_PROJECTS_FOLDER},
 };
 
 constexpr int kRunMs = 5000;
@@ -143,7 +150,7 @@ TEST_P(LauncherRun, ShowsTheDevicesValuesAndEndsWhenTheFormClosesLeavingTheProje
     const QString name = QString::fromLatin1(demo.name);
     // Blanks in the path: the project is one argument all the same.
     const QString folder = dir.file(QStringLiteral("my demos/") + name);
-    copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/") + name, folder);
+    copyFolder(QString::fromUtf8(demo.folder) + QLatin1Char('/') + name, folder);
     const Files before = projectFiles(folder);
     ASSERT_TRUE(before.contains(name + QStringLiteral(".IoT")));
     const QString statusFile = scratch.file(QStringLiteral("status.txt"));

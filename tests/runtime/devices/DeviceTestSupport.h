@@ -5,9 +5,7 @@
 
 #include "platform/variant/OleDate.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "support/WaitUntil.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -15,27 +13,6 @@
 #include <stdexcept>
 
 namespace quenvaris::testing {
-
-// Runs the event loop until the condition holds or the time is up; answers the condition.
-template<class Condition>
-bool waitUntil(Condition condition, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// Lets the event loop run for a while.
-inline void spin(int ms)
-{
-    waitUntil([] { return false; }, ms);
-}
 
 // A polling device whose reads can be held at a gate, fail, or answer false, and that counts
 // what its rounds do; every item read gets the number of its round as value.

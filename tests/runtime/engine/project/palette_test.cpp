@@ -24,12 +24,14 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
             pages << entry.page;
         classes << Component::classNameOf(entry.componentClass);
     }
-    EXPECT_EQ(pages, (QStringList{"Installation", "Devices", "Installation Visual Controls",
-                                  "Standard Visual Controls", "Standard Action Controls"}));
+    EXPECT_EQ(pages, (QStringList{"Installation", "Devices", "OPC Servers", "Arduino",
+                                  "Installation Visual Controls", "Standard Visual Controls",
+                                  "Standard Action Controls"}));
     EXPECT_EQ(classes, (QStringList{"TMySimpleInstallation", "TMyTestDevice", "TMyBigDevice",
-                                    "TMySystemInformation", "TMyInstallationTree", "TMyLabel",
-                                    "TMyPanel", "TMyGradient", "TMyChart", "TMyLed", "TMyGear",
-                                    "TMyEdit"}));
+                                    "TMySystemInformation", "TMyArduinoOPCServer",
+                                    "TMyKasslSimOPCServer", "TMyArduinoOPCServer",
+                                    "TMyInstallationTree", "TMyLabel", "TMyPanel", "TMyGradient",
+                                    "TMyChart", "TMyLed", "TMyGear", "TMyEdit"}));
     for (const QString &name : classes)
         EXPECT_TRUE(quenvaris::platform::ClassRegistry::instance().contains(name)) << name.toStdString();
     EXPECT_TRUE(quenvaris::platform::ClassRegistry::instance().contains("TLineSeries"));
@@ -37,6 +39,7 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
     EXPECT_EQ(palette.hintFor("TMyLabel"), "Component: TMyLabel\r\n\r\nSimple label");
     EXPECT_EQ(palette.hintFor("TMyChart"), "Component: TMyChart");
     EXPECT_EQ(palette.hintFor("TMyGradient"), "Component: TMyGradient");
+    EXPECT_EQ(palette.hintFor("TMyKasslSimOPCServer"), "Component: TMyKasslSimOPCServer");
     EXPECT_EQ(palette.hintFor("TMySimpleInstallation"),
               "Component: TMySimpleInstallation\r\n\r\nBasic installation. Get data from devices and "
               "send to visual controls and databases");

@@ -1,0 +1,189 @@
+#include "platform/opcda/Client.h"
+#include "platform/opcda/OpcError.h"
+#include "platform/opcda/ServerRegistry.h"
+
+#include "support/WaitUntil.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+using namespace quenvaris::platform;
+using namespace quenvaris::platform::opcda;
+using quenvaris::testing::waitUntil;
+
+namespace {
+
+QString errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const OpcError &e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
+}
+
+// The values that reports brought, by item handle, in order.
+struct Seen
+{
+    std::map<Handle, std::vector<Variant>> values;
+    int reports = 0;
+    bool offThread = false;
+
+    Client::DataChangeHandler handler()
+    {
+        return [this](Handle, const std::vector<ItemChange> &changes) {
+            ++reports;
+            if (QThread::currentThread() != qApp->thread())
+                offThread = true;
+            for (const ItemChange &change : changes)
+                values[change.item].push_back(change.value);
+        };
+    }
+    bool has(Handle item, const Variant &value) const
+    {
+        auto it = values.find(item);
+        return it != values.end()
+               && std::find(it->second.begin(), it->second.end(), value) != it->second.end();
+    }
+};
+
+TEST(Client, ReportsOfTheServersThreadAreDeliveredOnTheClientsThread)
+{
+    Client client;
+    Seen seen;
+    client.setDataChangeHandler(seen.handler());
+    client.connectToServer(QStringLiteral("dOPCSim.Kassl.Simulation"));
+    ASSERT_TRUE(client.isConnected());
+    const Handle group = client.addGroup(10, true);
+    const ItemResult counter = client.addItem(group, QStringLiteral("Counter.Int4"), true);
+    ASSERT_TRUE(counter.error.isEmpty());
+    EXPECT_TRUE(waitUntil([&] { return seen.values[counter.handle].size() >= 3; }));
+    EXPECT_FALSE(seen.offThread);
+}
+
+TEST(Client, AServerThatIsNotRegisteredOrOnAnotherComputerCannotBeConnected)
+{
+    Client client;
+    EXPECT_EQ(errorOf([&] { client.connectToServer(QStringLiteral("ArduinoOPCServer.1")); }),
+              QStringLiteral("OPC server ArduinoOPCServer.1 not found"));
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_FALSE(errorOf([&] {
+                     client.connectToServer(simulationProgId(), QStringLiteral("plant-pc-7"));
+                 }).isEmpty());
+    EXPECT_FALSE(client.isConnected());
+    client.connectToServer(simulationProgId(), QStringLiteral("localhost"));
+    EXPECT_TRUE(client.isConnected());
+}
+
+TEST(Client, CallsOnAClosedConnectionRaiseErrors)
+{
+    Client client;
+    EXPECT_FALSE(errorOf([&] { client.addGroup(100, true); }).isEmpty());
+    EXPECT_FALSE(errorOf([&] { client.browseFlat(); }).isEmpty());
+    EXPECT_TRUE(errorOf([&] { client.writeAsync(1, 1, Variant(1)); })
+                    .startsWith(QLatin1String("Cannot write Items:")));
+    client.disconnectFromServer(); // nothing to do, and no failure
+}
+
+TEST(Client, ARefusedWriteRaisesCannotWriteItemsAndAnAcceptedOneComesBackLater)
+{
+    Client client;
+    Seen seen;
+    client.setDataChangeHandler(seen.handler());
+    client.connectToServer(simulationProgId());
+    const Handle group = client.addGroup(10, true);
+    const Handle random = client.addItem(group, QStringLiteral("Random.Int4"), true).handle;
+    const Handle memory = client.addItem(group, QStringLiteral("Memory.Int4"), true).handle;
+    EXPECT_EQ(errorOf([&] { client.writeAsync(group, random, Variant(5)); }),
+              QStringLiteral("Cannot write Items: Random.Int4 is read only"));
+    EXPECT_EQ(errorOf([&] { client.writeAsync(group, memory, Variant("five")); }),
+              QStringLiteral("Cannot write Items: Memory.Int4: the value does not fit the "
+                             "item's type"));
+
+    const int reportsBefore = seen.reports;
+    EXPECT_EQ(errorOf([&] { client.writeAsync(group, memory, Variant(5)); }), QString());
+    // The write returns before anything is reported: reports come through the event loop.
+    EXPECT_EQ(seen.reports, reportsBefore);
+    EXPECT_TRUE(waitUntil([&] { return seen.has(memory, Variant(5)); }));
+}
+
+TEST(Client, AReportQueuedBeforeItsGroupWasRemovedIsNotDelivered)
+{
+    Client client;
+    Seen seen;
+    client.setDataChangeHandler(seen.handler());
+    client.connectToServer(simulationProgId());
+    const Handle group = client.addGroup(10, true);
+    client.addItem(group, QStringLiteral("Counter.Int4"), true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // reports queue up
+    client.removeGroup(group);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.reports, 0);
+}
+
+TEST(Client, AClientDeletedWithReportsQueuedLeavesNothingBehind)
+{
+    Seen seen;
+    auto client = std::make_unique<Client>();
+    client->setDataChangeHandler(seen.handler());
+    client->connectToServer(simulationProgId());
+    const Handle group = client->addGroup(10, true);
+    client->addItem(group, QStringLiteral("Counter.Int4"), true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    client.reset();
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.reports, 0);
+}
+
+TEST(Client, AHandlerThatThrowsStopsNothing)
+{
+    Client client;
+    int calls = 0;
+    client.setDataChangeHandler([&](Handle, const std::vector<ItemChange> &) {
+        EXPECT_TRUE(client.isDelivering());
+        ++calls;
+        throw std::runtime_error("receiver broke");
+    });
+    client.connectToServer(simulationProgId());
+    client.addItem(client.addGroup(10, true), QStringLiteral("Counter.Int4"), true);
+    EXPECT_TRUE(waitUntil([&] { return calls >= 3; }));
+    EXPECT_FALSE(client.isDelivering());
+}
+
+TEST(Client, ClientsOfOneServerShareItsValuesAndANewServerStartsAfresh)
+{
+    Seen seenA;
+    Seen seenB;
+    auto a = std::make_unique<Client>();
+    auto b = std::make_unique<Client>();
+    a->setDataChangeHandler(seenA.handler());
+    b->setDataChangeHandler(seenB.handler());
+    a->connectToServer(simulationProgId());
+    b->connectToServer(simulationProgId());
+    const Handle groupA = a->addGroup(10, true);
+    const Handle groupB = b->addGroup(10, true);
+    const Handle memoryA = a->addItem(groupA, QStringLiteral("Memory.Int4"), true).handle;
+    const Handle memoryB = b->addItem(groupB, QStringLiteral("Memory.Int4"), true).handle;
+    a->writeAsync(groupA, memoryA, Variant(31));
+    EXPECT_TRUE(waitUntil([&] { return seenB.has(memoryB, Variant(31)); }));
+    a.reset();
+    b.reset();
+
+    Client fresh;
+    Seen seen;
+    fresh.setDataChangeHandler(seen.handler());
+    fresh.connectToServer(simulationProgId());
+    const Handle group = fresh.addGroup(10, true);
+    const Handle memory = fresh.addItem(group, QStringLiteral("Memory.Int4"), true).handle;
+    ASSERT_TRUE(waitUntil([&] { return seen.values.count(memory) > 0; }));
+    EXPECT_EQ(seen.values[memory].front(), Variant(0));
+}
+
+} // namespace
