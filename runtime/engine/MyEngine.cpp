@@ -293,9 +293,9 @@ void TMyIDEEngine::RunMyProject(TRunMode runMode)
         runInThisProcess();
         return;
     case rmFromIDEExternally: {
-        const QString launcher = QCoreApplication::applicationDirPath()
-                                 + QStringLiteral("/QuenvarisLauncher");
-        if (!RunProgram(launcher, {GetProjectFileName()}))
+        const QString launcher = launcherProgram();
+        fLauncherProcessId = 0;
+        if (!RunProgram(launcher, {GetProjectFileName()}, &fLauncherProcessId))
             throw platform::ProjectError(
                 QStringLiteral("Cannot start the launcher \"%1\"").arg(launcher));
         return;
@@ -304,6 +304,11 @@ void TMyIDEEngine::RunMyProject(TRunMode runMode)
         runInThisProcess();
         return;
     }
+}
+
+QString TMyIDEEngine::launcherProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/QuenvarisLauncher");
 }
 
 void TMyIDEEngine::runInThisProcess()

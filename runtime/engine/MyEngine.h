@@ -40,6 +40,9 @@ public:
     // Kit side of the scripter's running changes (memo read-only, designer locked).
     void scripterRunningChanged(bool running);
     TMyApplication *currentApplication() const { return fMyApplication; }
+    // The launcher program beside this one, and the process the last external run started.
+    static QString launcherProgram();
+    qint64 LauncherProcessId() const { return fLauncherProcessId; }
     void SetActiveFirstForm();
     QStringList GetFormNames() const;
 
@@ -149,6 +152,7 @@ private:
     bool fRunMode = false;
     std::unique_ptr<TZELScripter> fZELScripter;
     TMyApplication *fMyApplication = nullptr;
+    qint64 fLauncherProcessId = 0;
     TMyApplication *fReleasedApplication = nullptr;
     TNotifyEvent fOnAppFinished;
     TNotifyEvent fOnNewProject;

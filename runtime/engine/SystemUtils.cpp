@@ -16,9 +16,19 @@
 
 namespace quenvaris::runtime {
 
-bool RunProgram(const QString &program, const QStringList &arguments)
+bool RunProgram(const QString &program, const QStringList &arguments, qint64 *processId)
 {
-    return QProcess::startDetached(program, arguments);
+    return QProcess::startDetached(program, arguments, QString(), processId);
+}
+
+bool IsProcessAlive(qint64 processId, const QString &program)
+{
+    if (processId <= 0)
+        return false;
+    // The number alone could by now belong to another program: it must still run ours.
+    const QFileInfo exe(QStringLiteral("/proc/%1/exe").arg(processId));
+    return exe.exists()
+           && exe.symLinkTarget() == QFileInfo(program).canonicalFilePath();
 }
 
 void OpenInExplorer(const QString &folder)

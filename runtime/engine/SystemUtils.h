@@ -6,8 +6,13 @@
 namespace quenvaris::runtime {
 
 // Starts the program (best an absolute path) with the arguments, detached, in the current
-// folder and without a shell, so no argument is ever interpreted. Answers whether it started.
-bool RunProgram(const QString &program, const QStringList &arguments);
+// folder and without a shell, so no argument is ever interpreted. Answers whether it started,
+// and gives the new process's number where asked.
+bool RunProgram(const QString &program, const QStringList &arguments,
+                qint64 *processId = nullptr);
+
+// Whether the process of that number still runs the program (an absolute path).
+bool IsProcessAlive(qint64 processId, const QString &program);
 
 // Opens the desktop's file manager on the folder.
 void OpenInExplorer(const QString &folder);
