@@ -13,6 +13,8 @@
 
 namespace quenvaris::platform {
 
+class TIDEFormDesignControl;
+class TIDEFormDesigner;
 class TIDEPaletteToolbar;
 
 // A project, unit or form file that cannot be opened or saved; the message names the file.
@@ -113,6 +115,23 @@ public:
     void SetPaletteToolbar(TIDEPaletteToolbar *toolbar);
     TIDEPaletteToolbar *PaletteToolbar() const { return m_palette; }
 
+    // The designer: the surface shows the active file's form while it is in form view.
+    void SetDesignControl(TIDEFormDesignControl *control);
+    TIDEFormDesignControl *DesignControl() const { return m_designControl; }
+    // The designer of the active file in form view, else none.
+    TIDEFormDesigner *Designer() const;
+    // The designer of a form unit, made (and prepared) when first asked for.
+    TIDEFormDesigner *designerOf(TIDEProjectFile *file) const;
+    void ToggleViewMode();
+    void UndoDesigner();
+    void RedoDesigner();
+    QString NextUndoDesignerAction() const;
+    QString NextRedoDesignerAction() const;
+    // Records what changed on the active form as a step of that name and marks the file modified.
+    void NotifyDesignerChange(const QString &stepName);
+    // The windowless component selected alone in the active form's designer, else none.
+    Component *singleSelectedComponent() const;
+
     // The folder "projects" of the program, where project dialogs start.
     virtual QString projectsFolder() const;
 
@@ -126,6 +145,10 @@ protected:
                                  const QString &formClass) const;
     // Rebuilds the attached palette from the registrations.
     virtual void paletteChanged();
+    // Sets up a designer when it is made: the engine answers its questions (editors, pictures).
+    virtual void prepareDesigner(TIDEFormDesigner *designer) const { (void)designer; }
+    // Shows the active file on the attached surface.
+    void showActiveFile();
 
     QString relativeFolder(const QString &absoluteFolder) const
     {
@@ -155,6 +178,7 @@ private:
     std::vector<RegisteredComponent> m_registered;
     int m_registerBatch = 0;
     TIDEPaletteToolbar *m_palette = nullptr;
+    TIDEFormDesignControl *m_designControl = nullptr;
 };
 
 } // namespace quenvaris::platform
