@@ -3,6 +3,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/PaletteToolbar.h"
 #include "platform/ide/ProjectIni.h"
+#include "platform/ide/designer/DesignerDialogs.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/streaming/ComponentText.h"
@@ -136,6 +137,8 @@ TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file) const
     if (fresh) {
         QObject::connect(designer, &TIDEFormDesigner::formChanged, designer,
                          [file] { file->Modified = true; });
+        designer->options = m_designerOptions;
+        designer->lockControls = m_lockControls;
         prepareDesigner(designer);
     }
     return designer;
@@ -191,6 +194,26 @@ void TIDEEngine::NotifyDesignerChange(const QString &stepName)
         designer->notifyChanged(stepName);
     if (m_activeFile)
         m_activeFile->Modified = true;
+}
+
+bool TIDEEngine::ShowDesignerOptions()
+{
+    if (!showDesignerOptions(m_designControl, m_designerOptions, m_lockControls))
+        return false;
+    for (const auto &file : m_files) {
+        if (file->hasDesigner()) {
+            file->Designer()->options = m_designerOptions;
+            file->Designer()->lockControls = m_lockControls;
+        }
+    }
+    if (m_designControl)
+        m_designControl->inputLayer()->update();
+    return true;
+}
+
+void TIDEEngine::ShowAlignmentPalette()
+{
+    showAlignmentPalette(m_designControl, [this] { return Designer(); });
 }
 
 Component *TIDEEngine::singleSelectedComponent() const

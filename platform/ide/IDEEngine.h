@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/ide/Dialogs.h"
 #include "platform/ide/ProjectFile.h"
+#include "platform/ide/designer/FormDesigner.h"
 
 #include <QMetaObject>
 #include <QString>
@@ -131,6 +132,9 @@ public:
     void NotifyDesignerChange(const QString &stepName);
     // The windowless component selected alone in the active form's designer, else none.
     Component *singleSelectedComponent() const;
+    // The options dialog; accepted options hold for every designer of the project.
+    bool ShowDesignerOptions();
+    void ShowAlignmentPalette();
 
     // The folder "projects" of the program, where project dialogs start.
     virtual QString projectsFolder() const;
@@ -179,6 +183,8 @@ private:
     int m_registerBatch = 0;
     TIDEPaletteToolbar *m_palette = nullptr;
     TIDEFormDesignControl *m_designControl = nullptr;
+    DesignerOptions m_designerOptions;
+    bool m_lockControls = false;
 };
 
 } // namespace quenvaris::platform

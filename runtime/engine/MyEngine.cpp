@@ -248,6 +248,9 @@ void TMyIDEEngine::RegisterComponentsHint()
 
 void TMyIDEEngine::scripterRunningChanged(bool running)
 {
+    // While script code executes the designer takes no edits.
+    if (platform::TIDEFormDesignControl *surface = DesignControl())
+        surface->setEnabled(!running);
     if (OnRunningChanged)
         OnRunningChanged(this, running);
     // Run mode starts with the first execution and lasts until the run ends, not only while

@@ -46,7 +46,7 @@ public:
     QObject *GetInternalComponent() override { return this; }
 
     // IMyEngine
-    void ShowAlignmentPalette() override {}
+    void ShowAlignmentPalette() override { TIDEEngine::ShowAlignmentPalette(); }
     void AlignControlsToGrid() override;
     void BringControlsToFront() override;
     bool DlgCloseAll() override { return TIDEEngine::DlgCloseAll(); }
@@ -69,7 +69,7 @@ public:
     void SetMemo(platform::TIDEMemo *value) override { fMemo = value; }
     platform::TIDEFormDesigner *GetDesigner() const override { return Designer(); }
     QString GetProjectName() const override { return ProjectName(); }
-    bool ShowDesignerOptions() override { return false; }
+    bool ShowDesignerOptions() override { return TIDEEngine::ShowDesignerOptions(); }
     void DebugReset() override {}
     void RedoDesigner() override { TIDEEngine::RedoDesigner(); }
     bool CanRedoDesigner() const override { return !NextRedoDesignerAction().isEmpty(); }
