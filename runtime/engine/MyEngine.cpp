@@ -6,6 +6,7 @@
 #include "runtime/engine/MyApplication.h"
 #include "runtime/engine/MyInspector.h"
 #include "runtime/engine/ProjectTree.h"
+#include "runtime/engine/PaletteBitmaps.h"
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ScriptForm.h"
 #include "runtime/engine/Scripter.h"
@@ -13,6 +14,8 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/designer/FormDesignControl.h"
+#include "platform/ide/designer/FormDesigner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -144,20 +147,48 @@ void TMyIDEEngine::SetActiveFile(TIDEProjectFile *value)
         fMemo->showFile(value);
 }
 
-void TMyIDEEngine::ToggleViewMode()
-{
-    TIDEProjectFile *file = ActiveFile();
-    if (!file || !file->IsForm())
-        return;
-    file->ViewMode = file->ViewMode == platform::vmForm ? platform::vmUnit : platform::vmForm;
-    if (OnViewModeChanged)
-        OnViewModeChanged(this);
-}
-
 void TMyIDEEngine::NotifyDesignChanged()
 {
-    if (TIDEProjectFile *file = ActiveFile())
-        file->Modified = true;
+    NotifyDesignerChange(QStringLiteral("test"));
+}
+
+void TMyIDEEngine::AlignControlsToGrid()
+{
+    if (platform::TIDEFormDesigner *designer = Designer())
+        designer->alignToGrid();
+}
+
+void TMyIDEEngine::BringControlsToFront()
+{
+    if (platform::TIDEFormDesigner *designer = Designer())
+        designer->bringToFront();
+}
+
+void TMyIDEEngine::SetDesignControl(platform::TIDEFormDesignControl *value)
+{
+    TIDEEngine::SetDesignControl(value);
+    if (value)
+        value->ComponentPicture = [](const QMetaObject *meta) { return paletteBitmap(meta); };
+}
+
+void TMyIDEEngine::SetPaletteToolbar(platform::TIDEPaletteToolbar *value)
+{
+    if (value)
+        value->Picture = [](const QMetaObject *meta) { return paletteBitmap(meta); };
+    TIDEEngine::SetPaletteToolbar(value);
+}
+
+void TMyIDEEngine::prepareDesigner(platform::TIDEFormDesigner *designer) const
+{
+    // Chart series are edited through their chart, never on the surface by themselves.
+    designer->OnComponentEditable = [](platform::Component *component, bool kitAnswer) {
+        return kitAnswer && !component->object()->inherits("quenvaris::runtime::TLineSeries");
+    };
+    designer->AcceptsControls = [](platform::Component *component) {
+        const QObject *object = component->object();
+        return object->inherits("quenvaris::runtime::TMyPanel")
+               || object->inherits("quenvaris::runtime::TMyGradient");
+    };
 }
 
 bool TMyIDEEngine::MyNewProject(platform::TScriptLanguage aScriptLanguage)
@@ -277,6 +308,9 @@ void TMyIDEEngine::scripterRunningChanged(bool running)
 {
     if (fMemo)
         fMemo->setRunning(running);
+    // While script code executes the designer takes no edits.
+    if (platform::TIDEFormDesignControl *surface = DesignControl())
+        surface->setEnabled(!running);
     if (OnRunningChanged)
         OnRunningChanged(this, running);
     // Run mode starts with the first execution and lasts until the run ends, not only while

@@ -49,22 +49,19 @@ public:
     QObject *GetInternalComponent() override { return this; }
 
     // IMyEngine
-    void ShowAlignmentPalette() override {}
-    void AlignControlsToGrid() override {}
-    void BringControlsToFront() override {}
+    void ShowAlignmentPalette() override { TIDEEngine::ShowAlignmentPalette(); }
+    void AlignControlsToGrid() override;
+    void BringControlsToFront() override;
     bool DlgCloseAll() override { return TIDEEngine::DlgCloseAll(); }
     platform::TIDEProjectFile *GetActiveFile() const override { return ActiveFile(); }
     void SetActiveFile(platform::TIDEProjectFile *value) override;
-    platform::TIDEFormDesignControl *GetDesignControl() const override { return fDesignControl; }
-    void SetDesignControl(platform::TIDEFormDesignControl *value) override { fDesignControl = value; }
+    platform::TIDEFormDesignControl *GetDesignControl() const override { return DesignControl(); }
+    void SetDesignControl(platform::TIDEFormDesignControl *value) override;
     bool MyNewProject(platform::TScriptLanguage aScriptLanguage) override;
     TNotifyEvent GetOnViewModeChanged() const override { return OnViewModeChanged; }
     void SetOnViewModeChanged(TNotifyEvent value) override { OnViewModeChanged = std::move(value); }
     platform::TIDEPaletteToolbar *GetPaletteToolbar() const override { return PaletteToolbar(); }
-    void SetPaletteToolbar(platform::TIDEPaletteToolbar *value) override
-    {
-        TIDEEngine::SetPaletteToolbar(value);
-    }
+    void SetPaletteToolbar(platform::TIDEPaletteToolbar *value) override;
     platform::TIDEInspector *GetInspector() const override { return fInspector; }
     void SetInspector(platform::TIDEInspector *value) override;
     QWidget *GetTabControl() const override { return fTabControl; }
@@ -73,19 +70,25 @@ public:
     void SetIDEProjectTree(TZELIDEProjectTree *value) override;
     platform::TIDEMemo *GetMemo() const override { return fMemo; }
     void SetMemo(platform::TIDEMemo *value) override;
-    platform::TIDEFormDesigner *GetDesigner() const override { return nullptr; }
+    platform::TIDEFormDesigner *GetDesigner() const override { return Designer(); }
     QString GetProjectName() const override { return ProjectName(); }
-    bool ShowDesignerOptions() override { return false; }
+    bool ShowDesignerOptions() override { return TIDEEngine::ShowDesignerOptions(); }
     void DebugReset() override {}
-    void RedoDesigner() override {}
+    void RedoDesigner() override { TIDEEngine::RedoDesigner(); }
     bool CanRedoDesigner() const override { return !NextRedoDesignerAction().isEmpty(); }
-    QString NextUndoDesignerAction() const override { return {}; }
-    QString NextRedoDesignerAction() const override { return {}; }
+    QString NextUndoDesignerAction() const override
+    {
+        return TIDEEngine::NextUndoDesignerAction();
+    }
+    QString NextRedoDesignerAction() const override
+    {
+        return TIDEEngine::NextRedoDesignerAction();
+    }
     int GetFileCount() const override { return Files().Count(); }
     QString GetBasePath() const override { return BasePath(); }
-    void ToggleViewMode() override;
+    void ToggleViewMode() override { TIDEEngine::ToggleViewMode(); }
     void NotifyDesignChanged() override;
-    void UndoDesigner() override {}
+    void UndoDesigner() override { TIDEEngine::UndoDesigner(); }
     bool RunMode() const override { return fRunMode; }
     bool CanUndoDesigner() const override { return !NextUndoDesignerAction().isEmpty(); }
     bool MydlgSaveAll() override;
@@ -94,7 +97,10 @@ public:
     QString GetProjectFileName() const override { return projectFileName(); }
     QString GetProjectFolder() const override;
     bool HasProjectFolder() const override { return GetProjectFolder() != QLatin1String("/"); }
-    platform::Component *GetSingleSelectedComponent() const override { return nullptr; }
+    platform::Component *GetSingleSelectedComponent() const override
+    {
+        return singleSelectedComponent();
+    }
     bool OpenProject(const QString &aFileName) override { return TIDEEngine::OpenProject(aFileName); }
     bool MyDlgRemoveActiveFile() override;
     bool CanRun() const override { return MainUnit() != nullptr && !fRunMode; }
@@ -140,6 +146,7 @@ public:
 
 protected:
     platform::Component *createDesignForm() override;
+    void prepareDesigner(platform::TIDEFormDesigner *designer) const override;
     void beforeDestruction() override;
 
 private:
@@ -161,7 +168,6 @@ private:
     TZELIDEProjectTree *fIDEProjectTree = nullptr;
     TGetStrProc2 fOnRunningInformation;
     platform::TScriptLanguage fProjectLanguage = platform::slPascal;
-    platform::TIDEFormDesignControl *fDesignControl = nullptr;
     platform::TIDEInspector *fInspector = nullptr;
     QWidget *fTabControl = nullptr;
     platform::TIDEMemo *fMemo = nullptr;

@@ -92,6 +92,7 @@ void PropertyChangeCommand::set(bool newValues)
                                                                               : target->object());
         }
         PropertySheet::write(component, m_path, value);
+        designer()->settle(component);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/streaming/ComponentText.h"
 #include "platform/streaming/ComponentWriter.h"
 #include "platform/streaming/FormWriter.h"
+#include "platform/streaming/StreamError.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -242,6 +243,13 @@ void TIDEFormDesigner::applyBounds(Component *component, QRect r)
     object->setProperty("Top", r.top());
     object->setProperty("Width", r.width());
     object->setProperty("Height", r.height());
+    settle(component);
+}
+
+void TIDEFormDesigner::settle(Component *component)
+{
+    if (component && component != m_form && component->object()->isWidgetType())
+        component->loaded();
 }
 
 bool TIDEFormDesigner::setBounds(const QList<Component *> &components, const QList<QRect> &rects,
@@ -447,7 +455,10 @@ QVariant storable(TIDEFormDesigner *designer, Component *component, const QStrin
 {
     if (!PropertySheet::isReference(component, path))
         return value;
-    Component *target = Component::fromObject(qvariant_cast<QObject *>(value));
+    QObject *object = value.metaType().flags().testFlag(QMetaType::PointerToQObject)
+                          ? *static_cast<QObject *const *>(value.constData())
+                          : nullptr;
+    Component *target = Component::fromObject(object);
     return target ? designer->nameOf(target) : QString();
 }
 
@@ -464,6 +475,7 @@ bool TIDEFormDesigner::changeProperty(const QList<Component *> &components, cons
             PropertyChangeCommand::Entry entry{nameOf(component),
                                                storable(this, component, path, old), {}};
             PropertySheet::write(component, path, value);
+            settle(component);
             changed.push_back(component);
             entry.newValue = storable(this, component, path, PropertySheet::read(component, path));
             entries.push_back(std::move(entry));
@@ -539,8 +551,12 @@ QList<Component *> TIDEFormDesigner::readBlocks(const QString &text, Component *
 {
     const std::vector<ObjectNode> blocks = parseBlocks(text);
     auto *parentWidget = qobject_cast<QWidget *>(parent ? parent->object() : nullptr);
-    const std::vector<Component *> created = readComponentBlocks(blocks, m_form, parentWidget);
-    return QList<Component *>(created.begin(), created.end());
+    try {
+        const std::vector<Component *> created = readComponentBlocks(blocks, m_form, parentWidget);
+        return QList<Component *>(created.begin(), created.end());
+    } catch (const StreamError &e) {
+        throw e.inFile(QStringLiteral("Clipboard"));
+    }
 }
 
 void TIDEFormDesigner::loadFormText(const QString &text)
@@ -569,6 +585,12 @@ Component *TIDEFormDesigner::insertComponent(const QMetaObject *componentClass, 
             if (r.width() <= 1 || r.height() <= 1)
                 r.setSize(widget->size().isValid() && !widget->size().isEmpty() ? widget->size()
                                                                                  : QSize(100, 30));
+            // A new control shows its name, as in the other form designers.
+            for (const char *textProperty : {"Caption", "Text"}) {
+                const QVariant current = widget->property(textProperty);
+                if (current.typeId() == QMetaType::QString && current.toString().isEmpty())
+                    widget->setProperty(textProperty, component->name());
+            }
             applyBounds(component, r);
             widget->show();
         } else {

@@ -127,6 +127,9 @@ public:
 
     // Used by the steps.
     void applyBounds(Component *component, QRect bounds);
+    // Lets a control settle after an edit as it does after loading (a label that sizes itself
+    // fits its text again), so that the form reads back from its text as it is.
+    void settle(Component *component);
     void loadFormText(const QString &text);
     QList<Component *> readBlocks(const QString &text, Component *parent);
     void reportError(const QString &message);

@@ -156,10 +156,14 @@ std::vector<ObjectNode> parseBlocks(const QString &text)
 
 bool looksLikeBlocks(const QString &text)
 {
-    const QString start = text.trimmed().left(7);
-    return start.startsWith(QLatin1String("object"), Qt::CaseInsensitive)
-           || start.startsWith(QLatin1String("inherit"), Qt::CaseInsensitive)
-           || start.startsWith(QLatin1String("inline"), Qt::CaseInsensitive);
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    while (end < trimmed.size() && trimmed.at(end).isLetter())
+        ++end;
+    const QString word = trimmed.left(end);
+    return word.compare(QLatin1String("object"), Qt::CaseInsensitive) == 0
+           || word.compare(QLatin1String("inherited"), Qt::CaseInsensitive) == 0
+           || word.compare(QLatin1String("inline"), Qt::CaseInsensitive) == 0;
 }
 
 QString preparePaste(const QString &text, const TIDEFormDesigner &designer, QStringList *topNames)

@@ -91,11 +91,15 @@ void write(Component *component, const QString &path, const QVariant &value)
         QVariant converted = value;
         if (isObjectValued(*target.property)) {
             // A null reference arrives as an invalid variant or as a null QObject pointer.
-            QObject *referenced = value.isValid() ? qvariant_cast<QObject *>(value) : nullptr;
-            converted = QVariant::fromValue(referenced);
+            QObject *referenced = value.metaType().flags().testFlag(QMetaType::PointerToQObject)
+                                      ? *static_cast<QObject *const *>(value.constData())
+                                      : nullptr;
             if (referenced && !referenced->metaObject()->inherits(
                                   target.property->metaType().metaObject()))
                 throw ComponentError(QStringLiteral("Invalid value for property %1").arg(path));
+            // A variant of the property's own pointer type: moc classes have QObject as their
+            // first base, so the address is the same.
+            converted = QVariant(target.property->metaType(), &referenced);
             if (!target.property->write(target.object, converted))
                 throw ComponentError(QStringLiteral("Invalid value for property %1").arg(path));
             return;
