@@ -14,6 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Roles.h"
+#include "platform/ide/PaletteToolbar.h"
 #include "platform/ide/ProjectFile.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"

@@ -23,8 +23,23 @@ QString iniValue(const QString &section, const QString &key, const QString &fall
 
 } // namespace
 
+namespace {
+QString &iniOverride()
+{
+    static QString fileName;
+    return fileName;
+}
+} // namespace
+
+void setStudioIniFileOverride(const QString &fileName)
+{
+    iniOverride() = fileName;
+}
+
 QString studioIniFileName()
 {
+    if (!iniOverride().isEmpty())
+        return iniOverride();
     const QFileInfo program(QCoreApplication::applicationFilePath());
     const QString beside = program.absolutePath() + QLatin1Char('/') + program.completeBaseName()
                            + QStringLiteral(".ini");

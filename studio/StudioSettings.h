@@ -8,6 +8,8 @@ namespace quenvaris::studio {
 // (QuenvarisStudio.ini), or under the user's configuration folder when the program's folder
 // takes no new files.
 QString studioIniFileName();
+// Points the INI file somewhere else (tests).
+void setStudioIniFileOverride(const QString &fileName);
 
 // The web pages of the Help menu and the about box.
 QString projectWebPage();

@@ -40,6 +40,8 @@ public:
     // Kit side of the scripter's running changes (memo read-only, designer locked).
     void scripterRunningChanged(bool running);
     TMyApplication *currentApplication() const { return fMyApplication; }
+    // Brings the unit's text to the front at that 1-based line.
+    void showUnitLine(platform::TIDEProjectFile *file, int line);
     // The launcher program beside this one, and the process the last external run started.
     static QString launcherProgram();
     qint64 LauncherProcessId() const { return fLauncherProcessId; }
@@ -152,7 +154,6 @@ protected:
 private:
     void refreshProjectTree();
     // Shows the unit in unit view with the cursor on the line (a handler the inspector made).
-    void showUnitLine(platform::TIDEProjectFile *file, int line);
     void runInThisProcess();
     void releaseApplication(TMyApplication *application);
 
