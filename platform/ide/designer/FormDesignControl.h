@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ide/PaletteToolbar.h"
+
 #include <QPointer>
 #include <QScrollArea>
 
@@ -9,7 +11,6 @@ namespace quenvaris::platform {
 
 class DesignOverlay;
 class TIDEFormDesigner;
-class TIDEPaletteToolbar;
 
 // The design surface: shows the form of one designer, live but deaf to input, with a layer on
 // top that draws the grid, the pictures of the windowless components and the selection with its
