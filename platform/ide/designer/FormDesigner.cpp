@@ -621,8 +621,6 @@ bool TIDEFormDesigner::removeSelection(const QString &stepName)
     const QList<Component *> targets = topLevelSelection();
     if (targets.isEmpty())
         return true;
-    if (lockControls)
-        return fail(QStringLiteral("The controls are locked"));
     try {
         const QString before = formText();
         const QStringList selected = selectedNames();

@@ -80,6 +80,7 @@ public:
     QList<Component *> topLevelSelection() const;
 
     DesignerOptions options;
+    // Locked controls are not moved or sized by mouse or keys (deleting still works).
     bool lockControls = false;
     QPoint snapped(QPoint point) const;
 
