@@ -296,18 +296,8 @@ void DesignOverlay::mouseDoubleClickEvent(QMouseEvent *event)
     Component *hit = componentAt(event->position().toPoint());
     if (!hit)
         return;
-    designer->select(hit);
     m_drag = Drag::None;
-    try {
-        if (designer->HasEditor && designer->EditComponent && designer->HasEditor(hit)) {
-            designer->markBaseline();
-            designer->EditComponent(hit);
-        } else if (designer->DefaultEvent) {
-            designer->DefaultEvent(hit);
-        }
-    } catch (const std::exception &e) {
-        designer->reportError(QString::fromUtf8(e.what()));
-    }
+    designer->openEditor(hit);
 }
 
 // --- Keys ------------------------------------------------------------------------------------

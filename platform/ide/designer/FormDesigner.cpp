@@ -1,5 +1,6 @@
 #include "FormDesigner.h"
 
+#include "ComponentEditors.h"
 #include "DesignerCommands.h"
 #include "PasteText.h"
 #include "PropertySheet.h"
@@ -78,6 +79,29 @@ bool TIDEFormDesigner::acceptsControls(Component *component) const
             return true;
     }
     return false;
+}
+
+void TIDEFormDesigner::openEditor(Component *component)
+{
+    if (!component)
+        return;
+    select(component);
+    try {
+        TIDEComponentEditor *registered = HasEditor ? nullptr : componentEditorFor(component);
+        const bool hasEditor = HasEditor ? HasEditor(component)
+                                         : registered && registered->HasEditor(component);
+        if (hasEditor) {
+            markBaseline();
+            if (EditComponent)
+                EditComponent(component);
+            else if (registered)
+                registered->Edit(component);
+        } else if (DefaultEvent) {
+            DefaultEvent(component);
+        }
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
 }
 
 // --- Selection -------------------------------------------------------------------------------
@@ -585,10 +609,14 @@ Component *TIDEFormDesigner::insertComponent(const QMetaObject *componentClass, 
             if (r.width() <= 1 || r.height() <= 1)
                 r.setSize(widget->size().isValid() && !widget->size().isEmpty() ? widget->size()
                                                                                  : QSize(100, 30));
-            // A new control shows its name, as in the other form designers.
+            // A new control shows its name, as in the other form designers, where its size
+            // leaves room for it or grows to it (a lamp's caption would only be cut off).
+            const bool room = widget->property("AutoSize").toBool()
+                              || widget->width() > widget->fontMetrics().horizontalAdvance(
+                                                       component->name()) + 8;
             for (const char *textProperty : {"Caption", "Text"}) {
                 const QVariant current = widget->property(textProperty);
-                if (current.typeId() == QMetaType::QString && current.toString().isEmpty())
+                if (room && current.typeId() == QMetaType::QString && current.toString().isEmpty())
                     widget->setProperty(textProperty, component->name());
             }
             applyBounds(component, r);

@@ -192,6 +192,20 @@ TEST_F(DesignSurface, DoubleClickOpensTheEditorOrTheDefaultEvent)
 
 TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
 {
+    // A new form: the grid, a few controls, a device's picture, a selection being drawn.
+    Component *panel = place("TMyPanel", {16, 16, 256, 144});
+    place("TMyLabel", {16, 16, 0, 0}, panel);
+    place("TMyLed", {16, 48, 0, 0}, panel);
+    place("TMyGear", {296, 16, 200, 200});
+    place("TMyTestDevice", {520, 24, 0, 0});
+    designer->selectNames({"MyGear1"});
+    clickPalette("Standard Visual Controls", "TMyLed");
+    QTest::mousePress(layer, Qt::LeftButton, {}, QPoint(40, 200));
+    QTest::mouseMove(layer, QPoint(140, 260));
+    QTest::qWait(20);
+    save("designer_new_form");
+    QTest::mouseRelease(layer, Qt::LeftButton, {}, QPoint(140, 260));
+
     QString demo = QStringLiteral(QUENVARIS_SOURCE_DIR "/projects/demos/SystemMonitor/SystemMonitor.IoT");
     ASSERT_TRUE(engine->OpenProject(demo));
     engine->SetActiveFirstForm();

@@ -1,12 +1,15 @@
 #include "DesignerFixture.h"
 
 #include "runtime/devices/MyCustomIntallation.h"
+#include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MyTestDevice.h"
+#include "runtime/devices/OPCServerTimer.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/Item.h"
 #include "runtime/opc/MyOPCGUIUnit.h"
 
+#include "platform/ide/designer/ComponentEditors.h"
 #include "platform/ide/designer/PasteText.h"
 #include "platform/streaming/ComponentText.h"
 
@@ -361,6 +364,55 @@ TEST_F(FormDesigner, EditsMarkTheFileModified)
     designer->selectNames({"MyLabel1"});
     designer->moveSelection({1, 1});
     EXPECT_TRUE(file->Modified);
+}
+
+class RecordingEditor : public platform::TIDEComponentEditor
+{
+public:
+    RecordingEditor(QStringList *calls, QString name, bool has)
+        : m_calls(calls), m_name(std::move(name)), m_has(has)
+    {}
+    bool HasEditor(Component *) override { return m_has; }
+    void Edit(Component *component) override
+    {
+        *m_calls << m_name + " " + component->name();
+        component->object()->setProperty("UpdateRate", 250);
+    }
+
+private:
+    QStringList *m_calls;
+    QString m_name;
+    bool m_has;
+};
+
+// The editor registered for the nearest class opens on a double-click; what it changes becomes
+// one step when it reports the change, as the device and installation editors do on closing.
+TEST_F(FormDesigner, TheRegisteredEditorOfTheNearestClassOpensAndItsChangesAreOneStep)
+{
+    QStringList calls;
+    platform::RegisterComponentEditor(&runtime::TIDEComponentOPCServerTimer::staticMetaObject, [&] {
+        return std::make_unique<RecordingEditor>(&calls, "timer editor", true);
+    });
+    platform::RegisterComponentEditor(&runtime::TMySimpleInstallation::staticMetaObject, [&] {
+        return std::make_unique<RecordingEditor>(&calls, "installation editor", false);
+    });
+    designer->DefaultEvent = [&](Component *c) { calls << "default event " + c->name(); };
+    const QString before = text();
+    designer->openEditor(device);
+    designer->openEditor(installation);
+    designer->openEditor(label);
+    EXPECT_EQ(calls, (QStringList{"timer editor MyTestDevice1", "default event MySimpleInstallation1",
+                                  "default event MyLabel1"}));
+    EXPECT_EQ(platform::componentEditorFor(device),
+              platform::componentEditorFor(installation->owner()->findComponent("MyTestDevice1")))
+        << "one editor object";
+    engine->NotifyDesignChanged();
+    EXPECT_EQ(engine->NextUndoDesignerAction(), "test");
+    engine->UndoDesigner();
+    EXPECT_EQ(text(), before);
+    // The editors refer to this test's record: they go with it.
+    platform::RegisterComponentEditor(&runtime::TIDEComponentOPCServerTimer::staticMetaObject, {});
+    platform::RegisterComponentEditor(&runtime::TMySimpleInstallation::staticMetaObject, {});
 }
 
 TEST(PasteText, BlocksAreFoundAtAnyDepthAndCheckedForShape)
