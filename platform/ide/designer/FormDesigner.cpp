@@ -38,7 +38,12 @@ QWidget *TIDEFormDesigner::formWidget() const
 
 Component *TIDEFormDesigner::componentByName(const QString &name) const
 {
-    return name.isEmpty() ? m_form : m_form->findComponent(name);
+    if (name.isEmpty())
+        return m_form;
+    if (Component *owned = m_form->findComponent(name))
+        return owned;
+    // A rename of the form itself names it by its old and new names.
+    return m_form->name().compare(name, Qt::CaseInsensitive) == 0 ? m_form : nullptr;
 }
 
 QString TIDEFormDesigner::nameOf(const Component *component) const

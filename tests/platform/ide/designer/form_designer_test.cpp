@@ -119,6 +119,11 @@ TEST_F(FormDesigner, EveryEditUndoesAndRedoesToByteIdenticalFormText)
              return f.designer->changeProperty(f.designer->selection(), "Name", "Lamp");
          },
          "Rename"},
+        {"rename the form", "",
+         [](FormDesigner &f) {
+             return f.designer->changeProperty(f.designer->selection(), "Name", "MainForm");
+         },
+         "Rename"},
         {"reference", "MyTestDevice1",
          [](FormDesigner &f) {
              return f.designer->changeProperty(f.designer->selection(), "MyInstallation",
@@ -340,12 +345,16 @@ TEST_F(FormDesigner, TheEngineNamesTheNextStepOnlyInFormView)
     EXPECT_EQ(engine->NextUndoDesignerAction(), "Move");
     engine->UndoDesigner();
     EXPECT_EQ(engine->NextRedoDesignerAction(), "Move");
+    QList<platform::TIDEFormDesigner *> told;
+    QObject::connect(engine, &platform::TIDEEngine::activeDesignerChanged,
+                     [&](platform::TIDEFormDesigner *shown) { told << shown; });
     engine->ToggleViewMode();
     EXPECT_EQ(engine->GetDesigner(), nullptr);
     EXPECT_EQ(engine->NextRedoDesignerAction(), "");
     EXPECT_FALSE(engine->CanRedoDesigner());
     engine->ToggleViewMode();
     EXPECT_EQ(engine->NextRedoDesignerAction(), "Move");
+    EXPECT_EQ(told, (QList<platform::TIDEFormDesigner *>{nullptr, designer}));
 }
 
 TEST_F(FormDesigner, TheSingleSelectedComponentIsAWindowlessOne)
