@@ -354,8 +354,9 @@ bool TIDEFormDesigner::align(HorizontalAlign horizontal, VerticalAlign vertical)
         std::vector<qsizetype> order(size_t(rects.size()));
         for (qsizetype i = 0; i < rects.size(); ++i)
             order[size_t(i)] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](qsizetype a, qsizetype b) { return start(rects[a]) < start(rects[b]); });
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return start(rects[a]) < start(rects[b]);
+        });
         const QRect &first = rects[order.front()];
         const QRect &last = rects[order.back()];
         int total = 0;
@@ -630,9 +631,9 @@ Component *TIDEFormDesigner::insertComponent(const QMetaObject *componentClass, 
             component->setDesignPosition(place.topLeft());
         }
         const QString text = writeFormText(findNode(componentTree(m_form), component->name()));
-        m_undoStack->push(new InsertCommand(this, QStringLiteral("Insert %1").arg(component->name()),
-                                            parent && parent != m_form ? parent->name() : QString(),
-                                            text, {component->name()}));
+        const QString parentName = parent && parent != m_form ? parent->name() : QString();
+        const QString stepName = QStringLiteral("Insert %1").arg(component->name());
+        m_undoStack->push(new InsertCommand(this, stepName, parentName, text, {component->name()}));
     } catch (const std::exception &e) {
         if (component)
             component->free();

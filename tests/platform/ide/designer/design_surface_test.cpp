@@ -140,7 +140,7 @@ TEST_F(DesignSurface, DragMovesKeysMoveAndResizeDeleteRemoves)
     QTest::mouseClick(layer, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 85));
     EXPECT_EQ(designer->selectedNames(), (QStringList{"MyPanel1", "MyPanel2"}));
     drag({70, 60}, {70, 76});
-    EXPECT_EQ(boundsOf("MyPanel1").topLeft(), QPoint(64, 72)) << "the grabbed one lands on the grid";
+    EXPECT_EQ(boundsOf("MyPanel1").topLeft(), QPoint(64, 72)) << "the grabbed one on the grid";
     EXPECT_EQ(boundsOf("MyPanel2").topLeft(), QPoint(39, 96)) << "the other keeps its distance";
 
     QTest::keyClick(layer, Qt::Key_Delete);
@@ -206,7 +206,8 @@ TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
     save("designer_new_form");
     QTest::mouseRelease(layer, Qt::LeftButton, {}, QPoint(140, 260));
 
-    QString demo = QStringLiteral(QUENVARIS_SOURCE_DIR "/projects/demos/SystemMonitor/SystemMonitor.IoT");
+    const QString demo = QStringLiteral(QUENVARIS_SOURCE_DIR
+                                        "/projects/demos/SystemMonitor/SystemMonitor.IoT");
     ASSERT_TRUE(engine->OpenProject(demo));
     engine->SetActiveFirstForm();
     ASSERT_NE(engine->Designer(), nullptr);

@@ -80,7 +80,8 @@ TEST_F(FormDesigner, ComponentsArePlacedWithTheNextFreeNameOfTheirClass)
 TEST_F(FormDesigner, EveryEditUndoesAndRedoesToByteIdenticalFormText)
 {
     const Edit edits[] = {
-        {"insert", "", [](FormDesigner &f) { return f.place("TMyGear", {40, 160, 0, 0}) != nullptr; },
+        {"insert", "",
+         [](FormDesigner &f) { return f.place("TMyGear", {40, 160, 0, 0}) != nullptr; },
          "Insert MyGear1"},
         {"move", "MyLed1 MyLabel1",
          [](FormDesigner &f) { return f.designer->moveSelection({5, 7}); }, "Move"},
@@ -89,7 +90,9 @@ TEST_F(FormDesigner, EveryEditUndoesAndRedoesToByteIdenticalFormText)
         {"resize", "MyPanel1",
          [](FormDesigner &f) { return f.designer->resizeSelection({10, -3}); }, "Resize"},
         {"align", "MyLabel1 MyPanel1",
-         [](FormDesigner &f) { return f.designer->align(HorizontalAlign::Lefts, VerticalAlign::Bottoms); },
+         [](FormDesigner &f) {
+             return f.designer->align(HorizontalAlign::Lefts, VerticalAlign::Bottoms);
+         },
          "Align"},
         {"size", "MyPanel1",
          [](FormDesigner &f) { return f.designer->size(SizeRule::Keep, SizeRule::Keep, 150, 90); },
@@ -231,7 +234,8 @@ TEST_F(FormDesigner, CopiedTextPastedIntoAnotherFormCopiesBackTheSame)
 // class, and the references inside the pasted text follow the new names.
 TEST_F(FormDesigner, PastedNamesThatClashAreRenamedAndReferencesFollow)
 {
-    device->SetMyInstallation(qobject_cast<runtime::TMyCustomInstallation *>(installation->object()));
+    device->SetMyInstallation(
+        qobject_cast<runtime::TMyCustomInstallation *>(installation->object()));
     designer->selectNames({"MyLed1", "MyTestDevice1"});
     ASSERT_TRUE(designer->paste(designer->selectionText()));
     EXPECT_EQ(designer->selectedNames(), (QStringList{"MyLed2", "MyTestDevice2"}));
@@ -246,11 +250,13 @@ TEST_F(FormDesigner, PastedNamesThatClashAreRenamedAndReferencesFollow)
 
 TEST_F(FormDesigner, AReferenceToAComponentTheTargetFormLacksIsDropped)
 {
-    device->SetMyInstallation(qobject_cast<runtime::TMyCustomInstallation *>(installation->object()));
+    device->SetMyInstallation(
+        qobject_cast<runtime::TMyCustomInstallation *>(installation->object()));
     designer->selectNames({"MyTestDevice1"});
     const QString copied = designer->selectionText();
     ASSERT_TRUE(copied.contains("MyInstallation = MySimpleInstallation1"));
-    platform::TIDEFormDesigner *second = engine->designerOf(engine->NewFormUnit(platform::slPascal));
+    platform::TIDEFormDesigner *second =
+        engine->designerOf(engine->NewFormUnit(platform::slPascal));
     ASSERT_TRUE(second->paste(copied)) << second->lastError().toStdString();
     EXPECT_FALSE(second->formText().contains("MyInstallation"));
 }
@@ -410,7 +416,8 @@ TEST_F(FormDesigner, TheRegisteredEditorOfTheNearestClassOpensAndItsChangesAreOn
     designer->openEditor(device);
     designer->openEditor(installation);
     designer->openEditor(label);
-    EXPECT_EQ(calls, (QStringList{"timer editor MyTestDevice1", "default event MySimpleInstallation1",
+    EXPECT_EQ(calls, (QStringList{"timer editor MyTestDevice1",
+                                  "default event MySimpleInstallation1",
                                   "default event MyLabel1"}));
     EXPECT_EQ(platform::componentEditorFor(device),
               platform::componentEditorFor(installation->owner()->findComponent("MyTestDevice1")))
