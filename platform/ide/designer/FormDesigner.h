@@ -3,7 +3,6 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
-#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QString>

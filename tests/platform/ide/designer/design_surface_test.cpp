@@ -143,6 +143,11 @@ TEST_F(DesignSurface, DragMovesKeysMoveAndResizeDeleteRemoves)
     EXPECT_EQ(boundsOf("MyPanel1").topLeft(), QPoint(64, 72)) << "the grabbed one on the grid";
     EXPECT_EQ(boundsOf("MyPanel2").topLeft(), QPoint(39, 96)) << "the other keeps its distance";
 
+    QTest::keyClick(layer, Qt::Key_Tab);
+    EXPECT_EQ(designer->selectedNames(), QStringList{"MyPanel1"}) << "Tab starts at the first";
+    QTest::keyClick(layer, Qt::Key_Backtab);
+    EXPECT_EQ(designer->selectedNames(), QStringList{"MyPanel2"}) << "and goes round";
+    designer->selectNames({"MyPanel1", "MyPanel2"});
     QTest::keyClick(layer, Qt::Key_Delete);
     EXPECT_EQ(named("MyPanel1"), nullptr);
     EXPECT_EQ(named("MyPanel2"), nullptr);
