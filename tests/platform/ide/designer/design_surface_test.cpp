@@ -88,6 +88,25 @@ TEST_F(DesignSurface, ThePaletteShowsItsPagesWithPicturesAndHints)
     EXPECT_TRUE(led->toolTip().startsWith("Component: TMyLed"));
 }
 
+// Pages come in the order of their first entry; a class on two pages has a button on each.
+TEST_F(DesignSurface, AClassOnTwoPagesHasAButtonOnEach)
+{
+    const QMetaObject *led = classNamed("TMyLed");
+    const QMetaObject *gear = classNamed("TMyGear");
+    palette->rebuild({{"Lamps", led}, {"Dials", gear}, {"lamps", gear}, {"Dials", led}});
+    EXPECT_EQ(palette->pages(), (QStringList{"Lamps", "Dials"}));
+    EXPECT_EQ(palette->classesOn("Lamps"), (QList<const QMetaObject *>{led, gear}));
+    EXPECT_EQ(palette->classesOn("Dials"), (QList<const QMetaObject *>{gear, led}));
+    QToolButton *first = palette->button("Lamps", "TMyGear");
+    QToolButton *second = palette->button("Dials", "TMyGear");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    QTest::mouseClick(palette->button("Lamps", "TMyLed"), Qt::LeftButton);
+    EXPECT_EQ(palette->armedClass(), led);
+    palette->setButtonHint("TMyGear", "a dial");
+    EXPECT_EQ(second->toolTip(), "a dial");
+}
+
 TEST_F(DesignSurface, AClickAfterChoosingAPaletteButtonPlacesTheComponentOnTheGrid)
 {
     clickPalette("Standard Visual Controls", "TMyLed");

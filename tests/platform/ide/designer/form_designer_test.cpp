@@ -248,6 +248,21 @@ TEST_F(FormDesigner, PastedNamesThatClashAreRenamedAndReferencesFollow)
     EXPECT_EQ(designer->undoStack()->undoText(), "Paste");
 }
 
+TEST_F(FormDesigner, PastedControlsGoIntoTheSelectedContainer)
+{
+    designer->selectNames({"MyLabel1"});
+    const QString copied = designer->selectionText();
+    designer->selectNames({"MyPanel1"});
+    ASSERT_TRUE(designer->paste(copied)) << designer->lastError().toStdString();
+    auto *pasted = qobject_cast<QWidget *>(named("MyLabel2")->object());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->parentWidget(), named("MyPanel1")->object());
+    designer->selectNames({"MyLabel1"});
+    ASSERT_TRUE(designer->paste(copied));
+    EXPECT_EQ(qobject_cast<QWidget *>(named("MyLabel3")->object())->parentWidget(),
+              form->object()) << "a selected control that holds none takes nothing";
+}
+
 TEST_F(FormDesigner, AReferenceToAComponentTheTargetFormLacksIsDropped)
 {
     device->SetMyInstallation(
