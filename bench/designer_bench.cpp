@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QWidget>
 
 #include <malloc.h>
@@ -46,6 +47,34 @@ void report(const char *what, double value, double aim)
     std::printf("%-34s %9.4f s   aim %.2f s   ratio %.2f\n", what, value, aim, value / aim);
 }
 
+// The heap that the shown form takes: loaded as a run loads it, or opened in the designer on
+// its surface. Both start from the same window already shown.
+int memoryOnly(runtime::TMyIDEEngine *engine, const QString &formText, bool inDesigner)
+{
+    QWidget window;
+    window.resize(1200, 900);
+    auto *palette = new platform::TIDEPaletteToolbar(&window);
+    auto *surface = new platform::TIDEFormDesignControl(&window);
+    surface->setGeometry(0, 60, 1200, 840);
+    engine->SetPaletteToolbar(palette);
+    engine->SetDesignControl(surface);
+    window.show();
+    QApplication::processEvents();
+    const size_t before = heapInUse();
+    if (inDesigner) {
+        engine->OpenProject(QLatin1String(demoFolder) + "SystemMonitor.IoT");
+        engine->SetActiveFirstForm();
+        engine->Designer()->selectAll();
+    } else {
+        platform::Component *form = platform::readComponentRoot(formText, nullptr);
+        qobject_cast<QWidget *>(form->object())->show();
+    }
+    QApplication::processEvents();
+    std::printf("%zu\n", heapInUse() - before);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,16 +85,10 @@ int main(int argc, char **argv)
     auto *engine = platform::createComponent<runtime::TMyIDEEngine>(nullptr);
     runtime::RegisterPaletteComponents(engine);
     const QString formText = platform::readTextFile(QLatin1String(demoFolder) + "Unit2.form");
+    const QString mode = argc > 1 ? QString::fromLatin1(argv[1]) : QString();
+    if (!mode.isEmpty())
+        return memoryOnly(engine, formText, mode == QLatin1String("--designer-memory"));
     std::printf("form text: %lld characters\n", qint64(formText.size()));
-
-    // The form as a run loads it, shown.
-    size_t before = heapInUse();
-    platform::Component *runForm = platform::readComponentRoot(formText, nullptr);
-    qobject_cast<QWidget *>(runForm->object())->show();
-    QApplication::processEvents();
-    const size_t runBytes = heapInUse() - before;
-    runForm->free();
-    QApplication::processEvents();
 
     // The same form in the designer, shown on the surface below the palette.
     QWidget window;
@@ -77,14 +100,12 @@ int main(int argc, char **argv)
     engine->SetDesignControl(surface);
     window.show();
     QApplication::processEvents();
-    before = heapInUse();
     platform::TIDEFormDesigner *designer = nullptr;
     const double open = seconds([&] {
         engine->OpenProject(QLatin1String(demoFolder) + "SystemMonitor.IoT");
         engine->SetActiveFirstForm();
         designer = engine->Designer();
     });
-    const size_t designBytes = heapInUse() - before;
     if (!designer) {
         std::printf("the demo form did not open in the designer\n");
         return 1;
@@ -113,10 +134,19 @@ int main(int argc, char **argv)
     report("undo the delete", undoDelete, 0.2);
     std::printf("undo, redo, undo of delete give the exact text: %s %s %s\n",
                 undoExact ? "yes" : "NO", redoExact ? "yes" : "NO", undoDeleteExact ? "yes" : "NO");
-    std::printf("heap: run form %.1f MiB, designer %.1f MiB, ratio %.2f (aim 2.00)\n",
-                double(runBytes) / (1 << 20), double(designBytes) / (1 << 20),
-                double(designBytes) / double(runBytes));
     engine->SetDesignControl(nullptr);
     engine->free();
+
+    // Memory: each side in a process of its own, so that neither inherits the other's caches.
+    auto measure = [&](const char *mode) {
+        QProcess process;
+        process.start(QCoreApplication::applicationFilePath(), {QLatin1String(mode)});
+        process.waitForFinished(60000);
+        return process.readAllStandardOutput().trimmed().toDouble();
+    };
+    const double runBytes = measure("--run-memory");
+    const double designBytes = measure("--designer-memory");
+    std::printf("heap: run form %.1f MiB, designer %.1f MiB, ratio %.2f (aim 2.00)\n",
+                runBytes / (1 << 20), designBytes / (1 << 20), designBytes / runBytes);
     return 0;
 }

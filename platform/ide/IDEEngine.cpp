@@ -114,8 +114,13 @@ void TIDEEngine::SetActiveFile(TIDEProjectFile *file)
 
 void TIDEEngine::showActiveFile()
 {
+    TIDEFormDesigner *designer = Designer();
     if (m_designControl)
-        m_designControl->setDesigner(Designer());
+        m_designControl->setDesigner(designer);
+    if (designer != m_shownDesigner) {
+        m_shownDesigner = designer;
+        emit activeDesignerChanged(designer);
+    }
 }
 
 void TIDEEngine::SetDesignControl(TIDEFormDesignControl *control)

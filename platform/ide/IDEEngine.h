@@ -139,6 +139,12 @@ public:
     // The folder "projects" of the program, where project dialogs start.
     virtual QString projectsFolder() const;
 
+signals:
+    // The designer of the active form changed (another file, view mode, none): the inspector
+    // follows its selection.
+    void activeDesignerChanged(quenvaris::platform::TIDEFormDesigner *designer);
+
+
 protected:
     // The design form of a form unit; the system's engine makes its own form class.
     virtual Component *createDesignForm();
@@ -183,6 +189,7 @@ private:
     int m_registerBatch = 0;
     TIDEPaletteToolbar *m_palette = nullptr;
     TIDEFormDesignControl *m_designControl = nullptr;
+    TIDEFormDesigner *m_shownDesigner = nullptr;
     DesignerOptions m_designerOptions;
     bool m_lockControls = false;
 };

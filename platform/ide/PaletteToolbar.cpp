@@ -124,7 +124,8 @@ QToolButton *TIDEPaletteToolbar::makeButton(const QMetaObject *componentClass)
     return button;
 }
 
-void TIDEPaletteToolbar::rebuild(const std::vector<std::pair<QString, const QMetaObject *>> &entries)
+void TIDEPaletteToolbar::rebuild(
+    const std::vector<std::pair<QString, const QMetaObject *>> &entries)
 {
     disarm();
     const QString current = m_tabs->currentIndex() >= 0 ? m_tabs->tabText(m_tabs->currentIndex())

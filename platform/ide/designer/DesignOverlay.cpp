@@ -296,18 +296,8 @@ void DesignOverlay::mouseDoubleClickEvent(QMouseEvent *event)
     Component *hit = componentAt(event->position().toPoint());
     if (!hit)
         return;
-    designer->select(hit);
     m_drag = Drag::None;
-    try {
-        if (designer->HasEditor && designer->EditComponent && designer->HasEditor(hit)) {
-            designer->markBaseline();
-            designer->EditComponent(hit);
-        } else if (designer->DefaultEvent) {
-            designer->DefaultEvent(hit);
-        }
-    } catch (const std::exception &e) {
-        designer->reportError(QString::fromUtf8(e.what()));
-    }
+    designer->openEditor(hit);
 }
 
 // --- Keys ------------------------------------------------------------------------------------
@@ -359,6 +349,8 @@ void DesignOverlay::keyPressEvent(QKeyEvent *event)
         designer->undoStack()->undo();
     } else if (event->matches(QKeySequence::Redo)) {
         designer->undoStack()->redo();
+    } else if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        selectNext(event->key() == Qt::Key_Tab ? 1 : -1);
     } else if (event->key() == Qt::Key_Escape) {
         // Escape climbs from a control to its container, as in the other form designers.
         Component *single = designer->singleSelected();
@@ -373,6 +365,23 @@ void DesignOverlay::keyPressEvent(QKeyEvent *event)
         return;
     }
     update();
+}
+
+// Tab walks the form's components in the order they are stored, Shift+Tab back.
+void DesignOverlay::selectNext(int step)
+{
+    TIDEFormDesigner *designer = m_control->designer();
+    QList<Component *> editable;
+    for (Component *component : designer->form()->components()) {
+        if (designer->isEditable(component))
+            editable.append(component);
+    }
+    if (editable.isEmpty())
+        return;
+    const qsizetype at = editable.indexOf(designer->singleSelected());
+    const qsizetype count = editable.size();
+    const qsizetype next = at < 0 ? (step > 0 ? 0 : count - 1) : (at + step + count) % count;
+    designer->select(editable[next]);
 }
 
 // --- Painting --------------------------------------------------------------------------------

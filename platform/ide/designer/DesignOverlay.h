@@ -43,6 +43,7 @@ private:
     QRect bandRect() const;
     void finishBand(bool toggle);
     void place(QPoint to);
+    void selectNext(int step);
     void paintGrid(QPainter &painter);
     void paintWindowless(QPainter &painter);
     void paintSelection(QPainter &painter);

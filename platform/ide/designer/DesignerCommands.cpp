@@ -228,25 +228,26 @@ void InsertCommand::revert()
 
 // ---------------------------------------------------------------------------------------------
 
-FormTextCommand::FormTextCommand(TIDEFormDesigner *designer, const QString &text, QString before,
-                                 QString after, QStringList selectionBefore,
+FormTextCommand::FormTextCommand(TIDEFormDesigner *designer, const QString &text,
+                                 const QString &before, const QString &after,
+                                 QStringList selectionBefore,
                                  QStringList selectionAfter)
     : DesignerCommand(designer, text)
-    , m_before(std::move(before))
-    , m_after(std::move(after))
+    , m_before(qCompress(before.toUtf8()))
+    , m_after(qCompress(after.toUtf8()))
     , m_selectionBefore(std::move(selectionBefore))
     , m_selectionAfter(std::move(selectionAfter))
 {}
 
 void FormTextCommand::apply()
 {
-    designer()->loadFormText(m_after);
+    designer()->loadFormText(QString::fromUtf8(qUncompress(m_after)));
     designer()->selectNames(m_selectionAfter);
 }
 
 void FormTextCommand::revert()
 {
-    designer()->loadFormText(m_before);
+    designer()->loadFormText(QString::fromUtf8(qUncompress(m_before)));
     designer()->selectNames(m_selectionBefore);
 }
 

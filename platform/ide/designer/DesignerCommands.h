@@ -135,20 +135,21 @@ private:
 
 // Any change, kept as the whole form text before and after it: deleting (the deleted
 // components' links and references elsewhere on the form go with them) and changes that
-// component editors made directly.
+// component editors made directly. The texts are kept compressed: a large form's text is about
+// half a megabyte, a tenth of that compressed.
 class FormTextCommand : public DesignerCommand
 {
 public:
-    FormTextCommand(TIDEFormDesigner *designer, const QString &text, QString before,
-                    QString after, QStringList selectionBefore, QStringList selectionAfter);
+    FormTextCommand(TIDEFormDesigner *designer, const QString &text, const QString &before,
+                    const QString &after, QStringList selectionBefore, QStringList selectionAfter);
 
 protected:
     void apply() override;
     void revert() override;
 
 private:
-    QString m_before;
-    QString m_after;
+    QByteArray m_before;
+    QByteArray m_after;
     QStringList m_selectionBefore;
     QStringList m_selectionAfter;
 };

@@ -61,11 +61,6 @@ QWidget *TIDEFormDesignControl::inputLayer() const
     return m_overlay;
 }
 
-QPoint TIDEFormDesignControl::fromForm(QPoint formPoint) const
-{
-    return formPoint;
-}
-
 void TIDEFormDesignControl::releaseForm()
 {
     if (!m_form)

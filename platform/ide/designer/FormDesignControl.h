@@ -32,10 +32,9 @@ public:
     // The picture of a windowless component's class on the surface (24 x 24).
     std::function<QPixmap(const QMetaObject *componentClass)> ComponentPicture;
 
-    // The layer that takes the input, for tests that drive the surface like a user.
+    // The layer that takes the input; it lies exactly over the form, so that its points are
+    // the form's.
     QWidget *inputLayer() const;
-    // Where a point of the form lies on the input layer.
-    QPoint fromForm(QPoint formPoint) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

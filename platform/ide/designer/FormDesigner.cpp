@@ -1,5 +1,6 @@
 #include "FormDesigner.h"
 
+#include "platform/ide/ComponentEditor.h"
 #include "DesignerCommands.h"
 #include "PasteText.h"
 #include "PropertySheet.h"
@@ -37,7 +38,12 @@ QWidget *TIDEFormDesigner::formWidget() const
 
 Component *TIDEFormDesigner::componentByName(const QString &name) const
 {
-    return name.isEmpty() ? m_form : m_form->findComponent(name);
+    if (name.isEmpty())
+        return m_form;
+    if (Component *owned = m_form->findComponent(name))
+        return owned;
+    // A rename of the form itself names it by its old and new names.
+    return m_form->name().compare(name, Qt::CaseInsensitive) == 0 ? m_form : nullptr;
 }
 
 QString TIDEFormDesigner::nameOf(const Component *component) const
@@ -78,6 +84,29 @@ bool TIDEFormDesigner::acceptsControls(Component *component) const
             return true;
     }
     return false;
+}
+
+void TIDEFormDesigner::openEditor(Component *component)
+{
+    if (!component)
+        return;
+    select(component);
+    try {
+        TIDEComponentEditor *registered = HasEditor ? nullptr : GetComponentEditor(component);
+        const bool hasEditor = HasEditor ? HasEditor(component)
+                                         : registered && registered->HasEditor();
+        if (hasEditor) {
+            markBaseline();
+            if (EditComponent)
+                EditComponent(component);
+            else if (registered)
+                registered->Edit();
+        } else if (DefaultEvent) {
+            DefaultEvent(component);
+        }
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
 }
 
 // --- Selection -------------------------------------------------------------------------------
@@ -325,8 +354,9 @@ bool TIDEFormDesigner::align(HorizontalAlign horizontal, VerticalAlign vertical)
         std::vector<qsizetype> order(size_t(rects.size()));
         for (qsizetype i = 0; i < rects.size(); ++i)
             order[size_t(i)] = i;
-        std::stable_sort(order.begin(), order.end(),
-                         [&](qsizetype a, qsizetype b) { return start(rects[a]) < start(rects[b]); });
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            return start(rects[a]) < start(rects[b]);
+        });
         const QRect &first = rects[order.front()];
         const QRect &last = rects[order.back()];
         int total = 0;
@@ -585,10 +615,14 @@ Component *TIDEFormDesigner::insertComponent(const QMetaObject *componentClass, 
             if (r.width() <= 1 || r.height() <= 1)
                 r.setSize(widget->size().isValid() && !widget->size().isEmpty() ? widget->size()
                                                                                  : QSize(100, 30));
-            // A new control shows its name, as in the other form designers.
+            // A new control shows its name, as in the other form designers, where its size
+            // leaves room for it or grows to it (a lamp's caption would only be cut off).
+            const bool room = widget->property("AutoSize").toBool()
+                              || widget->width() > widget->fontMetrics().horizontalAdvance(
+                                                       component->name()) + 8;
             for (const char *textProperty : {"Caption", "Text"}) {
                 const QVariant current = widget->property(textProperty);
-                if (current.typeId() == QMetaType::QString && current.toString().isEmpty())
+                if (room && current.typeId() == QMetaType::QString && current.toString().isEmpty())
                     widget->setProperty(textProperty, component->name());
             }
             applyBounds(component, r);
@@ -597,9 +631,9 @@ Component *TIDEFormDesigner::insertComponent(const QMetaObject *componentClass, 
             component->setDesignPosition(place.topLeft());
         }
         const QString text = writeFormText(findNode(componentTree(m_form), component->name()));
-        m_undoStack->push(new InsertCommand(this, QStringLiteral("Insert %1").arg(component->name()),
-                                            parent && parent != m_form ? parent->name() : QString(),
-                                            text, {component->name()}));
+        const QString parentName = parent && parent != m_form ? parent->name() : QString();
+        const QString stepName = QStringLiteral("Insert %1").arg(component->name());
+        m_undoStack->push(new InsertCommand(this, stepName, parentName, text, {component->name()}));
     } catch (const std::exception &e) {
         if (component)
             component->free();
@@ -621,8 +655,6 @@ bool TIDEFormDesigner::removeSelection(const QString &stepName)
     const QList<Component *> targets = topLevelSelection();
     if (targets.isEmpty())
         return true;
-    if (lockControls)
-        return fail(QStringLiteral("The controls are locked"));
     try {
         const QString before = formText();
         const QStringList selected = selectedNames();

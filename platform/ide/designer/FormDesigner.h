@@ -3,7 +3,6 @@
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
-#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -56,10 +55,13 @@ public:
     // form's own components (not sub-components); OnComponentEditable may then refuse one.
     bool isEditable(Component *component) const;
     std::function<bool(Component *component, bool kitAnswer)> OnComponentEditable;
-    // Whether double-clicking the component opens its editor, and opening it.
+    // A double-click: the component's editor when it has one (the registered component editor
+    // unless HasEditor and EditComponent answer instead), else DefaultEvent, the default event
+    // handler of the component (the engine's answer). Changes the editor makes become one step
+    // when it calls notifyChanged().
+    void openEditor(Component *component);
     std::function<bool(Component *component)> HasEditor;
     std::function<void(Component *component)> EditComponent;
-    // Without an editor: the default event handler of the component (the engine's answer).
     std::function<void(Component *component)> DefaultEvent;
     // Whether controls can be placed on the component; the kit's answer without it: the form,
     // and controls that hold controls already.
@@ -80,6 +82,7 @@ public:
     QList<Component *> topLevelSelection() const;
 
     DesignerOptions options;
+    // Locked controls are not moved or sized by mouse or keys (deleting still works).
     bool lockControls = false;
     QPoint snapped(QPoint point) const;
 

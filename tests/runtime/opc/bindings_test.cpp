@@ -73,13 +73,13 @@ TEST_F(Bindings, LinksResolveOnlyOutsideTheDesignState)
 
     auto *joining = platform::createComponent<qtest::RecordingDevice>(form);
     joining->addGroup(QStringLiteral("h"), {QStringLiteral("c")});
-    TdGUIItem *joined = joining->gui->AddItem(joining->item(QStringLiteral("h"), QStringLiteral("c")),
-                                              label, -1, QStringLiteral("Label1"));
+    TMyOPCItem *c = joining->item(QStringLiteral("h"), QStringLiteral("c"));
+    TdGUIItem *joined = joining->gui->AddItem(c, label, -1, QStringLiteral("Label1"));
     EXPECT_EQ(joined->Item(), nullptr);
 
     form->setDesigning(false);
     EXPECT_EQ(link->Item(), device->item(QStringLiteral("g"), QStringLiteral("b")));
-    EXPECT_EQ(joined->Item(), joining->item(QStringLiteral("h"), QStringLiteral("c")));
+    EXPECT_EQ(joined->Item(), c);
 }
 
 TEST_F(Bindings, DeleteItemMatchesTheTargetIgnoringCase)

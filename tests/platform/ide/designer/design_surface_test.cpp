@@ -88,6 +88,25 @@ TEST_F(DesignSurface, ThePaletteShowsItsPagesWithPicturesAndHints)
     EXPECT_TRUE(led->toolTip().startsWith("Component: TMyLed"));
 }
 
+// Pages come in the order of their first entry; a class on two pages has a button on each.
+TEST_F(DesignSurface, AClassOnTwoPagesHasAButtonOnEach)
+{
+    const QMetaObject *led = classNamed("TMyLed");
+    const QMetaObject *gear = classNamed("TMyGear");
+    palette->rebuild({{"Lamps", led}, {"Dials", gear}, {"lamps", gear}, {"Dials", led}});
+    EXPECT_EQ(palette->pages(), (QStringList{"Lamps", "Dials"}));
+    EXPECT_EQ(palette->classesOn("Lamps"), (QList<const QMetaObject *>{led, gear}));
+    EXPECT_EQ(palette->classesOn("Dials"), (QList<const QMetaObject *>{gear, led}));
+    QToolButton *first = palette->button("Lamps", "TMyGear");
+    QToolButton *second = palette->button("Dials", "TMyGear");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    QTest::mouseClick(palette->button("Lamps", "TMyLed"), Qt::LeftButton);
+    EXPECT_EQ(palette->armedClass(), led);
+    palette->setButtonHint("TMyGear", "a dial");
+    EXPECT_EQ(second->toolTip(), "a dial");
+}
+
 TEST_F(DesignSurface, AClickAfterChoosingAPaletteButtonPlacesTheComponentOnTheGrid)
 {
     clickPalette("Standard Visual Controls", "TMyLed");
@@ -140,9 +159,14 @@ TEST_F(DesignSurface, DragMovesKeysMoveAndResizeDeleteRemoves)
     QTest::mouseClick(layer, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 85));
     EXPECT_EQ(designer->selectedNames(), (QStringList{"MyPanel1", "MyPanel2"}));
     drag({70, 60}, {70, 76});
-    EXPECT_EQ(boundsOf("MyPanel1").topLeft(), QPoint(64, 72)) << "the grabbed one lands on the grid";
+    EXPECT_EQ(boundsOf("MyPanel1").topLeft(), QPoint(64, 72)) << "the grabbed one on the grid";
     EXPECT_EQ(boundsOf("MyPanel2").topLeft(), QPoint(39, 96)) << "the other keeps its distance";
 
+    QTest::keyClick(layer, Qt::Key_Tab);
+    EXPECT_EQ(designer->selectedNames(), QStringList{"MyPanel1"}) << "Tab starts at the first";
+    QTest::keyClick(layer, Qt::Key_Backtab);
+    EXPECT_EQ(designer->selectedNames(), QStringList{"MyPanel2"}) << "and goes round";
+    designer->selectNames({"MyPanel1", "MyPanel2"});
     QTest::keyClick(layer, Qt::Key_Delete);
     EXPECT_EQ(named("MyPanel1"), nullptr);
     EXPECT_EQ(named("MyPanel2"), nullptr);
@@ -192,7 +216,22 @@ TEST_F(DesignSurface, DoubleClickOpensTheEditorOrTheDefaultEvent)
 
 TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
 {
-    QString demo = QStringLiteral(QUENVARIS_SOURCE_DIR "/projects/demos/SystemMonitor/SystemMonitor.IoT");
+    // A new form: the grid, a few controls, a device's picture, a selection being drawn.
+    Component *panel = place("TMyPanel", {16, 16, 256, 144});
+    place("TMyLabel", {16, 16, 0, 0}, panel);
+    place("TMyLed", {16, 48, 0, 0}, panel);
+    place("TMyGear", {296, 16, 200, 200});
+    place("TMyTestDevice", {520, 24, 0, 0});
+    designer->selectNames({"MyGear1"});
+    clickPalette("Standard Visual Controls", "TMyLed");
+    QTest::mousePress(layer, Qt::LeftButton, {}, QPoint(40, 200));
+    QTest::mouseMove(layer, QPoint(140, 260));
+    QTest::qWait(20);
+    save("designer_new_form");
+    QTest::mouseRelease(layer, Qt::LeftButton, {}, QPoint(140, 260));
+
+    const QString demo = QStringLiteral(QUENVARIS_SOURCE_DIR
+                                        "/projects/demos/SystemMonitor/SystemMonitor.IoT");
     ASSERT_TRUE(engine->OpenProject(demo));
     engine->SetActiveFirstForm();
     ASSERT_NE(engine->Designer(), nullptr);

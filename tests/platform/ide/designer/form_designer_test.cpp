@@ -1,12 +1,15 @@
 #include "DesignerFixture.h"
 
 #include "runtime/devices/MyCustomIntallation.h"
+#include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MyTestDevice.h"
+#include "runtime/devices/OPCServerTimer.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/Item.h"
 #include "runtime/opc/MyOPCGUIUnit.h"
 
+#include "platform/ide/ComponentEditor.h"
 #include "platform/ide/designer/PasteText.h"
 #include "platform/streaming/ComponentText.h"
 
@@ -77,7 +80,8 @@ TEST_F(FormDesigner, ComponentsArePlacedWithTheNextFreeNameOfTheirClass)
 TEST_F(FormDesigner, EveryEditUndoesAndRedoesToByteIdenticalFormText)
 {
     const Edit edits[] = {
-        {"insert", "", [](FormDesigner &f) { return f.place("TMyGear", {40, 160, 0, 0}) != nullptr; },
+        {"insert", "",
+         [](FormDesigner &f) { return f.place("TMyGear", {40, 160, 0, 0}) != nullptr; },
          "Insert MyGear1"},
         {"move", "MyLed1 MyLabel1",
          [](FormDesigner &f) { return f.designer->moveSelection({5, 7}); }, "Move"},
@@ -86,7 +90,9 @@ TEST_F(FormDesigner, EveryEditUndoesAndRedoesToByteIdenticalFormText)
         {"resize", "MyPanel1",
          [](FormDesigner &f) { return f.designer->resizeSelection({10, -3}); }, "Resize"},
         {"align", "MyLabel1 MyPanel1",
-         [](FormDesigner &f) { return f.designer->align(HorizontalAlign::Lefts, VerticalAlign::Bottoms); },
+         [](FormDesigner &f) {
+             return f.designer->align(HorizontalAlign::Lefts, VerticalAlign::Bottoms);
+         },
          "Align"},
         {"size", "MyPanel1",
          [](FormDesigner &f) { return f.designer->size(SizeRule::Keep, SizeRule::Keep, 150, 90); },
@@ -114,6 +120,11 @@ TEST_F(FormDesigner, EveryEditUndoesAndRedoesToByteIdenticalFormText)
         {"rename a bound control", "MyLed1",
          [](FormDesigner &f) {
              return f.designer->changeProperty(f.designer->selection(), "Name", "Lamp");
+         },
+         "Rename"},
+        {"rename the form", "",
+         [](FormDesigner &f) {
+             return f.designer->changeProperty(f.designer->selection(), "Name", "MainForm");
          },
          "Rename"},
         {"reference", "MyTestDevice1",
@@ -223,7 +234,8 @@ TEST_F(FormDesigner, CopiedTextPastedIntoAnotherFormCopiesBackTheSame)
 // class, and the references inside the pasted text follow the new names.
 TEST_F(FormDesigner, PastedNamesThatClashAreRenamedAndReferencesFollow)
 {
-    device->SetMyInstallation(qobject_cast<runtime::TMyCustomInstallation *>(installation->object()));
+    device->SetMyInstallation(
+        qobject_cast<runtime::TMyCustomInstallation *>(installation->object()));
     designer->selectNames({"MyLed1", "MyTestDevice1"});
     ASSERT_TRUE(designer->paste(designer->selectionText()));
     EXPECT_EQ(designer->selectedNames(), (QStringList{"MyLed2", "MyTestDevice2"}));
@@ -236,13 +248,30 @@ TEST_F(FormDesigner, PastedNamesThatClashAreRenamedAndReferencesFollow)
     EXPECT_EQ(designer->undoStack()->undoText(), "Paste");
 }
 
+TEST_F(FormDesigner, PastedControlsGoIntoTheSelectedContainer)
+{
+    designer->selectNames({"MyLabel1"});
+    const QString copied = designer->selectionText();
+    designer->selectNames({"MyPanel1"});
+    ASSERT_TRUE(designer->paste(copied)) << designer->lastError().toStdString();
+    auto *pasted = qobject_cast<QWidget *>(named("MyLabel2")->object());
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(pasted->parentWidget(), named("MyPanel1")->object());
+    designer->selectNames({"MyLabel1"});
+    ASSERT_TRUE(designer->paste(copied));
+    EXPECT_EQ(qobject_cast<QWidget *>(named("MyLabel3")->object())->parentWidget(),
+              form->object()) << "a selected control that holds none takes nothing";
+}
+
 TEST_F(FormDesigner, AReferenceToAComponentTheTargetFormLacksIsDropped)
 {
-    device->SetMyInstallation(qobject_cast<runtime::TMyCustomInstallation *>(installation->object()));
+    device->SetMyInstallation(
+        qobject_cast<runtime::TMyCustomInstallation *>(installation->object()));
     designer->selectNames({"MyTestDevice1"});
     const QString copied = designer->selectionText();
     ASSERT_TRUE(copied.contains("MyInstallation = MySimpleInstallation1"));
-    platform::TIDEFormDesigner *second = engine->designerOf(engine->NewFormUnit(platform::slPascal));
+    platform::TIDEFormDesigner *second =
+        engine->designerOf(engine->NewFormUnit(platform::slPascal));
     ASSERT_TRUE(second->paste(copied)) << second->lastError().toStdString();
     EXPECT_FALSE(second->formText().contains("MyInstallation"));
 }
@@ -337,12 +366,16 @@ TEST_F(FormDesigner, TheEngineNamesTheNextStepOnlyInFormView)
     EXPECT_EQ(engine->NextUndoDesignerAction(), "Move");
     engine->UndoDesigner();
     EXPECT_EQ(engine->NextRedoDesignerAction(), "Move");
+    QList<platform::TIDEFormDesigner *> told;
+    QObject::connect(engine, &platform::TIDEEngine::activeDesignerChanged,
+                     [&](platform::TIDEFormDesigner *shown) { told << shown; });
     engine->ToggleViewMode();
     EXPECT_EQ(engine->GetDesigner(), nullptr);
     EXPECT_EQ(engine->NextRedoDesignerAction(), "");
     EXPECT_FALSE(engine->CanRedoDesigner());
     engine->ToggleViewMode();
     EXPECT_EQ(engine->NextRedoDesignerAction(), "Move");
+    EXPECT_EQ(told, (QList<platform::TIDEFormDesigner *>{nullptr, designer}));
 }
 
 TEST_F(FormDesigner, TheSingleSelectedComponentIsAWindowlessOne)
@@ -363,6 +396,62 @@ TEST_F(FormDesigner, EditsMarkTheFileModified)
     EXPECT_TRUE(file->Modified);
 }
 
+// Editors as the registry makes them: one object per registration, the component handed over.
+QStringList &editorCalls()
+{
+    static QStringList calls;
+    return calls;
+}
+
+class TimerEditor : public platform::TIDEComponentEditor
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE TimerEditor() = default;
+    bool HasEditor() override { return true; }
+    void Edit() override
+    {
+        editorCalls() << "timer editor " + component()->name();
+        component()->object()->setProperty("UpdateRate", 250);
+    }
+};
+
+class RefusingEditor : public platform::TIDEComponentEditor
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE RefusingEditor() = default;
+    bool HasEditor() override { return false; }
+};
+
+// The editor registered for the nearest class opens on a double-click; what it changes becomes
+// one step when it reports the change, as the device and installation editors do on closing.
+TEST_F(FormDesigner, TheRegisteredEditorOfTheNearestClassOpensAndItsChangesAreOneStep)
+{
+    QStringList &calls = editorCalls();
+    calls.clear();
+    platform::RegisterComponentEditor(&runtime::TIDEComponentOPCServerTimer::staticMetaObject,
+                                      &TimerEditor::staticMetaObject);
+    platform::RegisterComponentEditor(&runtime::TMySimpleInstallation::staticMetaObject,
+                                      &RefusingEditor::staticMetaObject);
+    designer->DefaultEvent = [&](Component *c) { calls << "default event " + c->name(); };
+    const QString before = text();
+    designer->openEditor(device);
+    designer->openEditor(installation);
+    designer->openEditor(label);
+    EXPECT_EQ(calls, (QStringList{"timer editor MyTestDevice1",
+                                  "default event MySimpleInstallation1",
+                                  "default event MyLabel1"}));
+    EXPECT_EQ(platform::GetComponentEditor(device),
+              platform::GetComponentEditor(installation->owner()->findComponent("MyTestDevice1")))
+        << "one editor object";
+    engine->NotifyDesignChanged();
+    EXPECT_EQ(engine->NextUndoDesignerAction(), "test");
+    engine->UndoDesigner();
+    EXPECT_EQ(text(), before);
+    platform::ClearComponentEditors();
+}
+
 TEST(PasteText, BlocksAreFoundAtAnyDepthAndCheckedForShape)
 {
     EXPECT_TRUE(platform::looksLikeBlocks("  object A: TB\r\nend"));
@@ -374,3 +463,5 @@ TEST(PasteText, BlocksAreFoundAtAnyDepthAndCheckedForShape)
 }
 
 } // namespace
+
+#include "form_designer_test.moc"
