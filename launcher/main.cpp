@@ -1,6 +1,7 @@
 #include "LauncherWindow.h"
 #include "TestHooks.h"
 
+#include "runtime/editors/EditorRegistrations.h"
 #include "runtime/engine/Initialization.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     quenvaris::runtime::initializeRuntime();
+    quenvaris::runtime::registerDesignEditors();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
     auto *window = new quenvaris::launcher::TZELYORLauncherMainForm(arguments);

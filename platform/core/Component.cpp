@@ -131,6 +131,20 @@ void Component::insertComponent(Component *component)
     m_components.push_back(component);
     component->m_owner = this;
     notification(component, ComponentOperation::Insert);
+    if (m_designing)
+        component->setDesigning(true);
+}
+
+void Component::setDesigning(bool value)
+{
+    // The owned components first, so that a component reacting to its own change sees them
+    // in the new state already.
+    for (Component *owned : std::vector<Component *>(m_components))
+        owned->setDesigning(value);
+    if (m_designing == value)
+        return;
+    m_designing = value;
+    designingChanged();
 }
 
 void Component::removeComponent(Component *component)

@@ -96,6 +96,12 @@ public:
     // Stored-ness decided per object; the default is the STORED clause of the property.
     virtual bool isPropertyStored(const char *propertyName) const;
 
+    // Being designed: loaded into the form designer, where the component shows its stored state
+    // and takes no part in the value flow of a run. Setting it reaches everything the component
+    // owns; a component joining an owner that is being designed is designed too.
+    bool isDesigning() const { return m_designing; }
+    void setDesigning(bool value);
+
     static bool isValidIdent(const QString &name);
     static Component *fromObject(QObject *object);
     static const Component *fromObject(const QObject *object);
@@ -103,6 +109,8 @@ public:
 protected:
     virtual void notification(Component *component, ComponentOperation operation);
     virtual void beforeDestruction() {}
+    // Called after the design state of this component changed.
+    virtual void designingChanged() {}
     virtual void afterDestruction() {}
     void destroyComponents();
 
@@ -123,6 +131,7 @@ private:
     bool m_loading = false;
     bool m_destroying = false;
     bool m_subComponent = false;
+    bool m_designing = false;
     bool m_freePending = false;
     bool m_freeQueued = false;
 };

@@ -3,6 +3,9 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/PaletteToolbar.h"
 #include "platform/ide/ProjectIni.h"
+#include "platform/ide/designer/DesignerDialogs.h"
+#include "platform/ide/designer/FormDesignControl.h"
+#include "platform/ide/designer/FormDesigner.h"
 #include "platform/streaming/ComponentText.h"
 #include "platform/text/TextFile.h"
 
@@ -45,6 +48,8 @@ TIDEEngine::TIDEEngine() = default;
 
 TIDEEngine::~TIDEEngine()
 {
+    if (m_designControl)
+        m_designControl->setDesigner(nullptr);
     m_activeFile = nullptr;
     m_mainUnit = nullptr;
     m_files.clear();
@@ -104,11 +109,129 @@ DialogAnswer TIDEEngine::ask(const QString &text, DialogButtons buttons) const
 void TIDEEngine::SetActiveFile(TIDEProjectFile *file)
 {
     m_activeFile = file;
+    showActiveFile();
+}
+
+void TIDEEngine::showActiveFile()
+{
+    TIDEFormDesigner *designer = Designer();
+    if (m_designControl)
+        m_designControl->setDesigner(designer);
+    if (designer != m_shownDesigner) {
+        m_shownDesigner = designer;
+        emit activeDesignerChanged(designer);
+    }
+}
+
+void TIDEEngine::SetDesignControl(TIDEFormDesignControl *control)
+{
+    if (m_designControl)
+        m_designControl->setDesigner(nullptr);
+    m_designControl = control;
+    if (control)
+        control->setPalette(m_palette);
+    showActiveFile();
+}
+
+TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file) const
+{
+    if (!file || !file->IsForm())
+        return nullptr;
+    const bool fresh = !file->hasDesigner();
+    TIDEFormDesigner *designer = file->Designer();
+    if (fresh) {
+        QObject::connect(designer, &TIDEFormDesigner::formChanged, designer,
+                         [file] { file->Modified = true; });
+        designer->options = m_designerOptions;
+        designer->lockControls = m_lockControls;
+        prepareDesigner(designer);
+    }
+    return designer;
+}
+
+TIDEFormDesigner *TIDEEngine::Designer() const
+{
+    if (!m_activeFile || m_activeFile->ViewMode != vmForm)
+        return nullptr;
+    return designerOf(m_activeFile);
+}
+
+void TIDEEngine::ToggleViewMode()
+{
+    TIDEProjectFile *file = m_activeFile;
+    if (!file || !file->IsForm())
+        return;
+    file->ViewMode = file->ViewMode == vmForm ? vmUnit : vmForm;
+    showActiveFile();
+    if (OnViewModeChanged)
+        OnViewModeChanged(this);
+}
+
+void TIDEEngine::UndoDesigner()
+{
+    if (TIDEFormDesigner *designer = Designer())
+        designer->undoStack()->undo();
+}
+
+void TIDEEngine::RedoDesigner()
+{
+    if (TIDEFormDesigner *designer = Designer())
+        designer->undoStack()->redo();
+}
+
+QString TIDEEngine::NextUndoDesignerAction() const
+{
+    TIDEFormDesigner *designer = Designer();
+    return designer && designer->undoStack()->canUndo() ? designer->undoStack()->undoText()
+                                                        : QString();
+}
+
+QString TIDEEngine::NextRedoDesignerAction() const
+{
+    TIDEFormDesigner *designer = Designer();
+    return designer && designer->undoStack()->canRedo() ? designer->undoStack()->redoText()
+                                                        : QString();
+}
+
+void TIDEEngine::NotifyDesignerChange(const QString &stepName)
+{
+    if (TIDEFormDesigner *designer = Designer())
+        designer->notifyChanged(stepName);
+    if (m_activeFile)
+        m_activeFile->Modified = true;
+}
+
+bool TIDEEngine::ShowDesignerOptions()
+{
+    if (!showDesignerOptions(m_designControl, m_designerOptions, m_lockControls))
+        return false;
+    for (const auto &file : m_files) {
+        if (file->hasDesigner()) {
+            file->Designer()->options = m_designerOptions;
+            file->Designer()->lockControls = m_lockControls;
+        }
+    }
+    if (m_designControl)
+        m_designControl->inputLayer()->update();
+    return true;
+}
+
+void TIDEEngine::ShowAlignmentPalette()
+{
+    showAlignmentPalette(m_designControl, [this] { return Designer(); });
+}
+
+Component *TIDEEngine::singleSelectedComponent() const
+{
+    TIDEFormDesigner *designer = Designer();
+    Component *single = designer ? designer->singleSelected() : nullptr;
+    return single && single->isWindowless() ? single : nullptr;
 }
 
 void TIDEEngine::ClearProject()
 {
     m_activeFile = nullptr;
+    showActiveFile();
     m_mainUnit = nullptr;
     m_files.clear();
     m_basePath.clear();
@@ -192,6 +315,7 @@ TIDEProjectFile *TIDEEngine::NewFormUnit(TScriptLanguage language)
     TIDEProjectFile *file = NewUnit(language, false);
     const int number = file->UnitName.mid(4).toInt();
     Component *form = createDesignForm();
+    form->setDesigning(true);
     try {
         form->setName(firstFreeFormName(number));
     } catch (...) {
@@ -233,6 +357,7 @@ void TIDEEngine::loadUnit(TIDEProjectFile *file, const QString &unitPath)
         throw ProjectError(e.message());
     }
     Component *form = createDesignForm();
+    form->setDesigning(true); // before reading, so that what the text creates is designed too
     file->setForm(form); // owned from here on, freed with the file on failure
     try {
         readComponentText(text, form, formPath);
@@ -388,7 +513,7 @@ void TIDEEngine::CloseFile(TIDEProjectFile *file)
 void TIDEEngine::RemoveFile(TIDEProjectFile *file)
 {
     if (m_activeFile == file)
-        m_activeFile = nullptr;
+        SetActiveFile(nullptr);
     if (m_mainUnit == file)
         m_mainUnit = nullptr;
     m_files.remove(file);
@@ -650,9 +775,21 @@ void TIDEEngine::RegisterComponent(const QString &page, const QMetaObject *compo
         paletteChanged();
 }
 
+void TIDEEngine::paletteChanged()
+{
+    if (!m_palette)
+        return;
+    std::vector<std::pair<QString, const QMetaObject *>> entries;
+    for (const RegisteredComponent &registered : m_registered)
+        entries.emplace_back(registered.page, registered.componentClass);
+    m_palette->rebuild(entries);
+}
+
 void TIDEEngine::SetPaletteToolbar(TIDEPaletteToolbar *toolbar)
 {
     m_palette = toolbar;
+    if (m_designControl)
+        m_designControl->setPalette(toolbar);
     paletteChanged();
 }
 

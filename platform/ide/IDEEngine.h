@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/ide/Dialogs.h"
 #include "platform/ide/ProjectFile.h"
+#include "platform/ide/designer/FormDesigner.h"
 
 #include <QMetaObject>
 #include <QString>
@@ -13,6 +14,8 @@
 
 namespace quenvaris::platform {
 
+class TIDEFormDesignControl;
+class TIDEFormDesigner;
 class TIDEPaletteToolbar;
 
 // A project, unit or form file that cannot be opened or saved; the message names the file.
@@ -113,8 +116,34 @@ public:
     void SetPaletteToolbar(TIDEPaletteToolbar *toolbar);
     TIDEPaletteToolbar *PaletteToolbar() const { return m_palette; }
 
+    // The designer: the surface shows the active file's form while it is in form view.
+    void SetDesignControl(TIDEFormDesignControl *control);
+    TIDEFormDesignControl *DesignControl() const { return m_designControl; }
+    // The designer of the active file in form view, else none.
+    TIDEFormDesigner *Designer() const;
+    // The designer of a form unit, made (and prepared) when first asked for.
+    TIDEFormDesigner *designerOf(TIDEProjectFile *file) const;
+    void ToggleViewMode();
+    void UndoDesigner();
+    void RedoDesigner();
+    QString NextUndoDesignerAction() const;
+    QString NextRedoDesignerAction() const;
+    // Records what changed on the active form as a step of that name and marks the file modified.
+    void NotifyDesignerChange(const QString &stepName);
+    // The windowless component selected alone in the active form's designer, else none.
+    Component *singleSelectedComponent() const;
+    // The options dialog; accepted options hold for every designer of the project.
+    bool ShowDesignerOptions();
+    void ShowAlignmentPalette();
+
     // The folder "projects" of the program, where project dialogs start.
     virtual QString projectsFolder() const;
+
+signals:
+    // The designer of the active form changed (another file, view mode, none): the inspector
+    // follows its selection.
+    void activeDesignerChanged(quenvaris::platform::TIDEFormDesigner *designer);
+
 
 protected:
     // The design form of a form unit; the system's engine makes its own form class.
@@ -124,7 +153,12 @@ protected:
                                  const QString &formFile) const;
     virtual QString mainUnitText(TScriptLanguage language, const QString &formUnit,
                                  const QString &formClass) const;
-    virtual void paletteChanged() {}
+    // Rebuilds the attached palette from the registrations.
+    virtual void paletteChanged();
+    // Sets up a designer when it is made: the engine answers its questions (editors, pictures).
+    virtual void prepareDesigner(TIDEFormDesigner *designer) const { (void)designer; }
+    // Shows the active file on the attached surface.
+    void showActiveFile();
 
     QString relativeFolder(const QString &absoluteFolder) const
     {
@@ -154,6 +188,10 @@ private:
     std::vector<RegisteredComponent> m_registered;
     int m_registerBatch = 0;
     TIDEPaletteToolbar *m_palette = nullptr;
+    TIDEFormDesignControl *m_designControl = nullptr;
+    TIDEFormDesigner *m_shownDesigner = nullptr;
+    DesignerOptions m_designerOptions;
+    bool m_lockControls = false;
 };
 
 } // namespace quenvaris::platform

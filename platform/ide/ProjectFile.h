@@ -10,6 +10,7 @@
 namespace quenvaris::platform {
 
 class Component;
+class TIDEFormDesigner;
 
 enum TViewMode : quint8 { vmUnit, vmForm };
 
@@ -17,7 +18,7 @@ enum TViewMode : quint8 { vmUnit, vmForm };
 class TIDEProjectFile
 {
 public:
-    TIDEProjectFile() = default;
+    TIDEProjectFile();
     ~TIDEProjectFile();
     TIDEProjectFile(const TIDEProjectFile &) = delete;
     TIDEProjectFile &operator=(const TIDEProjectFile &) = delete;
@@ -35,11 +36,15 @@ public:
 
     Component *Form() const { return m_form; }
     void setForm(Component *form); // takes ownership; frees the previous form
+    // The designer of the form, made when first asked for; none for a plain unit.
+    TIDEFormDesigner *Designer();
+    bool hasDesigner() const { return m_designer != nullptr; }
     bool IsForm() const { return m_form != nullptr; }
     QString FormName() const;
 
 private:
     Component *m_form = nullptr;
+    std::unique_ptr<TIDEFormDesigner> m_designer;
 };
 
 // The project's files, in project order.

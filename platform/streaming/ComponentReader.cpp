@@ -54,6 +54,25 @@ public:
         }
     }
 
+    std::vector<Component *> readInto(const std::vector<ObjectNode> &blocks, QWidget *parent)
+    {
+        const QString oldName = m_root->name();
+        std::vector<Component *> created;
+        try {
+            for (const ObjectNode &block : blocks) {
+                const size_t before = m_created.size();
+                readChild(block, parent ? static_cast<QObject *>(parent) : m_root->object(), 2);
+                if (m_created.size() > before)
+                    created.push_back(Component::fromObject(m_created[before].data()));
+            }
+            finish();
+        } catch (...) {
+            rollBack(oldName);
+            throw;
+        }
+        return created;
+    }
+
 private:
     void readAll(const ObjectNode &node)
     {
@@ -65,6 +84,12 @@ private:
         applyProperties(m_root->object(), node.properties, 0);
         for (const ObjectNode &child : node.children)
             readChild(child, m_root->object(), 2);
+        finish();
+        registerLoadedRoot(m_root);
+    }
+
+    void finish()
+    {
         std::vector<Fixup> pending;
         for (Fixup &fixup : m_fixups)
             resolve(fixup, pending);
@@ -75,7 +100,6 @@ private:
         m_loadingOrder.clear();
         for (const Fixup &fixup : pending)
             addPendingReference(fixup.instance, fixup.property, fixup.text);
-        registerLoadedRoot(m_root);
     }
 
     // Runs code of the components (setters, names, loaded), turning their errors into errors
@@ -336,6 +360,12 @@ bool acceptsRootClass(const Component *root, const QString &className)
 void readComponentTree(const ObjectNode &node, Component *root)
 {
     TreeReader(root).read(node);
+}
+
+std::vector<Component *> readComponentBlocks(const std::vector<ObjectNode> &blocks,
+                                             Component *root, QWidget *parent)
+{
+    return TreeReader(root).readInto(blocks, parent);
 }
 
 } // namespace quenvaris::platform

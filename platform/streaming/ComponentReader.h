@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <vector>
+
+class QWidget;
+
 namespace quenvaris::platform {
 
 class Component;
@@ -15,6 +19,13 @@ class Component;
 // loaded. Throws StreamError (without a file name); on failure the components created are
 // freed again and the root keeps its name.
 void readComponentTree(const ObjectNode &node, Component *root);
+
+// Reads object blocks into a live root, as the blocks of a form file would be read: each
+// becomes a component owned by the root, a control placed on parent (the root when none), and
+// references resolve against the root. Answers the components of the blocks themselves. Throws
+// StreamError; on failure nothing of the blocks remains.
+std::vector<Component *> readComponentBlocks(const std::vector<ObjectNode> &blocks,
+                                             Component *root, QWidget *parent);
 
 // Whether a form whose header names className can be read into the root: its own class or
 // one of its ancestors.

@@ -79,8 +79,9 @@ void TControl::setVisibleFlag(bool value)
 {
     m_visible = value;
     // A control without a parent would become a window of its own.
+    // In the designer a hidden control stays on the surface, so that it can be selected.
     if (parentWidget())
-        setVisible(value);
+        setVisible(value || isDesigning());
     realign();
 }
 
@@ -177,7 +178,7 @@ bool TControl::event(QEvent *event)
 {
     if (event->type() == QEvent::ParentChange) {
         if (parentWidget()) {
-            setVisible(m_visible);
+            setVisible(m_visible || isDesigning());
             watchParentForAlignment(parentWidget());
         }
         rememberBounds();

@@ -1,5 +1,7 @@
 #include "Initialization.h"
 
+#include "runtime/engine/EventTable.h"
+
 #include "platform/core/FormatSettings.h"
 
 #include <QLocale>
@@ -9,6 +11,7 @@ namespace quenvaris::runtime {
 void initializeRuntime()
 {
     platform::setDecimalSeparator(QLocale::system().decimalPoint().front());
+    registerEventTable();
 }
 
 } // namespace quenvaris::runtime

@@ -2,7 +2,11 @@
 
 #include "runtime/component/Attributes.h"
 #include "runtime/engine/EngineInstance.h"
+#include "runtime/engine/Memo.h"
 #include "runtime/engine/MyApplication.h"
+#include "runtime/engine/MyInspector.h"
+#include "runtime/engine/ProjectTree.h"
+#include "runtime/engine/PaletteBitmaps.h"
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ScriptForm.h"
 #include "runtime/engine/Scripter.h"
@@ -10,6 +14,8 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/designer/FormDesignControl.h"
+#include "platform/ide/designer/FormDesigner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -73,33 +79,116 @@ platform::Component *TMyIDEEngine::createDesignForm()
 
 void TMyIDEEngine::refreshProjectTree()
 {
-    // The project tree view redraws itself from the engine's files when it is attached.
+    if (fIDEProjectTree)
+        fIDEProjectTree->Refresh();
+    // A unit that has left the project is no longer shown.
+    if (fMemo && fMemo->file() && Files().indexOf(fMemo->file()) < 0)
+        fMemo->showFile(ActiveFile());
 }
 
 void TMyIDEEngine::SetIDEProjectTree(TZELIDEProjectTree *value)
 {
     fIDEProjectTree = value;
+    if (!value) {
+        SelectedTreeFiles = nullptr;
+        return;
+    }
+    value->setIDEEngine(this);
+    QPointer<TZELIDEProjectTree> tree(value);
+    SelectedTreeFiles = [tree] {
+        return tree ? tree->selectedFiles() : std::vector<TIDEProjectFile *>{};
+    };
+}
+
+void TMyIDEEngine::SetMemo(platform::TIDEMemo *value)
+{
+    fMemo = value;
+    if (!value)
+        return;
+    if (auto *memo = qobject_cast<TMemo *>(value))
+        memo->setIDEEngine(this);
+    else
+        value->setEngine(this);
+    value->showFile(ActiveFile());
+}
+
+void TMyIDEEngine::SetInspector(platform::TIDEInspector *value)
+{
+    fInspector = value;
+    if (!value)
+        return;
+    value->setEngine(this);
+    value->OnShowRoutine = [this](TIDEProjectFile *file, const QString &, int line) {
+        showUnitLine(file, line);
+    };
+}
+
+void TMyIDEEngine::showUnitLine(TIDEProjectFile *file, int line)
+{
+    if (!file || Files().indexOf(file) < 0)
+        return;
+    if (file->ViewMode != platform::vmUnit) {
+        file->ViewMode = platform::vmUnit;
+        if (OnViewModeChanged)
+            OnViewModeChanged(this);
+    }
+    SetActiveFile(file);
+    if (fMemo) {
+        fMemo->reloadFile();
+        fMemo->gotoLine(line);
+        fMemo->setFocus();
+    }
 }
 
 void TMyIDEEngine::SetActiveFile(TIDEProjectFile *value)
 {
     TIDEEngine::SetActiveFile(value);
-}
-
-void TMyIDEEngine::ToggleViewMode()
-{
-    TIDEProjectFile *file = ActiveFile();
-    if (!file || !file->IsForm())
-        return;
-    file->ViewMode = file->ViewMode == platform::vmForm ? platform::vmUnit : platform::vmForm;
-    if (OnViewModeChanged)
-        OnViewModeChanged(this);
+    if (fMemo && fMemo->file() != value)
+        fMemo->showFile(value);
 }
 
 void TMyIDEEngine::NotifyDesignChanged()
 {
-    if (TIDEProjectFile *file = ActiveFile())
-        file->Modified = true;
+    NotifyDesignerChange(QStringLiteral("test"));
+}
+
+void TMyIDEEngine::AlignControlsToGrid()
+{
+    if (platform::TIDEFormDesigner *designer = Designer())
+        designer->alignToGrid();
+}
+
+void TMyIDEEngine::BringControlsToFront()
+{
+    if (platform::TIDEFormDesigner *designer = Designer())
+        designer->bringToFront();
+}
+
+void TMyIDEEngine::SetDesignControl(platform::TIDEFormDesignControl *value)
+{
+    TIDEEngine::SetDesignControl(value);
+    if (value)
+        value->ComponentPicture = [](const QMetaObject *meta) { return paletteBitmap(meta); };
+}
+
+void TMyIDEEngine::SetPaletteToolbar(platform::TIDEPaletteToolbar *value)
+{
+    if (value)
+        value->Picture = [](const QMetaObject *meta) { return paletteBitmap(meta); };
+    TIDEEngine::SetPaletteToolbar(value);
+}
+
+void TMyIDEEngine::prepareDesigner(platform::TIDEFormDesigner *designer) const
+{
+    // Chart series are edited through their chart, never on the surface by themselves.
+    designer->OnComponentEditable = [](platform::Component *component, bool kitAnswer) {
+        return kitAnswer && !component->object()->inherits("quenvaris::runtime::TLineSeries");
+    };
+    designer->AcceptsControls = [](platform::Component *component) {
+        const QObject *object = component->object();
+        return object->inherits("quenvaris::runtime::TMyPanel")
+               || object->inherits("quenvaris::runtime::TMyGradient");
+    };
 }
 
 bool TMyIDEEngine::MyNewProject(platform::TScriptLanguage aScriptLanguage)
@@ -211,12 +300,17 @@ void TMyIDEEngine::RegisterComponentsHint()
     if (!palette)
         return;
     for (const platform::RegisteredComponent &entry : RegisteredComps())
-        palette->ButtonHints.insert(platform::Component::classNameOf(entry.componentClass),
-                                    GetPaletteHint(entry.componentClass));
+        palette->setButtonHint(platform::Component::classNameOf(entry.componentClass),
+                               GetPaletteHint(entry.componentClass));
 }
 
 void TMyIDEEngine::scripterRunningChanged(bool running)
 {
+    if (fMemo)
+        fMemo->setRunning(running);
+    // While script code executes the designer takes no edits.
+    if (platform::TIDEFormDesignControl *surface = DesignControl())
+        surface->setEnabled(!running);
     if (OnRunningChanged)
         OnRunningChanged(this, running);
     // Run mode starts with the first execution and lasts until the run ends, not only while
@@ -233,9 +327,9 @@ void TMyIDEEngine::RunMyProject(TRunMode runMode)
         runInThisProcess();
         return;
     case rmFromIDEExternally: {
-        const QString launcher = QCoreApplication::applicationDirPath()
-                                 + QStringLiteral("/QuenvarisLauncher");
-        if (!RunProgram(launcher, {GetProjectFileName()}))
+        const QString launcher = launcherProgram();
+        fLauncherProcessId = 0;
+        if (!RunProgram(launcher, {GetProjectFileName()}, &fLauncherProcessId))
             throw platform::ProjectError(
                 QStringLiteral("Cannot start the launcher \"%1\"").arg(launcher));
         return;
@@ -244,6 +338,11 @@ void TMyIDEEngine::RunMyProject(TRunMode runMode)
         runInThisProcess();
         return;
     }
+}
+
+QString TMyIDEEngine::launcherProgram()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/QuenvarisLauncher");
 }
 
 void TMyIDEEngine::runInThisProcess()

@@ -40,49 +40,57 @@ public:
     // Kit side of the scripter's running changes (memo read-only, designer locked).
     void scripterRunningChanged(bool running);
     TMyApplication *currentApplication() const { return fMyApplication; }
+    // Brings the unit's text to the front at that 1-based line.
+    void showUnitLine(platform::TIDEProjectFile *file, int line);
+    // The launcher program beside this one, and the process the last external run started.
+    static QString launcherProgram();
+    qint64 LauncherProcessId() const { return fLauncherProcessId; }
     void SetActiveFirstForm();
     QStringList GetFormNames() const;
 
     QObject *GetInternalComponent() override { return this; }
 
     // IMyEngine
-    void ShowAlignmentPalette() override {}
-    void AlignControlsToGrid() override {}
-    void BringControlsToFront() override {}
+    void ShowAlignmentPalette() override { TIDEEngine::ShowAlignmentPalette(); }
+    void AlignControlsToGrid() override;
+    void BringControlsToFront() override;
     bool DlgCloseAll() override { return TIDEEngine::DlgCloseAll(); }
     platform::TIDEProjectFile *GetActiveFile() const override { return ActiveFile(); }
     void SetActiveFile(platform::TIDEProjectFile *value) override;
-    platform::TIDEFormDesignControl *GetDesignControl() const override { return fDesignControl; }
-    void SetDesignControl(platform::TIDEFormDesignControl *value) override { fDesignControl = value; }
+    platform::TIDEFormDesignControl *GetDesignControl() const override { return DesignControl(); }
+    void SetDesignControl(platform::TIDEFormDesignControl *value) override;
     bool MyNewProject(platform::TScriptLanguage aScriptLanguage) override;
     TNotifyEvent GetOnViewModeChanged() const override { return OnViewModeChanged; }
     void SetOnViewModeChanged(TNotifyEvent value) override { OnViewModeChanged = std::move(value); }
     platform::TIDEPaletteToolbar *GetPaletteToolbar() const override { return PaletteToolbar(); }
-    void SetPaletteToolbar(platform::TIDEPaletteToolbar *value) override
-    {
-        TIDEEngine::SetPaletteToolbar(value);
-    }
+    void SetPaletteToolbar(platform::TIDEPaletteToolbar *value) override;
     platform::TIDEInspector *GetInspector() const override { return fInspector; }
-    void SetInspector(platform::TIDEInspector *value) override { fInspector = value; }
+    void SetInspector(platform::TIDEInspector *value) override;
     QWidget *GetTabControl() const override { return fTabControl; }
     void SetTabControl(QWidget *value) override { fTabControl = value; }
     TZELIDEProjectTree *GetIDEProjectTree() const override { return fIDEProjectTree; }
     void SetIDEProjectTree(TZELIDEProjectTree *value) override;
     platform::TIDEMemo *GetMemo() const override { return fMemo; }
-    void SetMemo(platform::TIDEMemo *value) override { fMemo = value; }
-    platform::TIDEFormDesigner *GetDesigner() const override { return nullptr; }
+    void SetMemo(platform::TIDEMemo *value) override;
+    platform::TIDEFormDesigner *GetDesigner() const override { return Designer(); }
     QString GetProjectName() const override { return ProjectName(); }
-    bool ShowDesignerOptions() override { return false; }
+    bool ShowDesignerOptions() override { return TIDEEngine::ShowDesignerOptions(); }
     void DebugReset() override {}
-    void RedoDesigner() override {}
+    void RedoDesigner() override { TIDEEngine::RedoDesigner(); }
     bool CanRedoDesigner() const override { return !NextRedoDesignerAction().isEmpty(); }
-    QString NextUndoDesignerAction() const override { return {}; }
-    QString NextRedoDesignerAction() const override { return {}; }
+    QString NextUndoDesignerAction() const override
+    {
+        return TIDEEngine::NextUndoDesignerAction();
+    }
+    QString NextRedoDesignerAction() const override
+    {
+        return TIDEEngine::NextRedoDesignerAction();
+    }
     int GetFileCount() const override { return Files().Count(); }
     QString GetBasePath() const override { return BasePath(); }
-    void ToggleViewMode() override;
+    void ToggleViewMode() override { TIDEEngine::ToggleViewMode(); }
     void NotifyDesignChanged() override;
-    void UndoDesigner() override {}
+    void UndoDesigner() override { TIDEEngine::UndoDesigner(); }
     bool RunMode() const override { return fRunMode; }
     bool CanUndoDesigner() const override { return !NextUndoDesignerAction().isEmpty(); }
     bool MydlgSaveAll() override;
@@ -91,7 +99,10 @@ public:
     QString GetProjectFileName() const override { return projectFileName(); }
     QString GetProjectFolder() const override;
     bool HasProjectFolder() const override { return GetProjectFolder() != QLatin1String("/"); }
-    platform::Component *GetSingleSelectedComponent() const override { return nullptr; }
+    platform::Component *GetSingleSelectedComponent() const override
+    {
+        return singleSelectedComponent();
+    }
     bool OpenProject(const QString &aFileName) override { return TIDEEngine::OpenProject(aFileName); }
     bool MyDlgRemoveActiveFile() override;
     bool CanRun() const override { return MainUnit() != nullptr && !fRunMode; }
@@ -137,16 +148,19 @@ public:
 
 protected:
     platform::Component *createDesignForm() override;
+    void prepareDesigner(platform::TIDEFormDesigner *designer) const override;
     void beforeDestruction() override;
 
 private:
     void refreshProjectTree();
+    // Shows the unit in unit view with the cursor on the line (a handler the inspector made).
     void runInThisProcess();
     void releaseApplication(TMyApplication *application);
 
     bool fRunMode = false;
     std::unique_ptr<TZELScripter> fZELScripter;
     TMyApplication *fMyApplication = nullptr;
+    qint64 fLauncherProcessId = 0;
     TMyApplication *fReleasedApplication = nullptr;
     TNotifyEvent fOnAppFinished;
     TNotifyEvent fOnNewProject;
@@ -155,7 +169,6 @@ private:
     TZELIDEProjectTree *fIDEProjectTree = nullptr;
     TGetStrProc2 fOnRunningInformation;
     platform::TScriptLanguage fProjectLanguage = platform::slPascal;
-    platform::TIDEFormDesignControl *fDesignControl = nullptr;
     platform::TIDEInspector *fInspector = nullptr;
     QWidget *fTabControl = nullptr;
     platform::TIDEMemo *fMemo = nullptr;

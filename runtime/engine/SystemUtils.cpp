@@ -16,9 +16,19 @@
 
 namespace quenvaris::runtime {
 
-bool RunProgram(const QString &program, const QStringList &arguments)
+bool RunProgram(const QString &program, const QStringList &arguments, qint64 *processId)
 {
-    return QProcess::startDetached(program, arguments);
+    return QProcess::startDetached(program, arguments, QString(), processId);
+}
+
+bool IsProcessAlive(qint64 processId, const QString &program)
+{
+    if (processId <= 0)
+        return false;
+    // The number alone could by now belong to another program: it must still run ours.
+    const QFileInfo exe(QStringLiteral("/proc/%1/exe").arg(processId));
+    return exe.exists()
+           && exe.symLinkTarget() == QFileInfo(program).canonicalFilePath();
 }
 
 void OpenInExplorer(const QString &folder)
@@ -156,13 +166,15 @@ static void findFiles(QStringList &list, const QString &folder, const QString &m
         return;
     visited.insert(canonical);
 
+    // By name, so that the same folder gives the same list on every machine: file systems list
+    // their entries in no order of their own.
     QStringList subfolders;
-    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System
-                                     | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        const QString name = entries.fileName();
-        if (entries.fileInfo().isDir()) {
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir()) {
             if (!name.startsWith(u'.'))
                 subfolders.append(folder + name + u'/');
         } else if (matchesFileMask(name, mask)) {

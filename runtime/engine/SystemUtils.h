@@ -6,8 +6,13 @@
 namespace quenvaris::runtime {
 
 // Starts the program (best an absolute path) with the arguments, detached, in the current
-// folder and without a shell, so no argument is ever interpreted. Answers whether it started.
-bool RunProgram(const QString &program, const QStringList &arguments);
+// folder and without a shell, so no argument is ever interpreted. Answers whether it started,
+// and gives the new process's number where asked.
+bool RunProgram(const QString &program, const QStringList &arguments,
+                qint64 *processId = nullptr);
+
+// Whether the process of that number still runs the program (an absolute path).
+bool IsProcessAlive(qint64 processId, const QString &program);
 
 // Opens the desktop's file manager on the folder.
 void OpenInExplorer(const QString &folder);
@@ -27,7 +32,7 @@ bool HasDisplay();
 bool IsProcessRunning(const QString &name);
 
 // Appends the path of every file below the folder whose name matches the mask: the folder's
-// own files first, in the order the file system lists them, then each subfolder depth first.
+// own files first, by name ignoring case, then each subfolder by name, depth first.
 // Hidden files are included; subfolders whose name begins with "." are skipped, and a folder
 // reached a second time through a link is not searched again. Adds nothing for an empty or
 // missing folder. Paths are the folder (given with or without a trailing "/") + "/" + name.

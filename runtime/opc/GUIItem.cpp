@@ -68,7 +68,8 @@ void TdGUIItem::Resolve()
     Unresolve();
     TMyOPCGui *gui = Gui();
     TMyOPCServer *server = gui ? gui->OPCServer() : nullptr;
-    if (!server || m_opcGroup.trimmed().isEmpty() || m_opcItem.trimmed().isEmpty())
+    if (!server || gui->isDesigning() || m_opcGroup.trimmed().isEmpty()
+        || m_opcItem.trimmed().isEmpty())
         return;
     TMyOPCGroup *group = server->OPCGroups()->GetOPCGroup(m_opcGroup);
     TMyOPCItem *item = group ? group->OPCItems()->FindOPCItem(m_opcItem) : nullptr;

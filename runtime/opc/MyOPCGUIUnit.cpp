@@ -36,6 +36,12 @@ void TMyOPCGui::SetOPCServer(TMyOPCServer *server)
         link(i)->Resolve();
 }
 
+void TMyOPCGui::designingChanged()
+{
+    for (int i = 0; i < m_links->count(); ++i)
+        link(i)->Resolve();
+}
+
 TdGUIItem *TMyOPCGui::AddItem(TMyOPCItem *item, QObject *control, int arrayPos,
                               const QString &propName)
 {

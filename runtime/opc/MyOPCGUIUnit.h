@@ -32,6 +32,8 @@ public:
     void SetUseTags(bool value) { m_useTags = value; }
 
     // The server object whose items the links refer to; links resolve again when it changes.
+    // While the binding object is being designed its links refer to no item, so that controls
+    // on a form in the designer keep the state stored for them.
     TMyOPCServer *OPCServer() const { return m_server; }
     void SetOPCServer(TMyOPCServer *server);
 
@@ -46,6 +48,7 @@ public:
 
 protected:
     void notification(platform::Component *component, platform::ComponentOperation op) override;
+    void designingChanged() override;
 
 private:
     platform::TCollection *m_links;

@@ -133,21 +133,31 @@ TEST_P(EndToEnd, AFailingReceiverOrDatabaseDoesNotStopTheNextRounds)
     EXPECT_TRUE(run.reports.back().text.contains(QLatin1String("failed in a change round")));
 }
 
-TEST_P(EndToEnd, DesignTimeRoundsReachListenerAndControlsButNotTheInstallation)
+// A form in the designer: rounds of a device activated on design reach its listener (the device
+// items form), but its bound controls keep what they show and the installation hears nothing.
+TEST_P(EndToEnd, DesignTimeRoundsReachTheListenerButNeitherControlsNorTheInstallation)
 {
     buildRunningForm();
     run.runMode = false;
     TIDEComponentOPCServerTimer *device = prepareDevice();
+    form->setDesigning(true);
     device->SetMyInstallation(installation);
     device->SetUpdateRate(20);
     int listened = 0;
     device->SetOnMyDatachange([&](QObject *, const TMyOPCItemList &) { ++listened; });
     device->SetActivateOnDesign(true);
-    ASSERT_TRUE(qtest::waitUntil([&] { return listened >= 2 && receiver->received >= 2; }));
+    ASSERT_TRUE(qtest::waitUntil([&] { return listened >= 3; }));
+    EXPECT_EQ(receiver->received, 0);
     EXPECT_EQ(rounds, 0);
     EXPECT_EQ(announced, 0);
     device->SetActivateOnDesign(false);
     EXPECT_FALSE(device->isTimerRunning());
+
+    // Out of the designer the same binding delivers again.
+    form->setDesigning(false);
+    device->SetActivateOnDesign(true);
+    ASSERT_TRUE(qtest::waitUntil([&] { return receiver->received >= 2; }));
+    device->SetActivateOnDesign(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices,

@@ -143,16 +143,16 @@ TEST(FindFilesRecursive, OwnFilesFirstThenSubfoldersDepthFirstWithoutDotFolders)
     EXPECT_EQ(found.mid(3), (QStringList{"x/c.IoT", "x/deep/f.IOT"}));
 }
 
-TEST(FindFilesRecursive, OwnFilesInTheOrderTheFileSystemListsThem)
+TEST(FindFilesRecursive, OwnFilesByNameIgnoringCaseWhateverOrderTheFileSystemKeeps)
 {
     TempDir dir;
-    for (const char *name : {"m.IoT", "b.IoT", "z.IoT", "a.IoT", "q.IoT", "c.IoT"})
+    for (const char *name : {"m.IoT", "B.IoT", "z.IoT", "a.IoT", "q.IoT", "c.IoT"})
         dir.write(name, "");
     QStringList list;
     FindFilesRecursive(list, dir.path(), QStringLiteral("*.IoT"));
     QStringList expected;
-    for (const QString &name : QDir(dir.path()).entryList(QDir::Files, QDir::Unsorted))
-        expected.append(dir.path() + u'/' + name);
+    for (const char *name : {"a.IoT", "B.IoT", "c.IoT", "m.IoT", "q.IoT", "z.IoT"})
+        expected.append(dir.path() + u'/' + QLatin1String(name));
     EXPECT_EQ(list, expected);
 }
 

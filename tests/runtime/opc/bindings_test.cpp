@@ -59,6 +59,29 @@ TEST_F(Bindings, ALinkReadAsAFormFileWouldIsResolvedOnceBothNamesAreSet)
     EXPECT_EQ(link->Item(), a);
 }
 
+// A form in the designer keeps its controls as stored: links resolve only outside that state,
+// also the links of a device that joins a designed form, and again when the form leaves it.
+TEST_F(Bindings, LinksResolveOnlyOutsideTheDesignState)
+{
+    TdGUIItem *link = device->gui->AddItem(a, label, -1, QStringLiteral("Label1"));
+    form->setDesigning(true);
+    EXPECT_TRUE(device->gui->isDesigning());
+    EXPECT_EQ(link->Item(), nullptr);
+    EXPECT_TRUE(a->links().isEmpty());
+    link->SetOPCItem(QStringLiteral("b"));
+    EXPECT_EQ(link->Item(), nullptr);
+
+    auto *joining = platform::createComponent<qtest::RecordingDevice>(form);
+    joining->addGroup(QStringLiteral("h"), {QStringLiteral("c")});
+    TMyOPCItem *c = joining->item(QStringLiteral("h"), QStringLiteral("c"));
+    TdGUIItem *joined = joining->gui->AddItem(c, label, -1, QStringLiteral("Label1"));
+    EXPECT_EQ(joined->Item(), nullptr);
+
+    form->setDesigning(false);
+    EXPECT_EQ(link->Item(), device->item(QStringLiteral("g"), QStringLiteral("b")));
+    EXPECT_EQ(joined->Item(), c);
+}
+
 TEST_F(Bindings, DeleteItemMatchesTheTargetIgnoringCase)
 {
     device->gui->AddItem(a, label, -1, QStringLiteral("Label1"));

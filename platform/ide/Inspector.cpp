@@ -1,0 +1,659 @@
+#include "Inspector.h"
+
+#include "InspectorDialogs.h"
+#include "ObjectSnapshot.h"
+#include "PropertyChangeCommand.h"
+#include "PropertyEditor.h"
+#include "PropertyPath.h"
+#include "UnitRoutines.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/PublishedProperties.h"
+#include "platform/ide/IDEEngine.h"
+
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace quenvaris::platform {
+
+namespace {
+
+constexpr int RowRole = Qt::UserRole + 1;
+
+// A row's name as the inspector's accessors take it: the property path, a set element after a
+// dot ("Font.Style.fsBold"), or the event.
+QString rowKey(const InspectorRow &row)
+{
+    return row.kind == RowKind::SetElement ? row.path + u'.' + row.element : row.path;
+}
+
+QObject *rootOf(QObject *object)
+{
+    Component *component = Component::fromObject(object);
+    while (component && component->owner())
+        component = component->owner();
+    return component ? component->object() : object;
+}
+
+} // namespace
+
+TIDEInspector::TIDEInspector(QWidget *parent)
+    : QWidget(parent)
+    , m_tree(new QTreeWidget(this))
+    , m_ownStack(new QUndoStack(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tree);
+    m_tree->setColumnCount(2);
+    m_tree->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    m_tree->header()->resizeSection(0, 130);
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->setRootIsDecorated(true);
+    m_tree->setIndentation(12);
+    m_tree->setAlternatingRowColors(false);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_tree->setItemDelegate(createInspectorDelegate(this));
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &TIDEInspector::onItemDoubleClicked);
+}
+
+TIDEInspector::~TIDEInspector() = default;
+
+void TIDEInspector::setUndoStack(QUndoStack *stack)
+{
+    m_undoStack = stack;
+}
+
+QUndoStack *TIDEInspector::undoStack() const
+{
+    return m_undoStack ? m_undoStack.data() : m_ownStack;
+}
+
+void TIDEInspector::setSelection(const QList<QObject *> &objects)
+{
+    m_selection.clear();
+    for (QObject *object : objects) {
+        if (object)
+            m_selection << object;
+    }
+    refresh();
+}
+
+QList<QObject *> TIDEInspector::selection() const
+{
+    return liveSelection();
+}
+
+QList<QObject *> TIDEInspector::liveSelection() const
+{
+    QList<QObject *> objects;
+    for (const QPointer<QObject> &object : m_selection) {
+        if (object)
+            objects << object.data();
+    }
+    return objects;
+}
+
+void TIDEInspector::setMode(TInspectorMode mode)
+{
+    if (m_mode == mode)
+        return;
+    m_mode = mode;
+    refresh();
+}
+
+bool TIDEInspector::isListed(const QMetaObject *, const QString &, bool) const
+{
+    return true;
+}
+
+QColor TIDEInspector::rowColor(const QMetaObject *, const QString &) const
+{
+    return QColor(Qt::white);
+}
+
+const QMetaObject *TIDEInspector::dialogEditorClass(const QMetaObject *, const InspectorRow &) const
+{
+    return nullptr;
+}
+
+bool TIDEInspector::hasOwnDialog(const InspectorRow &row) const
+{
+    switch (row.kind) {
+    case RowKind::Colour:
+    case RowKind::StringList:
+    case RowKind::Collection: return true;
+    case RowKind::SubObject: return row.property.metaType().metaObject()
+                                    && QByteArray(row.property.metaType().metaObject()->className())
+                                           .endsWith("TFont");
+    default: return false;
+    }
+}
+
+void TIDEInspector::refresh()
+{
+    m_refreshPending = false;
+    m_tree->clear();
+    m_rows.clear();
+    m_events.clear();
+    if (m_mode == imProperties)
+        buildPropertyRows();
+    else
+        buildEventRows();
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_tree->topLevelItem(i);
+        if (const InspectorRow *row = rowOf(item)) {
+            const QObject *first = liveSelection().value(0);
+            const QColor colour = first ? rowColor(first->metaObject(), row->name) : Qt::white;
+            item->setBackground(0, colour);
+            item->setBackground(1, colour);
+        }
+    }
+    updateValues();
+}
+
+void TIDEInspector::buildPropertyRows()
+{
+    const QList<QObject *> objects = liveSelection();
+    if (objects.isEmpty())
+        return;
+    QObject *first = objects.first();
+    const QMetaObject *meta = first->metaObject();
+    for (const QMetaProperty &property : publishedProperties(meta)) {
+        const QString name = QString::fromLatin1(property.name());
+        if (!isListed(meta, name, false))
+            continue;
+        const RowKind kind = rowKindOf(first, property);
+        bool common = true;
+        for (QObject *other : objects) {
+            const auto theirs = publishedProperty(other->metaObject(), name);
+            if (!theirs || theirs->metaType() != property.metaType()
+                || !isListed(other->metaObject(), name, false)
+                || rowKindOf(other, *theirs) != kind) {
+                common = false;
+                break;
+            }
+        }
+        if (!common)
+            continue;
+        InspectorRow row;
+        row.name = name;
+        row.path = name;
+        row.kind = kind;
+        row.property = property;
+        // Sub-rows of several objects would mix their sub-objects; one object shows them.
+        if (objects.size() == 1 || kind == RowKind::Set)
+            addChildRows(first, row, 1);
+        m_rows.push_back(std::move(row));
+    }
+    sortRows(m_rows);
+    addItems(nullptr, m_rows, 0);
+}
+
+void TIDEInspector::buildEventRows()
+{
+    const QList<QObject *> objects = liveSelection();
+    if (objects.isEmpty())
+        return;
+    const QMetaObject *meta = objects.first()->metaObject();
+    for (const PublishedEvent &event : publishedEvents(meta)) {
+        if (!isListed(meta, event.name, true))
+            continue;
+        bool common = true;
+        for (QObject *other : objects) {
+            const QList<PublishedEvent> theirs = publishedEvents(other->metaObject());
+            common = common && std::any_of(theirs.begin(), theirs.end(), [&](const auto &e) {
+                         return e.name == event.name && e.parameters == event.parameters;
+                     });
+        }
+        if (!common)
+            continue;
+        InspectorRow row;
+        row.name = event.name;
+        row.path = event.name;
+        row.kind = RowKind::Event;
+        m_rows.push_back(row);
+        m_events << event;
+    }
+    addItems(nullptr, m_rows, 0);
+}
+
+void TIDEInspector::addItems(QTreeWidgetItem *parent, std::vector<InspectorRow> &rows, int level)
+{
+    for (InspectorRow &row : rows) {
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        item->setText(0, row.name);
+        item->setData(0, RowRole, QVariant::fromValue(static_cast<void *>(&row)));
+        const bool editable = row.kind != RowKind::ReadOnly && row.kind != RowKind::CollectionItem
+                              && row.kind != RowKind::Set;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                       | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags));
+        if (!editable)
+            item->setForeground(1, QColor(Qt::darkGray));
+        addItems(item, row.children, level + 1);
+    }
+}
+
+const InspectorRow *TIDEInspector::rowOf(const QTreeWidgetItem *item) const
+{
+    if (!item)
+        return nullptr;
+    return static_cast<const InspectorRow *>(item->data(0, RowRole).value<void *>());
+}
+
+QTreeWidgetItem *TIDEInspector::rowItem(const QString &name) const
+{
+    QList<QTreeWidgetItem *> pending;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        pending << m_tree->topLevelItem(i);
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *item = pending.takeFirst();
+        const InspectorRow *row = rowOf(item);
+        if (row && rowKey(*row).compare(name, Qt::CaseInsensitive) == 0)
+            return item;
+        for (int i = 0; i < item->childCount(); ++i)
+            pending << item->child(i);
+    }
+    return nullptr;
+}
+
+const InspectorRow *TIDEInspector::findRow(const QString &name) const
+{
+    return rowOf(rowItem(name));
+}
+
+QStringList TIDEInspector::rowNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        names << m_tree->topLevelItem(i)->text(0);
+    return names;
+}
+
+QString TIDEInspector::valueText(const QString &name) const
+{
+    QTreeWidgetItem *item = rowItem(name);
+    return item ? item->text(1) : QString();
+}
+
+QColor TIDEInspector::rowBackground(const QString &name) const
+{
+    QTreeWidgetItem *item = rowItem(name);
+    if (!item)
+        return QColor(Qt::white);
+    const QBrush brush = item->background(1);
+    return brush.style() == Qt::NoBrush ? QColor(Qt::white) : brush.color();
+}
+
+bool TIDEInspector::hasDialogButton(const QString &name) const
+{
+    const InspectorRow *row = findRow(name);
+    const QObject *first = liveSelection().value(0);
+    if (!row || !first)
+        return false;
+    return dialogEditorClass(first->metaObject(), *row) || hasOwnDialog(*row);
+}
+
+void TIDEInspector::updateValues()
+{
+    const QList<QObject *> objects = liveSelection();
+    QList<QTreeWidgetItem *> pending;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+        pending << m_tree->topLevelItem(i);
+    while (!pending.isEmpty()) {
+        QTreeWidgetItem *item = pending.takeFirst();
+        for (int i = 0; i < item->childCount(); ++i)
+            pending << item->child(i);
+        const InspectorRow *row = rowOf(item);
+        if (!row)
+            continue;
+        QString text;
+        for (qsizetype i = 0; i < objects.size(); ++i) {
+            const QString own = row->kind == RowKind::Event
+                                    ? eventHandlerOf(objects.at(i), row->name)
+                                    : rowValueText(objects.at(i), *row);
+            if (i == 0) {
+                text = own;
+            } else if (own != text) {
+                text.clear();
+                break;
+            }
+        }
+        item->setText(1, text);
+    }
+}
+
+void TIDEInspector::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    // Editors may still be on the rows being replaced; rebuild after they are done.
+    QTimer::singleShot(0, this, [this] {
+        if (m_refreshPending)
+            refresh();
+    });
+}
+
+std::function<void()> TIDEInspector::changedCallback()
+{
+    QPointer<TIDEInspector> self(this);
+    QPointer<QObject> form(rootOf(liveSelection().value(0)));
+    return [self, form] {
+        if (!self)
+            return;
+        // The form's unit now differs from its files.
+        if (self->m_engine && form) {
+            if (TIDEProjectFile *unit = unitOfForm(*self->m_engine, form))
+                unit->Modified = true;
+        }
+        self->updateValues();
+        self->scheduleRefresh();
+        if (self->OnModified)
+            self->OnModified();
+    };
+}
+
+void TIDEInspector::pushCommand(QUndoCommand *command)
+{
+    undoStack()->push(command);
+}
+
+bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
+{
+    const QList<QObject *> objects = liveSelection();
+    if (objects.isEmpty() || !value.isValid())
+        return false;
+    // A set element changes one flag of each object's own set.
+    if (row.kind == RowKind::SetElement) {
+        const bool on = value.toBool();
+        const int bit = row.property.enumerator().keyToValue(row.element.toLatin1().constData());
+        auto *macro = new QUndoCommand(propertyChangeText(row.path));
+        for (QObject *object : objects) {
+            const int current = readPropertyPath(object, row.path).toInt();
+            new PropertyChangeCommand({object}, row.path, on ? (current | bit) : (current & ~bit),
+                                      changedCallback(), macro);
+        }
+        pushCommand(macro);
+        return true;
+    }
+    bool unchanged = true;
+    for (QObject *object : objects)
+        unchanged = unchanged && readPropertyPath(object, row.path) == value;
+    if (unchanged)
+        return true;
+    auto command = std::make_unique<PropertyChangeCommand>(objects, row.path, value,
+                                                           changedCallback());
+    command->redo();
+    if (!command->succeeded()) {
+        command->undo();
+        return false;
+    }
+    // Applied already: the stack's own first redo writes the same value again.
+    pushCommand(command.release());
+    return true;
+}
+
+bool TIDEInspector::setValueText(const QString &name, const QString &text)
+{
+    const InspectorRow *row = findRow(name);
+    QObject *first = liveSelection().value(0);
+    if (!row || !first)
+        return false;
+    if (row->kind == RowKind::Event) {
+        const QString routine = text.trimmed();
+        if (!routine.isEmpty() && !Component::isValidIdent(routine))
+            return false;
+        pushCommand(new EventChangeCommand(liveSelection(), row->name, routine, changedCallback()));
+        return true;
+    }
+    if (row->kind == RowKind::Reference)
+        return setReference(name, text);
+    if (row->kind == RowKind::SetElement) {
+        const QString t = text.trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) != 0
+            && t.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0)
+            return false;
+        return applyValue(*row, t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
+    }
+    return applyValue(*row, rowValueFromText(first, *row, text));
+}
+
+QStringList TIDEInspector::choices(const QString &name) const
+{
+    const InspectorRow *row = findRow(name);
+    QObject *first = liveSelection().value(0);
+    if (!row || !first)
+        return {};
+    QStringList texts;
+    switch (row->kind) {
+    case RowKind::Boolean:
+    case RowKind::SetElement: return {QStringLiteral("False"), QStringLiteral("True")};
+    case RowKind::Enumeration: {
+        const QMetaEnum e = row->property.enumerator();
+        for (int i = 0; i < e.keyCount(); ++i)
+            texts << QString::fromLatin1(e.key(i));
+        return texts;
+    }
+    case RowKind::Colour: return namedColours();
+    case RowKind::Reference:
+        for (const ReferenceChoice &choice : referenceChoices(m_engine, first, row->property))
+            texts << choice.text;
+        return texts;
+    case RowKind::Event: {
+        for (const PublishedEvent &event : m_events) {
+            if (event.name == row->name)
+                return fittingRoutines(event);
+        }
+        return {};
+    }
+    default: return {};
+    }
+}
+
+bool TIDEInspector::setReference(const QString &name, const QString &choiceText)
+{
+    const InspectorRow *row = findRow(name);
+    QObject *first = liveSelection().value(0);
+    if (!row || !first || row->kind != RowKind::Reference)
+        return false;
+    const auto target = resolvePropertyPath(first, row->path);
+    if (!target)
+        return false;
+    if (choiceText.trimmed().isEmpty())
+        return applyValue(*row, objectValueFor(target->property, nullptr));
+    for (const ReferenceChoice &choice : referenceChoices(m_engine, first, row->property)) {
+        if (choice.text.compare(choiceText.trimmed(), Qt::CaseInsensitive) == 0)
+            return applyValue(*row, objectValueFor(target->property, choice.object));
+    }
+    return false;
+}
+
+bool TIDEInspector::openDialog(const QString &name)
+{
+    const InspectorRow *row = findRow(name);
+    QObject *first = liveSelection().value(0);
+    if (!row || !first)
+        return false;
+    try {
+        if (const QMetaObject *editor = dialogEditorClass(first->metaObject(), *row))
+            return runRegisteredEditor(editor, *row);
+        if (hasOwnDialog(*row))
+            return runOwnDialog(*row);
+    } catch (const std::exception &e) {
+        qWarning("Property editor of %s failed: %s", qPrintable(name), e.what());
+    }
+    return false;
+}
+
+bool TIDEInspector::runRegisteredEditor(const QMetaObject *editorClass, const InspectorRow &row)
+{
+    std::unique_ptr<QObject> instance(editorClass->newInstance());
+    auto *editor = qobject_cast<TPropertyEditor *>(instance.get());
+    if (!editor)
+        return false;
+    const QList<QObject *> objects = liveSelection();
+    QObject *first = objects.first();
+    editor->Objects = objects;
+    editor->PropertyName = row.name;
+    const QVariant current = readPropertyPath(first, row.path);
+    QObject *valueObject = (row.property.metaType().flags() & QMetaType::PointerToQObject)
+                               ? qvariant_cast<QObject *>(current)
+                               : nullptr;
+    if (valueObject) {
+        editor->Value = QVariant::fromValue(valueObject);
+        const QVariantMap before = takeSnapshot(valueObject);
+        if (!editor->Execute(this))
+            return false;
+        pushCommand(new ObjectStateCommand(valueObject, before, takeSnapshot(valueObject),
+                                           propertyChangeText(row.path), changedCallback()));
+        return true;
+    }
+    editor->Value = current;
+    if (!editor->Execute(this))
+        return false;
+    return applyValue(row, rowValueFromText(first, row, editor->Value.toString()));
+}
+
+bool TIDEInspector::runOwnDialog(const InspectorRow &row)
+{
+    QObject *first = liveSelection().value(0);
+    switch (row.kind) {
+    case RowKind::Colour: {
+        const auto text = askColour(this, readPropertyPath(first, row.path).toInt());
+        return text && setValueText(rowKey(row), *text);
+    }
+    case RowKind::StringList: {
+        const auto lines = askStrings(this, row.name,
+                                      readPropertyPath(first, row.path).toStringList());
+        return lines && applyValue(row, *lines);
+    }
+    case RowKind::SubObject: {
+        QObject *font = qvariant_cast<QObject *>(readPropertyPath(first, row.path));
+        const auto chosen = askFont(this, font);
+        if (!chosen)
+            return false;
+        undoStack()->beginMacro(propertyChangeText(row.path));
+        for (auto it = chosen->cbegin(); it != chosen->cend(); ++it) {
+            auto *command = new PropertyChangeCommand(liveSelection(), row.path + u'.' + it.key(),
+                                                      it.value(), changedCallback());
+            pushCommand(command);
+        }
+        undoStack()->endMacro();
+        return true;
+    }
+    case RowKind::Collection: {
+        QObject *collection = qvariant_cast<QObject *>(readPropertyPath(first, row.path));
+        if (!collection)
+            return false;
+        const QVariantMap before = takeSnapshot(collection);
+        if (!editCollection(this, row.name, collection))
+            return false;
+        pushCommand(new ObjectStateCommand(collection, before, takeSnapshot(collection),
+                                           propertyChangeText(row.path), changedCallback()));
+        return true;
+    }
+    default: return false;
+    }
+}
+
+QStringList TIDEInspector::fittingRoutines(const PublishedEvent &event) const
+{
+    QObject *first = liveSelection().value(0);
+    TIDEProjectFile *unit = m_engine ? unitOfForm(*m_engine, rootOf(first)) : nullptr;
+    if (!unit)
+        return {};
+    const int wanted = parameterCount(event.parameters);
+    QStringList names;
+    for (const UnitRoutine &routine : unitRoutines(*unit)) {
+        if (!routine.isFunction && routine.parameterCount == wanted)
+            names << routine.name;
+    }
+    return names;
+}
+
+QString TIDEInspector::newHandlerName(const QString &event) const
+{
+    QObject *first = liveSelection().value(0);
+    const Component *component = Component::fromObject(first);
+    const QString base = (component ? component->name() : QString())
+                         + (event.startsWith(QLatin1String("On"), Qt::CaseInsensitive)
+                                ? event.mid(2)
+                                : event);
+    TIDEProjectFile *unit = m_engine ? unitOfForm(*m_engine, rootOf(first)) : nullptr;
+    QStringList taken;
+    if (unit) {
+        for (const UnitRoutine &routine : unitRoutines(*unit))
+            taken << routine.name.toLower();
+    }
+    QString name = base;
+    for (int n = 1; taken.contains(name.toLower()); ++n)
+        name = base + QString::number(n);
+    return name;
+}
+
+void TIDEInspector::activateEvent(const QString &event)
+{
+    const InspectorRow *row = findRow(event);
+    const QList<QObject *> objects = liveSelection();
+    if (!row || row->kind != RowKind::Event || objects.isEmpty() || !m_engine)
+        return;
+    TIDEProjectFile *unit = unitOfForm(*m_engine, rootOf(objects.first()));
+    if (!unit)
+        return;
+    QString routine = valueText(event);
+    const PublishedEvent *published = nullptr;
+    for (const PublishedEvent &e : m_events) {
+        if (e.name == row->name)
+            published = &e;
+    }
+    if (!published)
+        return;
+    int line = 0;
+    bool exists = false;
+    if (!routine.isEmpty()) {
+        for (const UnitRoutine &r : unitRoutines(*unit)) {
+            if (r.name.compare(routine, Qt::CaseInsensitive) == 0) {
+                exists = true;
+                line = r.line + (unit->Language == slPascal ? 2 : 1);
+            }
+        }
+    } else {
+        routine = newHandlerName(event);
+    }
+    if (!exists) {
+        unit->Script = insertHandlerStub(unit->Script, unit->Language, routine,
+                                         published->parameters, &line);
+        unit->Modified = true;
+    }
+    if (eventHandlerOf(objects.first(), row->name) != routine || objects.size() > 1)
+        pushCommand(new EventChangeCommand(objects, row->name, routine, changedCallback()));
+    if (OnShowRoutine)
+        OnShowRoutine(unit, routine, line);
+}
+
+void TIDEInspector::onItemDoubleClicked(QTreeWidgetItem *item, int)
+{
+    const InspectorRow *row = rowOf(item);
+    if (!row)
+        return;
+    try {
+        if (row->kind == RowKind::Event)
+            activateEvent(row->name);
+        else if (row->kind == RowKind::Boolean || row->kind == RowKind::SetElement)
+            setValueText(rowKey(*row), item->text(1) == QLatin1String("True")
+                                           ? QStringLiteral("False")
+                                           : QStringLiteral("True"));
+    } catch (const std::exception &e) {
+        qWarning("Inspector: %s", e.what());
+    }
+}
+
+} // namespace quenvaris::platform

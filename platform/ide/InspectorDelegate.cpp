@@ -1,0 +1,164 @@
+#include "Inspector.h"
+#include "InspectorDialogs.h"
+
+#include "platform/widgets/Color.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace quenvaris::platform {
+
+namespace {
+
+QIcon swatch(const QString &colourName)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(toQColor(identToColor(colourName).value_or(0)));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, 11, 11);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+// Puts an editor on a value cell: a choice list, a line to type in, and a "..." button where
+// the row has a dialog.
+class InspectorDelegate : public QStyledItemDelegate
+{
+public:
+    explicit InspectorDelegate(TIDEInspector *inspector)
+        : QStyledItemDelegate(inspector)
+        , m_inspector(inspector)
+    {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &index) const override
+    {
+        if (index.column() != 1)
+            return nullptr;
+        QTreeWidgetItem *item = m_inspector->m_tree->itemFromIndex(index);
+        const InspectorRow *row = m_inspector->rowOf(item);
+        if (!row)
+            return nullptr;
+        const QString key = row->kind == RowKind::SetElement ? row->path + u'.' + row->element
+                                                              : row->path;
+        auto *frame = new QWidget(parent);
+        frame->setAutoFillBackground(true);
+        auto *layout = new QHBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        QWidget *main = nullptr;
+        switch (row->kind) {
+        case RowKind::Boolean:
+        case RowKind::SetElement:
+        case RowKind::Enumeration:
+        case RowKind::Reference:
+        case RowKind::Event:
+        case RowKind::Colour: {
+            auto *combo = new QComboBox(frame);
+            const bool typed = row->kind == RowKind::Event || row->kind == RowKind::Colour;
+            combo->setEditable(typed);
+            if (row->kind == RowKind::Reference)
+                combo->addItem(QString());
+            for (const QString &choice : m_inspector->choices(key)) {
+                if (row->kind == RowKind::Colour)
+                    combo->addItem(swatch(choice), choice);
+                else
+                    combo->addItem(choice);
+            }
+            if (!typed) {
+                QObject::connect(combo, &QComboBox::activated, frame, [this, frame] {
+                    const_cast<InspectorDelegate *>(this)->commitData(frame);
+                });
+            }
+            main = combo;
+            break;
+        }
+        case RowKind::Integer:
+        case RowKind::Float:
+        case RowKind::Text:
+            main = new QLineEdit(frame);
+            break;
+        default:
+            break;
+        }
+        if (main) {
+            main->setObjectName(QStringLiteral("main"));
+            layout->addWidget(main, 1);
+        } else {
+            layout->addStretch(1);
+        }
+        if (m_inspector->hasDialogButton(key)) {
+            auto *button = new QToolButton(frame);
+            button->setText(QStringLiteral("..."));
+            QPointer<TIDEInspector> inspector(m_inspector);
+            QObject::connect(button, &QToolButton::clicked, frame, [inspector, key] {
+                if (inspector)
+                    inspector->openDialog(key);
+            });
+            layout->addWidget(button);
+        }
+        return frame;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (auto *combo = editor->findChild<QComboBox *>(QStringLiteral("main"))) {
+            const int at = combo->findText(text, Qt::MatchFixedString);
+            if (at >= 0)
+                combo->setCurrentIndex(at);
+            if (combo->isEditable())
+                combo->setEditText(text);
+        } else if (auto *line = editor->findChild<QLineEdit *>(QStringLiteral("main"))) {
+            line->setText(text);
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    {
+        QTreeWidgetItem *item = m_inspector->m_tree->itemFromIndex(index);
+        const InspectorRow *row = m_inspector->rowOf(item);
+        if (!row)
+            return;
+        QString text;
+        if (auto *combo = editor->findChild<QComboBox *>(QStringLiteral("main")))
+            text = combo->currentText();
+        else if (auto *line = editor->findChild<QLineEdit *>(QStringLiteral("main")))
+            text = line->text();
+        else
+            return;
+        if (text == index.data(Qt::DisplayRole).toString())
+            return;
+        const QString key = row->kind == RowKind::SetElement ? row->path + u'.' + row->element
+                                                              : row->path;
+        try {
+            if (!m_inspector->setValueText(key, text))
+                m_inspector->updateValues();
+        } catch (const std::exception &e) {
+            qWarning("Inspector: %s", e.what());
+        }
+    }
+
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &) const override
+    {
+        editor->setGeometry(option.rect);
+    }
+
+private:
+    TIDEInspector *m_inspector;
+};
+
+QAbstractItemDelegate *createInspectorDelegate(TIDEInspector *inspector)
+{
+    return new InspectorDelegate(inspector);
+}
+
+} // namespace quenvaris::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QUndoCommand>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace quenvaris::platform {
+
+// One undo step that sets a published property (a path such as "Font.Style") of several
+// objects to one value, and puts each object's own earlier value back on undo. `changed` runs
+// after every redo and undo so that the owner can refresh views and mark the form modified.
+class PropertyChangeCommand : public QUndoCommand
+{
+public:
+    PropertyChangeCommand(const QList<QObject *> &objects, const QString &path,
+                          const QVariant &value, std::function<void()> changed,
+                          QUndoCommand *parent = nullptr);
+
+    void redo() override;
+    void undo() override;
+
+    // Whether redo could write the value to every object.
+    bool succeeded() const { return m_succeeded; }
+
+private:
+    struct Target
+    {
+        QPointer<QObject> object;
+        QVariant oldValue;
+    };
+
+    std::vector<Target> m_targets;
+    QString m_path;
+    QVariant m_value;
+    std::function<void()> m_changed;
+    bool m_succeeded = true;
+};
+
+// The undo text of a property change: "Change Caption".
+QString propertyChangeText(const QString &path);
+
+} // namespace quenvaris::platform

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUndoStack>
+#include <QVariant>
+
+#include <functional>
+
+class QWidget;
+
+namespace quenvaris::platform {
+
+class Component;
+
+// Settings of the design surface that the designer's options dialog edits.
+struct DesignerOptions
+{
+    int gridSize = 8;
+    bool showGrid = true;
+    bool snapToGrid = true;
+};
+
+enum class HorizontalAlign { None, Lefts, Centers, Rights, CenterInWindow, SpaceEqually };
+enum class VerticalAlign { None, Tops, Centers, Bottoms, CenterInWindow, SpaceEqually };
+enum class SizeRule { Keep, ShrinkToSmallest, GrowToLargest };
+
+// The form designer of one design form: its selection and every edit of it as a named step on
+// its undo stack. The inspector pushes its property changes onto the same stack (through
+// changeProperty()), so that one Undo command serves both. The design surface
+// (TIDEFormDesignControl) shows the designer of the active form and turns mouse and keys into
+// these operations; tests and the engine call them directly.
+class TIDEFormDesigner : public QObject
+{
+    Q_OBJECT
+public:
+    // The form must be in the design state; the designer does not own it.
+    explicit TIDEFormDesigner(Component *form, QObject *parent = nullptr);
+    ~TIDEFormDesigner() override;
+
+    Component *form() const { return m_form; }
+    QWidget *formWidget() const;
+    QUndoStack *undoStack() const { return m_undoStack; }
+
+    // The component of that name on the form; the form itself for an empty name.
+    Component *componentByName(const QString &name) const;
+    QString nameOf(const Component *component) const;
+
+    // Whether the component is shown on the surface and can be selected. The kit's answer: the
+    // form's own components (not sub-components); OnComponentEditable may then refuse one.
+    bool isEditable(Component *component) const;
+    std::function<bool(Component *component, bool kitAnswer)> OnComponentEditable;
+    // A double-click: the component's editor when it has one (the registered component editor
+    // unless HasEditor and EditComponent answer instead), else DefaultEvent, the default event
+    // handler of the component (the engine's answer). Changes the editor makes become one step
+    // when it calls notifyChanged().
+    void openEditor(Component *component);
+    std::function<bool(Component *component)> HasEditor;
+    std::function<void(Component *component)> EditComponent;
+    std::function<void(Component *component)> DefaultEvent;
+    // Whether controls can be placed on the component; the kit's answer without it: the form,
+    // and controls that hold controls already.
+    std::function<bool(Component *component)> AcceptsControls;
+    bool acceptsControls(Component *component) const;
+
+    // Selection: the form itself when nothing else is selected.
+    QList<Component *> selection() const;
+    bool isSelected(const Component *component) const;
+    Component *singleSelected() const;
+    void select(Component *component, bool toggle = false);
+    void setSelection(const QList<Component *> &components);
+    void selectNames(const QStringList &names);
+    QStringList selectedNames() const;
+    void selectAll();
+    void clearSelection();
+    // The selected components without those inside another selected control.
+    QList<Component *> topLevelSelection() const;
+
+    DesignerOptions options;
+    // Locked controls are not moved or sized by mouse or keys (deleting still works).
+    bool lockControls = false;
+    QPoint snapped(QPoint point) const;
+
+    // Edits. Each is one undo step; a failed edit leaves the form as it was and answers false,
+    // with the reason in lastError().
+    Component *insertComponent(const QMetaObject *componentClass, Component *parent, QRect bounds);
+    bool moveSelection(QPoint delta);
+    bool resizeSelection(QSize delta);
+    bool setBounds(const QList<Component *> &components, const QList<QRect> &bounds,
+                   const QString &stepName);
+    bool deleteSelection();
+    bool align(HorizontalAlign horizontal, VerticalAlign vertical);
+    bool size(SizeRule width, SizeRule height, int fixedWidth = 0, int fixedHeight = 0);
+    bool alignToGrid();
+    bool bringToFront();
+    bool sendToBack();
+    // Sets a property of every given component (see PropertySheet for paths).
+    bool changeProperty(const QList<Component *> &components, const QString &path,
+                        const QVariant &value);
+    // Records whatever changed since the last recorded state as one step (component editors
+    // change components directly and then call this).
+    void notifyChanged(const QString &stepName);
+    // Remembers the form as it is now for the next notifyChanged().
+    void markBaseline();
+
+    // Clipboard: the selection as form text, "object ..." blocks one after the other.
+    QString selectionText() const;
+    void copy() const;
+    bool cut();
+    // Reads blocks into the parent (the form, or a selected container when none is given),
+    // checked like a form file; clashing names are renamed and references follow.
+    bool paste(const QString &text, Component *parent = nullptr);
+    bool pasteFromClipboard();
+    bool canPaste() const;
+
+    QString formText() const;
+    QString lastError() const { return m_lastError; }
+
+    // The bounds of a component in form coordinates (windowless: its icon).
+    QRect boundsOnForm(Component *component) const;
+    static QRect bounds(Component *component);
+    static constexpr int IconSize = 28;
+    // The next free name for a new component of the class: "MyLed1", "MyLed2", ...
+    QString uniqueName(const QString &className, const QStringList &alsoTaken = {}) const;
+
+    // Used by the steps.
+    void applyBounds(Component *component, QRect bounds);
+    // Lets a control settle after an edit as it does after loading (a label that sizes itself
+    // fits its text again), so that the form reads back from its text as it is.
+    void settle(Component *component);
+    void loadFormText(const QString &text);
+    QList<Component *> readBlocks(const QString &text, Component *parent);
+    void reportError(const QString &message);
+
+signals:
+    void selectionChanged();
+    // After any change of the form (a step done, undone or redone).
+    void formChanged();
+    void errorOccurred(const QString &message);
+
+private:
+    bool fail(const QString &message);
+    bool removeSelection(const QString &stepName);
+    void dropGoneFromSelection();
+
+    Component *m_form;
+    QUndoStack *m_undoStack;
+    QList<QPointer<QObject>> m_selection;
+    QString m_baseline;
+    QString m_lastError;
+};
+
+} // namespace quenvaris::platform

@@ -1,0 +1,128 @@
+#include "PropertySheet.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/PublishedProperties.h"
+
+#include <QPoint>
+
+namespace quenvaris::platform::PropertySheet {
+
+namespace {
+
+bool isObjectValued(const QMetaProperty &property)
+{
+    return property.metaType().flags().testFlag(QMetaType::PointerToQObject);
+}
+
+bool isEventName(const QString &name)
+{
+    return name.size() > 2 && name.startsWith(QLatin1String("On"), Qt::CaseInsensitive);
+}
+
+bool isPositionName(Component *component, const QString &name)
+{
+    return component->isWindowless()
+           && (name.compare(QLatin1String("Left"), Qt::CaseInsensitive) == 0
+               || name.compare(QLatin1String("Top"), Qt::CaseInsensitive) == 0);
+}
+
+[[noreturn]] void noSuchProperty(const QString &path)
+{
+    throw ComponentError(QStringLiteral("Property %1 does not exist").arg(path));
+}
+
+} // namespace
+
+Target resolve(Component *component, const QString &path)
+{
+    const QStringList parts = path.split(QLatin1Char('.'));
+    QObject *object = component->object();
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const auto step = publishedProperty(object->metaObject(), parts[i]);
+        if (!step || !isObjectValued(*step))
+            return {};
+        object = qvariant_cast<QObject *>(step->read(object));
+        if (!object)
+            return {};
+    }
+    Target target{object, publishedProperty(object->metaObject(), parts.back()), parts.back()};
+    if (target.property)
+        return target;
+    Component *owner = Component::fromObject(object);
+    if (owner && (isEventName(target.name) || isPositionName(owner, target.name)))
+        return target;
+    return {};
+}
+
+bool exists(Component *component, const QString &path)
+{
+    return resolve(component, path).object != nullptr;
+}
+
+bool isReference(Component *component, const QString &path)
+{
+    const Target target = resolve(component, path);
+    return target.property && isObjectValued(*target.property);
+}
+
+QVariant read(Component *component, const QString &path)
+{
+    const Target target = resolve(component, path);
+    if (!target.object)
+        noSuchProperty(path);
+    if (target.property)
+        return target.property->read(target.object);
+    Component *owner = Component::fromObject(target.object);
+    if (isEventName(target.name))
+        return owner->eventHandler(target.name);
+    const QPoint position = owner->designPosition();
+    return target.name.compare(QLatin1String("Left"), Qt::CaseInsensitive) == 0 ? position.x()
+                                                                                  : position.y();
+}
+
+void write(Component *component, const QString &path, const QVariant &value)
+{
+    const Target target = resolve(component, path);
+    if (!target.object)
+        noSuchProperty(path);
+    if (target.property) {
+        if (!target.property->isWritable())
+            throw ComponentError(QStringLiteral("Property %1 is read-only").arg(path));
+        QVariant converted = value;
+        if (isObjectValued(*target.property)) {
+            // A null reference arrives as an invalid variant or as a null QObject pointer.
+            QObject *referenced = value.metaType().flags().testFlag(QMetaType::PointerToQObject)
+                                      ? *static_cast<QObject *const *>(value.constData())
+                                      : nullptr;
+            if (referenced && !referenced->metaObject()->inherits(
+                                  target.property->metaType().metaObject()))
+                throw ComponentError(QStringLiteral("Invalid value for property %1").arg(path));
+            // A variant of the property's own pointer type: moc classes have QObject as their
+            // first base, so the address is the same.
+            converted = QVariant(target.property->metaType(), &referenced);
+            if (!target.property->write(target.object, converted))
+                throw ComponentError(QStringLiteral("Invalid value for property %1").arg(path));
+            return;
+        }
+        if (!converted.convert(target.property->metaType())
+            || !target.property->write(target.object, converted))
+            throw ComponentError(QStringLiteral("Invalid value for property %1").arg(path));
+        return;
+    }
+    Component *owner = Component::fromObject(target.object);
+    if (isEventName(target.name)) {
+        owner->setEventHandler(target.name, value.toString());
+        return;
+    }
+    bool ok = false;
+    const int coordinate = value.toInt(&ok);
+    if (!ok)
+        throw ComponentError(QStringLiteral("Invalid value for property %1").arg(path));
+    QPoint position = owner->designPosition();
+    (target.name.compare(QLatin1String("Left"), Qt::CaseInsensitive) == 0 ? position.rx()
+                                                                          : position.ry())
+        = coordinate;
+    owner->setDesignPosition(position);
+}
+
+} // namespace quenvaris::platform::PropertySheet

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace quenvaris::runtime {
+
+// A component that refuses its design-time editor until it is configured.
+class IEditingRestriction
+{
+public:
+    virtual ~IEditingRestriction() = default;
+    // False, with a reason a user can read, while the editor may not open.
+    virtual bool EditingAllowed(QString &reason) = 0;
+};
+
+} // namespace quenvaris::runtime
+
+Q_DECLARE_INTERFACE(quenvaris::runtime::IEditingRestriction,
+                    "{09CC1369-5ACD-41E2-B1DC-E8DB8A0A7C5F}")

@@ -1,0 +1,37 @@
+#include "DeviceComponentEditor.h"
+
+#include "OPCServerEditorForm.h"
+
+#include "runtime/devices/EditingRestriction.h"
+#include "runtime/opc/Dispatcher.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Roles.h"
+
+namespace quenvaris::runtime {
+
+bool TIDEComponentOPCServerCustomEditor::HasEditor()
+{
+    QObject *edited = component() ? component()->object() : nullptr;
+    if (auto *restriction = platform::supports<IEditingRestriction>(edited)) {
+        QString reason;
+        if (!restriction->EditingAllowed(reason))
+            return false;
+    }
+    return platform::supports<IZELCustomOPCDispatcher>(edited) != nullptr;
+}
+
+void TIDEComponentOPCServerCustomEditor::Edit()
+{
+    TIDEComponentEditor::Edit();
+    QObject *edited = component() ? component()->object() : nullptr;
+    auto *device = platform::supports<IZELCustomOPCDispatcher>(edited);
+    if (!device)
+        return;
+    // A window of its own that frees itself when it is closed.
+    auto *form = new TIDEComponentOPCServerEditorForm;
+    form->show();
+    form->SetOPCDispacher(device);
+}
+
+} // namespace quenvaris::runtime

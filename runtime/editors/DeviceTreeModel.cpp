@@ -1,0 +1,372 @@
+#include "DeviceTreeModel.h"
+
+#include "ComponentWatch.h"
+
+#include "runtime/devices/CustomDeviceI.h"
+#include "runtime/devices/MyCustomIntallationI.h"
+#include "runtime/engine/ImageListFromResource.h"
+#include "runtime/opc/Dispatcher.h"
+#include "runtime/opc/GUIItem.h"
+#include "runtime/opc/Group.h"
+#include "runtime/opc/Groups.h"
+#include "runtime/opc/Item.h"
+#include "runtime/opc/MyOPCGUIUnit.h"
+
+#include "platform/core/Roles.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QTimer>
+
+namespace quenvaris::runtime {
+
+struct DeviceTreeModel::Row
+{
+    Kind kind = DeviceRow;
+    platform::Component *device = nullptr;
+    IZELCustomOPCDispatcher *dispatcher = nullptr;
+    TMyOPCGroup *group = nullptr;
+    TMyOPCItem *item = nullptr;
+    TdGUIItem *link = nullptr;
+    Row *parent = nullptr;
+    int position = 0;
+    std::vector<std::unique_ptr<Row>> children;
+
+    Row *addChild(Kind childKind)
+    {
+        auto row = std::make_unique<Row>();
+        row->kind = childKind;
+        row->parent = this;
+        row->device = device;
+        row->dispatcher = dispatcher;
+        row->position = int(children.size());
+        children.push_back(std::move(row));
+        return children.back().get();
+    }
+    void renumber()
+    {
+        for (size_t i = 0; i < children.size(); ++i)
+            children[i]->position = int(i);
+    }
+};
+
+DeviceTreeModel::DeviceTreeModel(QObject *parent)
+    : QAbstractItemModel(parent)
+    , m_watch(platform::createComponent<ComponentWatch>(nullptr))
+{
+    m_watch->onGone = [this](platform::Component *gone) {
+        if (gone == dynamic_cast<platform::Component *>(m_installation))
+            m_installation = nullptr;
+        somethingChanged();
+    };
+}
+
+DeviceTreeModel::~DeviceTreeModel()
+{
+    unwatchAll();
+    m_watch->free();
+}
+
+void DeviceTreeModel::setInstallation(IZELCustomInstallation *installation)
+{
+    m_installation = installation;
+    rebuild();
+}
+
+void DeviceTreeModel::clear()
+{
+    unwatchAll();
+    m_installation = nullptr;
+    beginResetModel();
+    m_roots.clear();
+    endResetModel();
+}
+
+void DeviceTreeModel::rebuild()
+{
+    m_rebuildPending = false;
+    unwatchAll();
+    beginResetModel();
+    m_roots.clear();
+    if (m_installation) {
+        for (platform::Component *linked : m_installation->GetLinkedtome()) {
+            auto *dispatcher = platform::supports<IZELCustomOPCDispatcher>(linked->object());
+            if (!dispatcher || !dispatcher->GetOPCServer())
+                continue;
+            auto root = std::make_unique<Row>();
+            root->kind = DeviceRow;
+            root->device = linked;
+            root->dispatcher = dispatcher;
+            root->position = int(m_roots.size());
+            TMyOPCGroups *groups = dispatcher->GetOPCGroups();
+            for (int g = 0; g < groups->Count(); ++g) {
+                Row *groupRow = root->addChild(GroupRow);
+                groupRow->group = groups->GetItem(g);
+                TMyOPCItems *items = groupRow->group->OPCItems();
+                for (int i = 0; i < items->Count(); ++i) {
+                    Row *itemRow = groupRow->addChild(ItemRow);
+                    itemRow->item = items->GetItem(i);
+                    for (TdGUIItem *link : itemRow->item->links())
+                        itemRow->addChild(LinkRow)->link = link;
+                }
+            }
+            m_roots.push_back(std::move(root));
+        }
+    }
+    endResetModel();
+    watchAll();
+}
+
+void DeviceTreeModel::watchAll()
+{
+    if (!m_installation)
+        return;
+    m_watch->watch(dynamic_cast<platform::Component *>(m_installation));
+    auto watch = [this](platform::TCollection *collection) {
+        m_watches.push_back(connect(collection, &platform::TCollection::changed, this,
+                                    &DeviceTreeModel::somethingChanged));
+    };
+    for (platform::Component *linked : m_installation->GetLinkedtome()) {
+        m_watch->watch(linked);
+        auto *dispatcher = platform::supports<IZELCustomOPCDispatcher>(linked->object());
+        if (!dispatcher || !dispatcher->GetOPCServer())
+            continue;
+        TMyOPCGroups *groups = dispatcher->GetOPCGroups();
+        watch(groups);
+        for (int g = 0; g < groups->Count(); ++g)
+            watch(groups->GetItem(g)->OPCItems());
+        // Links of the device's binding object: added or freed elsewhere (a control deleted).
+        for (platform::Component *owned : linked->components()) {
+            if (auto *gui = qobject_cast<TMyOPCGui *>(owned->object()))
+                watch(gui->Items());
+        }
+    }
+}
+
+void DeviceTreeModel::unwatchAll()
+{
+    for (const auto &c : m_watches)
+        disconnect(c);
+    m_watches.clear();
+    m_watch->unwatchAll();
+}
+
+void DeviceTreeModel::somethingChanged()
+{
+    if (m_ownChange)
+        return;
+    // Rows go at once (they may point at what is being removed) and come back once the change
+    // is over.
+    if (!m_roots.empty()) {
+        beginResetModel();
+        m_roots.clear();
+        endResetModel();
+    }
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_rebuildPending)
+            rebuild();
+    });
+}
+
+DeviceTreeModel::Row *DeviceTreeModel::rowOf(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<Row *>(index.internalPointer()) : nullptr;
+}
+
+DeviceTreeModel::Kind DeviceTreeModel::kind(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    return row ? row->kind : DeviceRow;
+}
+
+platform::Component *DeviceTreeModel::device(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    return row ? row->device : nullptr;
+}
+
+TMyOPCGroup *DeviceTreeModel::group(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    return row ? row->group : nullptr;
+}
+
+TMyOPCItem *DeviceTreeModel::item(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    return row ? row->item : nullptr;
+}
+
+TdGUIItem *DeviceTreeModel::link(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    return row ? row->link : nullptr;
+}
+
+QModelIndex DeviceTreeModel::addLink(const QModelIndex &itemRow, QObject *placeholderControl)
+{
+    Row *row = rowOf(itemRow);
+    if (!row || row->kind != ItemRow || !row->dispatcher)
+        return {};
+    m_ownChange = true;
+    TdGUIItem *link = nullptr;
+    try {
+        link = row->dispatcher->AddGUIItem(row->item, placeholderControl, QString());
+    } catch (...) {
+        m_ownChange = false;
+        throw;
+    }
+    // A link that does not resolve never joins the item's list; no row may refer to it.
+    if (link && link->Item() != row->item) {
+        delete link;
+        link = nullptr;
+    }
+    m_ownChange = false;
+    if (!link)
+        return {};
+    const QModelIndex parentIndex = itemRow.siblingAtColumn(0);
+    const int position = int(row->children.size());
+    beginInsertRows(parentIndex, position, position);
+    row->addChild(LinkRow)->link = link;
+    endInsertRows();
+    return index(position, 0, parentIndex);
+}
+
+void DeviceTreeModel::deleteLink(const QModelIndex &linkRow)
+{
+    Row *row = rowOf(linkRow);
+    if (!row || row->kind != LinkRow)
+        return;
+    Row *parentRow = row->parent;
+    const int position = row->position;
+    beginRemoveRows(parent(linkRow), position, position);
+    m_ownChange = true;
+    delete row->link;
+    m_ownChange = false;
+    parentRow->children.erase(parentRow->children.begin() + position);
+    parentRow->renumber();
+    endRemoveRows();
+}
+
+void DeviceTreeModel::linkChanged(const QModelIndex &linkRow)
+{
+    const QModelIndex first = linkRow.siblingAtColumn(0);
+    emit dataChanged(first, first.siblingAtColumn(ColumnCount - 1));
+}
+
+QModelIndex DeviceTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column < 0 || column >= ColumnCount || row < 0)
+        return {};
+    if (!parent.isValid())
+        return row < int(m_roots.size()) ? createIndex(row, column, m_roots[size_t(row)].get())
+                                         : QModelIndex();
+    const Row *p = rowOf(parent);
+    if (!p || row >= int(p->children.size()))
+        return {};
+    return createIndex(row, column, p->children[size_t(row)].get());
+}
+
+QModelIndex DeviceTreeModel::parent(const QModelIndex &child) const
+{
+    const Row *row = rowOf(child);
+    if (!row || !row->parent)
+        return {};
+    return createIndex(row->parent->position, 0, row->parent);
+}
+
+int DeviceTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return int(m_roots.size());
+    if (parent.column() != 0)
+        return 0;
+    const Row *row = rowOf(parent);
+    return row ? int(row->children.size()) : 0;
+}
+
+int DeviceTreeModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
+}
+
+QString DeviceTreeModel::cellText(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    if (!row || index.column() != NameColumn)
+        return {};
+    switch (row->kind) {
+    case DeviceRow:
+        if (auto *device = platform::supports<IZELCustomDevice>(row->device->object()))
+            return device->DeviceName();
+        return row->device->name();
+    case GroupRow:
+        return row->group->Name();
+    case ItemRow:
+        return row->item->ItemID();
+    case LinkRow: {
+        QObject *control = row->link->Control();
+        if (!control || control == m_placeholder)
+            return QStringLiteral("New link created");
+        if (!row->link->CtrlPropName().isEmpty())
+            return row->link->CtrlPropName();
+        if (const platform::Component *c = platform::Component::fromObject(control))
+            return c->name();
+        return control->objectName();
+    }
+    }
+    return {};
+}
+
+QString DeviceTreeModel::cellImageName(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    if (!row || row->kind != ItemRow || index.column() != ToDBColumn)
+        return {};
+    return row->item->ToDB() ? QStringLiteral("TTREEDBYES") : QStringLiteral("TTREEDBNO");
+}
+
+QVariant DeviceTreeModel::data(const QModelIndex &index, int role) const
+{
+    const Row *row = rowOf(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index);
+    case Qt::DecorationRole: {
+        const QString name = cellImageName(index);
+        if (name.isEmpty())
+            return {};
+        TZELImageListFromResource *images = GetResourceImageList();
+        const int image = images->GetImageIndexByName(name);
+        return image < 0 ? QVariant() : QVariant(images->icon(image));
+    }
+    case Qt::FontRole:
+        if (row->kind == ItemRow && !row->item->Active()) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (row->kind == ItemRow && !row->item->Active())
+            return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant DeviceTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == ToDBColumn ? QStringLiteral("To DB") : QString();
+}
+
+} // namespace quenvaris::runtime

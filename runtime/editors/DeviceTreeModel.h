@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QAbstractItemModel>
+
+#include <memory>
+#include <vector>
+
+namespace quenvaris::platform {
+class Component;
+}
+
+namespace quenvaris::runtime {
+
+class IZELCustomInstallation;
+class IZELCustomOPCDispatcher;
+class TdGUIItem;
+class TMyOPCGroup;
+class TMyOPCItem;
+class ComponentWatch;
+
+// The rows of an installation item tree: each linked device, its groups, their items and under
+// each item its binding links. Rows refer to the devices' own objects; when a device goes or a
+// group, item or link collection changes elsewhere, the rows are rebuilt so that none outlives
+// its object. Links this tree adds or deletes itself are inserted and removed row by row.
+class DeviceTreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    enum Column { NameColumn, ToDBColumn, ColumnCount };
+    enum Kind : quint8 { DeviceRow, GroupRow, ItemRow, LinkRow };
+
+    explicit DeviceTreeModel(QObject *parent = nullptr);
+    ~DeviceTreeModel() override;
+
+    void setInstallation(IZELCustomInstallation *installation);
+    IZELCustomInstallation *installation() const { return m_installation; }
+    void rebuild();
+    // Drops every row and stops watching; nothing is touched afterwards.
+    void clear();
+
+    // The object a placeholder link names until the user chooses its control.
+    void setPlaceholder(QObject *placeholder) { m_placeholder = placeholder; }
+
+    Kind kind(const QModelIndex &index) const;
+    platform::Component *device(const QModelIndex &index) const;
+    TMyOPCGroup *group(const QModelIndex &index) const;
+    TMyOPCItem *item(const QModelIndex &index) const;
+    TdGUIItem *link(const QModelIndex &index) const;
+
+    // A new link under the item row, made by the item's device; the new row's index, or an
+    // invalid one when the link could not join the item.
+    QModelIndex addLink(const QModelIndex &itemRow, QObject *placeholderControl);
+    // Frees the link of a link row and removes the row.
+    void deleteLink(const QModelIndex &linkRow);
+    void linkChanged(const QModelIndex &linkRow);
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    QString cellText(const QModelIndex &index) const;
+    QString cellImageName(const QModelIndex &index) const;
+
+private:
+    struct Row;
+    Row *rowOf(const QModelIndex &index) const;
+    void watchAll();
+    void unwatchAll();
+    void somethingChanged();
+
+    IZELCustomInstallation *m_installation = nullptr;
+    QObject *m_placeholder = nullptr;
+    std::vector<std::unique_ptr<Row>> m_roots;
+    std::vector<QMetaObject::Connection> m_watches;
+    ComponentWatch *m_watch;
+    bool m_rebuildPending = false;
+    bool m_ownChange = false;
+};
+
+} // namespace quenvaris::runtime

@@ -1,0 +1,225 @@
+#include "InstallationEditorForm.h"
+
+#include "ComponentWatch.h"
+#include "DeviceTree.h"
+
+#include "runtime/devices/MyCustomIntallationI.h"
+#include "runtime/engine/IMyEngine.h"
+#include "runtime/opc/GUIItem.h"
+#include "runtime/opc/IReceiverItem.h"
+
+#include "platform/core/Component.h"
+#include "platform/core/Roles.h"
+#include "platform/ide/ProjectFile.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace quenvaris::runtime {
+
+namespace {
+
+const QString kSelectComponent = QStringLiteral("Select component");
+
+} // namespace
+
+TMyCustomInstallationEditorForm::TMyCustomInstallationEditorForm(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , fSplitter(new QSplitter(Qt::Horizontal))
+    , fDevicesTree(new DeviceTreeView::TZELOPCServerTree)
+    , cmbComponents(new QComboBox)
+    , m_close(new QPushButton(QStringLiteral("Close")))
+    , m_idleUpdate(new QTimer(this))
+    , m_watch(platform::createComponent<ComponentWatch>(nullptr))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("TMyCustomInstallationEditorForm"));
+    setWindowTitle(QStringLiteral("Bind controls editor form"));
+
+    QStyle *s = style();
+    actGUI = new QAction(s->standardIcon(QStyle::SP_FileDialogNewFolder),
+                         QStringLiteral("C&onnect to UI"), this);
+    actGUI->setObjectName(QStringLiteral("actGUI"));
+    actGUI->setToolTip(QStringLiteral("Connect to UI"));
+    actGUI->setShortcut(Qt::Key_Insert);
+    actDeleteUIConnection = new QAction(s->standardIcon(QStyle::SP_TrashIcon),
+                                        QStringLiteral("&Delete UI connection"), this);
+    actDeleteUIConnection->setObjectName(QStringLiteral("actDeleteUIConnection"));
+    actDeleteUIConnection->setToolTip(QStringLiteral("Delete UI connection"));
+    actDeleteUIConnection->setShortcut(Qt::Key_Delete);
+    connect(actGUI, &QAction::triggered, this, [this] {
+        fDevicesTree->AddSmartNode();
+        updateActions();
+    });
+    connect(actDeleteUIConnection, &QAction::triggered, this, [this] {
+        fDevicesTree->DeleteSelectedNode();
+        updateActions();
+    });
+    addAction(actGUI);
+    addAction(actDeleteUIConnection);
+    for (QAction *a : {actGUI, actDeleteUIConnection})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+
+    auto *toolBar = new QToolBar;
+    toolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar->addAction(actGUI);
+    toolBar->addAction(actDeleteUIConnection);
+    toolBar->addSeparator();
+
+    cmbComponents->setObjectName(QStringLiteral("cmbComponents"));
+    cmbComponents->setMinimumWidth(145);
+    cmbComponents->setPlaceholderText(kSelectComponent);
+    m_close->setObjectName(QStringLiteral("Button1"));
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(16, 16, 12, 12);
+    panelLayout->addWidget(cmbComponents, 0, Qt::AlignLeft | Qt::AlignTop);
+    panelLayout->addStretch(1);
+    panelLayout->addWidget(m_close, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    fDevicesTree->setMinimumWidth(300);
+    fSplitter->addWidget(fDevicesTree);
+    fSplitter->addWidget(panel);
+    fSplitter->setChildrenCollapsible(false);
+    fSplitter->setSizes({400, 267});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(toolBar);
+    layout->addWidget(fSplitter, 1);
+
+    fDevicesTree->OnOPCItemSelected = [this](QObject *, TdGUIItem *link) { linkSelected(link); };
+    connect(fDevicesTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TMyCustomInstallationEditorForm::updateActions);
+    connect(cmbComponents, &QComboBox::activated, this,
+            &TMyCustomInstallationEditorForm::componentChosen);
+    m_watch->onGone = [this](platform::Component *) {
+        // The installation is leaving: let go of every row before it is gone, then close.
+        fDevicesTree->SetInstallation(nullptr);
+        QTimer::singleShot(0, this, &QWidget::close);
+    };
+
+    fillComponentBox();
+    resize(667, 422);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    connect(m_idleUpdate, &QTimer::timeout, this, &TMyCustomInstallationEditorForm::updateActions);
+    m_idleUpdate->start(250);
+    updateActions();
+}
+
+TMyCustomInstallationEditorForm::~TMyCustomInstallationEditorForm()
+{
+    m_watch->free();
+}
+
+void TMyCustomInstallationEditorForm::SetInstallationToEdit(IZELCustomInstallation *installation)
+{
+    m_watch->unwatchAll();
+    m_watch->watch(dynamic_cast<platform::Component *>(installation));
+    fDevicesTree->SetInstallation(installation);
+    updateActions();
+}
+
+void TMyCustomInstallationEditorForm::fillComponentBox()
+{
+    IMyEngine *engine = GetMyEngine();
+    platform::TIDEProjectFiles *files = engine ? engine->GetFiles() : nullptr;
+    if (!files)
+        return;
+    for (const auto &file : *files) {
+        if (!file->IsForm())
+            continue;
+        for (platform::Component *component : file->Form()->components()) {
+            QObject *object = component->object();
+            if (!object->isWidgetType())
+                continue;
+            if (platform::supports<IZELOPCReceiver>(object))
+                m_entries.push_back({component->name(), object});
+            if (auto *targets = platform::supports<IMultipleComponentsReceiver>(object)) {
+                QStringList names;
+                targets->GetComponentNames(names);
+                for (const QString &name : names)
+                    m_entries.push_back({component->name() + QLatin1Char('.') + name, object});
+            }
+        }
+    }
+    for (const Entry &entry : m_entries)
+        cmbComponents->addItem(entry.text);
+    cmbComponents->setCurrentIndex(-1);
+}
+
+void TMyCustomInstallationEditorForm::componentChosen(int index)
+{
+    if (m_showingLink || index < 0 || index >= int(m_entries.size()))
+        return;
+    const Entry &entry = m_entries[size_t(index)];
+    // A control deleted from its form since the box was filled is not offered any more.
+    if (!entry.control)
+        return;
+    fDevicesTree->SetControlAndPropToGUIINode(entry.control, entry.text);
+}
+
+void TMyCustomInstallationEditorForm::linkSelected(TdGUIItem *link)
+{
+    m_showingLink = true;
+    QObject *control = link ? link->Control() : nullptr;
+    const platform::Component *component = platform::Component::fromObject(control);
+    if (!control || control == fDevicesTree || !component) {
+        cmbComponents->setCurrentIndex(-1);
+    } else {
+        int found = -1;
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            if (m_entries[i].text == link->CtrlPropName() && m_entries[i].control == control) {
+                found = int(i);
+                break;
+            }
+        }
+        if (found < 0) {
+            for (size_t i = 0; i < m_entries.size() && found < 0; ++i) {
+                if (m_entries[i].control == control)
+                    found = int(i);
+            }
+        }
+        cmbComponents->setCurrentIndex(found);
+    }
+    m_showingLink = false;
+}
+
+void TMyCustomInstallationEditorForm::updateActions()
+{
+    actGUI->setEnabled(fDevicesTree->SelectedOPCItemsCount() == 1);
+    const bool linkSelected = fDevicesTree->SelectedGUIItemsCount() > 0;
+    actDeleteUIConnection->setEnabled(linkSelected);
+    cmbComponents->setVisible(linkSelected);
+}
+
+void TMyCustomInstallationEditorForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fDevicesTree->setFocus();
+}
+
+void TMyCustomInstallationEditorForm::closeEvent(QCloseEvent *event)
+{
+    if (IMyEngine *engine = GetMyEngine())
+        engine->NotifyDesignChanged();
+    QWidget::closeEvent(event);
+}
+
+} // namespace quenvaris::runtime

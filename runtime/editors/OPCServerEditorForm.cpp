@@ -1,0 +1,230 @@
+#include "OPCServerEditorForm.h"
+
+#include "ComponentWatch.h"
+#include "EditorMessages.h"
+#include "GroupEditorForm.h"
+#include "OPCServerTree.h"
+
+#include "runtime/engine/IMyEngine.h"
+#include "runtime/opc/Dispatcher.h"
+#include "runtime/opc/Group.h"
+#include "runtime/opc/Groups.h"
+#include "runtime/opc/Item.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace quenvaris::runtime {
+
+namespace {
+
+QString messageOf(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+TIDEComponentOPCServerEditorForm::TIDEComponentOPCServerEditorForm(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , fOPCServerTree(new OPCServerTreeView::TZELOPCServerTree)
+    , m_toolBar(new QToolBar)
+    , m_statusBar(new QStatusBar)
+    , m_idleUpdate(new QTimer(this))
+    , m_watch(platform::createComponent<ComponentWatch>(nullptr))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("TIDEComponentOPCServerEditorForm"));
+    setWindowTitle(QStringLiteral("Device items configuration form"));
+
+    QStyle *s = style();
+    acConnect = new QAction(s->standardIcon(QStyle::SP_MediaPlay),
+                            QStringLiteral("&Connect to device"), this);
+    acConnect->setObjectName(QStringLiteral("acConnect"));
+    acConnect->setToolTip(QStringLiteral("Conect to device"));
+    acConnect->setCheckable(true);
+    actOPCWizard = new QAction(s->standardIcon(QStyle::SP_FileDialogDetailedView),
+                               QStringLiteral("&Get items from device"), this);
+    actOPCWizard->setObjectName(QStringLiteral("actOPCWizard"));
+    actOPCWizard->setToolTip(
+        QStringLiteral("Create a \"default\" group and add automatically all items to it"));
+    actActivateAll = new QAction(QStringLiteral("&Activate all"), this);
+    actActivateAll->setObjectName(QStringLiteral("actActivateAll"));
+    acDeactivateAll = new QAction(QStringLiteral("&Deactivate all"), this);
+    acDeactivateAll->setObjectName(QStringLiteral("acDeactivateAll"));
+
+    connect(acConnect, &QAction::triggered, this, [this] { acConnectExecute(); });
+    connect(actOPCWizard, &QAction::triggered, this, [this] { actOPCWizardExecute(); });
+    connect(actActivateAll, &QAction::triggered, this, [this] { setAllActive(true); });
+    connect(acDeactivateAll, &QAction::triggered, this, [this] { setAllActive(false); });
+
+    m_toolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->setIconSize(QSize(16, 16));
+    m_toolBar->addAction(acConnect);
+    m_toolBar->addAction(actOPCWizard);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(actActivateAll);
+    m_toolBar->addAction(acDeactivateAll);
+    m_toolBar->addSeparator();
+    m_statusBar->setObjectName(QStringLiteral("StatusBar1"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(fOPCServerTree, 1);
+    layout->addWidget(m_statusBar);
+
+    fOPCServerTree->OnEditGroup = [this](QObject *, TMyOPCGroup *group) { editGroup(group); };
+    m_watch->onGone = [this](platform::Component *) { deviceGone(); };
+
+    resize(940, 460);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // Qt has no idle-time action update: a light timer does it, and every command after it runs.
+    connect(m_idleUpdate, &QTimer::timeout, this, &TIDEComponentOPCServerEditorForm::updateActions);
+    m_idleUpdate->start(250);
+    updateActions();
+}
+
+TIDEComponentOPCServerEditorForm::~TIDEComponentOPCServerEditorForm()
+{
+    if (fOPCDispacher) {
+        try {
+            fOPCDispacher->SetActive(false);
+        } catch (const std::exception &e) {
+            qWarning("Deactivating the device failed: %s", e.what());
+        }
+    }
+    if (IMyEngine *engine = GetMyEngine())
+        engine->NotifyDesignChanged();
+    m_watch->free();
+}
+
+void TIDEComponentOPCServerEditorForm::SetOPCDispacher(IZELCustomOPCDispatcher *device)
+{
+    if (auto *old = dynamic_cast<platform::Component *>(fOPCDispacher))
+        m_watch->unwatch(old);
+    fOPCDispacher = device;
+    m_watch->watch(dynamic_cast<platform::Component *>(device));
+    fOPCServerTree->SetIDEComponentOPCServer(device);
+    fOPCServerTree->Refresh();
+    updateActions();
+}
+
+void TIDEComponentOPCServerEditorForm::deviceGone()
+{
+    // The device is still whole but leaving; the form lets go of it and closes.
+    fOPCDispacher = nullptr;
+    fOPCServerTree->SetIDEComponentOPCServer(nullptr);
+    updateActions();
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool TIDEComponentOPCServerEditorForm::hasGroups() const
+{
+    return fOPCDispacher && fOPCDispacher->GroupCount() > 0;
+}
+
+void TIDEComponentOPCServerEditorForm::updateActions()
+{
+    const bool connected = fOPCDispacher && fOPCDispacher->GetActive();
+    acConnect->setChecked(connected);
+    acConnect->setEnabled(fOPCDispacher != nullptr);
+    acConnect->setText(connected ? QStringLiteral("Disconnect from device")
+                                 : QStringLiteral("Connect to device"));
+    acConnect->setIcon(style()->standardIcon(connected ? QStyle::SP_MediaStop
+                                                       : QStyle::SP_MediaPlay));
+    actOPCWizard->setEnabled(fOPCDispacher != nullptr);
+    actActivateAll->setEnabled(hasGroups());
+    acDeactivateAll->setEnabled(hasGroups());
+}
+
+void TIDEComponentOPCServerEditorForm::acConnectExecute()
+{
+    if (!fOPCDispacher)
+        return;
+    try {
+        fOPCDispacher->SetActive(!fOPCDispacher->GetActive());
+    } catch (const std::exception &e) {
+        EditorMessages::error()(this, messageOf(e));
+    }
+    updateActions();
+}
+
+void TIDEComponentOPCServerEditorForm::actOPCWizardExecute()
+{
+    if (!fOPCDispacher)
+        return;
+    if (!fOPCDispacher->GetActive())
+        acConnectExecute();
+    if (!fOPCDispacher)
+        return;
+    TMyOPCGroups *groups = fOPCDispacher->GetOPCGroups();
+    int itemCount = 0;
+    for (int g = 0; g < groups->Count(); ++g)
+        itemCount += groups->GetItem(g)->OPCItems()->Count();
+    if (itemCount > 0
+        && !EditorMessages::confirm()(
+            this, QStringLiteral("The device's %1 groups with %2 items will be replaced by one "
+                                 "group \"default\" with the items the device offers. Go on?")
+                      .arg(groups->Count())
+                      .arg(itemCount))) {
+        return;
+    }
+    try {
+        fOPCDispacher->WizardBuildOPCMap();
+    } catch (const std::exception &e) {
+        EditorMessages::error()(this, messageOf(e));
+    }
+    fOPCServerTree->Refresh();
+    updateActions();
+}
+
+void TIDEComponentOPCServerEditorForm::setAllActive(bool active)
+{
+    if (!fOPCDispacher)
+        return;
+    TMyOPCGroups *groups = fOPCDispacher->GetOPCGroups();
+    for (int g = 0; g < groups->Count(); ++g) {
+        TMyOPCItems *items = groups->GetItem(g)->OPCItems();
+        for (int i = 0; i < items->Count(); ++i) {
+            if (items->GetItem(i)->Active() != active)
+                items->GetItem(i)->SetActive(active);
+        }
+    }
+    fOPCServerTree->Refresh();
+    updateActions();
+}
+
+void TIDEComponentOPCServerEditorForm::editGroup(TMyOPCGroup *group)
+{
+    // The group form goes with this form; each edit makes a new one, as before.
+    auto *form = new TGroupEditorForm(this);
+    form->SetNewGroupName(group->Name());
+    form->SetNewUpdateGroupRate(group->UpdateRate());
+    QPointer<TMyOPCGroup> target(group);
+    if (form->exec() != QDialog::Accepted || !target)
+        return;
+    target->SetName(form->NewGroupName());
+    try {
+        target->SetUpdateRate(form->NewUpdateGroupRate());
+    } catch (const std::exception &e) {
+        EditorMessages::error()(this, messageOf(e));
+        return;
+    }
+    fOPCServerTree->Refresh();
+}
+
+} // namespace quenvaris::runtime

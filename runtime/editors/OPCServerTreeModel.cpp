@@ -1,0 +1,290 @@
+#include "OPCServerTreeModel.h"
+
+#include "runtime/engine/ImageListFromResource.h"
+#include "runtime/opc/Dispatcher.h"
+#include "runtime/opc/Group.h"
+#include "runtime/opc/Groups.h"
+#include "runtime/opc/Item.h"
+
+#include "platform/variant/VariantText.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QTimer>
+
+namespace quenvaris::runtime {
+
+struct OPCServerTreeModel::Row
+{
+    Kind kind = ServerRow;
+    TMyOPCGroup *group = nullptr;
+    TMyOPCItem *item = nullptr;
+    Row *parent = nullptr;
+    int position = 0;
+    std::vector<std::unique_ptr<Row>> children;
+
+    Row *addChild(Kind childKind)
+    {
+        auto row = std::make_unique<Row>();
+        row->kind = childKind;
+        row->parent = this;
+        row->position = int(children.size());
+        children.push_back(std::move(row));
+        return children.back().get();
+    }
+};
+
+OPCServerTreeModel::OPCServerTreeModel(QObject *parent)
+    : QAbstractItemModel(parent)
+{}
+
+OPCServerTreeModel::~OPCServerTreeModel()
+{
+    for (const auto &c : m_watches)
+        disconnect(c);
+}
+
+void OPCServerTreeModel::setDevice(IZELCustomOPCDispatcher *device)
+{
+    m_device = device;
+    rebuild();
+}
+
+void OPCServerTreeModel::dropDevice()
+{
+    beginResetModel();
+    for (const auto &c : m_watches)
+        disconnect(c);
+    m_watches.clear();
+    m_device = nullptr;
+    m_root.reset();
+    endResetModel();
+}
+
+void OPCServerTreeModel::rebuild()
+{
+    m_rebuildPending = false;
+    beginResetModel();
+    m_root.reset();
+    if (m_device && m_device->GetOPCServer()) {
+        m_root = std::make_unique<Row>();
+        TMyOPCGroups *groups = m_device->GetOPCGroups();
+        for (int g = 0; g < groups->Count(); ++g) {
+            Row *groupRow = m_root->addChild(GroupRow);
+            groupRow->group = groups->GetItem(g);
+            TMyOPCItems *items = groupRow->group->OPCItems();
+            for (int i = 0; i < items->Count(); ++i)
+                groupRow->addChild(ItemRow)->item = items->GetItem(i);
+        }
+    }
+    endResetModel();
+    watchCollections();
+}
+
+void OPCServerTreeModel::watchCollections()
+{
+    for (const auto &c : m_watches)
+        disconnect(c);
+    m_watches.clear();
+    if (!m_device || !m_device->GetOPCServer())
+        return;
+    auto watch = [this](platform::TCollection *collection) {
+        m_watches.push_back(connect(collection, &platform::TCollection::changed, this,
+                                    &OPCServerTreeModel::collectionsChanged));
+    };
+    TMyOPCGroups *groups = m_device->GetOPCGroups();
+    watch(groups);
+    for (int g = 0; g < groups->Count(); ++g)
+        watch(groups->GetItem(g)->OPCItems());
+}
+
+void OPCServerTreeModel::collectionsChanged()
+{
+    // A rebuild of the device's map changes its collections many times in a row: the rows go
+    // at once (they may point at what was just removed) and come back once it is over.
+    if (m_root) {
+        beginResetModel();
+        m_root.reset();
+        endResetModel();
+    }
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_rebuildPending)
+            rebuild();
+    });
+}
+
+OPCServerTreeModel::Row *OPCServerTreeModel::rowOf(const QModelIndex &index) const
+{
+    return index.isValid() ? static_cast<Row *>(index.internalPointer()) : nullptr;
+}
+
+OPCServerTreeModel::Kind OPCServerTreeModel::kind(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    return row ? row->kind : ServerRow;
+}
+
+TMyOPCGroup *OPCServerTreeModel::group(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    return row ? row->group : nullptr;
+}
+
+TMyOPCItem *OPCServerTreeModel::item(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    return row ? row->item : nullptr;
+}
+
+QModelIndex OPCServerTreeModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column < 0 || column >= ColumnCount || row < 0)
+        return {};
+    if (!parent.isValid())
+        return m_root && row == 0 ? createIndex(row, column, m_root.get()) : QModelIndex();
+    const Row *p = rowOf(parent);
+    if (!p || row >= int(p->children.size()))
+        return {};
+    return createIndex(row, column, p->children[size_t(row)].get());
+}
+
+QModelIndex OPCServerTreeModel::parent(const QModelIndex &child) const
+{
+    const Row *row = rowOf(child);
+    if (!row || !row->parent)
+        return {};
+    return createIndex(row->parent->position, 0, row->parent);
+}
+
+int OPCServerTreeModel::rowCount(const QModelIndex &parent) const
+{
+    if (!parent.isValid())
+        return m_root ? 1 : 0;
+    if (parent.column() != 0)
+        return 0;
+    const Row *row = rowOf(parent);
+    return row ? int(row->children.size()) : 0;
+}
+
+int OPCServerTreeModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
+}
+
+QString OPCServerTreeModel::cellText(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    if (!row)
+        return {};
+    if (index.column() == NameColumn) {
+        switch (row->kind) {
+        case ServerRow:
+            return m_device ? m_device->ServerName() : QString();
+        case GroupRow:
+            return row->group->Name();
+        case ItemRow:
+            return row->item->ItemID();
+        }
+    }
+    if (row->kind != ItemRow)
+        return {};
+    const TMyOPCItem *item = row->item;
+    switch (index.column()) {
+    case TimeStampColumn:
+        // An item never read has no time of its own to show.
+        return item->TimeStamp() == 0 ? QString() : platform::dateTimeToStr(item->TimeStamp());
+    case QualityColumn:
+        return platform::qualityText(item->Quality());
+    case TypeColumn:
+        return platform::varTypeName(platform::VarType(item->CanonicalDatatype()));
+    case ValueColumn:
+        return item->ValueStr() + QLatin1Char(' ') + item->TheUnit();
+    case EUColumn:
+        switch (item->EUType()) {
+        case 0:
+            return QStringLiteral("not available");
+        case 1:
+            return QStringLiteral("analog scale");
+        case 2:
+            return QStringLiteral("enumerated");
+        default:
+            return {};
+        }
+    default:
+        return {};
+    }
+}
+
+QString OPCServerTreeModel::cellImageName(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    if (!row || row->kind != ItemRow)
+        return {};
+    const TMyOPCItem *item = row->item;
+    switch (index.column()) {
+    case ActiveColumn:
+        return item->Active() ? QStringLiteral("OPCITEMACTIVEYES")
+                              : QStringLiteral("OPCITEMACTIVENO");
+    case QualityColumn:
+        return QStringLiteral("OPC_QUALITY_") + platform::qualityText(item->Quality());
+    case TypeColumn:
+        return QStringLiteral("var")
+               + platform::varTypeName(platform::VarType(item->CanonicalDatatype()));
+    case ValueColumn:
+        if (item->PinMode == pmInput)
+            return QStringLiteral("PINTYPE_INPUT");
+        if (item->PinMode == pmOutput)
+            return QStringLiteral("PINTYPE_OUTPUT");
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant OPCServerTreeModel::data(const QModelIndex &index, int role) const
+{
+    const Row *row = rowOf(index);
+    if (!row)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index);
+    case Qt::DecorationRole: {
+        const QString name = cellImageName(index);
+        if (name.isEmpty())
+            return {};
+        TZELImageListFromResource *images = GetResourceImageList();
+        const int image = images->GetImageIndexByName(name);
+        return image < 0 ? QVariant() : QVariant(images->icon(image));
+    }
+    case Qt::FontRole:
+        if (row->kind == ItemRow && !row->item->Active()) {
+            QFont font;
+            font.setItalic(true);
+            return font;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        if (row->kind == ItemRow && !row->item->Active())
+            return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant OPCServerTreeModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    static const char *const captions[ColumnCount] = {
+        "", "Active", "Time stamp", "Quality", "Type", "Value", "Engineering Units"};
+    return section >= 0 && section < ColumnCount ? QString::fromLatin1(captions[section])
+                                                 : QString();
+}
+
+} // namespace quenvaris::runtime

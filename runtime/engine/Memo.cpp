@@ -1,0 +1,32 @@
+#include "Memo.h"
+
+#include "runtime/engine/CodeWizard.h"
+#include "runtime/engine/ProjectInsight.h"
+
+#include "platform/ide/IDEEngine.h"
+
+namespace quenvaris::runtime {
+
+TMemo::TMemo(QWidget *parent)
+    : TIDEMemo(parent)
+{}
+
+void TMemo::setIDEEngine(platform::TIDEEngine *engine)
+{
+    m_ideEngine = engine;
+    setEngine(engine);
+    setCompletionSource([this](int line, int column) {
+        if (!m_ideEngine || !file())
+            return QList<platform::script::InsightEntry>();
+        return ProjectInsight(m_ideEngine).namesInScope(file(), line, column);
+    });
+}
+
+TCodeWizardForm *TMemo::ShowCodeWizard()
+{
+    auto *wizard = new TCodeWizardForm(this);
+    wizard->show();
+    return wizard;
+}
+
+} // namespace quenvaris::runtime

@@ -1,0 +1,19 @@
+#include "MainForm.h"
+
+#include "runtime/editors/EditorRegistrations.h"
+#include "runtime/engine/Initialization.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Quenvaris Studio"));
+    quenvaris::runtime::initializeRuntime();
+    quenvaris::runtime::registerDesignEditors();
+    auto *window = new quenvaris::studio::TZELYORMainForm;
+    window->showMaximized();
+    const int code = app.exec();
+    delete window;
+    return code;
+}

@@ -1,0 +1,249 @@
+#include "DesignerFixture.h"
+
+#include "runtime/engine/PaletteBitmaps.h"
+
+#include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/designer/DesignOverlay.h"
+#include "platform/ide/designer/FormDesignControl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace quenvaris;
+using platform::Component;
+using platform::TIDEFormDesigner;
+
+namespace {
+
+// The studio's arrangement: the palette above the design surface, both handed to the engine.
+class DesignSurface : public quenvaris::testing::DesignerFixture
+{
+protected:
+    void SetUp() override
+    {
+        window.resize(900, 640);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        palette = new platform::TIDEPaletteToolbar;
+        surface = new platform::TIDEFormDesignControl;
+        column->addWidget(palette);
+        column->addWidget(surface, 1);
+        DesignerFixture::SetUp();
+        engine->SetPaletteToolbar(palette);
+        engine->RegisterComponentsHint();
+        engine->SetDesignControl(surface);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        layer = surface->inputLayer();
+    }
+
+    void TearDown() override
+    {
+        DesignerFixture::TearDown();
+    }
+
+    void clickPalette(const char *page, const char *className)
+    {
+        palette->showPage(QLatin1String(page));
+        QToolButton *button = palette->button(QLatin1String(page), QLatin1String(className));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mousePress(layer, Qt::LeftButton, mods, from);
+        QTest::mouseMove(layer, (from + to) / 2);
+        QTest::mouseMove(layer, to);
+        QTest::mouseRelease(layer, Qt::LeftButton, mods, to);
+    }
+
+    QRect boundsOf(const char *name) const { return TIDEFormDesigner::bounds(named(name)); }
+
+    void save(const char *name)
+    {
+        QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+        const QString path = QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/%1.png").arg(name);
+        EXPECT_TRUE(window.grab().save(path)) << qPrintable(path);
+    }
+
+    QWidget window;
+    platform::TIDEPaletteToolbar *palette = nullptr;
+    platform::TIDEFormDesignControl *surface = nullptr;
+    QWidget *layer = nullptr;
+};
+
+TEST_F(DesignSurface, ThePaletteShowsItsPagesWithPicturesAndHints)
+{
+    const QStringList pages = palette->pages();
+    EXPECT_EQ(pages.front(), "Installation");
+    EXPECT_EQ(pages.size(), QSet<QString>(pages.begin(), pages.end()).size());
+    QToolButton *led = palette->button("Standard Visual Controls", "TMyLed");
+    ASSERT_NE(led, nullptr);
+    EXPECT_FALSE(led->icon().isNull());
+    EXPECT_TRUE(led->toolTip().startsWith("Component: TMyLed"));
+}
+
+// Pages come in the order of their first entry; a class on two pages has a button on each.
+TEST_F(DesignSurface, AClassOnTwoPagesHasAButtonOnEach)
+{
+    const QMetaObject *led = classNamed("TMyLed");
+    const QMetaObject *gear = classNamed("TMyGear");
+    palette->rebuild({{"Lamps", led}, {"Dials", gear}, {"lamps", gear}, {"Dials", led}});
+    EXPECT_EQ(palette->pages(), (QStringList{"Lamps", "Dials"}));
+    EXPECT_EQ(palette->classesOn("Lamps"), (QList<const QMetaObject *>{led, gear}));
+    EXPECT_EQ(palette->classesOn("Dials"), (QList<const QMetaObject *>{gear, led}));
+    QToolButton *first = palette->button("Lamps", "TMyGear");
+    QToolButton *second = palette->button("Dials", "TMyGear");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    QTest::mouseClick(palette->button("Lamps", "TMyLed"), Qt::LeftButton);
+    EXPECT_EQ(palette->armedClass(), led);
+    palette->setButtonHint("TMyGear", "a dial");
+    EXPECT_EQ(second->toolTip(), "a dial");
+}
+
+TEST_F(DesignSurface, AClickAfterChoosingAPaletteButtonPlacesTheComponentOnTheGrid)
+{
+    clickPalette("Standard Visual Controls", "TMyLed");
+    EXPECT_NE(palette->armedClass(), nullptr);
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(37, 45));
+    Component *led = named("MyLed1");
+    ASSERT_NE(led, nullptr);
+    EXPECT_EQ(TIDEFormDesigner::bounds(led).topLeft(), QPoint(40, 48));
+    EXPECT_EQ(palette->armedClass(), nullptr) << "the pointer is back";
+    EXPECT_TRUE(designer->isSelected(led));
+
+    // Drawn with the mouse, a control takes the drawn rectangle.
+    clickPalette("Standard Visual Controls", "TMyPanel");
+    drag({100, 100}, {260, 180});
+    EXPECT_EQ(boundsOf("MyPanel1"), QRect(104, 104, 160, 80)) << "both corners on the grid";
+
+    // A windowless component lands where it was dropped, also on a control.
+    clickPalette("Devices", "TMyTestDevice");
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(150, 130));
+    Component *device = named("MyTestDevice1");
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->designPosition(), QPoint(152, 128));
+}
+
+TEST_F(DesignSurface, ControlsPlacedOnAPanelBelongToIt)
+{
+    place("TMyPanel", {8, 8, 240, 160});
+    clickPalette("Standard Visual Controls", "TMyLabel");
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(60, 60));
+    auto *label = qobject_cast<QWidget *>(named("MyLabel1")->object());
+    EXPECT_EQ(label->parentWidget(), named("MyPanel1")->object());
+    EXPECT_EQ(label->pos(), QPoint(56, 56)) << "on the panel's grid";
+}
+
+TEST_F(DesignSurface, DragMovesKeysMoveAndResizeDeleteRemoves)
+{
+    place("TMyPanel", {40, 40, 80, 16});
+    place("TMyPanel", {40, 80, 80, 16});
+    designer->clearSelection();
+    drag({50, 45}, {73, 58});
+    EXPECT_EQ(boundsOf("MyPanel1").topLeft(), QPoint(64, 56)) << "moved onto the grid";
+    EXPECT_EQ(boundsOf("MyPanel2").topLeft(), QPoint(40, 80)) << "the other stays";
+
+    QTest::keyClick(layer, Qt::Key_Right);
+    EXPECT_EQ(boundsOf("MyPanel1").topLeft(), QPoint(65, 56));
+    QTest::keyClick(layer, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(boundsOf("MyPanel1").size(), QSize(80, 17));
+
+    // Shift-click adds to the selection; a drag then moves both.
+    QTest::mouseClick(layer, Qt::LeftButton, Qt::ShiftModifier, QPoint(50, 85));
+    EXPECT_EQ(designer->selectedNames(), (QStringList{"MyPanel1", "MyPanel2"}));
+    drag({70, 60}, {70, 76});
+    EXPECT_EQ(boundsOf("MyPanel1").topLeft(), QPoint(64, 72)) << "the grabbed one on the grid";
+    EXPECT_EQ(boundsOf("MyPanel2").topLeft(), QPoint(39, 96)) << "the other keeps its distance";
+
+    QTest::keyClick(layer, Qt::Key_Tab);
+    EXPECT_EQ(designer->selectedNames(), QStringList{"MyPanel1"}) << "Tab starts at the first";
+    QTest::keyClick(layer, Qt::Key_Backtab);
+    EXPECT_EQ(designer->selectedNames(), QStringList{"MyPanel2"}) << "and goes round";
+    designer->selectNames({"MyPanel1", "MyPanel2"});
+    QTest::keyClick(layer, Qt::Key_Delete);
+    EXPECT_EQ(named("MyPanel1"), nullptr);
+    EXPECT_EQ(named("MyPanel2"), nullptr);
+    engine->UndoDesigner();
+    EXPECT_NE(named("MyPanel1"), nullptr);
+}
+
+TEST_F(DesignSurface, AGrabHandleResizesAndABandSelects)
+{
+    place("TMyPanel", {40, 40, 100, 60});
+    const QRect before = boundsOf("MyPanel1");
+    // The bottom right handle.
+    drag(before.bottomRight() + QPoint(1, 1), before.bottomRight() + QPoint(41, 21));
+    EXPECT_EQ(boundsOf("MyPanel1").size(), QSize(144, 80)) << "the dragged edge on the grid";
+    EXPECT_EQ(boundsOf("MyPanel1").topLeft(), before.topLeft());
+
+    place("TMyLabel", {200, 40, 60, 16});
+    place("TMyLabel", {200, 200, 60, 16});
+    drag({190, 30}, {300, 100});
+    EXPECT_EQ(designer->selectedNames(), QStringList{"MyLabel1"});
+    drag({20, 20}, {300, 100});
+    EXPECT_EQ(designer->selectedNames(), (QStringList{"MyPanel1", "MyLabel1"}));
+}
+
+TEST_F(DesignSurface, InputNeverReachesTheFormsControls)
+{
+    Component *edit = place("TMyEdit", {40, 40, 120, 21});
+    auto *widget = qobject_cast<QWidget *>(edit->object());
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(60, 50));
+    QTest::keyClicks(layer, "abc");
+    EXPECT_FALSE(widget->hasFocus());
+    EXPECT_EQ(edit->object()->property("Text").toString(), "MyEdit1") << "its name, as placed";
+}
+
+TEST_F(DesignSurface, DoubleClickOpensTheEditorOrTheDefaultEvent)
+{
+    place("TMyLabel", {40, 40, 80, 16});
+    place("TMyTestDevice", {200, 40, 0, 0});
+    QStringList calls;
+    designer->HasEditor = [](Component *c) { return c->isWindowless(); };
+    designer->EditComponent = [&](Component *c) { calls << "edit " + c->name(); };
+    designer->DefaultEvent = [&](Component *c) { calls << "event " + c->name(); };
+    QTest::mouseDClick(layer, Qt::LeftButton, {}, QPoint(50, 45));
+    QTest::mouseDClick(layer, Qt::LeftButton, {}, QPoint(210, 50));
+    EXPECT_EQ(calls, (QStringList{"event MyLabel1", "edit MyTestDevice1"}));
+}
+
+TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
+{
+    // A new form: the grid, a few controls, a device's picture, a selection being drawn.
+    Component *panel = place("TMyPanel", {16, 16, 256, 144});
+    place("TMyLabel", {16, 16, 0, 0}, panel);
+    place("TMyLed", {16, 48, 0, 0}, panel);
+    place("TMyGear", {296, 16, 200, 200});
+    place("TMyTestDevice", {520, 24, 0, 0});
+    designer->selectNames({"MyGear1"});
+    clickPalette("Standard Visual Controls", "TMyLed");
+    QTest::mousePress(layer, Qt::LeftButton, {}, QPoint(40, 200));
+    QTest::mouseMove(layer, QPoint(140, 260));
+    QTest::qWait(20);
+    save("designer_new_form");
+    QTest::mouseRelease(layer, Qt::LeftButton, {}, QPoint(140, 260));
+
+    const QString demo = QStringLiteral(QUENVARIS_SOURCE_DIR
+                                        "/projects/demos/SystemMonitor/SystemMonitor.IoT");
+    ASSERT_TRUE(engine->OpenProject(demo));
+    engine->SetActiveFirstForm();
+    ASSERT_NE(engine->Designer(), nullptr);
+    window.resize(1180, 860);
+    TIDEFormDesigner *shown = engine->Designer();
+    shown->selectNames({"Figures"});
+    palette->showPage("Standard Visual Controls");
+    QTest::qWait(50);
+    save("designer_single_selection");
+    shown->selectNames({"lblTitle", "lblSubtitle", "Heartbeat1"});
+    QTest::qWait(20);
+    save("designer_multi_selection");
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "runtime/editors/EditorMessages.h"
+#include "runtime/editors/EditorRegistrations.h"
+#include "runtime/engine/MyEngine.h"
+#include "runtime/engine/PaletteRegistration.h"
+
+#include "platform/ide/ComponentEditor.h"
+#include "platform/ide/ProjectFile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace quenvaris::testing {
+
+// Runs the event loop until the condition holds or the time is up; answers the condition.
+template<class Condition>
+bool spinUntil(Condition condition, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// The real engine with one form unit open in the designer, the editors registered, and the
+// editors' questions answered from a queue.
+class EditorFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engine = static_cast<runtime::TMyIDEEngine *>(runtime::CreateMyEngine(nullptr));
+        runtime::RegisterPaletteComponents(engine);
+        runtime::registerDesignEditors();
+        file = engine->MyNewFormUnit();
+        ASSERT_NE(file, nullptr);
+        form = file->Form();
+        file->Modified = false;
+        runtime::EditorMessages::confirm() = [this](QWidget *, const QString &text) {
+            questions << text;
+            return confirmAnswer;
+        };
+        runtime::EditorMessages::error() = [this](QWidget *, const QString &text) {
+            errors << text;
+        };
+    }
+
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                w->close();
+        }
+        QApplication::processEvents();
+        engine->free();
+        platform::ClearComponentEditors();
+    }
+
+    template<class T>
+    T *topLevel() const
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+                return t;
+        }
+        return nullptr;
+    }
+
+    // What the designer does on a double-click: the registered editor, if it has one.
+    bool doubleClick(platform::Component *component)
+    {
+        platform::TIDEComponentEditor *editor = platform::GetComponentEditor(component);
+        if (!editor || !editor->HasEditor())
+            return false;
+        editor->Edit();
+        return true;
+    }
+
+    runtime::TMyIDEEngine *engine = nullptr;
+    platform::TIDEProjectFile *file = nullptr;
+    platform::Component *form = nullptr;
+    QStringList questions;
+    QStringList errors;
+    bool confirmAnswer = true;
+};
+
+} // namespace quenvaris::testing

@@ -1,0 +1,280 @@
+#include "EditorFixture.h"
+
+#include "runtime/devices/EditingRestriction.h"
+#include "runtime/devices/MyTestDevice.h"
+#include "runtime/editors/GroupEditorForm.h"
+#include "runtime/editors/OPCServerEditorForm.h"
+#include "runtime/editors/OPCServerTree.h"
+#include "runtime/editors/OPCServerTreeModel.h"
+#include "runtime/opc/Group.h"
+#include "runtime/opc/Groups.h"
+#include "runtime/opc/Item.h"
+
+#include <QAction>
+#include <QFont>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+using namespace quenvaris::runtime;
+namespace platform = quenvaris::platform;
+namespace qtest = quenvaris::testing;
+
+namespace {
+
+// A device that refuses its editor until it has an address, as a network board does.
+class AddressedDevice : public TMyTestDevice, public IEditingRestriction
+{
+    Q_OBJECT
+    Q_INTERFACES(quenvaris::runtime::IEditingRestriction)
+
+public:
+    Q_INVOKABLE AddressedDevice() = default;
+    QString address;
+    bool EditingAllowed(QString &reason) override
+    {
+        if (!address.isEmpty())
+            return true;
+        reason = QStringLiteral("Not ip configured");
+        return false;
+    }
+};
+
+class DeviceItemsForm : public qtest::EditorFixture
+{
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        device = platform::createComponent<TMyTestDevice>(form);
+        device->setName(QStringLiteral("MyTestDevice1"));
+    }
+
+    TIDEComponentOPCServerEditorForm *open()
+    {
+        EXPECT_TRUE(doubleClick(device));
+        return topLevel<TIDEComponentOPCServerEditorForm>();
+    }
+
+    static QModelIndex serverRow(const OPCServerTreeModel *m) { return m->index(0, 0); }
+    static QModelIndex groupRow(const OPCServerTreeModel *m, int g)
+    {
+        return m->index(g, 0, serverRow(m));
+    }
+    static QModelIndex itemRow(const OPCServerTreeModel *m, int g, int i, int column = 0)
+    {
+        return m->index(i, column, groupRow(m, g));
+    }
+
+    TMyOPCItems *defaultItems() const { return device->OPCGroups()->GetItem(0)->OPCItems(); }
+
+    TMyTestDevice *device = nullptr;
+};
+
+TEST_F(DeviceItemsForm, GetItemsConnectsFirstAndShowsOneDefaultGroupOfInactiveItems)
+{
+    TIDEComponentOPCServerEditorForm *editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), "Device items configuration form");
+    EXPECT_FALSE(editor->actActivateAll->isEnabled()) << "no group yet";
+    EXPECT_EQ(editor->acConnect->text(), "Connect to device");
+
+    editor->actOPCWizard->trigger();
+    EXPECT_TRUE(device->GetActive());
+    EXPECT_TRUE(editor->acConnect->isChecked());
+    EXPECT_EQ(editor->acConnect->text(), "Disconnect from device");
+    EXPECT_TRUE(questions.isEmpty()) << "an empty device is filled without asking";
+
+    const OPCServerTreeModel *m = editor->tree()->treeModel();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(m->cellText(serverRow(m)), "TMyTestDevice");
+    ASSERT_EQ(m->rowCount(serverRow(m)), 1);
+    EXPECT_EQ(m->cellText(groupRow(m, 0)), "default");
+    const int items = m->rowCount(groupRow(m, 0));
+    ASSERT_GT(items, 0);
+    EXPECT_EQ(items, defaultItems()->Count());
+    for (int i = 0; i < items; ++i) {
+        EXPECT_EQ(m->cellImageName(itemRow(m, 0, i, OPCServerTreeModel::ActiveColumn)),
+                  "OPCITEMACTIVENO");
+        EXPECT_TRUE(m->data(itemRow(m, 0, i), Qt::FontRole).value<QFont>().italic());
+    }
+    EXPECT_TRUE(editor->actActivateAll->isEnabled());
+
+    editor->actOPCWizard->trigger();
+    EXPECT_TRUE(device->GetActive()) << "an active device is not disconnected";
+}
+
+TEST_F(DeviceItemsForm, ReplacingGroupsThatHoldItemsAsksFirst)
+{
+    device->WizardBuildOPCMap();
+    defaultItems()->GetItem(0)->SetActive(true);
+    defaultItems()->GetItem(0)->SetToDB(true);
+    TIDEComponentOPCServerEditorForm *editor = open();
+
+    confirmAnswer = false;
+    editor->actOPCWizard->trigger();
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(defaultItems()->GetItem(0)->ToDB()) << "refused: nothing replaced";
+
+    confirmAnswer = true;
+    editor->actOPCWizard->trigger();
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_FALSE(defaultItems()->GetItem(0)->ToDB());
+    EXPECT_FALSE(defaultItems()->GetItem(0)->Active());
+}
+
+TEST_F(DeviceItemsForm, ActivateAllAndDeactivateAllSwitchEveryItemAndLiveValuesArrive)
+{
+    device->WizardBuildOPCMap();
+    TIDEComponentOPCServerEditorForm *editor = open();
+    editor->actActivateAll->trigger();
+    for (int i = 0; i < defaultItems()->Count(); ++i)
+        EXPECT_TRUE(defaultItems()->GetItem(i)->Active());
+
+    editor->acConnect->trigger();
+    ASSERT_TRUE(device->GetActive());
+    const OPCServerTreeModel *m = editor->tree()->treeModel();
+    const QModelIndex quality = itemRow(m, 0, 0, OPCServerTreeModel::QualityColumn);
+    EXPECT_TRUE(qtest::spinUntil([&] { return m->cellText(quality) == "good"; }))
+        << "the first round's values show in the tree";
+
+    editor->acDeactivateAll->trigger();
+    for (int i = 0; i < defaultItems()->Count(); ++i)
+        EXPECT_FALSE(defaultItems()->GetItem(i)->Active());
+}
+
+TEST_F(DeviceItemsForm, DoubleClickOnTheActiveCellTogglesTheItem)
+{
+    device->WizardBuildOPCMap();
+    TIDEComponentOPCServerEditorForm *editor = open();
+    OPCServerTreeView::TZELOPCServerTree *tree = editor->tree();
+    const OPCServerTreeModel *m = tree->treeModel();
+    const QModelIndex cell = itemRow(m, 0, 0, OPCServerTreeModel::ActiveColumn);
+    emit tree->doubleClicked(cell);
+    EXPECT_TRUE(defaultItems()->GetItem(0)->Active());
+    EXPECT_FALSE(m->data(itemRow(m, 0, 0), Qt::FontRole).value<QFont>().italic());
+    emit tree->doubleClicked(cell);
+    EXPECT_FALSE(defaultItems()->GetItem(0)->Active());
+
+    // The same cell of a group or of the server row does nothing.
+    tree->cellDoubleClicked(groupRow(m, 0).siblingAtColumn(OPCServerTreeModel::ActiveColumn));
+    tree->cellDoubleClicked(serverRow(m).siblingAtColumn(OPCServerTreeModel::ActiveColumn));
+    EXPECT_FALSE(defaultItems()->GetItem(0)->Active());
+}
+
+struct GroupEdit
+{
+    const char *name;
+    const char *rate;
+    bool ok;
+    const char *expectedName;
+    int expectedRate;
+    bool error;
+};
+
+void PrintTo(const GroupEdit &e, std::ostream *os)
+{
+    *os << e.name << "/" << e.rate << (e.ok ? " ok" : " cancel");
+}
+
+class GroupForm : public DeviceItemsForm, public ::testing::WithParamInterface<GroupEdit>
+{};
+
+TEST_P(GroupForm, EditsTheGroupAsConfirmed)
+{
+    const GroupEdit edit = GetParam();
+    device->WizardBuildOPCMap();
+    TMyOPCGroup *group = device->OPCGroups()->GetItem(0);
+    group->SetUpdateRate(1000);
+    TIDEComponentOPCServerEditorForm *editor = open();
+    const OPCServerTreeModel *m = editor->tree()->treeModel();
+
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<TGroupEditorForm *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->NewGroupName(), "default");
+        EXPECT_EQ(dialog->edGroupRate->text(), "1000");
+        dialog->edGroupName->setText(QString::fromLatin1(edit.name));
+        dialog->edGroupRate->setText(QString::fromLatin1(edit.rate));
+        edit.ok ? dialog->accept() : dialog->reject();
+    });
+    editor->tree()->cellDoubleClicked(groupRow(m, 0));
+
+    EXPECT_EQ(group->Name(), QString::fromLatin1(edit.expectedName));
+    EXPECT_EQ(group->UpdateRate(), edit.expectedRate);
+    EXPECT_EQ(errors.size(), edit.error ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, GroupForm,
+    ::testing::Values(GroupEdit{"fast", "500", true, "fast", 500, false},
+                      GroupEdit{"fast", "500", false, "default", 1000, false},
+                      // The name is applied before the rate fails to convert.
+                      GroupEdit{"fast", "5x0", true, "fast", 1000, true}));
+
+TEST_F(DeviceItemsForm, ClosingDisconnectsAndMarksTheDesignChanged)
+{
+    TIDEComponentOPCServerEditorForm *editor = open();
+    editor->acConnect->trigger();
+    ASSERT_TRUE(device->GetActive());
+    EXPECT_FALSE(file->Modified);
+    editor->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(device->GetActive());
+    EXPECT_TRUE(file->Modified);
+    EXPECT_FALSE(device->GetOPCServer()->OnMyDatachange()) << "the listener it found is back";
+}
+
+TEST_F(DeviceItemsForm, ADeviceFreedWhileItsFormIsOpenClosesTheForm)
+{
+    device->WizardBuildOPCMap();
+    TIDEComponentOPCServerEditorForm *editor = open();
+    editor->actActivateAll->trigger();
+    editor->acConnect->trigger();
+    QPointer<TIDEComponentOPCServerEditorForm> guard(editor);
+    device->free();
+    device = nullptr;
+    EXPECT_TRUE(qtest::spinUntil([&] { return guard.isNull(); }));
+}
+
+TEST_F(DeviceItemsForm, TwoFormsOnOneDeviceCloseInEitherOrderAndRoundsStillArrive)
+{
+    device->WizardBuildOPCMap();
+    for (bool firstOpenedClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstOpenedClosesFirst);
+        ASSERT_TRUE(doubleClick(device));
+        auto *first = topLevel<TIDEComponentOPCServerEditorForm>();
+        ASSERT_TRUE(doubleClick(device));
+        TIDEComponentOPCServerEditorForm *second = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *f = qobject_cast<TIDEComponentOPCServerEditorForm *>(w); f && f != first)
+                second = f;
+        }
+        ASSERT_NE(second, nullptr);
+
+        (firstOpenedClosesFirst ? first : second)->close();
+        QApplication::processEvents();
+        TMyOPCItemList round;
+        round.Add(defaultItems()->GetItem(0));
+        device->GetOPCServer()->DataChange(device, round); // must not reach a closed tree
+        (firstOpenedClosesFirst ? second : first)->close();
+        QApplication::processEvents();
+        device->GetOPCServer()->DataChange(device, round);
+        if (auto f = device->GetOPCServer()->OnMyDatachange())
+            f(device, round);
+    }
+}
+
+TEST_F(DeviceItemsForm, ADeviceThatRefusesEditingGetsNoForm)
+{
+    auto *board = platform::createComponent<AddressedDevice>(form);
+    EXPECT_FALSE(doubleClick(board));
+    EXPECT_EQ(topLevel<TIDEComponentOPCServerEditorForm>(), nullptr);
+    board->address = QStringLiteral("192.168.1.20");
+    EXPECT_TRUE(doubleClick(board));
+    EXPECT_NE(topLevel<TIDEComponentOPCServerEditorForm>(), nullptr);
+}
+
+} // namespace
+
+#include "device_items_form_test.moc"

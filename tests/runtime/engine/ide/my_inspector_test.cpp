@@ -1,0 +1,175 @@
+#include "IdeFixture.h"
+
+#include "runtime/component/PropertyEditors.h"
+#include "runtime/controls/MyLabel.h"
+#include "runtime/controls/MyLed.h"
+#include "runtime/devices/MySimpleInstallation.h"
+#include "runtime/devices/MyTestDevice.h"
+#include "runtime/engine/EventTable.h"
+#include "runtime/engine/Memo.h"
+#include "runtime/engine/MyInspector.h"
+
+#include "platform/ide/PropertyEditor.h"
+#include "platform/widgets/Font.h"
+
+#include <QUndoStack>
+
+using namespace quenvaris::runtime;
+using namespace quenvaris::platform;
+
+namespace inspectortest {
+
+class TextEditor : public TPropertyEditor
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE TextEditor() = default;
+    bool Execute(QWidget *) override { return false; }
+};
+
+class FontEditor : public TPropertyEditor
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE FontEditor() = default;
+    bool Execute(QWidget *) override
+    {
+        qobject_cast<TFont *>(Value.value<QObject *>())->setName(QStringLiteral("Courier"));
+        return true;
+    }
+};
+
+// Takes over the label's Caption name without the registry entry, and hides an event.
+class LabelDerived : public TMyLabel
+{
+    Q_OBJECT
+    Q_CLASSINFO("HIDEININSPECTOR", "OnDblClick")
+public:
+    Q_INVOKABLE LabelDerived() = default;
+};
+
+} // namespace inspectortest
+
+namespace {
+
+class MyInspector : public IdeFixture
+{
+protected:
+    void SetUp() override
+    {
+        startEngine(slPascal);
+        registerEventTable();
+        static bool registered = false;
+        if (!registered) {
+            RegisterPropertyEditor(&inspectortest::TextEditor::staticMetaObject,
+                                   &TMyLabel::staticMetaObject, QStringLiteral("Caption"));
+            RegisterPropertyEditor(&inspectortest::FontEditor::staticMetaObject,
+                                   &TFont::staticMetaObject, QString());
+            registered = true;
+        }
+        inspector.setUndoStack(&stack);
+        engine->SetInspector(&inspector);
+    }
+
+    QUndoStack stack;
+    TMyIDEInspector inspector;
+};
+
+} // namespace
+
+TEST_F(MyInspector, MarksHideAndColourRows)
+{
+    auto *device = drop<TMyTestDevice>(formUnit(), "MyTestDevice1");
+    inspector.setSelection({device});
+    const QStringList rows = inspector.rowNames();
+    EXPECT_FALSE(rows.contains("OPCServer"));
+    EXPECT_FALSE(rows.contains("OPCGUI"));
+    EXPECT_TRUE(rows.contains("ActivateOnDesign"));
+    const QColor blue(166, 202, 240);
+    EXPECT_EQ(inspector.rowBackground("Name"), blue);
+    EXPECT_EQ(inspector.rowBackground("UpdateRate"), blue);
+    EXPECT_EQ(inspector.rowBackground("MyInstallation"), blue);
+    EXPECT_EQ(inspector.rowBackground("ActivateOnDesign"), QColor(Qt::white));
+    EXPECT_EQ(inspector.rowBackground("NoSuchRow"), QColor(Qt::white));
+}
+
+TEST_F(MyInspector, RegistryEditorsByClassAndNameOrByValueClass)
+{
+    auto *label = drop<TMyLabel>(formUnit(), "MyLabel1");
+    auto *derived = drop<inspectortest::LabelDerived>(formUnit(), "Derived1");
+    auto *device = drop<TMyTestDevice>(formUnit(), "MyTestDevice1");
+    inspector.setSelection({label});
+    EXPECT_TRUE(inspector.hasDialogButton("Caption"));
+    EXPECT_TRUE(inspector.hasDialogButton("Font"));
+    inspector.setSelection({derived});
+    EXPECT_FALSE(inspector.hasDialogButton("Caption"))
+        << "an entry for the class itself does not serve a derived class";
+    inspector.setSelection({device});
+    EXPECT_FALSE(inspector.hasDialogButton("Name"));
+
+    // The object editor changes the font in place; undo puts it back.
+    inspector.setSelection({label});
+    ASSERT_TRUE(inspector.openDialog("Font"));
+    EXPECT_EQ(label->Font()->Name(), "Courier");
+    EXPECT_TRUE(formUnit()->Modified);
+    stack.undo();
+    EXPECT_EQ(label->Font()->Name(), "Tahoma");
+}
+
+TEST_F(MyInspector, InstallationLinksOfferTheInstallationsOfEveryForm)
+{
+    auto *device = drop<TMyTestDevice>(formUnit(), "MyTestDevice1");
+    auto *here = drop<TMySimpleInstallation>(formUnit(), "Plant");
+    TIDEProjectFile *second = engine->MyNewFormUnit();
+    auto *there = drop<TMySimpleInstallation>(second, "Remote");
+    drop<TMyLed>(second, "NoInstallation");
+    inspector.setSelection({device});
+    EXPECT_EQ(inspector.choices("MyInstallation"),
+              (QStringList{"Form3.Remote", "Plant"}));
+    ASSERT_TRUE(inspector.setReference("MyInstallation", "Form3.Remote"));
+    EXPECT_EQ(device->GetMyInstallation(), there);
+    ASSERT_TRUE(inspector.setReference("MyInstallation", "Plant"));
+    EXPECT_EQ(device->GetMyInstallation(), here);
+    stack.undo();
+    EXPECT_EQ(device->GetMyInstallation(), there);
+}
+
+TEST_F(MyInspector, EventsTabListsTheClassEventsLessTheHiddenOnes)
+{
+    auto *led = drop<TMyLed>(formUnit(), "MyLed1");
+    auto *derived = drop<inspectortest::LabelDerived>(formUnit(), "Derived1");
+    inspector.ShowEvents();
+    inspector.setSelection({led});
+    EXPECT_EQ(inspector.rowNames(),
+              (QStringList{"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag",
+                           "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnStartDrag",
+                           "OnStatusChanged", "OnStatusIntChanged"}));
+    inspector.setSelection({derived});
+    EXPECT_TRUE(inspector.rowNames().contains("OnClick"));
+    EXPECT_FALSE(inspector.rowNames().contains("OnDblClick"));
+    inspector.ShowProperties();
+    EXPECT_TRUE(inspector.rowNames().contains("Caption"));
+}
+
+TEST_F(MyInspector, ADoubleClickedEventOpensItsNewHandlerInTheMemo)
+{
+    auto *led = drop<TMyLed>(formUnit(), "MyLed1");
+    TMemo memo;
+    engine->SetMemo(&memo);
+    int viewChanges = 0;
+    engine->SetOnViewModeChanged([&](QObject *) { ++viewChanges; });
+    inspector.ShowEvents();
+    inspector.setSelection({led});
+    inspector.activateEvent("OnClick");
+
+    EXPECT_EQ(led->eventHandler("OnClick"), "MyLed1Click");
+    EXPECT_EQ(engine->GetActiveFile(), formUnit());
+    EXPECT_EQ(formUnit()->ViewMode, vmUnit);
+    EXPECT_EQ(viewChanges, 1);
+    EXPECT_EQ(memo.file(), formUnit());
+    EXPECT_TRUE(memo.text().contains("procedure MyLed1Click(Sender: TObject);"));
+    // text() counts lines from 0: the heading stands two lines above the cursor.
+    EXPECT_EQ(memo.text(memo.cursorLine() - 3).trimmed(), "procedure MyLed1Click(Sender: TObject);");
+}
+
+#include "my_inspector_test.moc"

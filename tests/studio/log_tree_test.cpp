@@ -1,0 +1,133 @@
+#include "studio/LogTree.h"
+
+#include <QObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace quenvaris::runtime;
+using namespace quenvaris::studio;
+
+namespace {
+
+// A reporting object as the run's components are: its status answers for it.
+class Reporter : public QObject, public IExposeInternalComponent
+{
+    Q_OBJECT
+    Q_INTERFACES(quenvaris::runtime::IExposeInternalComponent)
+
+public:
+    Reporter() : status(this) {}
+    QObject *GetInternalComponent() override { return this; }
+    IIDEComponentStatus *report(TRunOperation operation, const QString &text = {})
+    {
+        // No engine runs here, so setting the status reports nothing by itself.
+        if (operation == ropMessage)
+            status.SetNotifyInformation(text);
+        else
+            status.SetRunOperation(operation);
+        return &status;
+    }
+
+    TIDEComponentStatus status;
+};
+
+class TMyApplication : public Reporter
+{
+    Q_OBJECT
+};
+class TMyTestDevice : public Reporter
+{
+    Q_OBJECT
+};
+
+class RunLogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        writer.timeOfDay = [] { return QStringLiteral("14:03:27"); };
+    }
+    QStringList timelineLines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < timeline.rootCount(); ++i)
+            lines << timeline.lineText(i);
+        return lines;
+    }
+
+    TLogTree timeline;
+    TLogTree components;
+    RunLogWriter writer{&timeline, &components};
+};
+
+} // namespace
+
+TEST_F(RunLogs, TheApplicationsFirstReportOpensItsBranchAndTwoTimelineLines)
+{
+    TMyApplication application;
+    components.appendRoot(QStringLiteral("left from the last run"));
+    writer.RunningInformation(application.report(ropApplicationCreated));
+    ASSERT_EQ(components.rootCount(), 1);
+    EXPECT_EQ(components.lineText(0), "TMyApplication");
+    ASSERT_EQ(components.childCount(0), 1);
+    EXPECT_EQ(components.lineText(0, 0), "Application created");
+    EXPECT_EQ(timelineLines(), QStringList({"14:03:27 TMyApplication TMyApplication",
+                                            "14:03:27 TMyApplication Application created"}));
+}
+
+TEST_F(RunLogs, ReportsOfOneObjectShareABranchAndTwoObjectsOfOneClassGetTwo)
+{
+    TMyApplication application;
+    TMyTestDevice first, second;
+    writer.RunningInformation(application.report(ropApplicationCreated));
+    writer.RunningInformation(first.report(ropComponentCreating));
+    writer.RunningInformation(first.report(ropComponentCreated));
+    writer.RunningInformation(second.report(ropComponentCreating));
+    writer.RunningInformation(first.report(ropMessage, QStringLiteral("Connected")));
+    writer.RunningInformation(application.report(ropAppFinishing));
+
+    ASSERT_EQ(components.rootCount(), 3);
+    EXPECT_EQ(components.lineText(1), "TMyTestDevice");
+    EXPECT_EQ(components.lineText(2), "TMyTestDevice");
+    ASSERT_EQ(components.childCount(1), 3);
+    EXPECT_EQ(components.lineText(1, 1), "Created");
+    EXPECT_EQ(components.lineText(1, 2), "Connected");
+    EXPECT_EQ(components.lineText(0, 1), "Application finished");
+    EXPECT_TRUE(timelineLines().contains("14:03:27 TMyTestDevice Connected"));
+    EXPECT_EQ(timeline.rootCount(), 2 + 3 + 2 + 1 + 1);
+}
+
+TEST_F(RunLogs, ANewRunClearsTheLogsAndAnObjectGoneDoesNotLendItsBranch)
+{
+    TMyApplication application;
+    writer.RunningInformation(application.report(ropApplicationCreated));
+    auto device = std::make_unique<TMyTestDevice>();
+    writer.RunningInformation(device->report(ropComponentCreated));
+    device.reset();
+    auto next = std::make_unique<TMyTestDevice>(); // may take the same address
+    writer.RunningInformation(next->report(ropComponentCreated));
+    EXPECT_EQ(components.rootCount(), 3);
+
+    writer.RunningInformation(application.report(ropApplicationCreated));
+    EXPECT_EQ(components.rootCount(), 1);
+    EXPECT_EQ(timeline.rootCount(), 2);
+}
+
+TEST(RunOperationText, NamesEveryOperation)
+{
+    const std::pair<TRunOperation, const char *> cases[] = {
+        {ropClosedForm, "Form closed"},          {ropShowedForm, "Form shown"},
+        {ropAppFinished, "Application finished"}, {ropComponentCreating, "Creating"},
+        {ropComponentCreated, "Created"},         {ropComponentDestroying, "Destroying"},
+        {ropComponentDestroyed, "Destroyed"},     {ropComponentForceDestroy, "Force destroy"},
+        {ropApplicationCreated, "Application created"},
+        {ropAppFinishing, "Application finished"},
+        {ropAppStarting, "Starting application"}, {ropMessage, "msg"},
+        {TRunOperation(42), "unknown"}};
+    for (const auto &[operation, text] : cases)
+        EXPECT_EQ(RunOperationText(operation), QString::fromLatin1(text)) << int(operation);
+}
+
+#include "log_tree_test.moc"

@@ -1,0 +1,208 @@
+#include "studio/FileTabs.h"
+#include "studio/LogTree.h"
+#include "studio/MRUfiles.h"
+#include "studio/MainForm.h"
+#include "studio/StudioCommands.h"
+#include "studio/StudioSettings.h"
+
+#include "runtime/controls/MyLabel.h"
+#include "runtime/devices/MySimpleInstallation.h"
+#include "runtime/devices/MyTestDevice.h"
+#include "runtime/editors/EditorRegistrations.h"
+#include "runtime/engine/MyEngine.h"
+#include "runtime/engine/ProjectFolders.h"
+#include "runtime/engine/ScriptForm.h"
+#include "runtime/opc/Group.h"
+#include "runtime/opc/Groups.h"
+#include "runtime/opc/Item.h"
+
+#include "platform/ide/ProjectFile.h"
+#include "platform/ide/designer/FormDesignControl.h"
+#include "platform/ide/designer/FormDesigner.h"
+
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace quenvaris;
+using namespace quenvaris::studio;
+using namespace quenvaris::runtime;
+
+namespace {
+
+template<class Condition>
+bool spinUntil(Condition condition, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(path, target);
+    }
+}
+
+TZELScriptForm *runForm()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *form = qobject_cast<TZELScriptForm *>(w); form && form->isVisible())
+            return form;
+    }
+    return nullptr;
+}
+
+// A user's day in the studio: from an empty folder to a designed, saved project that runs in
+// the studio and in the launcher, and back through the recent and demo menus.
+class StudioDay : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        projects = dir.file(QStringLiteral("projects"));
+        setProjectsFolderOverride(projects);
+        setStudioIniFileOverride(dir.file(QStringLiteral("QuenvarisStudio.ini")));
+        QDir().mkpath(projects + QStringLiteral("/demos"));
+        copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER), projects + QStringLiteral("/demos"));
+        registerDesignEditors();
+        window = new TZELYORMainForm;
+        window->resize(1280, 800);
+        window->show();
+        ASSERT_TRUE(spinUntil([&] { return window->fileTabs()->count() == 2; }));
+        engine = dynamic_cast<TMyIDEEngine *>(GetMyEngine());
+        dialogs = std::make_shared<quenvaris::testing::ScriptedDialogs>();
+        engine->setDialogs(dialogs);
+    }
+    void TearDown() override
+    {
+        delete window;
+        setProjectsFolderOverride(QString());
+        setStudioIniFileOverride(QString());
+        qunsetenv("QUENVARIS_TEST_CLOSE_AFTER_MS");
+    }
+    void shoot(const char *name)
+    {
+        QApplication::processEvents();
+        QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+        window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + QLatin1String(name));
+    }
+    void trigger(QAction *action)
+    {
+        window->commands()->updateActions();
+        ASSERT_TRUE(action->isEnabled()) << qPrintable(action->objectName());
+        action->trigger();
+    }
+
+    quenvaris::testing::TempDir dir;
+    QString projects;
+    TZELYORMainForm *window = nullptr;
+    TMyIDEEngine *engine = nullptr;
+    std::shared_ptr<quenvaris::testing::ScriptedDialogs> dialogs;
+};
+
+TEST_F(StudioDay, DesignSaveRunInTheStudioAndTheLauncherThenReopenAndOpenADemo)
+{
+    // Design: a test device linked to an installation, a label bound to one of its items.
+    platform::TIDEFormDesigner *designer = engine->GetDesigner();
+    ASSERT_NE(designer, nullptr);
+    platform::Component *form = designer->form();
+    auto *installation = static_cast<TMySimpleInstallation *>(designer->insertComponent(
+        &TMySimpleInstallation::staticMetaObject, form, QRect(24, 24, 28, 28)));
+    auto *device = static_cast<TMyTestDevice *>(designer->insertComponent(
+        &TMyTestDevice::staticMetaObject, form, QRect(72, 24, 28, 28)));
+    auto *label = static_cast<TMyLabel *>(designer->insertComponent(
+        &TMyLabel::staticMetaObject, form, QRect(24, 96, 120, 20)));
+    ASSERT_TRUE(installation && device && label) << qPrintable(designer->lastError());
+    device->SetMyInstallation(installation);
+    device->WizardBuildOPCMap();
+    TMyOPCItem *maximum = device->OPCGroups()->GetItem(0)->OPCItems()->FindOPCItem(
+        QStringLiteral("Integer max"));
+    maximum->SetActive(true);
+    device->AddGUIItem(maximum, label, QString());
+    designer->notifyChanged(QStringLiteral("Bind"));
+    shoot("studio_day_1_designed.png");
+
+    // Save everything into a folder of its own.
+    const QString folder = projects + QStringLiteral("/myprojects/Day/");
+    QDir().mkpath(folder);
+    dialogs->fileNames = {folder + "Unit2.pascal", folder + "Unit1.pascal", folder + "Day.IoT"};
+    trigger(window->commands()->acSaveAll);
+    ASSERT_TRUE(QFile::exists(folder + "Day.IoT"));
+    ASSERT_FALSE(engine->AnyFileModified());
+
+    // Run in the studio: the logs fill, the designer is locked and the studio stays open.
+    trigger(window->commands()->acRun);
+    ASSERT_TRUE(spinUntil([] { return runForm() != nullptr; }));
+    EXPECT_TRUE(engine->RunMode());
+    EXPECT_GT(window->fLogTreeTimeLine->rootCount(), 2);
+    EXPECT_EQ(window->fLogTreeComponent->lineText(0), "TMyApplication");
+    EXPECT_FALSE(window->close()) << "closing is refused while the project runs";
+    window->commands()->updateActions();
+    EXPECT_FALSE(window->commands()->acRun->isEnabled());
+    EXPECT_TRUE(spinUntil([] {
+        auto *shown = runForm() ? runForm()->findChild<TMyLabel *>() : nullptr;
+        return shown && shown->Caption() == QLatin1String("2147483647");
+    })) << "the bound value reaches the label of the running form";
+    shoot("studio_day_2_running.png");
+
+    runForm()->close();
+    ASSERT_TRUE(spinUntil([&] { return !engine->RunMode(); }));
+    const int lines = window->fLogTreeTimeLine->rootCount();
+    EXPECT_GT(lines, 0) << "the logs of the run stay";
+    window->commands()->updateActions();
+    EXPECT_TRUE(window->commands()->acRun->isEnabled());
+    shoot("studio_day_3_after_run.png");
+
+    // Run externally: the studio waits minimised for the launcher it started.
+    qputenv("QUENVARIS_TEST_CLOSE_AFTER_MS", "1500");
+    trigger(window->commands()->actRunExternally);
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(window->commands()->watchingLauncher());
+    ASSERT_TRUE(spinUntil([&] { return !window->commands()->watchingLauncher(); }, 60000));
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(window->fLogTreeTimeLine->rootCount(), lines) << "an external run logs nothing";
+
+    // Open a demo, then reopen the day's project from the recent menu.
+    QMenu *demos = window->commands()->demoMenu();
+    QAction *tracker = nullptr;
+    for (QAction *a : demos->actions()) {
+        if (a->text() == QLatin1String("Tracker.IoT"))
+            tracker = a;
+    }
+    ASSERT_NE(tracker, nullptr);
+    tracker->trigger();
+    EXPECT_TRUE(engine->GetProjectFileName().endsWith("Tracker.IoT"));
+    shoot("studio_day_4_demo.png");
+
+    dialogs->fileNames = {folder + "Day.IoT"};
+    trigger(window->commands()->acOpenProject);
+    EXPECT_EQ(window->fMRUFiles->Files().size(), 2);
+    QMenu *reopen = window->commands()->reopenMenu();
+    ASSERT_EQ(reopen->actions().size(), 2);
+    reopen->actions().front()->trigger(); // the oldest entry: the demo
+    EXPECT_TRUE(engine->GetProjectFileName().endsWith("Tracker.IoT"));
+    reopen->actions().front()->trigger(); // now the day's project is the older one
+    EXPECT_EQ(engine->GetProjectFileName(), folder + "Day.IoT");
+}
+
+} // namespace

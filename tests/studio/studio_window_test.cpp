@@ -1,0 +1,84 @@
+#include "studio/FileTabs.h"
+#include "studio/LogTree.h"
+#include "studio/MainForm.h"
+#include "studio/StudioCommands.h"
+#include "studio/StudioSettings.h"
+
+#include "runtime/editors/EditorRegistrations.h"
+#include "runtime/engine/IMyEngine.h"
+#include "runtime/engine/ProjectFolders.h"
+
+#include "platform/ide/ProjectFile.h"
+
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quenvaris;
+using namespace quenvaris::studio;
+
+namespace {
+
+template<class Condition>
+bool spinUntil(Condition condition, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class StudioWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        runtime::setProjectsFolderOverride(dir.file(QStringLiteral("projects")));
+        setStudioIniFileOverride(dir.file(QStringLiteral("QuenvarisStudio.ini")));
+        runtime::registerDesignEditors();
+        window = new TZELYORMainForm;
+        window->resize(1280, 800);
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window;
+        runtime::setProjectsFolderOverride(QString());
+        setStudioIniFileOverride(QString());
+    }
+    void shoot(const char *name)
+    {
+        QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+        window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + QLatin1String(name));
+    }
+
+    quenvaris::testing::TempDir dir;
+    TZELYORMainForm *window = nullptr;
+};
+
+TEST_F(StudioWindow, StartsWithTheFoldersAndANewPascalProjectInFormView)
+{
+    ASSERT_TRUE(spinUntil([&] { return window->fileTabs()->count() == 2; }));
+    EXPECT_TRUE(QDir(runtime::demoProjectsFolder()).exists());
+    EXPECT_TRUE(QDir(runtime::myProjectsFolder()).exists());
+    runtime::IMyEngine *engine = runtime::GetMyEngine();
+    EXPECT_EQ(engine->GetProjectName(), "Project1");
+    ASSERT_NE(engine->GetActiveFile(), nullptr);
+    EXPECT_TRUE(engine->GetActiveFile()->IsForm());
+    EXPECT_TRUE(window->commands()->acRun->isEnabled());
+    EXPECT_TRUE(window->windowTitle().startsWith("Quenvaris Studio "));
+    spinUntil([] { return false; }, 300);
+    shoot("studio_new_project.png");
+}
+
+} // namespace
