@@ -2,7 +2,7 @@
 
 #include "ComponentWatch.h"
 
-#include "runtime/devices/CustomDeviceI.h"
+#include "runtime/opc/CustomDeviceI.h"
 #include "runtime/devices/MyCustomIntallationI.h"
 #include "runtime/engine/ImageListFromResource.h"
 #include "runtime/opc/Dispatcher.h"
@@ -50,6 +50,27 @@ struct DeviceTreeModel::Row
             children[i]->position = int(i);
     }
 };
+
+namespace {
+
+TMyOPCGui *bindingObjectOf(platform::Component *device)
+{
+    for (platform::Component *owned : device->components()) {
+        if (auto *gui = qobject_cast<TMyOPCGui *>(owned->object()))
+            return gui;
+    }
+    return nullptr;
+}
+
+// A link names its item by group name and item id. Links are found by those names rather than
+// through the item's list of resolved links: a form in the designer resolves none.
+bool namesItem(const TdGUIItem *link, const TMyOPCGroup *group, const TMyOPCItem *item)
+{
+    return !link->OPCGroup().trimmed().isEmpty() && !link->OPCItem().trimmed().isEmpty()
+           && link->OPCGroup() == group->Name() && link->OPCItem() == item->ItemID();
+}
+
+} // namespace
 
 DeviceTreeModel::DeviceTreeModel(QObject *parent)
     : QAbstractItemModel(parent)
@@ -99,6 +120,7 @@ void DeviceTreeModel::rebuild()
             root->device = linked;
             root->dispatcher = dispatcher;
             root->position = int(m_roots.size());
+            TMyOPCGui *gui = bindingObjectOf(linked);
             TMyOPCGroups *groups = dispatcher->GetOPCGroups();
             for (int g = 0; g < groups->Count(); ++g) {
                 Row *groupRow = root->addChild(GroupRow);
@@ -107,8 +129,10 @@ void DeviceTreeModel::rebuild()
                 for (int i = 0; i < items->Count(); ++i) {
                     Row *itemRow = groupRow->addChild(ItemRow);
                     itemRow->item = items->GetItem(i);
-                    for (TdGUIItem *link : itemRow->item->links())
-                        itemRow->addChild(LinkRow)->link = link;
+                    for (int l = 0; gui && l < gui->linkCount(); ++l) {
+                        if (namesItem(gui->link(l), groupRow->group, itemRow->item))
+                            itemRow->addChild(LinkRow)->link = gui->link(l);
+                    }
                 }
             }
             m_roots.push_back(std::move(root));
@@ -137,10 +161,8 @@ void DeviceTreeModel::watchAll()
         for (int g = 0; g < groups->Count(); ++g)
             watch(groups->GetItem(g)->OPCItems());
         // Links of the device's binding object: added or freed elsewhere (a control deleted).
-        for (platform::Component *owned : linked->components()) {
-            if (auto *gui = qobject_cast<TMyOPCGui *>(owned->object()))
-                watch(gui->Items());
-        }
+        if (TMyOPCGui *gui = bindingObjectOf(linked))
+            watch(gui->Items());
     }
 }
 
@@ -220,8 +242,8 @@ QModelIndex DeviceTreeModel::addLink(const QModelIndex &itemRow, QObject *placeh
         m_ownChange = false;
         throw;
     }
-    // A link that does not resolve never joins the item's list; no row may refer to it.
-    if (link && link->Item() != row->item) {
+    // A link that names no item never joins the item's list; no row may refer to it.
+    if (link && !namesItem(link, row->parent->group, row->item)) {
         delete link;
         link = nullptr;
     }

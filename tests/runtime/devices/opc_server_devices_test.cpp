@@ -1,4 +1,5 @@
-#include "DeviceTestSupport.h"
+#include "support/GatedDevice.h"
+#include "support/Waiting.h"
 #include "TestReceiver.h"
 
 #include "runtime/component/Attributes.h"
@@ -14,7 +15,7 @@
 #include "platform/opcda/ServerRegistry.h"
 #include "platform/streaming/ComponentText.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -77,7 +78,7 @@ protected:
         return {};
     }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext engine;
     platform::TComponent *form = nullptr;
 };
 

@@ -84,6 +84,15 @@ protected:
         emit box->activated(index);
     }
     TMyOPCItem *item(int i) const { return device->OPCGroups()->GetItem(0)->OPCItems()->GetItem(i); }
+    // The device's links to an item; a form in the designer resolves none, so they are counted
+    // by the names they store.
+    int linksTo(const TMyOPCItem *target) const
+    {
+        int n = 0;
+        for (int l = 0; l < device->OPCGUI()->linkCount(); ++l)
+            n += device->OPCGUI()->link(l)->OPCItem() == target->ItemID() ? 1 : 0;
+        return n;
+    }
 
     TMyLabel *label = nullptr;
     TMySimpleInstallation *installation = nullptr;
@@ -152,18 +161,18 @@ TEST_F(BindControlsForm, DeletingALinkFreesItAndAnUnfinishedLinkIsNotKept)
     select(editor, itemRow(0));
     editor->actGUI->trigger();
     choose(editor, QStringLiteral("Label1"));
-    ASSERT_EQ(item(0)->links().size(), 1);
+    ASSERT_EQ(linksTo(item(0)), 1);
     EXPECT_TRUE(editor->actDeleteUIConnection->isEnabled());
     editor->actDeleteUIConnection->trigger();
-    EXPECT_TRUE(item(0)->links().isEmpty());
+    EXPECT_EQ(linksTo(item(0)), 0);
     EXPECT_EQ(model->rowCount(itemRow(0)), 0);
 
     select(editor, itemRow(1));
     editor->actGUI->trigger(); // no control chosen
-    ASSERT_EQ(item(1)->links().size(), 1);
+    ASSERT_EQ(linksTo(item(1)), 1);
     editor->close();
     QApplication::processEvents();
-    EXPECT_TRUE(item(1)->links().isEmpty());
+    EXPECT_EQ(linksTo(item(1)), 0);
     EXPECT_EQ(device->OPCGUI()->linkCount(), 0);
 }
 

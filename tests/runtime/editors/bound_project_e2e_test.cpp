@@ -100,7 +100,7 @@ TEST(BoundProject, RunsInTheLauncherWithTheBoundValueInTheLabel)
     emit bind->componentBox()->activated(entry);
     bind->close();
     QApplication::processEvents();
-    ASSERT_EQ(maximum->links().size(), 1);
+    ASSERT_EQ(device->OPCGUI()->linkCount(), 1);
 
     const QString folder = dir.file(QStringLiteral("Bound")) + QLatin1Char('/');
     QDir().mkpath(folder);

@@ -1,11 +1,11 @@
-#include "RecordingDevice.h"
+#include "support/RecordingDevice.h"
 
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/OPCDAConnection.h"
 
 #include "platform/variant/OleDate.h"
 
-#include "support/FakeEngine.h"
+#include "support/FakeRunContext.h"
 #include "support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ protected:
         log.clear();
     }
 
-    qtest::FakeEngine engine;
+    qtest::FakeRunContext engine;
     qtest::RecordingDevice *device = nullptr;
     Log log;
 };
