@@ -53,7 +53,7 @@ TIDEInspector::TIDEInspector(QWidget *parent)
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
-    m_tree->header()->resizeSection(0, 130);
+    m_tree->header()->resizeSection(0, 150);
     m_tree->header()->setStretchLastSection(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setIndentation(12);
@@ -181,7 +181,8 @@ void TIDEInspector::buildPropertyRows()
                 break;
             }
         }
-        if (!common)
+        // Names are unique: several components cannot take one.
+        if (!common || (objects.size() > 1 && name == QLatin1String("Name")))
             continue;
         InspectorRow row;
         row.name = name;
@@ -235,7 +236,7 @@ void TIDEInspector::addItems(QTreeWidgetItem *parent, std::vector<InspectorRow> 
                               && row.kind != RowKind::Set;
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable
                        | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags));
-        if (!editable)
+        if (row.kind == RowKind::ReadOnly)
             item->setForeground(1, QColor(Qt::darkGray));
         addItems(item, row.children, level + 1);
     }
@@ -327,7 +328,17 @@ void TIDEInspector::updateValues()
             }
         }
         item->setText(1, text);
+        if (row->kind == RowKind::Colour)
+            item->setIcon(1, colourSwatch(text));
     }
+}
+
+void TIDEInspector::reportError(const QString &message) const
+{
+    if (OnError)
+        OnError(message);
+    else
+        qWarning("Inspector: %s", qPrintable(message));
 }
 
 void TIDEInspector::scheduleRefresh()
@@ -391,7 +402,14 @@ bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
         return true;
     auto command = std::make_unique<PropertyChangeCommand>(objects, row.path, value,
                                                            changedCallback());
-    command->redo();
+    try {
+        command->redo();
+    } catch (const std::exception &e) {
+        // A setter that refuses the value (a name already taken) leaves the others as they were.
+        command->undo();
+        reportError(QString::fromUtf8(e.what()));
+        return false;
+    }
     if (!command->succeeded()) {
         command->undo();
         return false;

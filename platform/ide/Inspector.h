@@ -56,6 +56,8 @@ public:
     // After every change the inspector applied, undid or redid (the designer marks the form
     // modified).
     std::function<void()> OnModified;
+    // A value that the component refused (a name already taken); by default a warning.
+    std::function<void(const QString &message)> OnError;
     // A handler routine to show in the script editor: the unit and the routine's body line.
     std::function<void(TIDEProjectFile *unit, const QString &routine, int line)> OnShowRoutine;
 
@@ -107,6 +109,7 @@ private:
     QStringList fittingRoutines(const PublishedEvent &event) const;
     QString newHandlerName(const QString &event) const;
     void scheduleRefresh();
+    void reportError(const QString &message) const;
     void onItemDoubleClicked(QTreeWidgetItem *item, int column);
 
     QTreeWidget *m_tree;

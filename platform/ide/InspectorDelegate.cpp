@@ -1,7 +1,6 @@
 #include "Inspector.h"
 #include "InspectorDialogs.h"
 
-#include "platform/widgets/Color.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,20 +11,6 @@
 #include <QTreeWidget>
 
 namespace quenvaris::platform {
-
-namespace {
-
-QIcon swatch(const QString &colourName)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(toQColor(identToColor(colourName).value_or(0)));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, 11, 11);
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 // Puts an editor on a value cell: a choice list, a line to type in, and a "..." button where
 // the row has a dialog.
@@ -68,7 +53,7 @@ public:
                 combo->addItem(QString());
             for (const QString &choice : m_inspector->choices(key)) {
                 if (row->kind == RowKind::Colour)
-                    combo->addItem(swatch(choice), choice);
+                    combo->addItem(colourSwatch(choice), choice);
                 else
                     combo->addItem(choice);
             }
@@ -144,6 +129,26 @@ public:
         } catch (const std::exception &e) {
             qWarning("Inspector: %s", e.what());
         }
+    }
+
+    // Light grid lines between rows and between the name and the value, as inspectors draw.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(0xE0, 0xE0, 0xE0));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        if (index.column() == 0)
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height() + 4, 20));
+        return size;
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

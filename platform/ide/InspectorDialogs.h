@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -13,6 +14,9 @@ class QAbstractItemDelegate;
 namespace quenvaris::platform {
 
 class TIDEInspector;
+
+// A small square of the colour a colour row shows ("clRed", "$00FF8000"); none for other text.
+QIcon colourSwatch(const QString &colourText);
 
 // The inspector's own dialogs for rows that no registered editor serves. Each answers none
 // when the user cancels.

@@ -92,6 +92,7 @@ private:
     QString m_lastHint;
     QPointer<FindReplaceDialog> m_findDialog;
     int m_errorMarker = -1;
+    int m_errorArrow = -1;
     int m_errorHandle = -1;
     bool m_running = false;
     bool m_loading = false;

@@ -36,8 +36,13 @@ void PropertyChangeCommand::redo()
 void PropertyChangeCommand::undo()
 {
     for (const Target &target : m_targets) {
-        if (target.object)
+        if (!target.object)
+            continue;
+        try {
             writePropertyPath(target.object, m_path, target.oldValue);
+        } catch (const std::exception &e) {
+            qWarning("Cannot put back %s: %s", qPrintable(m_path), e.what());
+        }
     }
     if (m_changed)
         m_changed();

@@ -277,6 +277,8 @@ void TMyIDEEngine::scripterRunningChanged(bool running)
 {
     if (fMemo)
         fMemo->setRunning(running);
+    if (fInspector)
+        fInspector->setEnabled(!running);
     if (OnRunningChanged)
         OnRunningChanged(this, running);
     // Run mode starts with the first execution and lasts until the run ends, not only while

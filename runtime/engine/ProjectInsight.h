@@ -28,6 +28,9 @@ public:
                                                        int line, int column) const;
 
 private:
+    QList<platform::script::InsightEntry> collect(const platform::TIDEProjectFile *unit, int line,
+                                                  int column) const;
+
     const platform::TIDEEngine *m_engine;
 };
 

@@ -93,6 +93,22 @@ TEST_F(Inspector, ValuesThatDoNotFitLeaveNoUndoStep)
     EXPECT_EQ(a->m_count, 0);
 }
 
+TEST_F(Inspector, ARefusedNameChangesNothing)
+{
+    QStringList errors;
+    inspector.OnError = [&](const QString &message) { errors << message; };
+    inspector.setSelection({b});
+    EXPECT_FALSE(inspector.setValueText("Name", "GadgetA"));
+    EXPECT_FALSE(inspector.setValueText("Name", "1st"));
+    EXPECT_EQ(b->name(), "GadgetB");
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(stack.count(), 0);
+    ASSERT_TRUE(inspector.setValueText("Name", "Renamed"));
+    EXPECT_EQ(b->name(), "Renamed");
+    stack.undo();
+    EXPECT_EQ(b->name(), "GadgetB");
+}
+
 TEST_F(Inspector, StringListsTakeOneLinePerEntry)
 {
     inspector.setSelection({a});
@@ -109,7 +125,7 @@ TEST_F(Inspector, SeveralComponentsShowCommonPropertiesAndChangeTogether)
     w->m_caption = "same";
     a->m_active = true;
     inspector.setSelection({a, w});
-    EXPECT_EQ(inspector.rowNames(), (QStringList{"Active", "Caption", "Name", "Tag"}));
+    EXPECT_EQ(inspector.rowNames(), (QStringList{"Active", "Caption", "Tag"}));
     EXPECT_EQ(inspector.valueText("Caption"), "same");
     EXPECT_EQ(inspector.valueText("Active"), "") << "values that differ show nothing";
 
