@@ -2,7 +2,21 @@
 
 #include "PropertyPath.h"
 
+#include "platform/core/PublishedProperties.h"
+#include "platform/ide/ScriptForm.h"
+
 namespace quenvaris::platform {
+
+void syncSaveProp(QObject *object, const QString &path)
+{
+    auto *form = qobject_cast<TScriptForm *>(object);
+    if (!form || path.contains(u'.'))
+        return;
+    const auto property = publishedProperty(form->metaObject(), path);
+    if (!property || property->isStored())
+        return;
+    form->setSaveProp(QString::fromLatin1(property->name()), valueAsDefaultText(form, *property));
+}
 
 QString propertyChangeText(const QString &path)
 {
@@ -18,15 +32,22 @@ PropertyChangeCommand::PropertyChangeCommand(const QList<QObject *> &objects, co
     , m_value(value)
     , m_changed(std::move(changed))
 {
-    for (QObject *object : objects)
-        m_targets.push_back({object, readPropertyPath(object, path)});
+    for (QObject *object : objects) {
+        auto *form = qobject_cast<TScriptForm *>(object);
+        m_targets.push_back({object, readPropertyPath(object, path),
+                             form ? form->SaveProps() : QStringList()});
+    }
 }
 
 void PropertyChangeCommand::redo()
 {
     m_succeeded = true;
     for (const Target &target : m_targets) {
-        if (target.object && !writePropertyPath(target.object, m_path, m_value))
+        if (!target.object)
+            continue;
+        if (writePropertyPath(target.object, m_path, m_value))
+            syncSaveProp(target.object, m_path);
+        else
             m_succeeded = false;
     }
     if (m_changed)
@@ -40,6 +61,8 @@ void PropertyChangeCommand::undo()
             continue;
         try {
             writePropertyPath(target.object, m_path, target.oldValue);
+            if (auto *form = qobject_cast<TScriptForm *>(target.object.data()))
+                form->setSaveProps(target.oldSaveProps);
         } catch (const std::exception &e) {
             qWarning("Cannot put back %s: %s", qPrintable(m_path), e.what());
         }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QUndoCommand>
 #include <QVariant>
 
@@ -32,6 +33,7 @@ private:
     {
         QPointer<QObject> object;
         QVariant oldValue;
+        QStringList oldSaveProps; // of a form, whose run-time settings live there
     };
 
     std::vector<Target> m_targets;
@@ -40,6 +42,10 @@ private:
     std::function<void()> m_changed;
     bool m_succeeded = true;
 };
+
+// A form's run-time settings (Position, Visible, Left, ...) are not stored as properties but
+// as SaveProps entries: after such a property of a form changed, its entry follows.
+void syncSaveProp(QObject *object, const QString &path);
 
 // The undo text of a property change: "Change Caption".
 QString propertyChangeText(const QString &path);

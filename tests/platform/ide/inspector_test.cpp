@@ -1,7 +1,9 @@
 #include "InspectedComponents.h"
 
 #include "platform/ide/Inspector.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/ide/PropertyEditor.h"
+#include "platform/ide/ScriptForm.h"
 
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -107,6 +109,21 @@ TEST_F(Inspector, ARefusedNameChangesNothing)
     EXPECT_EQ(b->name(), "Renamed");
     stack.undo();
     EXPECT_EQ(b->name(), "GadgetB");
+}
+
+TEST_F(Inspector, AFormsRunTimeSettingsGoToItsSaveProps)
+{
+    auto *form = createComponent<TScriptForm>(nullptr);
+    form->setSaveProps({"Visible=False"});
+    inspector.setSelection({form});
+    ASSERT_TRUE(inspector.setValueText("Position", "poScreenCenter"));
+    ASSERT_TRUE(inspector.setValueText("Caption", "Main"));
+    EXPECT_EQ(form->SaveProps(), (QStringList{"Visible=False", "Position=poScreenCenter"}))
+        << "a stored property stays out of SaveProps";
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(form->SaveProps(), (QStringList{"Visible=False"}));
+    form->free();
 }
 
 TEST_F(Inspector, StringListsTakeOneLinePerEntry)
