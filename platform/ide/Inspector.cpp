@@ -1,8 +1,8 @@
 #include "Inspector.h"
 
 #include "InspectorDialogs.h"
+#include "InspectorPropertyCommand.h"
 #include "ObjectSnapshot.h"
-#include "PropertyChangeCommand.h"
 #include "PropertyEditor.h"
 #include "PropertyPath.h"
 #include "UnitRoutines.h"
@@ -25,8 +25,8 @@ namespace {
 
 constexpr int RowRole = Qt::UserRole + 1;
 
-// A row's name as the inspector's accessors take it: the property path, a set element after a
-// dot ("Font.Style.fsBold"), or the event.
+// A row's name as the inspector's accessors take it: the property path, a set element after a dot
+// ("Font.Style.fsBold"), or the event.
 QString rowKey(const InspectorRow &row)
 {
     return row.kind == RowKind::SetElement ? row.path + u'.' + row.element : row.path;
@@ -130,9 +130,9 @@ bool TIDEInspector::hasOwnDialog(const InspectorRow &row) const
     case RowKind::Colour:
     case RowKind::StringList:
     case RowKind::Collection: return true;
-    case RowKind::SubObject: return row.property.metaType().metaObject()
-                                    && QByteArray(row.property.metaType().metaObject()->className())
-                                           .endsWith("TFont");
+    case RowKind::SubObject:
+        return row.property.metaType().metaObject()
+               && QByteArray(row.property.metaType().metaObject()->className()).endsWith("TFont");
     default: return false;
     }
 }
@@ -377,11 +377,56 @@ void TIDEInspector::pushCommand(QUndoCommand *command)
     undoStack()->push(command);
 }
 
+bool TIDEInspector::changeThroughDesigner(const InspectorRow &row, const QList<QObject *> &objects,
+                                          const QVariant &value)
+{
+    bool changed = false;
+    try {
+        if (row.kind == RowKind::SetElement) {
+            const int bit = row.property.enumerator().keyToValue(
+                row.element.toLatin1().constData());
+            undoStack()->beginMacro(propertyChangeText(row.path));
+            changed = true;
+            for (QObject *object : objects) {
+                const int current = readPropertyPath(object, row.path).toInt();
+                changed = OnChangeProperty({object}, row.path,
+                                           value.toBool() ? (current | bit) : (current & ~bit))
+                          && changed;
+            }
+            undoStack()->endMacro();
+        } else {
+            changed = OnChangeProperty(objects, row.path, value);
+        }
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
+    updateValues();
+    scheduleRefresh();
+    return changed;
+}
+
+void TIDEInspector::changeEvent(const QList<QObject *> &objects, const QString &event,
+                                const QString &routine)
+{
+    if (OnChangeProperty) {
+        try {
+            OnChangeProperty(objects, event, routine);
+        } catch (const std::exception &e) {
+            reportError(QString::fromUtf8(e.what()));
+        }
+        updateValues();
+        return;
+    }
+    pushCommand(new EventChangeCommand(objects, event, routine, changedCallback()));
+}
+
 bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
 {
     const QList<QObject *> objects = liveSelection();
     if (objects.isEmpty() || !value.isValid())
         return false;
+    if (OnChangeProperty)
+        return changeThroughDesigner(row, objects, value);
     // A set element changes one flag of each object's own set.
     if (row.kind == RowKind::SetElement) {
         const bool on = value.toBool();
@@ -389,8 +434,9 @@ bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
         auto *macro = new QUndoCommand(propertyChangeText(row.path));
         for (QObject *object : objects) {
             const int current = readPropertyPath(object, row.path).toInt();
-            new PropertyChangeCommand({object}, row.path, on ? (current | bit) : (current & ~bit),
-                                      changedCallback(), macro);
+            new InspectorPropertyCommand({object}, row.path,
+                                         on ? (current | bit) : (current & ~bit), changedCallback(),
+                                         macro);
         }
         pushCommand(macro);
         return true;
@@ -400,8 +446,8 @@ bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
         unchanged = unchanged && readPropertyPath(object, row.path) == value;
     if (unchanged)
         return true;
-    auto command = std::make_unique<PropertyChangeCommand>(objects, row.path, value,
-                                                           changedCallback());
+    auto command = std::make_unique<InspectorPropertyCommand>(objects, row.path, value,
+                                                              changedCallback());
     try {
         command->redo();
     } catch (const std::exception &e) {
@@ -429,7 +475,7 @@ bool TIDEInspector::setValueText(const QString &name, const QString &text)
         const QString routine = text.trimmed();
         if (!routine.isEmpty() && !Component::isValidIdent(routine))
             return false;
-        pushCommand(new EventChangeCommand(liveSelection(), row->name, routine, changedCallback()));
+        changeEvent(liveSelection(), row->name, routine);
         return true;
     }
     if (row->kind == RowKind::Reference)
@@ -560,8 +606,8 @@ bool TIDEInspector::runOwnDialog(const InspectorRow &row)
             return false;
         undoStack()->beginMacro(propertyChangeText(row.path));
         for (auto it = chosen->cbegin(); it != chosen->cend(); ++it) {
-            auto *command = new PropertyChangeCommand(liveSelection(), row.path + u'.' + it.key(),
-                                                      it.value(), changedCallback());
+            auto *command = new InspectorPropertyCommand(
+                liveSelection(), row.path + u'.' + it.key(), it.value(), changedCallback());
             pushCommand(command);
         }
         undoStack()->endMacro();
@@ -652,7 +698,7 @@ void TIDEInspector::activateEvent(const QString &event)
         unit->Modified = true;
     }
     if (eventHandlerOf(objects.first(), row->name) != routine || objects.size() > 1)
-        pushCommand(new EventChangeCommand(objects, row->name, routine, changedCallback()));
+        changeEvent(objects, row->name, routine);
     if (OnShowRoutine)
         OnShowRoutine(unit, routine, line);
 }

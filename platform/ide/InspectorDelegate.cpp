@@ -1,7 +1,6 @@
 #include "Inspector.h"
 #include "InspectorDialogs.h"
 
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -12,8 +11,8 @@
 
 namespace quenvaris::platform {
 
-// Puts an editor on a value cell: a choice list, a line to type in, and a "..." button where
-// the row has a dialog.
+// Puts an editor on a value cell: a choice list, a line to type in, and a "..." button where the
+// row has a dialog.
 class InspectorDelegate : public QStyledItemDelegate
 {
 public:
@@ -32,7 +31,7 @@ public:
         if (!row)
             return nullptr;
         const QString key = row->kind == RowKind::SetElement ? row->path + u'.' + row->element
-                                                              : row->path;
+                                                             : row->path;
         auto *frame = new QWidget(parent);
         frame->setAutoFillBackground(true);
         auto *layout = new QHBoxLayout(frame);
@@ -67,11 +66,8 @@ public:
         }
         case RowKind::Integer:
         case RowKind::Float:
-        case RowKind::Text:
-            main = new QLineEdit(frame);
-            break;
-        default:
-            break;
+        case RowKind::Text: main = new QLineEdit(frame); break;
+        default: break;
         }
         if (main) {
             main->setObjectName(QStringLiteral("main"));
@@ -106,7 +102,8 @@ public:
         }
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    void setModelData(QWidget *editor, QAbstractItemModel *,
+                      const QModelIndex &index) const override
     {
         QTreeWidgetItem *item = m_inspector->m_tree->itemFromIndex(index);
         const InspectorRow *row = m_inspector->rowOf(item);
@@ -122,7 +119,7 @@ public:
         if (text == index.data(Qt::DisplayRole).toString())
             return;
         const QString key = row->kind == RowKind::SetElement ? row->path + u'.' + row->element
-                                                              : row->path;
+                                                             : row->path;
         try {
             if (!m_inspector->setValueText(key, text))
                 m_inspector->updateValues();

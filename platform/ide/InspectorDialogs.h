@@ -18,8 +18,8 @@ class TIDEInspector;
 // A small square of the colour a colour row shows ("clRed", "$00FF8000"); none for other text.
 QIcon colourSwatch(const QString &colourText);
 
-// The inspector's own dialogs for rows that no registered editor serves. Each answers none
-// when the user cancels.
+// The inspector's own dialogs for rows that no registered editor serves. Each answers none when the
+// user cancels.
 std::optional<QString> askColour(QWidget *parent, int colour);
 std::optional<QStringList> askStrings(QWidget *parent, const QString &title,
                                       const QStringList &lines);

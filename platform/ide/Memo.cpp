@@ -119,7 +119,8 @@ void TIDEMemo::showFile(TIDEProjectFile *file)
     if (file)
         setLanguage(file->Language);
     setText(file ? file->Script : QString());
-    setEolMode(!file || file->Script.contains(QLatin1String("\r\n")) || !file->Script.contains(u'\n')
+    setEolMode(!file || file->Script.contains(QLatin1String("\r\n"))
+                       || !file->Script.contains(u'\n')
                    ? EolWindows
                    : EolUnix);
     m_loading = false;

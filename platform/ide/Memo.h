@@ -18,11 +18,11 @@ class TIDEEngine;
 class TIDEProjectFile;
 class FindReplaceDialog;
 
-// The script editor: shows one unit's text with the highlighting of its dialect, line numbers
-// and folding; keeps the unit's text and modified flag in step with what is typed; is
-// read-only while script code runs; marks the line of a script error; and offers code
-// completion (members after a dot, names in scope on Ctrl+Space) and parameter hints after
-// "(" from the code-insight source it is given.
+// The script editor: shows one unit's text with the highlighting of its dialect, line numbers and
+// folding; keeps the unit's text and modified flag in step with what is typed; is read-only while
+// script code runs; marks the line of a script error; and offers code completion (members after a
+// dot, names in scope on Ctrl+Space) and parameter hints after "(" from the code-insight source it
+// is given.
 class TIDEMemo : public QsciScintilla
 {
     Q_OBJECT

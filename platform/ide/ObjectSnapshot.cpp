@@ -13,8 +13,8 @@ namespace {
 constexpr int MaxSnapshotDepth = 16;
 const QString ItemsKey = QStringLiteral("\x01items");
 
-// A sub-object belongs to the object (a font, a collection, a sub-component); any other
-// object value is a reference to a component elsewhere.
+// A sub-object belongs to the object (a font, a collection, a sub-component); any other object
+// value is a reference to a component elsewhere.
 bool isOwnedValue(const QObject *value)
 {
     if (!value)

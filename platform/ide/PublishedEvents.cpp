@@ -162,8 +162,8 @@ QString handlerStub(TScriptLanguage language, const QString &routine, const QStr
     for (const QString &group : parameters.split(u';', Qt::SkipEmptyParts)) {
         QString declared = group.section(u':', 0, 0).trimmed();
         bool byRef = false;
-        for (const QLatin1String mode : {QLatin1String("var "), QLatin1String("out "),
-                                         QLatin1String("const ")}) {
+        for (const QLatin1String mode :
+             {QLatin1String("var "), QLatin1String("out "), QLatin1String("const ")}) {
             if (declared.startsWith(mode, Qt::CaseInsensitive)) {
                 byRef = mode != QLatin1String("const ");
                 declared = declared.mid(mode.size()).trimmed();
@@ -176,11 +176,11 @@ QString handlerStub(TScriptLanguage language, const QString &routine, const QStr
            + lineEnd + QStringLiteral("END SUB") + lineEnd;
 }
 
-QString insertHandlerStub(const QString &unitText, TScriptLanguage language,
-                          const QString &routine, const QString &parameters, int *line)
+QString insertHandlerStub(const QString &unitText, TScriptLanguage language, const QString &routine,
+                          const QString &parameters, int *line)
 {
     const QString lineEnd = unitText.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
-                                                                      : QStringLiteral("\n");
+                                                                     : QStringLiteral("\n");
     const QString stub = handlerStub(language, routine, parameters, lineEnd) + lineEnd;
     QStringList lines = unitText.split(lineEnd);
     qsizetype at = -1;

@@ -2,7 +2,6 @@
 
 #include "runtime/engine/Memo.h"
 
-
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -25,8 +24,8 @@ QString textOf(const InsightEntry &entry)
     default: break;
     }
     const QString kind = platform::script::insightKindName(entry.kind);
-    return kind + u' ' + entry.name + (entry.type.isEmpty() ? QString() : QStringLiteral(": ")
-                                                                             + entry.type);
+    return kind + u' ' + entry.name
+           + (entry.type.isEmpty() ? QString() : QStringLiteral(": ") + entry.type);
 }
 
 } // namespace

@@ -34,8 +34,8 @@ void collectComponents(Component *owner, QList<Component *> &into)
     }
 }
 
-// Methods that Qt's own classes declare (deleteLater, close) are no part of the scripts'
-// object model.
+// Methods that Qt's own classes declare (deleteLater, close) are no part of the scripts' object
+// model.
 void dropQtMethods(QList<InsightEntry> &entries)
 {
     static const QSet<QString> qtMethods = [] {
@@ -58,8 +58,8 @@ QList<Component *> formComponents(const TIDEProjectFile *file)
     return components;
 }
 
-// The dotted names written before the place ("MainForm.Led1." -> MainForm, Led1), and the
-// column at which the first of them starts.
+// The dotted names written before the place ("MainForm.Led1." -> MainForm, Led1), and the column at
+// which the first of them starts.
 QStringList chainBefore(const QString &text, int line, int column, int *chainColumn)
 {
     const QStringList lines = text.split(u'\n');
@@ -90,8 +90,7 @@ QList<InsightEntry> ProjectInsight::namesInScope(const TIDEProjectFile *unit, in
     return entries;
 }
 
-QList<InsightEntry> ProjectInsight::collect(const TIDEProjectFile *unit, int line,
-                                            int column) const
+QList<InsightEntry> ProjectInsight::collect(const TIDEProjectFile *unit, int line, int column) const
 {
     if (!m_engine || !unit)
         return {};
@@ -128,10 +127,9 @@ QList<InsightEntry> ProjectInsight::collect(const TIDEProjectFile *unit, int lin
         if (first.compare(QLatin1String("Self"), Qt::CaseInsensitive) == 0
             || first.compare(QLatin1String("Me"), Qt::CaseInsensitive) == 0)
             formOfClass = unit;
-        const QList<InsightEntry> before = formOfClass
-                                               ? QList<InsightEntry>()
-                                               : scripts.namesInScope(unit->UnitName, line,
-                                                                      chainColumn);
+        const QList<InsightEntry> before = formOfClass ? QList<InsightEntry>()
+                                                       : scripts.namesInScope(unit->UnitName, line,
+                                                                              chainColumn);
         for (const InsightEntry &entry : before) {
             if (entry.name.compare(first, Qt::CaseInsensitive) == 0) {
                 formOfClass = formFiles.value(entry.type.toLower());

@@ -21,9 +21,9 @@ protected:
     void SetUp() override
     {
         registerClass<TScriptForm>();
-        registerPublishedEvents(&Gadget::staticMetaObject,
-                                {{"OnClick", "Sender: TObject"},
-                                 {"OnKeyPress", "Sender: TObject; var Key: Char"}});
+        registerPublishedEvents(
+            &Gadget::staticMetaObject,
+            {{"OnClick", "Sender: TObject"}, {"OnKeyPress", "Sender: TObject; var Key: Char"}});
         registerPublishedEvents(&TScriptForm::staticMetaObject,
                                 {{"OnClose", "Sender: TObject; var Action: TCloseAction"},
                                  {"OnShow", "Sender: TObject"}});
@@ -49,8 +49,8 @@ protected:
                         unit->Script);
         scripts.host().addClass("T" + unit->FormName(), &TScriptForm::staticMetaObject, {});
         const auto error = scripts.compile(unit->UnitName);
-        EXPECT_FALSE(error) << (error ? error->text().toStdString() : std::string())
-                            << "\n" << unit->Script.toStdString();
+        EXPECT_FALSE(error) << (error ? error->text().toStdString() : std::string()) << "\n"
+                            << unit->Script.toStdString();
     }
 
     QString lineOf(int line) const { return unit->Script.split("\r\n").value(line - 1); }
@@ -102,7 +102,8 @@ TEST_P(InspectorEvents, VarParametersAndTheFormsOwnEvents)
     const QString routine = unit->FormName() + "Close";
     EXPECT_TRUE(form->SaveEvents().contains("OnClose=" + routine));
     const QString heading = GetParam() == slPascal
-                                ? "procedure " + routine + "(Sender: TObject; var Action: TCloseAction);"
+                                ? "procedure " + routine
+                                      + "(Sender: TObject; var Action: TCloseAction);"
                                 : "SUB " + routine + "(Sender, BYREF Action)";
     EXPECT_TRUE(unit->Script.contains(heading)) << unit->Script.toStdString();
     expectCompiles();

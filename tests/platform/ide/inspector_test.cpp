@@ -1,7 +1,7 @@
 #include "InspectedComponents.h"
 
-#include "platform/ide/Inspector.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/ide/Inspector.h"
 #include "platform/ide/PropertyEditor.h"
 #include "platform/ide/ScriptForm.h"
 
@@ -85,7 +85,7 @@ TEST_F(Inspector, ValuesThatDoNotFitLeaveNoUndoStep)
 {
     inspector.setSelection({a});
     const std::pair<const char *, const char *> cases[] = {
-        {"Count", "many"}, {"Ratio", "x1"},       {"Shape", "shHexagon"},
+        {"Count", "many"},      {"Ratio", "x1"},         {"Shape", "shHexagon"},
         {"Color", "clRainbow"}, {"Options", "[opNone]"}, {"Active", "maybe"},
     };
     for (const auto &[row, text] : cases) {
@@ -213,6 +213,23 @@ TEST_F(Inspector, CollectionItemsAreRowsOfTheirOwn)
     EXPECT_EQ(holder->Entries()->itemAs<inspectortest::Entry>(1)->m_title, "");
 }
 
+TEST_F(Inspector, ADesignerCanTakeOverTheChanges)
+{
+    QStringList calls;
+    inspector.OnChangeProperty = [&](const QList<QObject *> &objects, const QString &path,
+                                     const QVariant &value) {
+        calls << QStringLiteral("%1 %2 %3").arg(objects.size()).arg(path, value.toString());
+        return true;
+    };
+    a->m_options = Gadget::opBeep;
+    inspector.setSelection({a, b});
+    ASSERT_TRUE(inspector.setValueText("Count", "5"));
+    ASSERT_TRUE(inspector.setValueText("Options.opGlow", "True"));
+    EXPECT_EQ(calls, (QStringList{"2 Count 5", "1 Options 6", "1 Options 4"}))
+        << "a set element keeps each component's other flags";
+    EXPECT_EQ(a->m_count, 0) << "the designer makes the change";
+}
+
 namespace {
 
 // Stands in for a registered dialog: appends "!" to a text, or adds an item to a collection.
@@ -235,7 +252,8 @@ public:
 class RegistryInspector : public TIDEInspector
 {
 protected:
-    const QMetaObject *dialogEditorClass(const QMetaObject *, const InspectorRow &row) const override
+    const QMetaObject *dialogEditorClass(const QMetaObject *,
+                                         const InspectorRow &row) const override
     {
         return row.name == "Caption" || row.name == "Entries" ? &ShoutEditor::staticMetaObject
                                                               : nullptr;

@@ -115,10 +115,11 @@ TEST_F(Memo, CompletionAfterADotAndOnRequest)
     QList<std::pair<int, int>> asked;
     memo.setCompletionSource([&](int line, int column) {
         asked << std::pair{line, column};
-        return QList<InsightEntry>{{"Caption", InsightEntry::Kind::Property, "string"},
-                                   {"Checked", InsightEntry::Kind::Property, "Boolean"},
-                                   {"Foo", InsightEntry::Kind::Routine, "procedure Foo(A: Integer)"},
-                                   {"caption", InsightEntry::Kind::Property, "string"}};
+        return QList<InsightEntry>{
+            {"Caption", InsightEntry::Kind::Property, "string"},
+            {"Checked", InsightEntry::Kind::Property, "Boolean"},
+            {"Foo", InsightEntry::Kind::Routine, "procedure Foo(A: Integer)"},
+            {"caption", InsightEntry::Kind::Property, "string"}};
     });
     memo.setCursorPosition(1, 9);
     type(&memo, "\nLed1.");

@@ -62,8 +62,8 @@ TEST_P(CodeInsight, ListsTheMembersOfWhatStandsBeforeTheDot)
     QString text = QString::fromUtf8(c.text);
     const Place place = cursorIn(text);
     unit->Script = text;
-    const QStringList offered
-        = names(ProjectInsight(engine).namesInScope(unit, place.line, place.column));
+    const QStringList offered = names(
+        ProjectInsight(engine).namesInScope(unit, place.line, place.column));
     for (const QString &name : c.present)
         EXPECT_TRUE(offered.contains(name)) << name.toStdString() << " in " << c.what;
     for (const QString &name : c.absent)
@@ -73,37 +73,73 @@ TEST_P(CodeInsight, ListsTheMembersOfWhatStandsBeforeTheDot)
 
 INSTANTIATE_TEST_SUITE_P(
     BothDialects, CodeInsight,
-    ::testing::Values(
-        Case{"component, Pascal", slPascal, 1,
-             "{$FORM TForm2, Unit2.form}\r\n\r\nprocedure A;\r\nbegin\r\n  MyLed1.|\r\nend;\r\n\r\n"
-             "begin\r\nend;\r\n",
-             {"Flashing", "StatusInt", "Checked"}, {"MyLed1", "ClientWidth"}},
-        Case{"component, Basic", slBasic, 1,
-             "#FORM TForm2, Unit2.form\r\n\r\nSUB A\r\n  MyLed1.|\r\nEND SUB\r\n",
-             {"Flashing", "StatusInt"}, {"MyLed1"}},
-        Case{"form variable, Pascal", slPascal, 0,
-             "uses Unit2;\r\nvar\r\n  MainForm: TForm2;\r\nbegin\r\n  MainForm.|\r\nend;\r\n",
-             {"Caption", "ClientWidth", "MyLed1"}, {"Flashing"}},
-        Case{"form variable, Basic", slBasic, 0,
-             "USES Unit2\r\nDIM MainForm AS TForm2\r\nMainForm.|\r\n",
-             {"Caption", "MyLed1"}, {"Flashing"}},
-        Case{"the form itself, Basic", slBasic, 1,
-             "#FORM TForm2, Unit2.form\r\n\r\nSUB A\r\n  Me.|\r\nEND SUB\r\n",
-             {"Caption", "MyLed1"}, {}},
-        Case{"script variable, Pascal", slPascal, 0,
-             "var\r\n  L: TMyLed;\r\nbegin\r\n  L.|\r\nend;\r\n", {"Flashing", "Checked"},
-             {"L", "MainForm"}},
-        Case{"script variable, Basic", slBasic, 0, "DIM L AS TMyLed\r\nL.|\r\n",
-             {"Flashing", "Checked"}, {"L"}},
-        Case{"application object", slPascal, 0, "begin\r\n  MyApplication.|\r\nend;\r\n",
-             {"Name"}, {"MyApplication"}},
-        Case{"names in the form unit, Pascal", slPascal, 1,
-             "{$FORM TForm2, Unit2.form}\r\n\r\nvar Count: Integer;\r\n\r\nprocedure A;\r\n"
-             "begin\r\n  |\r\nend;\r\n\r\nbegin\r\nend;\r\n",
-             {"MyLed1", "Count", "A", "MyApplication", "ShowMessage"}, {"Flashing"}},
-        Case{"names in the form unit, Basic", slBasic, 1,
-             "#FORM TForm2, Unit2.form\r\nDIM Count AS Integer\r\nSUB A\r\n  |\r\nEND SUB\r\n",
-             {"MyLed1", "Count", "A", "MyApplication"}, {"Flashing"}}),
+    ::testing::Values(Case{"component, Pascal",
+                           slPascal,
+                           1,
+                           "{$FORM TForm2, Unit2.form}\r\n\r\nprocedure A;\r\nbegin\r\n  "
+                           "MyLed1.|\r\nend;\r\n\r\n"
+                           "begin\r\nend;\r\n",
+                           {"Flashing", "StatusInt", "Checked"},
+                           {"MyLed1", "ClientWidth"}},
+                      Case{"component, Basic",
+                           slBasic,
+                           1,
+                           "#FORM TForm2, Unit2.form\r\n\r\nSUB A\r\n  MyLed1.|\r\nEND "
+                           "SUB\r\n",
+                           {"Flashing", "StatusInt"},
+                           {"MyLed1"}},
+                      Case{"form variable, Pascal",
+                           slPascal,
+                           0,
+                           "uses Unit2;\r\nvar\r\n  MainForm: TForm2;\r\nbegin\r\n  "
+                           "MainForm.|\r\nend;\r\n",
+                           {"Caption", "ClientWidth", "MyLed1"},
+                           {"Flashing"}},
+                      Case{"form variable, Basic",
+                           slBasic,
+                           0,
+                           "USES Unit2\r\nDIM MainForm AS TForm2\r\nMainForm.|\r\n",
+                           {"Caption", "MyLed1"},
+                           {"Flashing"}},
+                      Case{"the form itself, Basic",
+                           slBasic,
+                           1,
+                           "#FORM TForm2, Unit2.form\r\n\r\nSUB A\r\n  Me.|\r\nEND SUB\r\n",
+                           {"Caption", "MyLed1"},
+                           {}},
+                      Case{"script variable, Pascal",
+                           slPascal,
+                           0,
+                           "var\r\n  L: TMyLed;\r\nbegin\r\n  L.|\r\nend;\r\n",
+                           {"Flashing", "Checked"},
+                           {"L", "MainForm"}},
+                      Case{"script variable, Basic",
+                           slBasic,
+                           0,
+                           "DIM L AS TMyLed\r\nL.|\r\n",
+                           {"Flashing", "Checked"},
+                           {"L"}},
+                      Case{"application object",
+                           slPascal,
+                           0,
+                           "begin\r\n  MyApplication.|\r\nend;\r\n",
+                           {"Name"},
+                           {"MyApplication"}},
+                      Case{"names in the form unit, Pascal",
+                           slPascal,
+                           1,
+                           "{$FORM TForm2, Unit2.form}\r\n\r\nvar Count: "
+                           "Integer;\r\n\r\nprocedure A;\r\n"
+                           "begin\r\n  |\r\nend;\r\n\r\nbegin\r\nend;\r\n",
+                           {"MyLed1", "Count", "A", "MyApplication", "ShowMessage"},
+                           {"Flashing"}},
+                      Case{"names in the form unit, Basic",
+                           slBasic,
+                           1,
+                           "#FORM TForm2, Unit2.form\r\nDIM Count AS Integer\r\nSUB A\r\n  "
+                           "|\r\nEND SUB\r\n",
+                           {"MyLed1", "Count", "A", "MyApplication"},
+                           {"Flashing"}}),
     [](const auto &info) {
         QString name = QString::fromUtf8(info.param.what);
         name.remove(u',').replace(u' ', u'_');
@@ -134,7 +170,8 @@ TEST_F(Wizard, TheMemoCompletesFromTheProject)
     engine->SetActiveFile(formUnit());
     memo.setCursorPosition(memo.lines() - 1, 0);
     type(&memo, "MyLed1.");
-    EXPECT_TRUE(memo.lastCompletion().contains("Flashing")) << memo.lastCompletion().join(',').toStdString();
+    EXPECT_TRUE(memo.lastCompletion().contains("Flashing"))
+        << memo.lastCompletion().join(',').toStdString();
     type(&memo, "Fla");
     memo.showCompletion();
     EXPECT_EQ(memo.lastCompletion(), (QStringList{"Flashing"}));

@@ -48,8 +48,8 @@ TEST_F(ProjectTree, FollowsNewProjectAddSaveAsAndRemove)
 
     engine->MyNewUnit(false);
     engine->MyNewFormUnit();
-    EXPECT_EQ(nodes(), (QStringList{"3 Unit1 UNIT_ACTIVE", "2 Form2 FORM", "1 Unit3 UNIT",
-                                    "2 Form4 FORM"}));
+    EXPECT_EQ(nodes(),
+              (QStringList{"3 Unit1 UNIT_ACTIVE", "2 Form2 FORM", "1 Unit3 UNIT", "2 Form4 FORM"}));
 
     // Save all under new names: the unit names follow the chosen files.
     const QString folder = dir.mkdir("saved");

@@ -39,8 +39,8 @@ class Screenshots : public IdeFixture
 
 } // namespace
 
-// Renders the inspector, the memo with its completion list, the project tree and a code wizard
-// into build/screenshots/ to be looked at.
+// Renders the inspector, the memo with its completion list, the project tree and a code wizard into
+// build/screenshots/ to be looked at.
 TEST_F(Screenshots, InspectorMemoAndProjectTree)
 {
     startEngine(slPascal);
@@ -76,8 +76,8 @@ TEST_F(Screenshots, InspectorMemoAndProjectTree)
     engine->SetMemo(&memo);
     memo.resize(620, 420);
     memo.show();
-    const int heading = int(memo.text().left(memo.text().indexOf("procedure MyLed1Click"))
-                                .count(u'\n'));
+    const int heading = int(
+        memo.text().left(memo.text().indexOf("procedure MyLed1Click")).count(u'\n'));
     memo.setCursorPosition(heading + 2, 0);
     memo.insert("  ");
     memo.setCursorPosition(heading + 2, 2);

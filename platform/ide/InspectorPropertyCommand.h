@@ -12,15 +12,15 @@
 
 namespace quenvaris::platform {
 
-// One undo step that sets a published property (a path such as "Font.Style") of several
-// objects to one value, and puts each object's own earlier value back on undo. `changed` runs
-// after every redo and undo so that the owner can refresh views and mark the form modified.
-class PropertyChangeCommand : public QUndoCommand
+// One undo step that sets a published property (a path such as "Font.Style") of several objects to
+// one value, and puts each object's own earlier value back on undo. `changed` runs after every redo
+// and undo so that the owner can refresh views and mark the form modified.
+class InspectorPropertyCommand : public QUndoCommand
 {
 public:
-    PropertyChangeCommand(const QList<QObject *> &objects, const QString &path,
-                          const QVariant &value, std::function<void()> changed,
-                          QUndoCommand *parent = nullptr);
+    InspectorPropertyCommand(const QList<QObject *> &objects, const QString &path,
+                             const QVariant &value, std::function<void()> changed,
+                             QUndoCommand *parent = nullptr);
 
     void redo() override;
     void undo() override;
@@ -43,8 +43,8 @@ private:
     bool m_succeeded = true;
 };
 
-// A form's run-time settings (Position, Visible, Left, ...) are not stored as properties but
-// as SaveProps entries: after such a property of a form changed, its entry follows.
+// A form's run-time settings (Position, Visible, Left, ...) are not stored as properties but as
+// SaveProps entries: after such a property of a form changed, its entry follows.
 void syncSaveProp(QObject *object, const QString &path);
 
 // The undo text of a property change: "Change Caption".

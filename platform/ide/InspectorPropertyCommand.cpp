@@ -1,4 +1,4 @@
-#include "PropertyChangeCommand.h"
+#include "InspectorPropertyCommand.h"
 
 #include "PropertyPath.h"
 
@@ -23,10 +23,10 @@ QString propertyChangeText(const QString &path)
     return QStringLiteral("Change %1").arg(path);
 }
 
-PropertyChangeCommand::PropertyChangeCommand(const QList<QObject *> &objects, const QString &path,
-                                             const QVariant &value,
-                                             std::function<void()> changed,
-                                             QUndoCommand *parent)
+InspectorPropertyCommand::InspectorPropertyCommand(const QList<QObject *> &objects,
+                                                   const QString &path, const QVariant &value,
+                                                   std::function<void()> changed,
+                                                   QUndoCommand *parent)
     : QUndoCommand(propertyChangeText(path), parent)
     , m_path(path)
     , m_value(value)
@@ -34,12 +34,12 @@ PropertyChangeCommand::PropertyChangeCommand(const QList<QObject *> &objects, co
 {
     for (QObject *object : objects) {
         auto *form = qobject_cast<TScriptForm *>(object);
-        m_targets.push_back({object, readPropertyPath(object, path),
-                             form ? form->SaveProps() : QStringList()});
+        m_targets.push_back(
+            {object, readPropertyPath(object, path), form ? form->SaveProps() : QStringList()});
     }
 }
 
-void PropertyChangeCommand::redo()
+void InspectorPropertyCommand::redo()
 {
     m_succeeded = true;
     for (const Target &target : m_targets) {
@@ -54,7 +54,7 @@ void PropertyChangeCommand::redo()
         m_changed();
 }
 
-void PropertyChangeCommand::undo()
+void InspectorPropertyCommand::undo()
 {
     for (const Target &target : m_targets) {
         if (!target.object)
