@@ -137,6 +137,18 @@ void TMyIDEEngine::showUnitLine(TIDEProjectFile *file, int line)
     }
 }
 
+void TMyIDEEngine::ShowScriptError(const QString &unitName, int line, int column)
+{
+    TIDEProjectFile *file = Files().findByUnitName(unitName);
+    if (!file || line < 1)
+        return;
+    showUnitLine(file, line);
+    if (fMemo && fMemo->file() == file) {
+        fMemo->markErrorLine(line);
+        fMemo->gotoLine(line, column);
+    }
+}
+
 void TMyIDEEngine::SetActiveFile(TIDEProjectFile *value)
 {
     TIDEEngine::SetActiveFile(value);

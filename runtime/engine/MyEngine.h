@@ -40,6 +40,9 @@ public:
     // Kit side of the scripter's running changes (memo read-only, designer locked).
     void scripterRunningChanged(bool running);
     TMyApplication *currentApplication() const { return fMyApplication; }
+    // Shows the unit of a script error in the memo with its line marked (the studio calls it
+    // with the place a ScriptRunError names); an unknown unit or no line shows nothing.
+    void ShowScriptError(const QString &unitName, int line, int column);
     void SetActiveFirstForm();
     QStringList GetFormNames() const;
 

@@ -173,3 +173,29 @@ TEST_F(MyInspector, ADoubleClickedEventOpensItsNewHandlerInTheMemo)
 }
 
 #include "my_inspector_test.moc"
+
+TEST_F(MyInspector, WhileScriptCodeRunsTheMemoAndInspectorTakeNoEdits)
+{
+    TMemo memo;
+    engine->SetMemo(&memo);
+    engine->scripterRunningChanged(true);
+    EXPECT_TRUE(memo.isReadOnly());
+    EXPECT_FALSE(inspector.isEnabled());
+    engine->scripterRunningChanged(false);
+    EXPECT_FALSE(memo.isReadOnly());
+    EXPECT_TRUE(inspector.isEnabled());
+}
+
+TEST_F(MyInspector, AScriptErrorShowsItsUnitWithTheLineMarked)
+{
+    TMemo memo;
+    engine->SetMemo(&memo);
+    engine->SetActiveFile(file(0));
+    engine->ShowScriptError(formUnit()->UnitName.toLower(), 3, 2);
+    EXPECT_EQ(engine->GetActiveFile(), formUnit());
+    EXPECT_EQ(memo.file(), formUnit());
+    EXPECT_EQ(memo.errorLine(), 3);
+    EXPECT_EQ(memo.cursorLine(), 3);
+    engine->ShowScriptError("NoSuchUnit", 1, 1);
+    EXPECT_EQ(engine->GetActiveFile(), formUnit());
+}
