@@ -475,6 +475,9 @@ bool TIDEInspector::setValueText(const QString &name, const QString &text)
         const QString routine = text.trimmed();
         if (!routine.isEmpty() && !Component::isValidIdent(routine))
             return false;
+        // A name the unit does not declare yet gets its routine written, as a double-click.
+        if (!routine.isEmpty() && bindHandler(*row, routine))
+            return true;
         changeEvent(liveSelection(), row->name, routine);
         return true;
     }
@@ -666,41 +669,42 @@ QString TIDEInspector::newHandlerName(const QString &event) const
 void TIDEInspector::activateEvent(const QString &event)
 {
     const InspectorRow *row = findRow(event);
+    if (!row || row->kind != RowKind::Event)
+        return;
+    const QString routine = valueText(event);
+    bindHandler(*row, routine.isEmpty() ? newHandlerName(event) : routine);
+}
+
+bool TIDEInspector::bindHandler(const InspectorRow &row, const QString &routine)
+{
     const QList<QObject *> objects = liveSelection();
-    if (!row || row->kind != RowKind::Event || objects.isEmpty() || !m_engine)
-        return;
-    TIDEProjectFile *unit = unitOfForm(*m_engine, rootOf(objects.first()));
-    if (!unit)
-        return;
-    QString routine = valueText(event);
-    const PublishedEvent *published = nullptr;
-    for (const PublishedEvent &e : m_events) {
-        if (e.name == row->name)
-            published = &e;
-    }
-    if (!published)
-        return;
+    TIDEProjectFile *unit = m_engine && !objects.isEmpty()
+                                ? unitOfForm(*m_engine, rootOf(objects.first()))
+                                : nullptr;
+    const auto published = std::find_if(m_events.cbegin(), m_events.cend(),
+                                         [&](const auto &e) { return e.name == row.name; });
+    if (!unit || published == m_events.cend())
+        return false;
     int line = 0;
     bool exists = false;
-    if (!routine.isEmpty()) {
-        for (const UnitRoutine &r : unitRoutines(*unit)) {
-            if (r.name.compare(routine, Qt::CaseInsensitive) == 0) {
-                exists = true;
-                line = r.line + (unit->Language == slPascal ? 2 : 1);
-            }
+    QString name = routine;
+    for (const UnitRoutine &r : unitRoutines(*unit)) {
+        if (r.name.compare(routine, Qt::CaseInsensitive) == 0) {
+            exists = true;
+            name = r.name; // as the unit spells it
+            line = r.line + (unit->Language == slPascal ? 2 : 1);
         }
-    } else {
-        routine = newHandlerName(event);
     }
     if (!exists) {
         unit->Script = insertHandlerStub(unit->Script, unit->Language, routine,
                                          published->parameters, &line);
         unit->Modified = true;
     }
-    if (eventHandlerOf(objects.first(), row->name) != routine || objects.size() > 1)
-        changeEvent(objects, row->name, routine);
+    if (eventHandlerOf(objects.first(), row.name) != name || objects.size() > 1)
+        changeEvent(objects, row.name, name);
     if (OnShowRoutine)
-        OnShowRoutine(unit, routine, line);
+        OnShowRoutine(unit, name, line);
+    return true;
 }
 
 void TIDEInspector::onItemDoubleClicked(QTreeWidgetItem *item, int)

@@ -117,6 +117,9 @@ private:
     bool runOwnDialog(const InspectorRow &row);
     QStringList fittingRoutines(const PublishedEvent &event) const;
     QString newHandlerName(const QString &event) const;
+    // Binds the event row to the routine, writing the routine into the unit when it lacks it,
+    // and shows it; false when the selection has no unit to hold handlers.
+    bool bindHandler(const InspectorRow &row, const QString &routine);
     void scheduleRefresh();
     void reportError(const QString &message) const;
     void onItemDoubleClicked(QTreeWidgetItem *item, int column);

@@ -11,6 +11,7 @@
 #include <QMetaEnum>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -211,6 +212,17 @@ QVariant rowValueFromText(QObject *object, const InspectorRow &row, const QStrin
     case RowKind::Integer: {
         bool ok = false;
         const qlonglong number = text.toLongLong(&ok);
+        if (!ok)
+            return {};
+        // A number the property's type cannot hold is refused, not cut down.
+        switch (row.property.metaType().id()) {
+        case QMetaType::Int: ok = number >= INT_MIN && number <= INT_MAX; break;
+        case QMetaType::UInt: ok = number >= 0 && number <= qlonglong(UINT_MAX); break;
+        case QMetaType::Short: ok = number >= SHRT_MIN && number <= SHRT_MAX; break;
+        case QMetaType::UShort: ok = number >= 0 && number <= USHRT_MAX; break;
+        case QMetaType::ULongLong: ok = number >= 0; break;
+        default: break;
+        }
         return ok ? QVariant(number) : QVariant();
     }
     case RowKind::Float: {

@@ -122,6 +122,22 @@ TEST_P(InspectorEvents, ANewHandlerNameDoesNotClashWithARoutineOfTheUnit)
     expectCompiles();
 }
 
+TEST_P(InspectorEvents, ATypedNewNameGetsItsRoutineAndAnExistingOneIsBound)
+{
+    inspector.setSelection({gadget});
+    ASSERT_TRUE(inspector.setValueText("OnClick", "HandleClick"));
+    EXPECT_EQ(gadget->eventHandler("OnClick"), "HandleClick");
+    expectCompiles();
+    const QString text = unit->Script;
+    auto *other = createComponent<Gadget>(unit->Form());
+    other->setName("Gadget2");
+    inspector.setSelection({other});
+    EXPECT_EQ(inspector.choices("OnClick"), (QStringList{"HandleClick"}));
+    ASSERT_TRUE(inspector.setValueText("OnClick", "handleclick"));
+    EXPECT_EQ(unit->Script, text) << "the routine is there already";
+    EXPECT_EQ(other->eventHandler("OnClick"), "HandleClick");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDialects, InspectorEvents, ::testing::Values(slPascal, slBasic),
                          [](const auto &info) {
                              return info.param == slPascal ? "Pascal" : "Basic";
