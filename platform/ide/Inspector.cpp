@@ -448,16 +448,12 @@ bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
         return true;
     auto command = std::make_unique<InspectorPropertyCommand>(objects, row.path, value,
                                                               changedCallback());
-    try {
-        command->redo();
-    } catch (const std::exception &e) {
-        // A setter that refuses the value (a name already taken) leaves the others as they were.
-        command->undo();
-        reportError(QString::fromUtf8(e.what()));
-        return false;
-    }
+    command->redo();
     if (!command->succeeded()) {
+        // What was written to the other components is put back.
         command->undo();
+        if (!command->error().isEmpty())
+            reportError(command->error());
         return false;
     }
     // Applied already: the stack's own first redo writes the same value again.

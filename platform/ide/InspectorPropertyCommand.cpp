@@ -42,13 +42,21 @@ InspectorPropertyCommand::InspectorPropertyCommand(const QList<QObject *> &objec
 void InspectorPropertyCommand::redo()
 {
     m_succeeded = true;
+    m_error.clear();
     for (const Target &target : m_targets) {
         if (!target.object)
             continue;
-        if (writePropertyPath(target.object, m_path, m_value))
-            syncSaveProp(target.object, m_path);
-        else
+        try {
+            if (writePropertyPath(target.object, m_path, m_value))
+                syncSaveProp(target.object, m_path);
+            else
+                m_succeeded = false;
+        } catch (const std::exception &e) {
+            // A setter that refuses the value (a name already taken); undo stacks have no
+            // place for exceptions.
             m_succeeded = false;
+            m_error = QString::fromUtf8(e.what());
+        }
     }
     if (m_changed)
         m_changed();

@@ -25,8 +25,9 @@ public:
     void redo() override;
     void undo() override;
 
-    // Whether redo could write the value to every object.
+    // Whether redo could write the value to every object, and why not when a setter refused.
     bool succeeded() const { return m_succeeded; }
+    QString error() const { return m_error; }
 
 private:
     struct Target
@@ -41,6 +42,7 @@ private:
     QVariant m_value;
     std::function<void()> m_changed;
     bool m_succeeded = true;
+    QString m_error;
 };
 
 // A form's run-time settings (Position, Visible, Left, ...) are not stored as properties but as

@@ -109,6 +109,10 @@ TEST_F(Inspector, ARefusedNameChangesNothing)
     EXPECT_EQ(b->name(), "Renamed");
     stack.undo();
     EXPECT_EQ(b->name(), "GadgetB");
+    // Meanwhile another component took the name: redo fails quietly.
+    a->setName("Renamed");
+    EXPECT_NO_THROW(stack.redo());
+    EXPECT_EQ(b->name(), "GadgetB");
 }
 
 TEST_F(Inspector, AFormsRunTimeSettingsGoToItsSaveProps)
