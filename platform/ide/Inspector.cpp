@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -140,26 +141,74 @@ bool TIDEInspector::hasOwnDialog(const InspectorRow &row) const
 void TIDEInspector::refresh()
 {
     m_refreshPending = false;
+    // Rows that were open, and the row being worked on, stay so where they still exist.
+    QStringList expanded;
+    QString current;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if (const InspectorRow *row = rowOf(*it)) {
+            if ((*it)->isExpanded())
+                expanded << rowKey(*row);
+            if (*it == m_tree->currentItem())
+                current = rowKey(*row);
+        }
+    }
     m_tree->clear();
     m_rows.clear();
     m_events.clear();
-    if (m_mode == imProperties)
-        buildPropertyRows();
-    else
-        buildEventRows();
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = m_tree->topLevelItem(i);
-        if (const InspectorRow *row = rowOf(item)) {
-            const QObject *first = liveSelection().value(0);
+    collectRows(m_rows, m_events);
+    addItems(nullptr, m_rows, 0);
+    const QObject *first = liveSelection().value(0);
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        const InspectorRow *row = rowOf(*it);
+        if (!row)
+            continue;
+        if (!(*it)->parent()) {
             const QColor colour = first ? rowColor(first->metaObject(), row->name) : Qt::white;
-            item->setBackground(0, colour);
-            item->setBackground(1, colour);
+            (*it)->setBackground(0, colour);
+            (*it)->setBackground(1, colour);
         }
+        if (expanded.contains(rowKey(*row)))
+            (*it)->setExpanded(true);
+        if (rowKey(*row) == current)
+            m_tree->setCurrentItem(*it);
     }
     updateValues();
 }
 
-void TIDEInspector::buildPropertyRows()
+void TIDEInspector::refreshIfRowsChanged()
+{
+    m_refreshPending = false;
+    std::vector<InspectorRow> rows;
+    QList<PublishedEvent> events;
+    collectRows(rows, events);
+    std::function<void(const std::vector<InspectorRow> &, QStringList &)> keys;
+    keys = [&keys](const std::vector<InspectorRow> &list, QStringList &into) {
+        for (const InspectorRow &row : list) {
+            into << rowKey(row);
+            keys(row.children, into);
+        }
+    };
+    QStringList now;
+    QStringList before;
+    keys(rows, now);
+    keys(m_rows, before);
+    // Rebuilding would close an editor the user has just opened: only when rows came or went.
+    if (now == before)
+        updateValues();
+    else
+        refresh();
+}
+
+void TIDEInspector::collectRows(std::vector<InspectorRow> &rows,
+                                QList<PublishedEvent> &events) const
+{
+    if (m_mode == imProperties)
+        buildPropertyRows(rows);
+    else
+        buildEventRows(rows, events);
+}
+
+void TIDEInspector::buildPropertyRows(std::vector<InspectorRow> &rows) const
 {
     const QList<QObject *> objects = liveSelection();
     if (objects.isEmpty())
@@ -192,13 +241,13 @@ void TIDEInspector::buildPropertyRows()
         // Sub-rows of several objects would mix their sub-objects; one object shows them.
         if (objects.size() == 1 || kind == RowKind::Set)
             addChildRows(first, row, 1);
-        m_rows.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    sortRows(m_rows);
-    addItems(nullptr, m_rows, 0);
+    sortRows(rows);
 }
 
-void TIDEInspector::buildEventRows()
+void TIDEInspector::buildEventRows(std::vector<InspectorRow> &rows,
+                                   QList<PublishedEvent> &events) const
 {
     const QList<QObject *> objects = liveSelection();
     if (objects.isEmpty())
@@ -220,10 +269,9 @@ void TIDEInspector::buildEventRows()
         row.name = event.name;
         row.path = event.name;
         row.kind = RowKind::Event;
-        m_rows.push_back(row);
-        m_events << event;
+        rows.push_back(row);
+        events << event;
     }
-    addItems(nullptr, m_rows, 0);
 }
 
 void TIDEInspector::addItems(QTreeWidgetItem *parent, std::vector<InspectorRow> &rows, int level)
@@ -349,7 +397,7 @@ void TIDEInspector::scheduleRefresh()
     // Editors may still be on the rows being replaced; rebuild after they are done.
     QTimer::singleShot(0, this, [this] {
         if (m_refreshPending)
-            refresh();
+            refreshIfRowsChanged();
     });
 }
 

@@ -104,8 +104,10 @@ private:
     const InspectorRow *rowOf(const QTreeWidgetItem *item) const;
     const InspectorRow *findRow(const QString &name) const;
     QList<QObject *> liveSelection() const;
-    void buildPropertyRows();
-    void buildEventRows();
+    void collectRows(std::vector<InspectorRow> &rows, QList<PublishedEvent> &events) const;
+    void buildPropertyRows(std::vector<InspectorRow> &rows) const;
+    void buildEventRows(std::vector<InspectorRow> &rows, QList<PublishedEvent> &events) const;
+    void refreshIfRowsChanged();
     void addItems(QTreeWidgetItem *parent, std::vector<InspectorRow> &rows, int level);
     bool applyValue(const InspectorRow &row, const QVariant &value);
     bool changeThroughDesigner(const InspectorRow &row, const QList<QObject *> &objects,

@@ -66,7 +66,17 @@ public:
         }
         case RowKind::Integer:
         case RowKind::Float:
-        case RowKind::Text: main = new QLineEdit(frame); break;
+        case RowKind::Text: {
+            // Enter reaches the line, not the frame the view watches: commit from here.
+            auto *line = new QLineEdit(frame);
+            QObject::connect(line, &QLineEdit::returnPressed, frame, [this, frame] {
+                auto *self = const_cast<InspectorDelegate *>(this);
+                emit self->commitData(frame);
+                emit self->closeEditor(frame);
+            });
+            main = line;
+            break;
+        }
         default: break;
         }
         if (main) {

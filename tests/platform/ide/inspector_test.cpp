@@ -5,6 +5,9 @@
 #include "platform/ide/PropertyEditor.h"
 #include "platform/ide/ScriptForm.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -292,3 +295,30 @@ TEST_F(Inspector, DialogEditorsChangeTheValueAsOneUndoStep)
 }
 
 #include "inspector_test.moc"
+
+TEST_F(Inspector, TheValueCellsEditorsCommitWhatTheUserChose)
+{
+    inspector.resize(300, 500);
+    inspector.show();
+    inspector.setSelection({a});
+    QTreeWidget *tree = inspector.tree();
+
+    tree->setCurrentItem(inspector.rowItem("Shape"), 1);
+    tree->editItem(inspector.rowItem("Shape"), 1);
+    auto *combo = tree->findChild<QComboBox *>("main");
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->currentText(), "shRound");
+    combo->setCurrentIndex(combo->findText("shSquare"));
+    emit combo->activated(combo->currentIndex());
+    EXPECT_EQ(a->m_shape, Gadget::shSquare);
+
+    tree->setCurrentItem(inspector.rowItem("Caption"), 1);
+    tree->editItem(inspector.rowItem("Caption"), 1);
+    QApplication::processEvents();
+    auto *line = tree->findChild<QLineEdit *>("main");
+    ASSERT_TRUE(line);
+    line->setText("typed");
+    emit line->returnPressed();
+    EXPECT_EQ(a->m_caption, "typed");
+    EXPECT_EQ(stack.count(), 2);
+}
