@@ -56,11 +56,10 @@ public:
                 else
                     combo->addItem(choice);
             }
-            if (!typed) {
-                QObject::connect(combo, &QComboBox::activated, frame, [this, frame] {
-                    const_cast<InspectorDelegate *>(this)->commitData(frame);
-                });
-            }
+            // A choice from the list, or Enter in a typed one, takes effect at once.
+            QObject::connect(combo, &QComboBox::activated, frame, [this, frame] {
+                emit const_cast<InspectorDelegate *>(this)->commitData(frame);
+            });
             main = combo;
             break;
         }

@@ -43,6 +43,7 @@ TCodeWizardForm::TCodeWizardForm(TMemo *memo)
     m_listBox->setObjectName(QStringLiteral("ListBox1"));
     m_listBox->setGeometry(40, 32, 305, 185);
     m_listBox->setUniformItemSizes(true);
+    m_listBox->setStyleSheet(QStringLiteral("QListWidget::item { height: 13px; }"));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

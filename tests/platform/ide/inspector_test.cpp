@@ -321,4 +321,11 @@ TEST_F(Inspector, TheValueCellsEditorsCommitWhatTheUserChose)
     emit line->returnPressed();
     EXPECT_EQ(a->m_caption, "typed");
     EXPECT_EQ(stack.count(), 2);
+
+    // An open row stays open for the next component and after a change.
+    inspector.rowItem("Font")->setExpanded(true);
+    inspector.setSelection({b});
+    ASSERT_TRUE(inspector.setValueText("Font.Name", "Arial"));
+    QApplication::processEvents();
+    EXPECT_TRUE(inspector.rowItem("Font")->isExpanded());
 }
