@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/PublishedProperties.h"
 #include "platform/ide/IDEEngine.h"
+#include "platform/widgets/Font.h"
 
 #include <QHeaderView>
 #include <QTimer>
@@ -131,9 +132,10 @@ bool TIDEInspector::hasOwnDialog(const InspectorRow &row) const
     case RowKind::Colour:
     case RowKind::StringList:
     case RowKind::Collection: return true;
-    case RowKind::SubObject:
-        return row.property.metaType().metaObject()
-               && QByteArray(row.property.metaType().metaObject()->className()).endsWith("TFont");
+    case RowKind::SubObject: {
+        const QMetaObject *valueClass = row.property.metaType().metaObject();
+        return valueClass && valueClass->inherits(&TFont::staticMetaObject);
+    }
     default: return false;
     }
 }

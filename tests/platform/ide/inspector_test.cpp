@@ -278,6 +278,11 @@ TEST_F(Inspector, DialogEditorsChangeTheValueAsOneUndoStep)
     registry.setSelection({a, b});
     EXPECT_TRUE(registry.hasDialogButton("Caption"));
     EXPECT_FALSE(registry.hasDialogButton("Count"));
+    registry.setSelection({a});
+    for (const char *own : {"Font", "Lines", "Color"})
+        EXPECT_TRUE(registry.hasDialogButton(own)) << own << ": the inspector's own dialog";
+    EXPECT_FALSE(registry.hasDialogButton("Shape"));
+    registry.setSelection({a, b});
     ASSERT_TRUE(registry.openDialog("Caption"));
     EXPECT_EQ(a->m_caption, "hey!");
     EXPECT_EQ(b->m_caption, "hey!");
