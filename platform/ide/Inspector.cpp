@@ -683,10 +683,10 @@ QStringList TIDEInspector::fittingRoutines(const PublishedEvent &event) const
     TIDEProjectFile *unit = m_engine ? unitOfForm(*m_engine, rootOf(first)) : nullptr;
     if (!unit)
         return {};
-    const int wanted = parameterCount(event.parameters);
     QStringList names;
     for (const UnitRoutine &routine : unitRoutines(*unit)) {
-        if (!routine.isFunction && routine.parameterCount == wanted)
+        if (!routine.isFunction
+            && routineFitsEvent(event.parameters, headingParameters(routine.heading)))
             names << routine.name;
     }
     return names;
@@ -728,7 +728,7 @@ bool TIDEInspector::bindHandler(const InspectorRow &row, const QString &routine)
                                 ? unitOfForm(*m_engine, rootOf(objects.first()))
                                 : nullptr;
     const auto published = std::find_if(m_events.cbegin(), m_events.cend(),
-                                         [&](const auto &e) { return e.name == row.name; });
+                                        [&](const auto &e) { return e.name == row.name; });
     if (!unit || published == m_events.cend())
         return false;
     int line = 0;

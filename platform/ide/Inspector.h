@@ -119,8 +119,8 @@ private:
     bool runOwnDialog(const InspectorRow &row);
     QStringList fittingRoutines(const PublishedEvent &event) const;
     QString newHandlerName(const QString &event) const;
-    // Binds the event row to the routine, writing the routine into the unit when it lacks it,
-    // and shows it; false when the selection has no unit to hold handlers.
+    // Binds the event row to the routine, writing the routine into the unit when it lacks it, and
+    // shows it; false when the selection has no unit to hold handlers.
     bool bindHandler(const InspectorRow &row, const QString &routine);
     void scheduleRefresh();
     void reportError(const QString &message) const;

@@ -52,8 +52,8 @@ void InspectorPropertyCommand::redo()
             else
                 m_succeeded = false;
         } catch (const std::exception &e) {
-            // A setter that refuses the value (a name already taken); undo stacks have no
-            // place for exceptions.
+            // A setter that refuses the value (a name already taken); undo stacks have no place for
+            // exceptions.
             m_succeeded = false;
             m_error = QString::fromUtf8(e.what());
         }

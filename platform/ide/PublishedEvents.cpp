@@ -128,18 +128,58 @@ void EventChangeCommand::undo()
         m_changed();
 }
 
+QList<ParameterShape> parameterShapes(const QString &parameters)
+{
+    QList<ParameterShape> shapes;
+    for (const QString &group : parameters.split(u';', Qt::SkipEmptyParts)) {
+        // Pascal: "var A, B: Integer"; Basic: "BYREF A AS Integer, B".
+        const qsizetype colon = group.indexOf(u':');
+        const QString type = colon >= 0 ? group.mid(colon + 1).trimmed() : QString();
+        QString names = colon >= 0 ? group.left(colon) : group;
+        bool groupByRef = false;
+        for (const QLatin1String mode :
+             {QLatin1String("var "), QLatin1String("out "), QLatin1String("const ")}) {
+            if (names.trimmed().startsWith(mode, Qt::CaseInsensitive)) {
+                groupByRef = mode != QLatin1String("const ");
+                names = names.trimmed().mid(mode.size());
+            }
+        }
+        for (QString name : names.split(u',', Qt::SkipEmptyParts)) {
+            name = name.trimmed();
+            if (name.isEmpty())
+                continue;
+            ParameterShape shape{groupByRef, type};
+            if (name.startsWith(QLatin1String("BYREF "), Qt::CaseInsensitive))
+                shape.byReference = true;
+            const qsizetype as = name.indexOf(QLatin1String(" AS "), 0, Qt::CaseInsensitive);
+            if (as >= 0)
+                shape.type = name.mid(as + 4).trimmed();
+            shapes << shape;
+        }
+    }
+    return shapes;
+}
+
 int parameterCount(const QString &parameters)
 {
-    const QString text = parameters.trimmed();
-    if (text.isEmpty())
-        return 0;
-    int count = 0;
-    for (const QString &group : text.split(u';')) {
-        const QString names = group.section(u':', 0, 0);
-        count += int(names.split(u',', Qt::SkipEmptyParts).size());
+    return int(parameterShapes(parameters).size());
+}
+
+bool routineFitsEvent(const QString &eventParameters, const QString &routineParameters)
+{
+    const QList<ParameterShape> wanted = parameterShapes(eventParameters);
+    const QList<ParameterShape> given = parameterShapes(routineParameters);
+    if (wanted.size() != given.size())
+        return false;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (wanted.at(i).byReference != given.at(i).byReference)
+            return false;
+        // An untyped parameter (Basic) takes any value.
+        if (!wanted.at(i).type.isEmpty() && !given.at(i).type.isEmpty()
+            && wanted.at(i).type.compare(given.at(i).type, Qt::CaseInsensitive) != 0)
+            return false;
     }
-    // Basic writes "A AS Integer, B": the commas alone separate parameters.
-    return count;
+    return true;
 }
 
 QString headingParameters(const QString &heading)

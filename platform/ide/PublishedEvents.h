@@ -53,9 +53,18 @@ private:
     std::function<void()> m_changed;
 };
 
-// The number of parameters of a parameter list in either dialect's form ("Sender: TObject; X, Y:
-// Integer" is 3, "Sender, BYREF Action" is 2).
+// One parameter of a parameter list in either dialect's form ("Sender: TObject; var Key: Char",
+// "Sender, BYREF Action AS Integer"): passed by reference or not, and its type when written.
+struct ParameterShape
+{
+    bool byReference = false;
+    QString type;
+};
+QList<ParameterShape> parameterShapes(const QString &parameters);
 int parameterCount(const QString &parameters);
+// A routine can handle an event when it takes as many parameters, each passed the same way and of
+// the same type where both name one.
+bool routineFitsEvent(const QString &eventParameters, const QString &routineParameters);
 // The parameter list of a routine heading as code insight writes it, between its brackets.
 QString headingParameters(const QString &heading);
 
