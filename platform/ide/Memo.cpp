@@ -128,9 +128,16 @@ void TIDEMemo::showFile(TIDEProjectFile *file)
     setModified(false);
 }
 
+TIDEProjectFile *TIDEMemo::file() const
+{
+    if (m_file && m_engine && m_engine->Files().indexOf(m_file) < 0)
+        return nullptr;
+    return m_file;
+}
+
 void TIDEMemo::reloadFile()
 {
-    if (!m_file || text() == m_file->Script)
+    if (!file() || text() == m_file->Script)
         return;
     int line = 0;
     int index = 0;
@@ -149,7 +156,7 @@ void TIDEMemo::onTextChanged()
 {
     if (m_loading || !m_file)
         return;
-    if (m_engine && m_engine->Files().indexOf(m_file) < 0) {
+    if (!file()) {
         m_file = nullptr;
         return;
     }

@@ -34,7 +34,8 @@ public:
     void setEngine(TIDEEngine *engine) { m_engine = engine; }
     // The unit shown; none empties the editor. The memo does not own it.
     void showFile(TIDEProjectFile *file);
-    TIDEProjectFile *file() const { return m_file; }
+    // None once the unit has left the project.
+    TIDEProjectFile *file() const;
     // Re-reads the unit's text (after something else changed it), keeping the view.
     void reloadFile();
     void setLanguage(TScriptLanguage language);

@@ -69,6 +69,8 @@ TEST_F(Memo, AUnitThatLeftTheProjectIsNoLongerWritten)
     memo.setEngine(engine.get());
     memo.showFile(file);
     engine->RemoveFile(file);
+    EXPECT_EQ(memo.file(), nullptr) << "code insight reads the memo's unit";
+    memo.reloadFile();
     type(&memo, "x"); // would write into a freed unit
     EXPECT_EQ(memo.file(), nullptr);
 }
