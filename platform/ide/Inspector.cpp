@@ -155,6 +155,9 @@ void TIDEInspector::refresh()
         }
     }
     m_tree->clear();
+    m_tree->setHeaderLabels(
+        {m_mode == imEvents ? QStringLiteral("Event") : QStringLiteral("Property"),
+         QStringLiteral("Value")});
     m_rows.clear();
     m_events.clear();
     collectRows(m_rows, m_events);
