@@ -46,6 +46,25 @@ void setSaveEventsEntry(TScriptForm *form, const QString &event, const QString &
         form->setSaveEvents(lines << event + u'=' + routine);
 }
 
+// Whether the "begin" on that line opens a routine's body: going back over declarations, a
+// routine heading comes before the end of anything else.
+bool beginsRoutineBody(const QStringList &lines, qsizetype beginLine)
+{
+    static const QRegularExpression heading(
+        QStringLiteral("^(procedure|function|constructor|destructor)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression blockEnd(QStringLiteral("^(end|uses|implementation)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = beginLine - 1; i >= 0; --i) {
+        const QString line = lines.at(i).trimmed();
+        if (heading.match(line).hasMatch())
+            return true;
+        if (blockEnd.match(line).hasMatch())
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void registerPublishedEvents(const QMetaObject *meta, const QList<PublishedEvent> &events)
@@ -225,13 +244,16 @@ QString insertHandlerStub(const QString &unitText, TScriptLanguage language, con
     QStringList lines = unitText.split(lineEnd);
     qsizetype at = -1;
     if (language == slPascal) {
-        // The main block is the last "begin" written at the start of a line.
+        // The main block is the last "begin" written at the start of a line, unless that
+        // begin is a routine's own (a unit without main block).
         static const QRegularExpression mainBegin(QStringLiteral("^begin\\b"),
                                                   QRegularExpression::CaseInsensitiveOption);
         for (qsizetype i = lines.size() - 1; i >= 0 && at < 0; --i) {
             if (mainBegin.match(lines.at(i)).hasMatch())
                 at = i;
         }
+        if (at >= 0 && beginsRoutineBody(lines, at))
+            at = -1;
     }
     QString text;
     int stubLine = 0;

@@ -53,6 +53,11 @@ TEST(PublishedEvents, StubsGoBeforeThePascalMainBlockOrAtTheEnd)
          "\r\n\r\nbegin\r\n  Q;\r\nend.",
          7},
         {slPascal, "", "procedure P(Sender: TObject);\nbegin\n\nend;\n\n", 3},
+        // Without a main block the last begin is a routine's: the stub goes to the end.
+        {slPascal, "var X: Integer;\n\nprocedure Q;\nvar\n  I: Integer;\nbegin\nend;\n",
+         "var X: Integer;\n\nprocedure Q;\nvar\n  I: Integer;\nbegin\nend;\n\n"
+         "procedure P(Sender: TObject);\nbegin\n\nend;\n\n",
+         11},
         {slBasic, "DIM A\r\nA = 1", "DIM A\r\nA = 1\r\n\r\nSUB P(Sender)\r\n\r\nEND SUB\r\n\r\n",
          5},
     };
