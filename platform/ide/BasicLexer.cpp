@@ -12,13 +12,13 @@ namespace {
 const QSet<QByteArray> &basicKeywords()
 {
     static const QSet<QByteArray> words{
-        "and",   "andalso", "as",     "byref",  "byval",  "case",   "catch",   "const",
-        "continue", "dim",  "do",     "else",   "elseif", "end",    "except",  "exit",
-        "finally", "for",   "function", "if",   "is",     "loop",   "mod",     "next",
-        "not",   "nothing", "or",     "orelse", "raise",  "return", "select",  "step",
-        "sub",   "then",    "throw",  "to",     "try",    "until",  "uses",    "wend",
-        "while", "xor",     "imports", "in",    "rem",    "true",   "false",   "new",
-        "set",   "each"};
+        "and",      "andalso", "as",       "byref",  "byval",  "case",   "catch",  "const",
+        "continue", "dim",     "do",       "else",   "elseif", "end",    "except", "exit",
+        "finally",  "for",     "function", "if",     "is",     "loop",   "mod",    "next",
+        "not",      "nothing", "or",       "orelse", "raise",  "return", "select", "step",
+        "sub",      "then",    "throw",    "to",     "try",    "until",  "uses",   "wend",
+        "while",    "xor",     "imports",  "in",     "rem",    "true",   "false",  "new",
+        "set",      "each"};
     return words;
 }
 
@@ -38,8 +38,8 @@ int foldChange(const QList<QByteArray> &words, bool endsWithThen)
         return words.size() > 1 ? -1 : 0;
     if (first == "next" || first == "wend" || first == "loop")
         return -1;
-    if (first == "sub" || first == "function" || first == "for" || first == "while"
-        || first == "do" || first == "select" || first == "try")
+    if (first == "sub" || first == "function" || first == "for" || first == "while" || first == "do"
+        || first == "select" || first == "try")
         return 1;
     if (first == "if" && endsWithThen)
         return 1;

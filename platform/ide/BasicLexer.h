@@ -4,8 +4,8 @@
 
 namespace quenvaris::platform {
 
-// Highlighting and folding for the Basic-like dialect: keywords, comments (' and REM),
-// strings, numbers; SUB, FUNCTION and the block statements fold.
+// Highlighting and folding for the Basic-like dialect: keywords, comments (' and REM), strings,
+// numbers; SUB, FUNCTION and the block statements fold.
 class BasicLexer : public QsciLexerCustom
 {
     Q_OBJECT

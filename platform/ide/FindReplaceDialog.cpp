@@ -34,7 +34,8 @@ FindReplaceDialog::FindReplaceDialog(TIDEMemo *memo, bool replace)
     layout->addWidget(m_backwards, 4, 0, 1, 2);
     layout->addWidget(m_status, 5, 0, 1, 2);
     auto *buttons = new QDialogButtonBox(Qt::Vertical, this);
-    auto *findButton = buttons->addButton(QStringLiteral("Find Next"), QDialogButtonBox::ActionRole);
+    auto *findButton = buttons->addButton(QStringLiteral("Find Next"),
+                                          QDialogButtonBox::ActionRole);
     findButton->setDefault(true);
     buttons->addButton(m_replaceButton, QDialogButtonBox::ActionRole);
     buttons->addButton(m_replaceAllButton, QDialogButtonBox::ActionRole);
@@ -52,9 +53,9 @@ FindReplaceDialog::FindReplaceDialog(TIDEMemo *memo, bool replace)
 void FindReplaceDialog::setReplaceMode(bool replace)
 {
     setWindowTitle(replace ? QStringLiteral("Replace") : QStringLiteral("Find"));
-    for (QWidget *widget : {static_cast<QWidget *>(m_replace), static_cast<QWidget *>(m_replaceLabel),
-                            static_cast<QWidget *>(m_replaceButton),
-                            static_cast<QWidget *>(m_replaceAllButton)})
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_replace), static_cast<QWidget *>(m_replaceLabel),
+          static_cast<QWidget *>(m_replaceButton), static_cast<QWidget *>(m_replaceAllButton)})
         widget->setVisible(replace);
     m_find->setFocus();
 }
@@ -72,9 +73,8 @@ void FindReplaceDialog::replaceOne()
     if (m_memo->isReadOnly())
         return;
     if (m_memo->hasSelectedText()
-        && m_memo->selectedText().compare(m_find->text(), m_case->isChecked()
-                                                               ? Qt::CaseSensitive
-                                                               : Qt::CaseInsensitive)
+        && m_memo->selectedText().compare(m_find->text(), m_case->isChecked() ? Qt::CaseSensitive
+                                                                              : Qt::CaseInsensitive)
                == 0)
         m_memo->replaceSelectedText(m_replace->text());
     findNext();

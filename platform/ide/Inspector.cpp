@@ -1,8 +1,8 @@
 #include "Inspector.h"
 
 #include "InspectorDialogs.h"
+#include "InspectorPropertyCommand.h"
 #include "ObjectSnapshot.h"
-#include "PropertyChangeCommand.h"
 #include "PropertyEditor.h"
 #include "PropertyPath.h"
 #include "UnitRoutines.h"
@@ -10,10 +10,12 @@
 #include "platform/core/Component.h"
 #include "platform/core/PublishedProperties.h"
 #include "platform/ide/IDEEngine.h"
+#include "platform/widgets/Font.h"
 
 #include <QHeaderView>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -25,8 +27,8 @@ namespace {
 
 constexpr int RowRole = Qt::UserRole + 1;
 
-// A row's name as the inspector's accessors take it: the property path, a set element after a
-// dot ("Font.Style.fsBold"), or the event.
+// A row's name as the inspector's accessors take it: the property path, a set element after a dot
+// ("Font.Style.fsBold"), or the event.
 QString rowKey(const InspectorRow &row)
 {
     return row.kind == RowKind::SetElement ? row.path + u'.' + row.element : row.path;
@@ -53,7 +55,7 @@ TIDEInspector::TIDEInspector(QWidget *parent)
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
-    m_tree->header()->resizeSection(0, 130);
+    m_tree->header()->resizeSection(0, 150);
     m_tree->header()->setStretchLastSection(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setIndentation(12);
@@ -130,9 +132,10 @@ bool TIDEInspector::hasOwnDialog(const InspectorRow &row) const
     case RowKind::Colour:
     case RowKind::StringList:
     case RowKind::Collection: return true;
-    case RowKind::SubObject: return row.property.metaType().metaObject()
-                                    && QByteArray(row.property.metaType().metaObject()->className())
-                                           .endsWith("TFont");
+    case RowKind::SubObject: {
+        const QMetaObject *valueClass = row.property.metaType().metaObject();
+        return valueClass && valueClass->inherits(&TFont::staticMetaObject);
+    }
     default: return false;
     }
 }
@@ -140,26 +143,77 @@ bool TIDEInspector::hasOwnDialog(const InspectorRow &row) const
 void TIDEInspector::refresh()
 {
     m_refreshPending = false;
+    // Rows that were open, and the row being worked on, stay so where they still exist.
+    QStringList expanded;
+    QString current;
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if (const InspectorRow *row = rowOf(*it)) {
+            if ((*it)->isExpanded())
+                expanded << rowKey(*row);
+            if (*it == m_tree->currentItem())
+                current = rowKey(*row);
+        }
+    }
     m_tree->clear();
+    m_tree->setHeaderLabels(
+        {m_mode == imEvents ? QStringLiteral("Event") : QStringLiteral("Property"),
+         QStringLiteral("Value")});
     m_rows.clear();
     m_events.clear();
-    if (m_mode == imProperties)
-        buildPropertyRows();
-    else
-        buildEventRows();
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        QTreeWidgetItem *item = m_tree->topLevelItem(i);
-        if (const InspectorRow *row = rowOf(item)) {
-            const QObject *first = liveSelection().value(0);
+    collectRows(m_rows, m_events);
+    addItems(nullptr, m_rows, 0);
+    const QObject *first = liveSelection().value(0);
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        const InspectorRow *row = rowOf(*it);
+        if (!row)
+            continue;
+        if (!(*it)->parent()) {
             const QColor colour = first ? rowColor(first->metaObject(), row->name) : Qt::white;
-            item->setBackground(0, colour);
-            item->setBackground(1, colour);
+            (*it)->setBackground(0, colour);
+            (*it)->setBackground(1, colour);
         }
+        if (expanded.contains(rowKey(*row)))
+            (*it)->setExpanded(true);
+        if (rowKey(*row) == current)
+            m_tree->setCurrentItem(*it);
     }
     updateValues();
 }
 
-void TIDEInspector::buildPropertyRows()
+void TIDEInspector::refreshIfRowsChanged()
+{
+    m_refreshPending = false;
+    std::vector<InspectorRow> rows;
+    QList<PublishedEvent> events;
+    collectRows(rows, events);
+    std::function<void(const std::vector<InspectorRow> &, QStringList &)> keys;
+    keys = [&keys](const std::vector<InspectorRow> &list, QStringList &into) {
+        for (const InspectorRow &row : list) {
+            into << rowKey(row);
+            keys(row.children, into);
+        }
+    };
+    QStringList now;
+    QStringList before;
+    keys(rows, now);
+    keys(m_rows, before);
+    // Rebuilding would close an editor the user has just opened: only when rows came or went.
+    if (now == before)
+        updateValues();
+    else
+        refresh();
+}
+
+void TIDEInspector::collectRows(std::vector<InspectorRow> &rows,
+                                QList<PublishedEvent> &events) const
+{
+    if (m_mode == imProperties)
+        buildPropertyRows(rows);
+    else
+        buildEventRows(rows, events);
+}
+
+void TIDEInspector::buildPropertyRows(std::vector<InspectorRow> &rows) const
 {
     const QList<QObject *> objects = liveSelection();
     if (objects.isEmpty())
@@ -181,7 +235,8 @@ void TIDEInspector::buildPropertyRows()
                 break;
             }
         }
-        if (!common)
+        // Names are unique: several components cannot take one.
+        if (!common || (objects.size() > 1 && name == QLatin1String("Name")))
             continue;
         InspectorRow row;
         row.name = name;
@@ -191,13 +246,13 @@ void TIDEInspector::buildPropertyRows()
         // Sub-rows of several objects would mix their sub-objects; one object shows them.
         if (objects.size() == 1 || kind == RowKind::Set)
             addChildRows(first, row, 1);
-        m_rows.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    sortRows(m_rows);
-    addItems(nullptr, m_rows, 0);
+    sortRows(rows);
 }
 
-void TIDEInspector::buildEventRows()
+void TIDEInspector::buildEventRows(std::vector<InspectorRow> &rows,
+                                   QList<PublishedEvent> &events) const
 {
     const QList<QObject *> objects = liveSelection();
     if (objects.isEmpty())
@@ -219,10 +274,9 @@ void TIDEInspector::buildEventRows()
         row.name = event.name;
         row.path = event.name;
         row.kind = RowKind::Event;
-        m_rows.push_back(row);
-        m_events << event;
+        rows.push_back(row);
+        events << event;
     }
-    addItems(nullptr, m_rows, 0);
 }
 
 void TIDEInspector::addItems(QTreeWidgetItem *parent, std::vector<InspectorRow> &rows, int level)
@@ -235,7 +289,7 @@ void TIDEInspector::addItems(QTreeWidgetItem *parent, std::vector<InspectorRow> 
                               && row.kind != RowKind::Set;
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable
                        | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags));
-        if (!editable)
+        if (row.kind == RowKind::ReadOnly)
             item->setForeground(1, QColor(Qt::darkGray));
         addItems(item, row.children, level + 1);
     }
@@ -327,7 +381,17 @@ void TIDEInspector::updateValues()
             }
         }
         item->setText(1, text);
+        if (row->kind == RowKind::Colour)
+            item->setIcon(1, colourSwatch(text));
     }
+}
+
+void TIDEInspector::reportError(const QString &message) const
+{
+    if (OnError)
+        OnError(message);
+    else
+        qWarning("Inspector: %s", qPrintable(message));
 }
 
 void TIDEInspector::scheduleRefresh()
@@ -338,7 +402,7 @@ void TIDEInspector::scheduleRefresh()
     // Editors may still be on the rows being replaced; rebuild after they are done.
     QTimer::singleShot(0, this, [this] {
         if (m_refreshPending)
-            refresh();
+            refreshIfRowsChanged();
     });
 }
 
@@ -366,11 +430,56 @@ void TIDEInspector::pushCommand(QUndoCommand *command)
     undoStack()->push(command);
 }
 
+bool TIDEInspector::changeThroughDesigner(const InspectorRow &row, const QList<QObject *> &objects,
+                                          const QVariant &value)
+{
+    bool changed = false;
+    try {
+        if (row.kind == RowKind::SetElement) {
+            const int bit = row.property.enumerator().keyToValue(
+                row.element.toLatin1().constData());
+            undoStack()->beginMacro(propertyChangeText(row.path));
+            changed = true;
+            for (QObject *object : objects) {
+                const int current = readPropertyPath(object, row.path).toInt();
+                changed = OnChangeProperty({object}, row.path,
+                                           value.toBool() ? (current | bit) : (current & ~bit))
+                          && changed;
+            }
+            undoStack()->endMacro();
+        } else {
+            changed = OnChangeProperty(objects, row.path, value);
+        }
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
+    updateValues();
+    scheduleRefresh();
+    return changed;
+}
+
+void TIDEInspector::changeEvent(const QList<QObject *> &objects, const QString &event,
+                                const QString &routine)
+{
+    if (OnChangeProperty) {
+        try {
+            OnChangeProperty(objects, event, routine);
+        } catch (const std::exception &e) {
+            reportError(QString::fromUtf8(e.what()));
+        }
+        updateValues();
+        return;
+    }
+    pushCommand(new EventChangeCommand(objects, event, routine, changedCallback()));
+}
+
 bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
 {
     const QList<QObject *> objects = liveSelection();
     if (objects.isEmpty() || !value.isValid())
         return false;
+    if (OnChangeProperty)
+        return changeThroughDesigner(row, objects, value);
     // A set element changes one flag of each object's own set.
     if (row.kind == RowKind::SetElement) {
         const bool on = value.toBool();
@@ -378,8 +487,9 @@ bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
         auto *macro = new QUndoCommand(propertyChangeText(row.path));
         for (QObject *object : objects) {
             const int current = readPropertyPath(object, row.path).toInt();
-            new PropertyChangeCommand({object}, row.path, on ? (current | bit) : (current & ~bit),
-                                      changedCallback(), macro);
+            new InspectorPropertyCommand({object}, row.path,
+                                         on ? (current | bit) : (current & ~bit), changedCallback(),
+                                         macro);
         }
         pushCommand(macro);
         return true;
@@ -389,11 +499,14 @@ bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
         unchanged = unchanged && readPropertyPath(object, row.path) == value;
     if (unchanged)
         return true;
-    auto command = std::make_unique<PropertyChangeCommand>(objects, row.path, value,
-                                                           changedCallback());
+    auto command = std::make_unique<InspectorPropertyCommand>(objects, row.path, value,
+                                                              changedCallback());
     command->redo();
     if (!command->succeeded()) {
+        // What was written to the other components is put back.
         command->undo();
+        if (!command->error().isEmpty())
+            reportError(command->error());
         return false;
     }
     // Applied already: the stack's own first redo writes the same value again.
@@ -411,7 +524,10 @@ bool TIDEInspector::setValueText(const QString &name, const QString &text)
         const QString routine = text.trimmed();
         if (!routine.isEmpty() && !Component::isValidIdent(routine))
             return false;
-        pushCommand(new EventChangeCommand(liveSelection(), row->name, routine, changedCallback()));
+        // A name the unit does not declare yet gets its routine written, as a double-click.
+        if (!routine.isEmpty() && bindHandler(*row, routine))
+            return true;
+        changeEvent(liveSelection(), row->name, routine);
         return true;
     }
     if (row->kind == RowKind::Reference)
@@ -542,8 +658,8 @@ bool TIDEInspector::runOwnDialog(const InspectorRow &row)
             return false;
         undoStack()->beginMacro(propertyChangeText(row.path));
         for (auto it = chosen->cbegin(); it != chosen->cend(); ++it) {
-            auto *command = new PropertyChangeCommand(liveSelection(), row.path + u'.' + it.key(),
-                                                      it.value(), changedCallback());
+            auto *command = new InspectorPropertyCommand(
+                liveSelection(), row.path + u'.' + it.key(), it.value(), changedCallback());
             pushCommand(command);
         }
         undoStack()->endMacro();
@@ -570,10 +686,10 @@ QStringList TIDEInspector::fittingRoutines(const PublishedEvent &event) const
     TIDEProjectFile *unit = m_engine ? unitOfForm(*m_engine, rootOf(first)) : nullptr;
     if (!unit)
         return {};
-    const int wanted = parameterCount(event.parameters);
     QStringList names;
     for (const UnitRoutine &routine : unitRoutines(*unit)) {
-        if (!routine.isFunction && routine.parameterCount == wanted)
+        if (!routine.isFunction
+            && routineFitsEvent(event.parameters, headingParameters(routine.heading)))
             names << routine.name;
     }
     return names;
@@ -602,41 +718,42 @@ QString TIDEInspector::newHandlerName(const QString &event) const
 void TIDEInspector::activateEvent(const QString &event)
 {
     const InspectorRow *row = findRow(event);
+    if (!row || row->kind != RowKind::Event)
+        return;
+    const QString routine = valueText(event);
+    bindHandler(*row, routine.isEmpty() ? newHandlerName(event) : routine);
+}
+
+bool TIDEInspector::bindHandler(const InspectorRow &row, const QString &routine)
+{
     const QList<QObject *> objects = liveSelection();
-    if (!row || row->kind != RowKind::Event || objects.isEmpty() || !m_engine)
-        return;
-    TIDEProjectFile *unit = unitOfForm(*m_engine, rootOf(objects.first()));
-    if (!unit)
-        return;
-    QString routine = valueText(event);
-    const PublishedEvent *published = nullptr;
-    for (const PublishedEvent &e : m_events) {
-        if (e.name == row->name)
-            published = &e;
-    }
-    if (!published)
-        return;
+    TIDEProjectFile *unit = m_engine && !objects.isEmpty()
+                                ? unitOfForm(*m_engine, rootOf(objects.first()))
+                                : nullptr;
+    const auto published = std::find_if(m_events.cbegin(), m_events.cend(),
+                                        [&](const auto &e) { return e.name == row.name; });
+    if (!unit || published == m_events.cend())
+        return false;
     int line = 0;
     bool exists = false;
-    if (!routine.isEmpty()) {
-        for (const UnitRoutine &r : unitRoutines(*unit)) {
-            if (r.name.compare(routine, Qt::CaseInsensitive) == 0) {
-                exists = true;
-                line = r.line + (unit->Language == slPascal ? 2 : 1);
-            }
+    QString name = routine;
+    for (const UnitRoutine &r : unitRoutines(*unit)) {
+        if (r.name.compare(routine, Qt::CaseInsensitive) == 0) {
+            exists = true;
+            name = r.name; // as the unit spells it
+            line = r.line + (unit->Language == slPascal ? 2 : 1);
         }
-    } else {
-        routine = newHandlerName(event);
     }
     if (!exists) {
         unit->Script = insertHandlerStub(unit->Script, unit->Language, routine,
                                          published->parameters, &line);
         unit->Modified = true;
     }
-    if (eventHandlerOf(objects.first(), row->name) != routine || objects.size() > 1)
-        pushCommand(new EventChangeCommand(objects, row->name, routine, changedCallback()));
+    if (eventHandlerOf(objects.first(), row.name) != name || objects.size() > 1)
+        changeEvent(objects, row.name, name);
     if (OnShowRoutine)
-        OnShowRoutine(unit, routine, line);
+        OnShowRoutine(unit, name, line);
+    return true;
 }
 
 void TIDEInspector::onItemDoubleClicked(QTreeWidgetItem *item, int)

@@ -21,10 +21,10 @@ namespace quenvaris::platform {
 class TIDEEngine;
 class TIDEProjectFile;
 
-// The object inspector: the published properties (or the events) of the selected components,
-// one row each, with an editor per kind of value. With several components selected it shows
-// the properties they have in common, a value only where all agree, and an edit changes all.
-// Every edit is one command on the undo stack it is given.
+// The object inspector: the published properties (or the events) of the selected components, one
+// row each, with an editor per kind of value. With several components selected it shows the
+// properties they have in common, a value only where all agree, and an edit changes all. Every edit
+// is one command on the undo stack it is given.
 class TIDEInspector : public QWidget
 {
     Q_OBJECT
@@ -35,8 +35,8 @@ public:
     explicit TIDEInspector(QWidget *parent = nullptr);
     ~TIDEInspector() override;
 
-    // The project: its forms offer the choices of reference rows, and the active file's unit
-    // holds the event handlers.
+    // The project: its forms offer the choices of reference rows, and the active file's unit holds
+    // the event handlers.
     void setEngine(TIDEEngine *engine) { m_engine = engine; }
     TIDEEngine *engine() const { return m_engine; }
     // Where edits go; without one the inspector keeps a stack of its own.
@@ -56,6 +56,14 @@ public:
     // After every change the inspector applied, undid or redid (the designer marks the form
     // modified).
     std::function<void()> OnModified;
+    // Where property and event changes go instead of the inspector's own commands, when a form
+    // designer records them as its own steps; the path as the inspector names rows ("Font.Style",
+    // "OnClick"), references as QObject *. Answers whether the change was made.
+    using ChangeProperty = std::function<bool(const QList<QObject *> &objects, const QString &path,
+                                              const QVariant &value)>;
+    ChangeProperty OnChangeProperty;
+    // A value that the component refused (a name already taken); by default a warning.
+    std::function<void(const QString &message)> OnError;
     // A handler routine to show in the script editor: the unit and the routine's body line.
     std::function<void(TIDEProjectFile *unit, const QString &routine, int line)> OnShowRoutine;
 
@@ -67,15 +75,15 @@ public:
     QColor rowBackground(const QString &name) const;
     bool hasDialogButton(const QString &name) const;
 
-    // What the editors do: the value as typed or chosen in the row's editor; false (and no
-    // undo step) when it does not fit the row.
+    // What the editors do: the value as typed or chosen in the row's editor; false (and no undo
+    // step) when it does not fit the row.
     bool setValueText(const QString &name, const QString &text);
     bool setReference(const QString &name, const QString &choiceText);
     QStringList choices(const QString &name) const;
     // The row's "..." button; true when the dialog changed something.
     bool openDialog(const QString &name);
-    // A double-click on an event row: binds a new handler named after the component and the
-    // event, writing its empty routine into the unit, or shows the bound one.
+    // A double-click on an event row: binds a new handler named after the component and the event,
+    // writing its empty routine into the unit, or shows the bound one.
     void activateEvent(const QString &event);
 
 protected:
@@ -96,17 +104,26 @@ private:
     const InspectorRow *rowOf(const QTreeWidgetItem *item) const;
     const InspectorRow *findRow(const QString &name) const;
     QList<QObject *> liveSelection() const;
-    void buildPropertyRows();
-    void buildEventRows();
+    void collectRows(std::vector<InspectorRow> &rows, QList<PublishedEvent> &events) const;
+    void buildPropertyRows(std::vector<InspectorRow> &rows) const;
+    void buildEventRows(std::vector<InspectorRow> &rows, QList<PublishedEvent> &events) const;
+    void refreshIfRowsChanged();
     void addItems(QTreeWidgetItem *parent, std::vector<InspectorRow> &rows, int level);
     bool applyValue(const InspectorRow &row, const QVariant &value);
+    bool changeThroughDesigner(const InspectorRow &row, const QList<QObject *> &objects,
+                               const QVariant &value);
+    void changeEvent(const QList<QObject *> &objects, const QString &event, const QString &routine);
     void pushCommand(QUndoCommand *command);
     std::function<void()> changedCallback();
     bool runRegisteredEditor(const QMetaObject *editorClass, const InspectorRow &row);
     bool runOwnDialog(const InspectorRow &row);
     QStringList fittingRoutines(const PublishedEvent &event) const;
     QString newHandlerName(const QString &event) const;
+    // Binds the event row to the routine, writing the routine into the unit when it lacks it, and
+    // shows it; false when the selection has no unit to hold handlers.
+    bool bindHandler(const InspectorRow &row, const QString &routine);
     void scheduleRefresh();
+    void reportError(const QString &message) const;
     void onItemDoubleClicked(QTreeWidgetItem *item, int column);
 
     QTreeWidget *m_tree;

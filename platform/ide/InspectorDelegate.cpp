@@ -1,8 +1,6 @@
 #include "Inspector.h"
 #include "InspectorDialogs.h"
 
-#include "platform/widgets/Color.h"
-
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -13,22 +11,8 @@
 
 namespace quenvaris::platform {
 
-namespace {
-
-QIcon swatch(const QString &colourName)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(toQColor(identToColor(colourName).value_or(0)));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, 11, 11);
-    return QIcon(pixmap);
-}
-
-} // namespace
-
-// Puts an editor on a value cell: a choice list, a line to type in, and a "..." button where
-// the row has a dialog.
+// Puts an editor on a value cell: a choice list, a line to type in, and a "..." button where the
+// row has a dialog.
 class InspectorDelegate : public QStyledItemDelegate
 {
 public:
@@ -47,7 +31,7 @@ public:
         if (!row)
             return nullptr;
         const QString key = row->kind == RowKind::SetElement ? row->path + u'.' + row->element
-                                                              : row->path;
+                                                             : row->path;
         auto *frame = new QWidget(parent);
         frame->setAutoFillBackground(true);
         auto *layout = new QHBoxLayout(frame);
@@ -68,25 +52,31 @@ public:
                 combo->addItem(QString());
             for (const QString &choice : m_inspector->choices(key)) {
                 if (row->kind == RowKind::Colour)
-                    combo->addItem(swatch(choice), choice);
+                    combo->addItem(colourSwatch(choice), choice);
                 else
                     combo->addItem(choice);
             }
-            if (!typed) {
-                QObject::connect(combo, &QComboBox::activated, frame, [this, frame] {
-                    const_cast<InspectorDelegate *>(this)->commitData(frame);
-                });
-            }
+            // A choice from the list, or Enter in a typed one, takes effect at once.
+            QObject::connect(combo, &QComboBox::activated, frame, [this, frame] {
+                emit const_cast<InspectorDelegate *>(this)->commitData(frame);
+            });
             main = combo;
             break;
         }
         case RowKind::Integer:
         case RowKind::Float:
-        case RowKind::Text:
-            main = new QLineEdit(frame);
+        case RowKind::Text: {
+            // Enter reaches the line, not the frame the view watches: commit from here.
+            auto *line = new QLineEdit(frame);
+            QObject::connect(line, &QLineEdit::returnPressed, frame, [this, frame] {
+                auto *self = const_cast<InspectorDelegate *>(this);
+                emit self->commitData(frame);
+                emit self->closeEditor(frame);
+            });
+            main = line;
             break;
-        default:
-            break;
+        }
+        default: break;
         }
         if (main) {
             main->setObjectName(QStringLiteral("main"));
@@ -121,7 +111,8 @@ public:
         }
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
+    void setModelData(QWidget *editor, QAbstractItemModel *,
+                      const QModelIndex &index) const override
     {
         QTreeWidgetItem *item = m_inspector->m_tree->itemFromIndex(index);
         const InspectorRow *row = m_inspector->rowOf(item);
@@ -137,13 +128,33 @@ public:
         if (text == index.data(Qt::DisplayRole).toString())
             return;
         const QString key = row->kind == RowKind::SetElement ? row->path + u'.' + row->element
-                                                              : row->path;
+                                                             : row->path;
         try {
             if (!m_inspector->setValueText(key, text))
                 m_inspector->updateValues();
         } catch (const std::exception &e) {
             qWarning("Inspector: %s", e.what());
         }
+    }
+
+    // Light grid lines between rows and between the name and the value, as inspectors draw.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(0xE0, 0xE0, 0xE0));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        if (index.column() == 0)
+            painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height() + 4, 20));
+        return size;
     }
 
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,

@@ -9,11 +9,31 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quenvaris::platform {
+
+QIcon colourSwatch(const QString &colourText)
+{
+    std::optional<TColor> colour = identToColor(colourText);
+    bool ok = false;
+    if (!colour && colourText.startsWith(u'$')) {
+        const quint32 value = colourText.mid(1).toUInt(&ok, 16);
+        if (ok)
+            colour = TColor(value);
+    }
+    if (!colour)
+        return QIcon();
+    QPixmap pixmap(12, 12);
+    pixmap.fill(toQColor(*colour));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, 11, 11);
+    return QIcon(pixmap);
+}
 
 std::optional<QString> askColour(QWidget *parent, int colour)
 {

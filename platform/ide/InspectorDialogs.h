@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -14,8 +15,11 @@ namespace quenvaris::platform {
 
 class TIDEInspector;
 
-// The inspector's own dialogs for rows that no registered editor serves. Each answers none
-// when the user cancels.
+// A small square of the colour a colour row shows ("clRed", "$00FF8000"); none for other text.
+QIcon colourSwatch(const QString &colourText);
+
+// The inspector's own dialogs for rows that no registered editor serves. Each answers none when the
+// user cancels.
 std::optional<QString> askColour(QWidget *parent, int colour);
 std::optional<QStringList> askStrings(QWidget *parent, const QString &title,
                                       const QStringList &lines);

@@ -11,6 +11,7 @@
 #include <QMetaEnum>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -81,9 +82,8 @@ RowKind rowKindOf(const QObject *object, const QMetaProperty &property)
     switch (type.id()) {
     case QMetaType::Bool: return RowKind::Boolean;
     case QMetaType::Int:
-        return isColourProperty(property.enclosingMetaObject(), property.name())
-                   ? RowKind::Colour
-                   : RowKind::Integer;
+        return isColourProperty(property.enclosingMetaObject(), property.name()) ? RowKind::Colour
+                                                                                 : RowKind::Integer;
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
@@ -119,8 +119,8 @@ void addChildRows(QObject *root, InspectorRow &row, int depth)
     QObject *value = nullptr;
     if (row.kind == RowKind::CollectionItem) {
         const auto target = resolvePropertyPath(root, row.path.section(u'[', 0, -2));
-        auto *collection = target ? qobject_cast<TCollection *>(qvariant_cast<QObject *>(
-                                        target->property.read(target->object)))
+        auto *collection = target ? qobject_cast<TCollection *>(
+                               qvariant_cast<QObject *>(target->property.read(target->object)))
                                   : nullptr;
         const int index = row.path.section(u'[', -1).chopped(1).toInt();
         value = collection && index < collection->count() ? collection->item(index) : nullptr;
@@ -212,6 +212,17 @@ QVariant rowValueFromText(QObject *object, const InspectorRow &row, const QStrin
     case RowKind::Integer: {
         bool ok = false;
         const qlonglong number = text.toLongLong(&ok);
+        if (!ok)
+            return {};
+        // A number the property's type cannot hold is refused, not cut down.
+        switch (row.property.metaType().id()) {
+        case QMetaType::Int: ok = number >= INT_MIN && number <= INT_MAX; break;
+        case QMetaType::UInt: ok = number >= 0 && number <= qlonglong(UINT_MAX); break;
+        case QMetaType::Short: ok = number >= SHRT_MIN && number <= SHRT_MAX; break;
+        case QMetaType::UShort: ok = number >= 0 && number <= USHRT_MAX; break;
+        case QMetaType::ULongLong: ok = number >= 0; break;
+        default: break;
+        }
         return ok ? QVariant(number) : QVariant();
     }
     case RowKind::Float: {
@@ -241,7 +252,7 @@ QVariant rowValueFromText(QObject *object, const InspectorRow &row, const QStrin
         for (const QString &name : inner.split(u',', Qt::SkipEmptyParts)) {
             bool ok = false;
             value |= row.property.enumerator().keyToValue(name.trimmed().toLatin1().constData(),
-                                                         &ok);
+                                                          &ok);
             if (!ok)
                 return {};
         }
@@ -265,10 +276,11 @@ QVariant rowValueFromText(QObject *object, const InspectorRow &row, const QStrin
 QStringList namedColours()
 {
     QStringList names;
-    const TColor standard[] = {colors::clBlack, colors::clMaroon, colors::clGreen, colors::clOlive,
-                               colors::clNavy,  colors::clPurple, colors::clTeal,  colors::clGray,
-                               colors::clSilver, colors::clRed,   colors::clLime,  colors::clYellow,
-                               colors::clBlue,  colors::clFuchsia, colors::clAqua, colors::clWhite};
+    const TColor standard[] = {
+        colors::clBlack,  colors::clMaroon,  colors::clGreen, colors::clOlive,
+        colors::clNavy,   colors::clPurple,  colors::clTeal,  colors::clGray,
+        colors::clSilver, colors::clRed,     colors::clLime,  colors::clYellow,
+        colors::clBlue,   colors::clFuchsia, colors::clAqua,  colors::clWhite};
     for (TColor colour : standard)
         names << colorToIdent(colour).value_or(QString());
     for (int i = 0; i <= 24; ++i) {

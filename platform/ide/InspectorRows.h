@@ -35,19 +35,19 @@ enum class RowKind {
 
 struct InspectorRow
 {
-    QString name;      // as shown
-    QString path;      // from the inspected object: "Font.Style", "OPCGroups[1].Name"
+    QString name; // as shown
+    QString path; // from the inspected object: "Font.Style", "OPCGroups[1].Name"
     RowKind kind = RowKind::ReadOnly;
-    QMetaProperty property;  // the property the path ends in (none for collection items)
-    QString element;         // a set row's flag name
+    QMetaProperty property; // the property the path ends in (none for collection items)
+    QString element;        // a set row's flag name
     std::vector<InspectorRow> children;
 };
 
 // The kind of row for a published property of the object.
 RowKind rowKindOf(const QObject *object, const QMetaProperty &property);
 
-// Rows for the published properties of a sub-object, a set or a collection under `row`,
-// to a limited depth.
+// Rows for the published properties of a sub-object, a set or a collection under `row`, to a
+// limited depth.
 void addChildRows(QObject *root, InspectorRow &row, int depth);
 
 // Properties are listed by name, as the inspector shows them.
@@ -56,15 +56,15 @@ void sortRows(std::vector<InspectorRow> &rows);
 // The row's value as text for one object ("True", "clBtnFace", "[fsBold]", "(TFont)").
 QString rowValueText(QObject *object, const InspectorRow &row);
 
-// The value to write for a text the user typed or chose, or an invalid QVariant when the text
-// does not fit the row (an unknown colour name, a number that is none).
+// The value to write for a text the user typed or chose, or an invalid QVariant when the text does
+// not fit the row (an unknown colour name, a number that is none).
 QVariant rowValueFromText(QObject *object, const InspectorRow &row, const QString &text);
 
 // The named colours, the standard ones first, then the desktop's, then clNone and clDefault.
 QStringList namedColours();
 
-// The components of the project's forms that a reference property of the object may name,
-// as the row shows them: a bare name on the object's own form, "Form2.Name" on another.
+// The components of the project's forms that a reference property of the object may name, as the
+// row shows them: a bare name on the object's own form, "Form2.Name" on another.
 struct ReferenceChoice
 {
     QString text;

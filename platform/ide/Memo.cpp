@@ -21,6 +21,7 @@ using script::InsightEntry;
 namespace {
 
 constexpr int ErrorMarker = 1;
+constexpr int ErrorArrow = 2;
 constexpr int CompletionList = 1;
 
 QFont editorFont()
@@ -54,6 +55,16 @@ TIDEMemo::TIDEMemo(QWidget *parent)
     SendScintilla(SCI_AUTOCSETIGNORECASE, 1);
     m_errorMarker = markerDefine(Background, ErrorMarker);
     setMarkerBackgroundColor(QColor(0xFF, 0xC0, 0xC0), m_errorMarker);
+    m_errorArrow = markerDefine(RightArrow, ErrorArrow);
+    setMarkerBackgroundColor(QColor(0xD0, 0x20, 0x20), m_errorArrow);
+    setMarkerForegroundColor(QColor(0x80, 0x00, 0x00), m_errorArrow);
+    setMarginType(1, SymbolMargin);
+    setMarginWidth(1, 14);
+    setMarginMarkerMask(1, 1 << m_errorArrow);
+    setMarginMarkerMask(0, 0);
+    setFoldMarginColors(QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0));
+    // The caret line lets a marked error line show through.
+    SendScintilla(SCI_SETCARETLINEBACKALPHA, 96);
     setEolMode(EolWindows);
     applyStyle();
     connect(this, &QsciScintilla::textChanged, this, &TIDEMemo::onTextChanged);
@@ -108,7 +119,8 @@ void TIDEMemo::showFile(TIDEProjectFile *file)
     if (file)
         setLanguage(file->Language);
     setText(file ? file->Script : QString());
-    setEolMode(!file || file->Script.contains(QLatin1String("\r\n")) || !file->Script.contains(u'\n')
+    setEolMode(!file || file->Script.contains(QLatin1String("\r\n"))
+                       || !file->Script.contains(u'\n')
                    ? EolWindows
                    : EolUnix);
     m_loading = false;
@@ -116,9 +128,16 @@ void TIDEMemo::showFile(TIDEProjectFile *file)
     setModified(false);
 }
 
+TIDEProjectFile *TIDEMemo::file() const
+{
+    if (m_file && m_engine && m_engine->Files().indexOf(m_file) < 0)
+        return nullptr;
+    return m_file;
+}
+
 void TIDEMemo::reloadFile()
 {
-    if (!m_file || text() == m_file->Script)
+    if (!file() || text() == m_file->Script)
         return;
     int line = 0;
     int index = 0;
@@ -137,7 +156,7 @@ void TIDEMemo::onTextChanged()
 {
     if (m_loading || !m_file)
         return;
-    if (m_engine && m_engine->Files().indexOf(m_file) < 0) {
+    if (!file()) {
         m_file = nullptr;
         return;
     }
@@ -157,12 +176,14 @@ void TIDEMemo::markErrorLine(int line)
     if (line < 1 || line > lines())
         return;
     m_errorHandle = markerAdd(line - 1, m_errorMarker);
+    markerAdd(line - 1, m_errorArrow);
     gotoLine(line);
 }
 
 void TIDEMemo::clearErrorLine()
 {
     markerDeleteAll(m_errorMarker);
+    markerDeleteAll(m_errorArrow);
     m_errorHandle = -1;
 }
 

@@ -18,11 +18,11 @@ class TIDEEngine;
 class TIDEProjectFile;
 class FindReplaceDialog;
 
-// The script editor: shows one unit's text with the highlighting of its dialect, line numbers
-// and folding; keeps the unit's text and modified flag in step with what is typed; is
-// read-only while script code runs; marks the line of a script error; and offers code
-// completion (members after a dot, names in scope on Ctrl+Space) and parameter hints after
-// "(" from the code-insight source it is given.
+// The script editor: shows one unit's text with the highlighting of its dialect, line numbers and
+// folding; keeps the unit's text and modified flag in step with what is typed; is read-only while
+// script code runs; marks the line of a script error; and offers code completion (members after a
+// dot, names in scope on Ctrl+Space) and parameter hints after "(" from the code-insight source it
+// is given.
 class TIDEMemo : public QsciScintilla
 {
     Q_OBJECT
@@ -34,7 +34,8 @@ public:
     void setEngine(TIDEEngine *engine) { m_engine = engine; }
     // The unit shown; none empties the editor. The memo does not own it.
     void showFile(TIDEProjectFile *file);
-    TIDEProjectFile *file() const { return m_file; }
+    // None once the unit has left the project.
+    TIDEProjectFile *file() const;
     // Re-reads the unit's text (after something else changed it), keeping the view.
     void reloadFile();
     void setLanguage(TScriptLanguage language);
@@ -92,6 +93,7 @@ private:
     QString m_lastHint;
     QPointer<FindReplaceDialog> m_findDialog;
     int m_errorMarker = -1;
+    int m_errorArrow = -1;
     int m_errorHandle = -1;
     bool m_running = false;
     bool m_loading = false;

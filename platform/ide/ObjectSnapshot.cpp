@@ -13,8 +13,8 @@ namespace {
 constexpr int MaxSnapshotDepth = 16;
 const QString ItemsKey = QStringLiteral("\x01items");
 
-// A sub-object belongs to the object (a font, a collection, a sub-component); any other
-// object value is a reference to a component elsewhere.
+// A sub-object belongs to the object (a font, a collection, a sub-component); any other object
+// value is a reference to a component elsewhere.
 bool isOwnedValue(const QObject *value)
 {
     if (!value)
@@ -103,16 +103,30 @@ ObjectStateCommand::ObjectStateCommand(QObject *object, QVariantMap before, QVar
     , m_changed(std::move(changed))
 {}
 
+namespace {
+
+void restoreGuarded(QObject *object, const QVariantMap &snapshot)
+{
+    try {
+        restoreSnapshot(object, snapshot);
+    } catch (const std::exception &e) {
+        qWarning("Cannot restore %s: %s", object ? object->metaObject()->className() : "",
+                 e.what());
+    }
+}
+
+} // namespace
+
 void ObjectStateCommand::redo()
 {
-    restoreSnapshot(m_object, m_after);
+    restoreGuarded(m_object, m_after);
     if (m_changed)
         m_changed();
 }
 
 void ObjectStateCommand::undo()
 {
-    restoreSnapshot(m_object, m_before);
+    restoreGuarded(m_object, m_before);
     if (m_changed)
         m_changed();
 }

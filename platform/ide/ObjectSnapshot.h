@@ -8,14 +8,14 @@
 
 namespace quenvaris::platform {
 
-// The published values of an object, its sub-objects and the items of its collections, so that
-// an object that a dialog edited in place can be put back. References to other components are
-// kept as references.
+// The published values of an object, its sub-objects and the items of its collections, so that an
+// object that a dialog edited in place can be put back. References to other components are kept as
+// references.
 QVariantMap takeSnapshot(const QObject *object);
 void restoreSnapshot(QObject *object, const QVariantMap &snapshot);
 
-// One undo step for an object that was changed in place: redo applies the state after the
-// change, undo the state before it. The first redo finds the object changed already.
+// One undo step for an object that was changed in place: redo applies the state after the change,
+// undo the state before it. The first redo finds the object changed already.
 class ObjectStateCommand : public QUndoCommand
 {
 public:

@@ -46,6 +46,25 @@ void setSaveEventsEntry(TScriptForm *form, const QString &event, const QString &
         form->setSaveEvents(lines << event + u'=' + routine);
 }
 
+// Whether the "begin" on that line opens a routine's body: going back over declarations, a
+// routine heading comes before the end of anything else.
+bool beginsRoutineBody(const QStringList &lines, qsizetype beginLine)
+{
+    static const QRegularExpression heading(
+        QStringLiteral("^(procedure|function|constructor|destructor)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression blockEnd(QStringLiteral("^(end|uses|implementation)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (qsizetype i = beginLine - 1; i >= 0; --i) {
+        const QString line = lines.at(i).trimmed();
+        if (heading.match(line).hasMatch())
+            return true;
+        if (blockEnd.match(line).hasMatch())
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void registerPublishedEvents(const QMetaObject *meta, const QList<PublishedEvent> &events)
@@ -128,18 +147,58 @@ void EventChangeCommand::undo()
         m_changed();
 }
 
+QList<ParameterShape> parameterShapes(const QString &parameters)
+{
+    QList<ParameterShape> shapes;
+    for (const QString &group : parameters.split(u';', Qt::SkipEmptyParts)) {
+        // Pascal: "var A, B: Integer"; Basic: "BYREF A AS Integer, B".
+        const qsizetype colon = group.indexOf(u':');
+        const QString type = colon >= 0 ? group.mid(colon + 1).trimmed() : QString();
+        QString names = colon >= 0 ? group.left(colon) : group;
+        bool groupByRef = false;
+        for (const QLatin1String mode :
+             {QLatin1String("var "), QLatin1String("out "), QLatin1String("const ")}) {
+            if (names.trimmed().startsWith(mode, Qt::CaseInsensitive)) {
+                groupByRef = mode != QLatin1String("const ");
+                names = names.trimmed().mid(mode.size());
+            }
+        }
+        for (QString name : names.split(u',', Qt::SkipEmptyParts)) {
+            name = name.trimmed();
+            if (name.isEmpty())
+                continue;
+            ParameterShape shape{groupByRef, type};
+            if (name.startsWith(QLatin1String("BYREF "), Qt::CaseInsensitive))
+                shape.byReference = true;
+            const qsizetype as = name.indexOf(QLatin1String(" AS "), 0, Qt::CaseInsensitive);
+            if (as >= 0)
+                shape.type = name.mid(as + 4).trimmed();
+            shapes << shape;
+        }
+    }
+    return shapes;
+}
+
 int parameterCount(const QString &parameters)
 {
-    const QString text = parameters.trimmed();
-    if (text.isEmpty())
-        return 0;
-    int count = 0;
-    for (const QString &group : text.split(u';')) {
-        const QString names = group.section(u':', 0, 0);
-        count += int(names.split(u',', Qt::SkipEmptyParts).size());
+    return int(parameterShapes(parameters).size());
+}
+
+bool routineFitsEvent(const QString &eventParameters, const QString &routineParameters)
+{
+    const QList<ParameterShape> wanted = parameterShapes(eventParameters);
+    const QList<ParameterShape> given = parameterShapes(routineParameters);
+    if (wanted.size() != given.size())
+        return false;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (wanted.at(i).byReference != given.at(i).byReference)
+            return false;
+        // An untyped parameter (Basic) takes any value.
+        if (!wanted.at(i).type.isEmpty() && !given.at(i).type.isEmpty()
+            && wanted.at(i).type.compare(given.at(i).type, Qt::CaseInsensitive) != 0)
+            return false;
     }
-    // Basic writes "A AS Integer, B": the commas alone separate parameters.
-    return count;
+    return true;
 }
 
 QString headingParameters(const QString &heading)
@@ -162,8 +221,8 @@ QString handlerStub(TScriptLanguage language, const QString &routine, const QStr
     for (const QString &group : parameters.split(u';', Qt::SkipEmptyParts)) {
         QString declared = group.section(u':', 0, 0).trimmed();
         bool byRef = false;
-        for (const QLatin1String mode : {QLatin1String("var "), QLatin1String("out "),
-                                         QLatin1String("const ")}) {
+        for (const QLatin1String mode :
+             {QLatin1String("var "), QLatin1String("out "), QLatin1String("const ")}) {
             if (declared.startsWith(mode, Qt::CaseInsensitive)) {
                 byRef = mode != QLatin1String("const ");
                 declared = declared.mid(mode.size()).trimmed();
@@ -176,22 +235,25 @@ QString handlerStub(TScriptLanguage language, const QString &routine, const QStr
            + lineEnd + QStringLiteral("END SUB") + lineEnd;
 }
 
-QString insertHandlerStub(const QString &unitText, TScriptLanguage language,
-                          const QString &routine, const QString &parameters, int *line)
+QString insertHandlerStub(const QString &unitText, TScriptLanguage language, const QString &routine,
+                          const QString &parameters, int *line)
 {
     const QString lineEnd = unitText.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
-                                                                      : QStringLiteral("\n");
+                                                                     : QStringLiteral("\n");
     const QString stub = handlerStub(language, routine, parameters, lineEnd) + lineEnd;
     QStringList lines = unitText.split(lineEnd);
     qsizetype at = -1;
     if (language == slPascal) {
-        // The main block is the last "begin" written at the start of a line.
+        // The main block is the last "begin" written at the start of a line, unless that
+        // begin is a routine's own (a unit without main block).
         static const QRegularExpression mainBegin(QStringLiteral("^begin\\b"),
                                                   QRegularExpression::CaseInsensitiveOption);
         for (qsizetype i = lines.size() - 1; i >= 0 && at < 0; --i) {
             if (mainBegin.match(lines.at(i)).hasMatch())
                 at = i;
         }
+        if (at >= 0 && beginsRoutineBody(lines, at))
+            at = -1;
     }
     QString text;
     int stubLine = 0;

@@ -21,14 +21,14 @@ QList<InsightEntry> routinesIn(const QString &text, TScriptLanguage language)
     const script::HostBridge host;
     const auto dialect = language == slBasic ? script::ast::Dialect::Basic
                                              : script::ast::Dialect::Pascal;
-    const script::CodeInsight insight(host, [&](const QString &name, QString *unitText,
-                                                script::ast::Dialect *unitDialect) {
-        if (name.compare(QLatin1String("Unit"), Qt::CaseInsensitive) != 0)
-            return false;
-        *unitText = text;
-        *unitDialect = dialect;
-        return true;
-    });
+    const script::CodeInsight insight(
+        host, [&](const QString &name, QString *unitText, script::ast::Dialect *unitDialect) {
+            if (name.compare(QLatin1String("Unit"), Qt::CaseInsensitive) != 0)
+                return false;
+            *unitText = text;
+            *unitDialect = dialect;
+            return true;
+        });
     QList<InsightEntry> routines;
     for (const InsightEntry &entry : insight.namesInScope(QStringLiteral("Unit"), 1, 1)) {
         if (entry.kind == InsightEntry::Kind::Routine)
@@ -39,9 +39,10 @@ QList<InsightEntry> routinesIn(const QString &text, TScriptLanguage language)
 
 int headingLine(const QString &text, const QString &name)
 {
-    const QRegularExpression heading(
-        QStringLiteral("^\\s*(procedure|function|sub)\\s+%1\\b").arg(QRegularExpression::escape(name)),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    const QRegularExpression heading(QStringLiteral("^\\s*(procedure|function|sub)\\s+%1\\b")
+                                         .arg(QRegularExpression::escape(name)),
+                                     QRegularExpression::CaseInsensitiveOption
+                                         | QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = heading.match(text);
     return match.hasMatch() ? int(text.left(match.capturedStart()).count(u'\n')) + 1 : 0;
 }

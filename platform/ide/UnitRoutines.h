@@ -14,14 +14,15 @@ class TIDEProjectFile;
 struct UnitRoutine
 {
     QString name;
-    QString heading;        // as code insight writes it: "procedure Button1Click(Sender: TObject)"
+    QString heading; // as code insight writes it: "procedure Button1Click(Sender:
+                     // TObject)"
     int parameterCount = 0;
     bool isFunction = false;
-    int line = 0;           // 1-based line of the heading, 0 when not found
+    int line = 0; // 1-based line of the heading, 0 when not found
 };
 
-// The routines of the unit's text, in order; a unit with a syntax error gives those read
-// before the error.
+// The routines of the unit's text, in order; a unit with a syntax error gives those read before the
+// error.
 QList<UnitRoutine> unitRoutines(const TIDEProjectFile &unit);
 
 // The project file whose design form is `form`, or none.

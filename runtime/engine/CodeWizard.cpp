@@ -2,7 +2,6 @@
 
 #include "runtime/engine/Memo.h"
 
-
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -25,8 +24,8 @@ QString textOf(const InsightEntry &entry)
     default: break;
     }
     const QString kind = platform::script::insightKindName(entry.kind);
-    return kind + u' ' + entry.name + (entry.type.isEmpty() ? QString() : QStringLiteral(": ")
-                                                                             + entry.type);
+    return kind + u' ' + entry.name
+           + (entry.type.isEmpty() ? QString() : QStringLiteral(": ") + entry.type);
 }
 
 } // namespace
@@ -44,6 +43,7 @@ TCodeWizardForm::TCodeWizardForm(TMemo *memo)
     m_listBox->setObjectName(QStringLiteral("ListBox1"));
     m_listBox->setGeometry(40, 32, 305, 185);
     m_listBox->setUniformItemSizes(true);
+    m_listBox->setStyleSheet(QStringLiteral("QListWidget::item { height: 13px; }"));
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

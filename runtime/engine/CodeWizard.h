@@ -8,8 +8,8 @@ namespace quenvaris::runtime {
 
 class TMemo;
 
-// A small window that lists what code completion offers at the start of the memo's active
-// unit, one line per entry. Each window keeps the list of the moment it was first shown.
+// A small window that lists what code completion offers at the start of the memo's active unit, one
+// line per entry. Each window keeps the list of the moment it was first shown.
 class TCodeWizardForm : public QWidget
 {
     Q_OBJECT

@@ -20,13 +20,15 @@ namespace {
 
 using platform::PublishedEvent;
 
-// The handler parameters of the events, as the platform's controls declare them; an event
-// not listed takes the Sender alone.
+// The handler parameters of the events, as the platform's controls declare them; an event not
+// listed takes the Sender alone.
 QString parametersOf(const QString &event)
 {
     static const QHash<QString, QString> parameters{
-        {"OnMouseDown", "Sender: TObject; Button: TMouseButton; Shift: TShiftState; X, Y: Integer"},
-        {"OnMouseUp", "Sender: TObject; Button: TMouseButton; Shift: TShiftState; X, Y: Integer"},
+        {"OnMouseDown", "Sender: TObject; Button: TMouseButton; Shift: "
+                        "TShiftState; X, Y: Integer"},
+        {"OnMouseUp", "Sender: TObject; Button: TMouseButton; Shift: "
+                      "TShiftState; X, Y: Integer"},
         {"OnMouseMove", "Sender: TObject; Shift: TShiftState; X, Y: Integer"},
         {"OnMouseActivate", "Sender: TObject; Button: TMouseButton; Shift: TShiftState; "
                             "X, Y: Integer; HitTest: Integer; var MouseActivate: TMouseActivate"},
@@ -42,12 +44,14 @@ QString parametersOf(const QString &event)
         {"OnStartDrag", "Sender: TObject; var DragObject: TDragObject"},
         {"OnStartDock", "Sender: TObject; var DragObject: TDragDockObject"},
         {"OnContextPopup", "Sender: TObject; MousePos: TPoint; var Handled: Boolean"},
-        {"OnGesture", "Sender: TObject; const EventInfo: TGestureEventInfo; var Handled: Boolean"},
+        {"OnGesture", "Sender: TObject; const EventInfo: TGestureEventInfo; var "
+                      "Handled: Boolean"},
         {"OnAlignInsertBefore", "Sender: TWinControl; C1, C2: TControl"},
         {"OnAlignPosition", "Sender: TWinControl; Control: TControl; "
                             "var NewLeft, NewTop, NewWidth, NewHeight: Integer; "
                             "var AlignRect: TRect; AlignInfo: TAlignInfo"},
-        {"OnCanResize", "Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean"},
+        {"OnCanResize", "Sender: TObject; var NewWidth, NewHeight: Integer; var "
+                        "Resize: Boolean"},
         {"OnConstrainedResize", "Sender: TObject; var MinWidth, MinHeight, MaxWidth, "
                                 "MaxHeight: Integer"},
         {"OnDockDrop", "Sender: TObject; Source: TDragDockObject; X, Y: Integer"},
@@ -79,34 +83,35 @@ void registerEventTable()
              "OnMouseMove", "OnMouseUp", "OnPaint", "OnResize", "OnShow"});
     declare(&TMyLabel::staticMetaObject,
             {"OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDock",
-             "OnEndDrag", "OnGesture", "OnMouseActivate", "OnMouseDown", "OnMouseMove",
-             "OnMouseUp", "OnMouseEnter", "OnMouseLeave", "OnStartDock", "OnStartDrag"});
+             "OnEndDrag", "OnGesture", "OnMouseActivate", "OnMouseDown", "OnMouseMove", "OnMouseUp",
+             "OnMouseEnter", "OnMouseLeave", "OnStartDock", "OnStartDrag"});
     declare(&TMyPanel::staticMetaObject,
             {"OnAlignInsertBefore", "OnAlignPosition", "OnCanResize", "OnClick",
-             "OnConstrainedResize", "OnContextPopup", "OnDockDrop", "OnDockOver", "OnDblClick",
-             "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnEnter", "OnExit",
-             "OnGesture", "OnGetSiteInfo", "OnMouseActivate", "OnMouseDown", "OnMouseEnter",
-             "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnResize", "OnStartDock",
-             "OnStartDrag", "OnUnDock"});
+             "OnConstrainedResize", "OnContextPopup",  "OnDockDrop",  "OnDockOver",
+             "OnDblClick",          "OnDragDrop",      "OnDragOver",  "OnEndDock",
+             "OnEndDrag",           "OnEnter",         "OnExit",      "OnGesture",
+             "OnGetSiteInfo",       "OnMouseActivate", "OnMouseDown", "OnMouseEnter",
+             "OnMouseLeave",        "OnMouseMove",     "OnMouseUp",   "OnResize",
+             "OnStartDock",         "OnStartDrag",     "OnUnDock"});
     declare(&TMyEdit::staticMetaObject,
-            {"OnChange", "OnClick", "OnContextPopup", "OnDblClick", "OnDragDrop", "OnDragOver",
-             "OnEndDock", "OnEndDrag", "OnEnter", "OnExit", "OnGesture", "OnKeyDown",
-             "OnKeyPress", "OnKeyUp", "OnMouseActivate", "OnMouseDown", "OnMouseEnter",
-             "OnMouseLeave", "OnMouseMove", "OnMouseUp", "OnStartDock", "OnStartDrag"});
+            {"OnChange",    "OnClick",      "OnContextPopup", "OnDblClick",  "OnDragDrop",
+             "OnDragOver",  "OnEndDock",    "OnEndDrag",      "OnEnter",     "OnExit",
+             "OnGesture",   "OnKeyDown",    "OnKeyPress",     "OnKeyUp",     "OnMouseActivate",
+             "OnMouseDown", "OnMouseEnter", "OnMouseLeave",   "OnMouseMove", "OnMouseUp",
+             "OnStartDock", "OnStartDrag"});
     declare(&TMyLed::staticMetaObject,
             {"OnStatusChanged", "OnStatusIntChanged", "OnClick", "OnDblClick", "OnDragDrop",
              "OnDragOver", "OnEndDrag", "OnStartDrag", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
     declare(&TMyGear::staticMetaObject,
-            {"OnValueChange", "OnValueChanged", "OnClick", "OnDblClick", "OnDragDrop",
-             "OnDragOver", "OnEndDrag", "OnMouseDown", "OnMouseUp", "OnStartDrag", "OnKeyDown",
-             "OnKeyUp", "OnEnter", "OnExit", "OnMouseMove", "OnContextPopup"});
+            {"OnValueChange", "OnValueChanged", "OnClick", "OnDblClick", "OnDragDrop", "OnDragOver",
+             "OnEndDrag", "OnMouseDown", "OnMouseUp", "OnStartDrag", "OnKeyDown", "OnKeyUp",
+             "OnEnter", "OnExit", "OnMouseMove", "OnContextPopup"});
     declare(&TMyGradient::staticMetaObject,
             {"OnClick", "OnDblClick", "OnDragDrop", "OnDragOver", "OnEndDrag", "OnMouseDown",
              "OnMouseUp", "OnStartDrag", "OnContextPopup"});
     declare(&TMyChart::staticMetaObject,
             {"OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"});
-    declare(&TMyInstallationTree::staticMetaObject,
-            {"OnClick", "OnDblClick", "OnEnter", "OnExit"});
+    declare(&TMyInstallationTree::staticMetaObject, {"OnClick", "OnDblClick", "OnEnter", "OnExit"});
 }
 
 } // namespace quenvaris::runtime

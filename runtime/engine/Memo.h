@@ -9,8 +9,8 @@ namespace quenvaris::runtime {
 
 class TCodeWizardForm;
 
-// The studio's script editor: the kit's memo with code insight over the engine's project and
-// the code wizard window.
+// The studio's script editor: the kit's memo with code insight over the engine's project and the
+// code wizard window.
 class TMemo : public platform::TIDEMemo
 {
     Q_OBJECT

@@ -140,6 +140,18 @@ void TMyIDEEngine::showUnitLine(TIDEProjectFile *file, int line)
     }
 }
 
+void TMyIDEEngine::ShowScriptError(const QString &unitName, int line, int column)
+{
+    TIDEProjectFile *file = Files().findByUnitName(unitName);
+    if (!file || line < 1)
+        return;
+    showUnitLine(file, line);
+    if (fMemo && fMemo->file() == file) {
+        fMemo->markErrorLine(line);
+        fMemo->gotoLine(line, column);
+    }
+}
+
 void TMyIDEEngine::SetActiveFile(TIDEProjectFile *value)
 {
     TIDEEngine::SetActiveFile(value);
@@ -311,6 +323,8 @@ void TMyIDEEngine::scripterRunningChanged(bool running)
     // While script code executes the designer takes no edits.
     if (platform::TIDEFormDesignControl *surface = DesignControl())
         surface->setEnabled(!running);
+    if (fInspector)
+        fInspector->setEnabled(!running);
     if (OnRunningChanged)
         OnRunningChanged(this, running);
     // Run mode starts with the first execution and lasts until the run ends, not only while

@@ -45,6 +45,9 @@ public:
     // The launcher program beside this one, and the process the last external run started.
     static QString launcherProgram();
     qint64 LauncherProcessId() const { return fLauncherProcessId; }
+    // Shows the unit of a script error in the memo with its line marked (the studio calls it
+    // with the place a ScriptRunError names); an unknown unit or no line shows nothing.
+    void ShowScriptError(const QString &unitName, int line, int column);
     void SetActiveFirstForm();
     QStringList GetFormNames() const;
 

@@ -55,8 +55,8 @@ QColor TMyIDEInspector::rowColor(const QMetaObject *inspected, const QString &na
 const QMetaObject *TMyIDEInspector::dialogEditorClass(const QMetaObject *inspected,
                                                       const InspectorRow &row) const
 {
-    // Only rows of the inspected object itself: its strings by class and name, its objects by
-    // the value's class.
+    // Only rows of the inspected object itself: its strings by class and name, its objects by the
+    // value's class.
     if (row.path.contains(u'.') || row.path.contains(u'['))
         return nullptr;
     if (row.kind == RowKind::Text)

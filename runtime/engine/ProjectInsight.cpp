@@ -7,7 +7,10 @@
 #include "platform/ide/IDEEngine.h"
 #include "platform/script/ScriptEngine.h"
 
+#include <QMetaMethod>
 #include <QRegularExpression>
+#include <QSet>
+#include <QWidget>
 
 namespace quenvaris::runtime {
 
@@ -20,12 +23,31 @@ namespace {
 
 const QString ApplicationName = QStringLiteral("MyApplication");
 
+// The components a script reaches by name: not the unnamed sub-objects of a device.
 void collectComponents(Component *owner, QList<Component *> &into)
 {
     for (Component *component : owner->components()) {
+        if (component->isSubComponent() || component->name().isEmpty())
+            continue;
         into << component;
         collectComponents(component, into);
     }
+}
+
+// Methods that Qt's own classes declare (deleteLater, close) are no part of the scripts' object
+// model.
+void dropQtMethods(QList<InsightEntry> &entries)
+{
+    static const QSet<QString> qtMethods = [] {
+        QSet<QString> names;
+        const QMetaObject *meta = &QWidget::staticMetaObject;
+        for (int i = 0; i < meta->methodCount(); ++i)
+            names.insert(QString::fromLatin1(meta->method(i).name()));
+        return names;
+    }();
+    entries.removeIf([](const InsightEntry &entry) {
+        return entry.kind == InsightEntry::Kind::Method && qtMethods.contains(entry.name);
+    });
 }
 
 QList<Component *> formComponents(const TIDEProjectFile *file)
@@ -36,8 +58,8 @@ QList<Component *> formComponents(const TIDEProjectFile *file)
     return components;
 }
 
-// The dotted names written before the place ("MainForm.Led1." -> MainForm, Led1), and the
-// column at which the first of them starts.
+// The dotted names written before the place ("MainForm.Led1." -> MainForm, Led1), and the column at
+// which the first of them starts.
 QStringList chainBefore(const QString &text, int line, int column, int *chainColumn)
 {
     const QStringList lines = text.split(u'\n');
@@ -62,6 +84,13 @@ QStringList chainBefore(const QString &text, int line, int column, int *chainCol
 
 QList<InsightEntry> ProjectInsight::namesInScope(const TIDEProjectFile *unit, int line,
                                                  int column) const
+{
+    QList<InsightEntry> entries = collect(unit, line, column);
+    dropQtMethods(entries);
+    return entries;
+}
+
+QList<InsightEntry> ProjectInsight::collect(const TIDEProjectFile *unit, int line, int column) const
 {
     if (!m_engine || !unit)
         return {};
@@ -98,10 +127,9 @@ QList<InsightEntry> ProjectInsight::namesInScope(const TIDEProjectFile *unit, in
         if (first.compare(QLatin1String("Self"), Qt::CaseInsensitive) == 0
             || first.compare(QLatin1String("Me"), Qt::CaseInsensitive) == 0)
             formOfClass = unit;
-        const QList<InsightEntry> before = formOfClass
-                                               ? QList<InsightEntry>()
-                                               : scripts.namesInScope(unit->UnitName, line,
-                                                                      chainColumn);
+        const QList<InsightEntry> before = formOfClass ? QList<InsightEntry>()
+                                                       : scripts.namesInScope(unit->UnitName, line,
+                                                                              chainColumn);
         for (const InsightEntry &entry : before) {
             if (entry.name.compare(first, Qt::CaseInsensitive) == 0) {
                 formOfClass = formFiles.value(entry.type.toLower());

@@ -11,10 +11,9 @@ class TIDEProjectFile;
 
 namespace quenvaris::runtime {
 
-// Code insight over a project while it is designed: the units' current texts, the form
-// classes of the form directives with the components of their design forms, and the run's
-// application object "MyApplication". Runs on a script engine of its own, so a running
-// project is not disturbed.
+// Code insight over a project while it is designed: the units' current texts, the form classes of
+// the form directives with the components of their design forms, and the run's application object
+// "MyApplication". Runs on a script engine of its own, so a running project is not disturbed.
 class ProjectInsight
 {
 public:
@@ -22,12 +21,15 @@ public:
         : m_engine(engine)
     {}
 
-    // The names in scope at a 1-based line and column of the unit, or the members of what
-    // stands before a dot there.
+    // The names in scope at a 1-based line and column of the unit, or the members of what stands
+    // before a dot there.
     QList<platform::script::InsightEntry> namesInScope(const platform::TIDEProjectFile *unit,
                                                        int line, int column) const;
 
 private:
+    QList<platform::script::InsightEntry> collect(const platform::TIDEProjectFile *unit, int line,
+                                                  int column) const;
+
     const platform::TIDEEngine *m_engine;
 };
 

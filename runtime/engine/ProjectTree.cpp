@@ -140,7 +140,8 @@ TZELIDEProjectTree::TZELIDEProjectTree(QWidget *parent)
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setIconSize(QSize(TZELImageListFromResource::kImageSize, TZELImageListFromResource::kImageSize));
+    setIconSize(
+        QSize(TZELImageListFromResource::kImageSize, TZELImageListFromResource::kImageSize));
     setRootIsDecorated(true);
     setExpandsOnDoubleClick(true);
     resize(width(), 200);

@@ -15,10 +15,10 @@ namespace quenvaris::runtime {
 class ProjectTreeModel;
 
 // The project in the studio: the project node and under it one node per project file, in the
-// engine's order, marked as unit, form or main unit. A double-click on a file node makes that
-// file the engine's active file. The nodes are rebuilt from the engine by Refresh(), which the
-// engine calls after each change to its files; the project node's text follows the engine's
-// project name at every redraw.
+// engine's order, marked as unit, form or main unit. A double-click on a file node makes that file
+// the engine's active file. The nodes are rebuilt from the engine by Refresh(), which the engine
+// calls after each change to its files; the project node's text follows the engine's project name
+// at every redraw.
 class TZELIDEProjectTree : public QTreeView
 {
     Q_OBJECT
@@ -33,8 +33,8 @@ public:
 
     void Refresh();
 
-    // The file a node stands for: found by its unit name, ignoring case; none for the project
-    // node and for a file that has left the project since the last Refresh.
+    // The file a node stands for: found by its unit name, ignoring case; none for the project node
+    // and for a file that has left the project since the last Refresh.
     platform::TIDEProjectFile *GetProjectFileFromnode(const QModelIndex &node) const;
     // The files of the selected nodes, in tree order (the project node stands for none).
     std::vector<platform::TIDEProjectFile *> selectedFiles() const;

@@ -83,7 +83,9 @@ class Holder : public quenvaris::platform::TComponent
     Q_OBJECT
     Q_PROPERTY(quenvaris::platform::TCollection *Entries READ Entries)
 public:
-    Q_INVOKABLE Holder() : m_entries(&Entry::staticMetaObject, this) {}
+    Q_INVOKABLE Holder()
+        : m_entries(&Entry::staticMetaObject, this)
+    {}
     quenvaris::platform::TCollection *Entries() { return &m_entries; }
 
 private:

@@ -21,9 +21,9 @@ protected:
     void SetUp() override
     {
         registerClass<TScriptForm>();
-        registerPublishedEvents(&Gadget::staticMetaObject,
-                                {{"OnClick", "Sender: TObject"},
-                                 {"OnKeyPress", "Sender: TObject; var Key: Char"}});
+        registerPublishedEvents(
+            &Gadget::staticMetaObject,
+            {{"OnClick", "Sender: TObject"}, {"OnKeyPress", "Sender: TObject; var Key: Char"}});
         registerPublishedEvents(&TScriptForm::staticMetaObject,
                                 {{"OnClose", "Sender: TObject; var Action: TCloseAction"},
                                  {"OnShow", "Sender: TObject"}});
@@ -49,8 +49,8 @@ protected:
                         unit->Script);
         scripts.host().addClass("T" + unit->FormName(), &TScriptForm::staticMetaObject, {});
         const auto error = scripts.compile(unit->UnitName);
-        EXPECT_FALSE(error) << (error ? error->text().toStdString() : std::string())
-                            << "\n" << unit->Script.toStdString();
+        EXPECT_FALSE(error) << (error ? error->text().toStdString() : std::string()) << "\n"
+                            << unit->Script.toStdString();
     }
 
     QString lineOf(int line) const { return unit->Script.split("\r\n").value(line - 1); }
@@ -102,7 +102,8 @@ TEST_P(InspectorEvents, VarParametersAndTheFormsOwnEvents)
     const QString routine = unit->FormName() + "Close";
     EXPECT_TRUE(form->SaveEvents().contains("OnClose=" + routine));
     const QString heading = GetParam() == slPascal
-                                ? "procedure " + routine + "(Sender: TObject; var Action: TCloseAction);"
+                                ? "procedure " + routine
+                                      + "(Sender: TObject; var Action: TCloseAction);"
                                 : "SUB " + routine + "(Sender, BYREF Action)";
     EXPECT_TRUE(unit->Script.contains(heading)) << unit->Script.toStdString();
     expectCompiles();
@@ -119,6 +120,22 @@ TEST_P(InspectorEvents, ANewHandlerNameDoesNotClashWithARoutineOfTheUnit)
     EXPECT_EQ(gadget->eventHandler("OnClick"), "Gadget1Click1");
     EXPECT_FALSE(inspector.setValueText("OnClick", "not a name"));
     expectCompiles();
+}
+
+TEST_P(InspectorEvents, ATypedNewNameGetsItsRoutineAndAnExistingOneIsBound)
+{
+    inspector.setSelection({gadget});
+    ASSERT_TRUE(inspector.setValueText("OnClick", "HandleClick"));
+    EXPECT_EQ(gadget->eventHandler("OnClick"), "HandleClick");
+    expectCompiles();
+    const QString text = unit->Script;
+    auto *other = createComponent<Gadget>(unit->Form());
+    other->setName("Gadget2");
+    inspector.setSelection({other});
+    EXPECT_EQ(inspector.choices("OnClick"), (QStringList{"HandleClick"}));
+    ASSERT_TRUE(inspector.setValueText("OnClick", "handleclick"));
+    EXPECT_EQ(unit->Script, text) << "the routine is there already";
+    EXPECT_EQ(other->eventHandler("OnClick"), "HandleClick");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, InspectorEvents, ::testing::Values(slPascal, slBasic),

@@ -1,8 +1,13 @@
 #include "InspectedComponents.h"
 
+#include "platform/core/ClassRegistry.h"
 #include "platform/ide/Inspector.h"
 #include "platform/ide/PropertyEditor.h"
+#include "platform/ide/ScriptForm.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -83,7 +88,7 @@ TEST_F(Inspector, ValuesThatDoNotFitLeaveNoUndoStep)
 {
     inspector.setSelection({a});
     const std::pair<const char *, const char *> cases[] = {
-        {"Count", "many"}, {"Ratio", "x1"},       {"Shape", "shHexagon"},
+        {"Count", "many"},      {"Ratio", "x1"},         {"Shape", "shHexagon"},
         {"Color", "clRainbow"}, {"Options", "[opNone]"}, {"Active", "maybe"},
     };
     for (const auto &[row, text] : cases) {
@@ -91,6 +96,41 @@ TEST_F(Inspector, ValuesThatDoNotFitLeaveNoUndoStep)
     }
     EXPECT_EQ(stack.count(), 0);
     EXPECT_EQ(a->m_count, 0);
+}
+
+TEST_F(Inspector, ARefusedNameChangesNothing)
+{
+    QStringList errors;
+    inspector.OnError = [&](const QString &message) { errors << message; };
+    inspector.setSelection({b});
+    EXPECT_FALSE(inspector.setValueText("Name", "GadgetA"));
+    EXPECT_FALSE(inspector.setValueText("Name", "1st"));
+    EXPECT_EQ(b->name(), "GadgetB");
+    EXPECT_EQ(errors.size(), 2);
+    EXPECT_EQ(stack.count(), 0);
+    ASSERT_TRUE(inspector.setValueText("Name", "Renamed"));
+    EXPECT_EQ(b->name(), "Renamed");
+    stack.undo();
+    EXPECT_EQ(b->name(), "GadgetB");
+    // Meanwhile another component took the name: redo fails quietly.
+    a->setName("Renamed");
+    EXPECT_NO_THROW(stack.redo());
+    EXPECT_EQ(b->name(), "GadgetB");
+}
+
+TEST_F(Inspector, AFormsRunTimeSettingsGoToItsSaveProps)
+{
+    auto *form = createComponent<TScriptForm>(nullptr);
+    form->setSaveProps({"Visible=False"});
+    inspector.setSelection({form});
+    ASSERT_TRUE(inspector.setValueText("Position", "poScreenCenter"));
+    ASSERT_TRUE(inspector.setValueText("Caption", "Main"));
+    EXPECT_EQ(form->SaveProps(), (QStringList{"Visible=False", "Position=poScreenCenter"}))
+        << "a stored property stays out of SaveProps";
+    stack.undo();
+    stack.undo();
+    EXPECT_EQ(form->SaveProps(), (QStringList{"Visible=False"}));
+    form->free();
 }
 
 TEST_F(Inspector, StringListsTakeOneLinePerEntry)
@@ -109,7 +149,7 @@ TEST_F(Inspector, SeveralComponentsShowCommonPropertiesAndChangeTogether)
     w->m_caption = "same";
     a->m_active = true;
     inspector.setSelection({a, w});
-    EXPECT_EQ(inspector.rowNames(), (QStringList{"Active", "Caption", "Name", "Tag"}));
+    EXPECT_EQ(inspector.rowNames(), (QStringList{"Active", "Caption", "Tag"}));
     EXPECT_EQ(inspector.valueText("Caption"), "same");
     EXPECT_EQ(inspector.valueText("Active"), "") << "values that differ show nothing";
 
@@ -180,6 +220,23 @@ TEST_F(Inspector, CollectionItemsAreRowsOfTheirOwn)
     EXPECT_EQ(holder->Entries()->itemAs<inspectortest::Entry>(1)->m_title, "");
 }
 
+TEST_F(Inspector, ADesignerCanTakeOverTheChanges)
+{
+    QStringList calls;
+    inspector.OnChangeProperty = [&](const QList<QObject *> &objects, const QString &path,
+                                     const QVariant &value) {
+        calls << QStringLiteral("%1 %2 %3").arg(objects.size()).arg(path, value.toString());
+        return true;
+    };
+    a->m_options = Gadget::opBeep;
+    inspector.setSelection({a, b});
+    ASSERT_TRUE(inspector.setValueText("Count", "5"));
+    ASSERT_TRUE(inspector.setValueText("Options.opGlow", "True"));
+    EXPECT_EQ(calls, (QStringList{"2 Count 5", "1 Options 6", "1 Options 4"}))
+        << "a set element keeps each component's other flags";
+    EXPECT_EQ(a->m_count, 0) << "the designer makes the change";
+}
+
 namespace {
 
 // Stands in for a registered dialog: appends "!" to a text, or adds an item to a collection.
@@ -202,7 +259,8 @@ public:
 class RegistryInspector : public TIDEInspector
 {
 protected:
-    const QMetaObject *dialogEditorClass(const QMetaObject *, const InspectorRow &row) const override
+    const QMetaObject *dialogEditorClass(const QMetaObject *,
+                                         const InspectorRow &row) const override
     {
         return row.name == "Caption" || row.name == "Entries" ? &ShoutEditor::staticMetaObject
                                                               : nullptr;
@@ -220,6 +278,11 @@ TEST_F(Inspector, DialogEditorsChangeTheValueAsOneUndoStep)
     registry.setSelection({a, b});
     EXPECT_TRUE(registry.hasDialogButton("Caption"));
     EXPECT_FALSE(registry.hasDialogButton("Count"));
+    registry.setSelection({a});
+    for (const char *own : {"Font", "Lines", "Color"})
+        EXPECT_TRUE(registry.hasDialogButton(own)) << own << ": the inspector's own dialog";
+    EXPECT_FALSE(registry.hasDialogButton("Shape"));
+    registry.setSelection({a, b});
     ASSERT_TRUE(registry.openDialog("Caption"));
     EXPECT_EQ(a->m_caption, "hey!");
     EXPECT_EQ(b->m_caption, "hey!");
@@ -237,3 +300,37 @@ TEST_F(Inspector, DialogEditorsChangeTheValueAsOneUndoStep)
 }
 
 #include "inspector_test.moc"
+
+TEST_F(Inspector, TheValueCellsEditorsCommitWhatTheUserChose)
+{
+    inspector.resize(300, 500);
+    inspector.show();
+    inspector.setSelection({a});
+    QTreeWidget *tree = inspector.tree();
+
+    tree->setCurrentItem(inspector.rowItem("Shape"), 1);
+    tree->editItem(inspector.rowItem("Shape"), 1);
+    auto *combo = tree->findChild<QComboBox *>("main");
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->currentText(), "shRound");
+    combo->setCurrentIndex(combo->findText("shSquare"));
+    emit combo->activated(combo->currentIndex());
+    EXPECT_EQ(a->m_shape, Gadget::shSquare);
+
+    tree->setCurrentItem(inspector.rowItem("Caption"), 1);
+    tree->editItem(inspector.rowItem("Caption"), 1);
+    QApplication::processEvents();
+    auto *line = tree->findChild<QLineEdit *>("main");
+    ASSERT_TRUE(line);
+    line->setText("typed");
+    emit line->returnPressed();
+    EXPECT_EQ(a->m_caption, "typed");
+    EXPECT_EQ(stack.count(), 2);
+
+    // An open row stays open for the next component and after a change.
+    inspector.rowItem("Font")->setExpanded(true);
+    inspector.setSelection({b});
+    ASSERT_TRUE(inspector.setValueText("Font.Name", "Arial"));
+    QApplication::processEvents();
+    EXPECT_TRUE(inspector.rowItem("Font")->isExpanded());
+}

@@ -69,6 +69,8 @@ TEST_F(Memo, AUnitThatLeftTheProjectIsNoLongerWritten)
     memo.setEngine(engine.get());
     memo.showFile(file);
     engine->RemoveFile(file);
+    EXPECT_EQ(memo.file(), nullptr) << "code insight reads the memo's unit";
+    memo.reloadFile();
     type(&memo, "x"); // would write into a freed unit
     EXPECT_EQ(memo.file(), nullptr);
 }
@@ -115,10 +117,11 @@ TEST_F(Memo, CompletionAfterADotAndOnRequest)
     QList<std::pair<int, int>> asked;
     memo.setCompletionSource([&](int line, int column) {
         asked << std::pair{line, column};
-        return QList<InsightEntry>{{"Caption", InsightEntry::Kind::Property, "string"},
-                                   {"Checked", InsightEntry::Kind::Property, "Boolean"},
-                                   {"Foo", InsightEntry::Kind::Routine, "procedure Foo(A: Integer)"},
-                                   {"caption", InsightEntry::Kind::Property, "string"}};
+        return QList<InsightEntry>{
+            {"Caption", InsightEntry::Kind::Property, "string"},
+            {"Checked", InsightEntry::Kind::Property, "Boolean"},
+            {"Foo", InsightEntry::Kind::Routine, "procedure Foo(A: Integer)"},
+            {"caption", InsightEntry::Kind::Property, "string"}};
     });
     memo.setCursorPosition(1, 9);
     type(&memo, "\nLed1.");
@@ -138,4 +141,37 @@ TEST_F(Memo, CompletionAfterADotAndOnRequest)
     EXPECT_EQ(memo.lastParameterHint(), "procedure Foo(A: Integer)");
     type(&memo, "1, Caption(");
     EXPECT_EQ(memo.lastParameterHint(), "") << "a property takes no parameters";
+}
+
+TEST_F(Memo, BasicBlocksFold)
+{
+    // Each line with the fold depth it stands at and whether it opens a block.
+    const std::vector<std::tuple<const char *, int, bool>> lines = {
+        {"DIM Count AS Integer", 0, false},
+        {"SUB Tick(Sender)", 0, true},
+        {"  IF Count > 3 THEN", 1, true},
+        {"    Count = 0", 2, false},
+        {"  END IF", 2, false},
+        {"  IF Count = 1 THEN Print \"one\"", 1, false},
+        {"  FOR I = 1 TO 3", 1, true},
+        {"    Print I ' NEXT in a comment", 2, false},
+        {"  NEXT", 2, false},
+        {"END SUB", 1, false},
+        {"Print \"END SUB\"", 0, false},
+    };
+    QStringList text;
+    for (const auto &[line, depth, header] : lines)
+        text << line;
+    unit.Language = slBasic;
+    unit.Script = text.join("\r\n");
+    memo.showFile(&unit);
+    memo.SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const auto &[line, depth, header] = lines[size_t(i)];
+        const long level = memo.SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, i);
+        EXPECT_EQ((level & QsciScintilla::SC_FOLDLEVELNUMBERMASK) - QsciScintilla::SC_FOLDLEVELBASE,
+                  depth)
+            << line;
+        EXPECT_EQ(bool(level & QsciScintilla::SC_FOLDLEVELHEADERFLAG), header) << line;
+    }
 }

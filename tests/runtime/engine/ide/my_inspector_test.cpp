@@ -124,8 +124,7 @@ TEST_F(MyInspector, InstallationLinksOfferTheInstallationsOfEveryForm)
     auto *there = drop<TMySimpleInstallation>(second, "Remote");
     drop<TMyLed>(second, "NoInstallation");
     inspector.setSelection({device});
-    EXPECT_EQ(inspector.choices("MyInstallation"),
-              (QStringList{"Form3.Remote", "Plant"}));
+    EXPECT_EQ(inspector.choices("MyInstallation"), (QStringList{"Form3.Remote", "Plant"}));
     ASSERT_TRUE(inspector.setReference("MyInstallation", "Form3.Remote"));
     EXPECT_EQ(device->GetMyInstallation(), there);
     ASSERT_TRUE(inspector.setReference("MyInstallation", "Plant"));
@@ -169,7 +168,34 @@ TEST_F(MyInspector, ADoubleClickedEventOpensItsNewHandlerInTheMemo)
     EXPECT_EQ(memo.file(), formUnit());
     EXPECT_TRUE(memo.text().contains("procedure MyLed1Click(Sender: TObject);"));
     // text() counts lines from 0: the heading stands two lines above the cursor.
-    EXPECT_EQ(memo.text(memo.cursorLine() - 3).trimmed(), "procedure MyLed1Click(Sender: TObject);");
+    EXPECT_EQ(memo.text(memo.cursorLine() - 3).trimmed(),
+              "procedure MyLed1Click(Sender: TObject);");
 }
 
 #include "my_inspector_test.moc"
+
+TEST_F(MyInspector, WhileScriptCodeRunsTheMemoAndInspectorTakeNoEdits)
+{
+    TMemo memo;
+    engine->SetMemo(&memo);
+    engine->scripterRunningChanged(true);
+    EXPECT_TRUE(memo.isReadOnly());
+    EXPECT_FALSE(inspector.isEnabled());
+    engine->scripterRunningChanged(false);
+    EXPECT_FALSE(memo.isReadOnly());
+    EXPECT_TRUE(inspector.isEnabled());
+}
+
+TEST_F(MyInspector, AScriptErrorShowsItsUnitWithTheLineMarked)
+{
+    TMemo memo;
+    engine->SetMemo(&memo);
+    engine->SetActiveFile(file(0));
+    engine->ShowScriptError(formUnit()->UnitName.toLower(), 3, 2);
+    EXPECT_EQ(engine->GetActiveFile(), formUnit());
+    EXPECT_EQ(memo.file(), formUnit());
+    EXPECT_EQ(memo.errorLine(), 3);
+    EXPECT_EQ(memo.cursorLine(), 3);
+    engine->ShowScriptError("NoSuchUnit", 1, 1);
+    EXPECT_EQ(engine->GetActiveFile(), formUnit());
+}
