@@ -1,5 +1,7 @@
 #include "PaletteTable.h"
 
+#include "runtime/arduino/ArduinoYun.h"
+#include "runtime/arduino/MySerialArduino.h"
 #include "runtime/controls/MyChart.h"
 #include "runtime/controls/MyEdit.h"
 #include "runtime/controls/MyGear.h"
@@ -22,6 +24,8 @@ const std::vector<PaletteEntry> &paletteTable()
         {QStringLiteral("Devices"), &TMyTestDevice::staticMetaObject},
         {QStringLiteral("Devices"), &TMyBigDevice::staticMetaObject},
         {QStringLiteral("Devices"), &TMySystemInformation::staticMetaObject},
+        {QStringLiteral("Arduino"), &TMySerialArduino::staticMetaObject},
+        {QStringLiteral("Arduino"), &TMyArduinoYun::staticMetaObject},
         {QStringLiteral("Installation Visual Controls"), &TMyInstallationTree::staticMetaObject},
         {QStringLiteral("Standard Visual Controls"), &TMyLabel::staticMetaObject},
         {QStringLiteral("Standard Visual Controls"), &TMyPanel::staticMetaObject},
