@@ -233,17 +233,19 @@ bool TZELArduinoEthernet::ReadOPCItemValue(TMyOPCItem *item)
     const auto v = object.constFind(QLatin1String("V"));
     if (v == object.constEnd())
         throw ArduinoError(QStringLiteral("The reply for %1 has no \"V\"").arg(id));
-    QString text;
+    platform::Variant value;
     switch (v->type()) {
-    case QJsonValue::String: text = v->toString(); break;
-    case QJsonValue::Double: text = numberText(v->toDouble()); break;
-    case QJsonValue::Bool: text = v->toBool() ? QStringLiteral("true") : QStringLiteral("false"); break;
+    case QJsonValue::String: value = platform::Variant(v->toString()); break;
+    // A JSON number always has a decimal point; as text it would not convert where the
+    // process's decimal separator is a comma.
+    case QJsonValue::Double: value = platform::Variant(v->toDouble()); break;
+    case QJsonValue::Bool: value = platform::Variant(v->toBool()); break;
     default:
         // null, an object or an array is no value of an item.
         item->SetQuality(kQualityBad);
         return true;
     }
-    item->SetReading(platform::Variant(text), kQualityGood, platform::oleNow());
+    item->SetReading(value, kQualityGood, platform::oleNow());
     return true;
 }
 

@@ -28,6 +28,23 @@ QString TMySerialArduino::portStatus(const QString &detail)
 void TMySerialArduino::SetPort(const QString &value)
 {
     fZELArduinoSerial->SetPort(value);
+    // An active device whose port could not be opened tries the new name.
+    if (fActive && !isLoading() && !fZELArduinoSerial->Connected())
+        openLink();
+}
+
+void TMySerialArduino::openLink()
+{
+    // A board that cannot be reached still polls: its items read as bad.
+    if (!fZELArduinoSerial->Open())
+        SetNotifyInformation(portStatus(fZELArduinoSerial->takeFailure()));
+}
+
+void TMySerialArduino::loaded()
+{
+    TIDEComponentOPCServerTimer::loaded();
+    if (fActive && !fZELArduinoSerial->Connected())
+        openLink();
 }
 
 void TMySerialArduino::SetActive(bool value)
@@ -36,9 +53,9 @@ void TMySerialArduino::SetActive(bool value)
         return;
     fActive = value;
     if (value) {
-        // A board that cannot be reached still polls: its items read as bad.
-        if (!fZELArduinoSerial->Open())
-            SetNotifyInformation(portStatus(fZELArduinoSerial->takeFailure()));
+        // A form file sets ActivateOnDesign before Port: the port opens once it is read.
+        if (!isLoading())
+            openLink();
         TIDEComponentOPCServerTimer::SetActive(true);
         return;
     }

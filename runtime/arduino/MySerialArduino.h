@@ -30,6 +30,7 @@ public:
     // Whether the port is open, not whether the device was asked to be active.
     bool GetActive() override { return fZELArduinoSerial->Connected(); }
     void SetActive(bool value) override;
+    void loaded() override;
 
     bool ReadOPCItem(TMyOPCItem *item) override;
     void GetItemDefinitions(TItemDefinitionList &list) override;
@@ -42,6 +43,7 @@ public:
 
 private:
     QString portStatus(const QString &detail);
+    void openLink();
 
     bool fActive = false;
     std::shared_ptr<TZELArduinoSerial> fZELArduinoSerial;

@@ -115,6 +115,27 @@ TEST_F(SerialDevice, ActivatingOnDesignOpensThePortAndReadsEveryItemEvenInactive
     EXPECT_TRUE(device->GetNotifyInformation().isEmpty());
 }
 
+// Base classes' properties come first in a form file, so ActivateOnDesign is read before Port.
+TEST_F(SerialDevice, AFormFileWithActivateOnDesignOpensTheStoredPortOnceItIsRead)
+{
+    platform::registerClass<TMySerialArduino>();
+    board.setValue("temp", "3");
+    addItem("temp", platform::vt::I4);
+    device->SetActivateOnDesign(true);
+    const QString text = platform::writeComponentText(device);
+    device->free();
+    device = nullptr;
+    ASSERT_LT(text.indexOf(QStringLiteral("ActivateOnDesign")), text.indexOf(QStringLiteral("Port")));
+
+    device = dynamic_cast<TMySerialArduino *>(platform::readComponentRoot(text, nullptr));
+    ASSERT_NE(device, nullptr) << text.toStdString();
+    EXPECT_TRUE(device->GetActive());
+    EXPECT_TRUE(device->GetNotifyInformation().isEmpty())
+        << device->GetNotifyInformation().toStdString();
+    TMyOPCItem *temp = device->OPCGroups()->GetItem(0)->OPCItems()->GetItem(0);
+    EXPECT_TRUE(qtest::waitUntil([&] { return temp->Value() == platform::Variant(3); }));
+}
+
 TEST_F(SerialDevice, TheItemsAreBuiltFromTheBoardsCatalogue)
 {
     board.setCatalogue("<0,temp,0,3,led,2,0>\r\n");

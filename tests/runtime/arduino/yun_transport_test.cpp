@@ -3,6 +3,7 @@
 #include "runtime/opc/Item.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/FormatSettings.h"
 
 #include "support/HttpBoard.h"
 
@@ -85,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Number", R"({"V":21.5})", kQualityGood, QStringLiteral("21.5")},
         ValueCase{"WholeNumber", R"({"V":7,"X":1})", kQualityGood, QStringLiteral("7")},
         ValueCase{"String", R"({"V":"on"})", kQualityGood, QStringLiteral("on")},
-        ValueCase{"Boolean", R"({"V":true})", kQualityGood, QStringLiteral("true")},
+        ValueCase{"Boolean", R"({"V":true})", kQualityGood, QStringLiteral("True")},
         ValueCase{"Latin1Reply", "{\"V\":\"\xE9t\xE9\"}", kQualityGood,
                   QString::fromUtf16(u"\u00E9t\u00E9")},
         ValueCase{"Null", R"({"V":null})", kQualityBad, QStringLiteral("before")},
@@ -96,6 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TooDeep", QByteArray(5000, '[') + QByteArray(5000, ']'), kQualityBad,
                   QStringLiteral("before")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(YunTransport, ANumberKeepsItsValueWhereTheDecimalSeparatorIsAComma)
+{
+    const QChar separator = platform::decimalSeparator();
+    platform::setDecimalSeparator(QLatin1Char(','));
+    item->SetCanonicalDatatype(platform::vt::R8);
+    http.setJson("/arduino/temp", R"({"V":21.5})");
+    yun.ReadOPCItemValue(item);
+    platform::setDecimalSeparator(separator);
+    EXPECT_EQ(item->Value(), platform::Variant(21.5));
+    EXPECT_EQ(item->Quality(), kQualityGood);
+}
 
 TEST_F(YunTransport, FailedRequestsAndAReplyWithoutVRaise)
 {
