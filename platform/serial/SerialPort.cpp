@@ -175,7 +175,7 @@ void SerialPort::clearBuffers()
         fail(QStringLiteral("The port is not open"));
         return;
     }
-    if (::tcflush(m_fd, TCIOFLUSH) != 0)
+    if (::tcflush(m_fd, TCIFLUSH) != 0)
         fail(QStringLiteral("Cannot clear the buffers of ") + devicePath(m_port), errno);
 }
 

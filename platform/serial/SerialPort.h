@@ -61,7 +61,9 @@ public:
     // Whether the other end went away since the port was opened (an unplugged board).
     bool hungUp() const { return m_hungUp; }
 
-    // Discards received bytes not yet read and bytes not yet sent.
+    // Discards received bytes not yet read. No written byte is ever pending here, as every
+    // write waits until its bytes have left; discarding output as well would drop a command
+    // that a pseudo-terminal had taken but not yet handed to its other end.
     void clearBuffers();
     // Writes all bytes and waits until they have left; answers how many were written.
     qint64 write(const QByteArray &bytes);

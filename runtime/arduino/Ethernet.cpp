@@ -239,7 +239,9 @@ bool TZELArduinoEthernet::ReadOPCItemValue(TMyOPCItem *item)
     // A JSON number always has a decimal point; as text it would not convert where the
     // process's decimal separator is a comma.
     case QJsonValue::Double: value = platform::Variant(v->toDouble()); break;
-    case QJsonValue::Bool: value = platform::Variant(v->toBool()); break;
+    case QJsonValue::Bool:
+        value = platform::Variant(v->toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+        break;
     default:
         // null, an object or an array is no value of an item.
         item->SetQuality(kQualityBad);

@@ -40,7 +40,7 @@ protected:
     std::mutex &exchangeLock() { return m_exchange; }
 
     // Port primitives; the caller holds the exchange lock.
-    // Clears both buffers, then writes one byte per character (the low 8 bits of each UTF-16
+    // Clears the input buffer, then writes one byte per character (the low 8 bits of each UTF-16
     // code unit) and waits until they have left.
     qint64 sendBytes(const QByteArray &bytes);
     // 1 and the byte, or 0 after 100 ms of silence or a failed read.

@@ -5,7 +5,7 @@
 namespace quenvaris::runtime {
 
 // The text protocol of a board on a serial line. Every command ends with CR (13) and starts by
-// clearing both port buffers:
+// clearing what the port received and nobody read:
 //   id CR            read an item; the board answers one line ending with LF (10)
 //   id "=" value CR  write an item; no answer is read
 //   CR               the catalogue; the board answers "<0," name "," access "," type ... ">"

@@ -75,7 +75,7 @@ TEST_P(YunValues, TheReplyBecomesTheItemsValueOrABadQuality)
     http.setJson("/arduino/temp", GetParam().body);
     EXPECT_TRUE(yun.ReadOPCItemValue(item));
     EXPECT_EQ(item->Quality(), GetParam().quality);
-    EXPECT_EQ(item->Value(), platform::Variant(GetParam().value));
+    EXPECT_EQ(item->ValueStr(), GetParam().value);
     if (GetParam().quality == kQualityBad)
         EXPECT_EQ(item->TimeStamp(), 1.0);
 }
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"Number", R"({"V":21.5})", kQualityGood, QStringLiteral("21.5")},
         ValueCase{"WholeNumber", R"({"V":7,"X":1})", kQualityGood, QStringLiteral("7")},
         ValueCase{"String", R"({"V":"on"})", kQualityGood, QStringLiteral("on")},
-        ValueCase{"Boolean", R"({"V":true})", kQualityGood, QStringLiteral("True")},
+        ValueCase{"Boolean", R"({"V":true})", kQualityGood, QStringLiteral("true")},
         ValueCase{"Latin1Reply", "{\"V\":\"\xE9t\xE9\"}", kQualityGood,
                   QString::fromUtf16(u"\u00E9t\u00E9")},
         ValueCase{"Null", R"({"V":null})", kQualityBad, QStringLiteral("before")},
