@@ -74,8 +74,9 @@ bool TMySerialArduino::ReadOPCItem(TMyOPCItem *item)
         m_roundStatus.failed(e.message());
         return false;
     }
+    // A port that did not open was reported when the device was activated.
     const QString failure = fZELArduinoSerial->takeFailure();
-    if (!failure.isEmpty())
+    if (!failure.isEmpty() && fZELArduinoSerial->Connected())
         m_roundStatus.failed(failure);
     if (text.isEmpty()) {
         item->SetQuality(kQualityBad);

@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <csignal>
+
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -25,13 +29,21 @@ PtyPair::~PtyPair()
 bool PtyPair::start()
 {
     stop();
-    m_socat = std::make_unique<QProcess>();
-    m_socat->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_socat->start(QStringLiteral("socat"),
-                   {QStringLiteral("pty,raw,echo=0,link=") + m_hostPath,
-                    QStringLiteral("pty,raw,echo=0,link=") + m_boardPath});
-    if (!m_socat->waitForStarted(5000))
+    const QByteArray host = "pty,raw,echo=0,link=" + QFile::encodeName(m_hostPath);
+    const QByteArray board = "pty,raw,echo=0,link=" + QFile::encodeName(m_boardPath);
+    char *argv[] = {const_cast<char *>("socat"), const_cast<char *>(host.constData()),
+                    const_cast<char *>(board.constData()), nullptr};
+    // socat keeps no output pipe of the test open: a test that dies leaves no reader waiting.
+    posix_spawn_file_actions_t files;
+    ::posix_spawn_file_actions_init(&files);
+    ::posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, "socat", &files, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0)
         return false;
+    m_socat = pid;
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 5000) {
@@ -46,21 +58,12 @@ void PtyPair::stop()
 {
     if (!m_socat)
         return;
-    if (m_socat->state() != QProcess::NotRunning) {
-        m_socat->terminate();
-        if (!m_socat->waitForFinished(3000)) {
-            m_socat->kill();
-            m_socat->waitForFinished(3000);
-        }
-    }
-    m_socat.reset();
+    ::kill(m_socat, SIGTERM);
+    int status = 0;
+    ::waitpid(m_socat, &status, 0);
+    m_socat = 0;
     QFile::remove(m_hostPath);
     QFile::remove(m_boardPath);
-}
-
-bool PtyPair::running() const
-{
-    return m_socat && m_socat->state() == QProcess::Running;
 }
 
 BoardSimulator::BoardSimulator(const QString &devicePath)

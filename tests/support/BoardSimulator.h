@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QProcess>
 #include <QString>
 
 #include <atomic>
@@ -25,14 +24,15 @@ public:
 
     bool start();
     void stop();
-    bool running() const;
     QString hostPath() const { return m_hostPath; }
     QString boardPath() const { return m_boardPath; }
 
 private:
     QString m_hostPath;
     QString m_boardPath;
-    std::unique_ptr<QProcess> m_socat;
+    // Started with posix_spawn: a forked copy of this process that runs code of its own before
+    // exec confuses the thread-race checker's view of the parent.
+    int m_socat = 0;
 };
 
 // A board's sketch on the far end of a serial line. It answers "id CR" with the item's reply

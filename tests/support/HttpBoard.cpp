@@ -3,7 +3,6 @@
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 #include <QTimer>
 
 #include <future>
@@ -30,7 +29,9 @@ bool HttpBoard::start()
 {
     std::promise<quint16> listening;
     std::future<quint16> port = listening.get_future();
-    m_thread = QThread::create([this, &listening] {
+    // A plain thread: its join is what the race checker sees ordering the server's work before
+    // this object's end.
+    m_thread = std::thread([this, &listening] {
         QEventLoop loop;
         QTcpServer server;
         if (!server.listen(QHostAddress::LocalHost)) {
@@ -57,20 +58,18 @@ bool HttpBoard::start()
         listening.set_value(server.serverPort());
         loop.exec();
     });
-    m_thread->start();
     m_port = port.get();
     return m_port != 0;
 }
 
 void HttpBoard::stop()
 {
-    if (!m_thread)
+    if (!m_thread.joinable())
         return;
     if (m_loop)
         QMetaObject::invokeMethod(m_loop, &QEventLoop::quit, Qt::QueuedConnection);
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    m_thread.join();
+    m_loop = nullptr;
 }
 
 void HttpBoard::setReply(const QByteArray &path, const Reply &reply)

@@ -6,8 +6,8 @@
 
 #include <memory>
 #include <mutex>
+#include <thread>
 
-class QThread;
 class QEventLoop;
 class QTcpSocket;
 
@@ -45,7 +45,7 @@ public:
 private:
     void serve(const QByteArray &head, QTcpSocket *socket);
 
-    QThread *m_thread = nullptr;
+    std::thread m_thread;
     QEventLoop *m_loop = nullptr;
     quint16 m_port = 0;
 

@@ -224,9 +224,11 @@ TEST_F(SerialDevice, APortThatDoesNotExistSaysSoAndTheDeviceStillPolls)
     EXPECT_EQ(device->GetNotifyInformation(),
               QStringLiteral("Board1 port /nonexistent/ttyACM9: Cannot open "
                              "/nonexistent/ttyACM9: No such file or directory"));
+    const QString why = device->GetNotifyInformation();
     EXPECT_TRUE(device->isTimerRunning());
     qtest::spin(100);
     EXPECT_EQ(fanOuts, 0);
+    EXPECT_EQ(device->GetNotifyInformation(), why);
 }
 
 TEST_F(SerialDevice, AnUnpluggedBoardGivesAStatusTextAndReadsAgainWhenPluggedBackAndReactivated)
