@@ -154,10 +154,13 @@ void BoardSimulator::pace(qsizetype bytes)
     if (rate <= 0)
         return;
     // The line carries one byte after the other: a byte starts when the previous has left.
+    // A sleep ends a little late; only a line idle for longer than a byte starts afresh, so
+    // those late wake-ups do not add up over a reply.
+    const auto byteTime = std::chrono::nanoseconds(1000000000LL / rate);
     const auto now = std::chrono::steady_clock::now();
-    if (m_lineFree < now)
+    if (m_lineFree + byteTime < now)
         m_lineFree = now;
-    m_lineFree += std::chrono::nanoseconds(qint64(bytes) * 1000000000LL / rate);
+    m_lineFree += byteTime * bytes;
     std::this_thread::sleep_until(m_lineFree);
 }
 
