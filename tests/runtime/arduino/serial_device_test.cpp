@@ -76,7 +76,7 @@ TEST(SerialDeviceClass, ANewDeviceIsClosedOnCOM1AndStoresThePortName)
     device->free();
 }
 
-TEST(SerialDeviceClass, BothBoardsStandOnTheArduinoPageMarkedButWithoutHints)
+TEST(SerialDeviceClass, BothBoardsStandOnTheArduinoPageWithTheirAddressesMarked)
 {
     QStringList arduino;
     for (const PaletteEntry &entry : paletteTable()) {
@@ -89,8 +89,6 @@ TEST(SerialDeviceClass, BothBoardsStandOnTheArduinoPageMarkedButWithoutHints)
               platform::PropertyMark::ShowInInspector);
     EXPECT_EQ(platform::propertyMark(&TMyArduinoYun::staticMetaObject, QStringLiteral("ServerIP")),
               platform::PropertyMark::ShowInInspector);
-    EXPECT_TRUE(platform::ownIdeHints(&TMySerialArduino::staticMetaObject).isEmpty());
-    EXPECT_TRUE(platform::ownIdeHints(&TMyArduinoYun::staticMetaObject).isEmpty());
 }
 
 TEST_F(SerialDevice, ActivatingOnDesignOpensThePortAndReadsEveryItemEvenInactiveOnes)

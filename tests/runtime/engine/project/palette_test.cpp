@@ -24,10 +24,11 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
             pages << entry.page;
         classes << Component::classNameOf(entry.componentClass);
     }
-    EXPECT_EQ(pages, (QStringList{"Installation", "Devices", "Installation Visual Controls",
+    EXPECT_EQ(pages, (QStringList{"Installation", "Devices", "Arduino", "Installation Visual Controls",
                                   "Standard Visual Controls", "Standard Action Controls"}));
     EXPECT_EQ(classes, (QStringList{"TMySimpleInstallation", "TMyTestDevice", "TMyBigDevice",
-                                    "TMySystemInformation", "TMyInstallationTree", "TMyLabel",
+                                    "TMySystemInformation", "TMySerialArduino", "TMyArduinoYun",
+                                    "TMyInstallationTree", "TMyLabel",
                                     "TMyPanel", "TMyGradient", "TMyChart", "TMyLed", "TMyGear",
                                     "TMyEdit"}));
     for (const QString &name : classes)
@@ -37,6 +38,8 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
     EXPECT_EQ(palette.hintFor("TMyLabel"), "Component: TMyLabel\r\n\r\nSimple label");
     EXPECT_EQ(palette.hintFor("TMyChart"), "Component: TMyChart");
     EXPECT_EQ(palette.hintFor("TMyGradient"), "Component: TMyGradient");
+    EXPECT_EQ(palette.hintFor("TMySerialArduino"), "Component: TMySerialArduino");
+    EXPECT_EQ(palette.hintFor("TMyArduinoYun"), "Component: TMyArduinoYun");
     EXPECT_EQ(palette.hintFor("TMySimpleInstallation"),
               "Component: TMySimpleInstallation\r\n\r\nBasic installation. Get data from devices and "
               "send to visual controls and databases");
