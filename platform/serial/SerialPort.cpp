@@ -191,7 +191,8 @@ qint64 SerialPort::write(const QByteArray &bytes)
                                                             * m_settings.writeTotalMultiplierMs);
     qint64 written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(m_fd, bytes.constData() + written, size_t(bytes.size() - written));
+        const ssize_t n = ::write(m_fd, bytes.constData() + written,
+                                  size_t(bytes.size() - written));
         if (n > 0) {
             written += n;
             continue;

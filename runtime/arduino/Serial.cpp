@@ -120,8 +120,9 @@ bool TZELArduinoSerial::readFrame(QString &frame)
             continue;
         if (++taken > kMaxReplyBytes) {
             frame.clear();
-            throw ArduinoError(QStringLiteral("The board sent more than %1 bytes without a line end")
-                                   .arg(kMaxReplyBytes));
+            throw ArduinoError(
+                QStringLiteral("The board sent more than %1 bytes without a line end")
+                    .arg(kMaxReplyBytes));
         }
         frame += QChar(char16_t(uchar(byte)));
     }

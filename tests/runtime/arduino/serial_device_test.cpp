@@ -81,7 +81,7 @@ TEST(SerialDeviceClass, BothBoardsStandOnTheArduinoPageWithTheirAddressesMarked)
     QStringList arduino;
     for (const PaletteEntry &entry : paletteTable()) {
         if (entry.page == QLatin1String("Arduino"))
-            arduino << QString::fromLatin1(entry.componentClass->className()).section(QLatin1String("::"), -1);
+            arduino << platform::Component::classNameOf(entry.componentClass);
     }
     EXPECT_EQ(arduino, (QStringList{QStringLiteral("TMySerialArduino"),
                                     QStringLiteral("TMyArduinoYun")}));
@@ -123,7 +123,8 @@ TEST_F(SerialDevice, AFormFileWithActivateOnDesignOpensTheStoredPortOnceItIsRead
     const QString text = platform::writeComponentText(device);
     device->free();
     device = nullptr;
-    ASSERT_LT(text.indexOf(QStringLiteral("ActivateOnDesign")), text.indexOf(QStringLiteral("Port")));
+    ASSERT_LT(text.indexOf(QStringLiteral("ActivateOnDesign")),
+              text.indexOf(QStringLiteral("Port")));
 
     device = dynamic_cast<TMySerialArduino *>(platform::readComponentRoot(text, nullptr));
     ASSERT_NE(device, nullptr) << text.toStdString();

@@ -135,7 +135,8 @@ TEST_F(YunDevice, AClosedPortFailsEveryRoundButTheDeviceStaysActive)
     addItem("temp");
     device->SetActive(true);
     ASSERT_TRUE(qtest::waitUntil([&] { return !device->GetNotifyInformation().isEmpty(); }));
-    EXPECT_TRUE(device->GetNotifyInformation().startsWith(QStringLiteral("Yun1 server 127.0.0.1: ")));
+    EXPECT_TRUE(
+        device->GetNotifyInformation().startsWith(QStringLiteral("Yun1 server 127.0.0.1: ")));
     EXPECT_TRUE(device->GetActive());
     EXPECT_EQ(fanOuts, 0);
 }
