@@ -2,7 +2,7 @@
 
 #include "OPCServerEditorForm.h"
 
-#include "runtime/devices/EditingRestriction.h"
+#include "runtime/component/IEditingRestriction.h"
 #include "runtime/opc/Dispatcher.h"
 
 #include "platform/core/Component.h"

@@ -1,5 +1,7 @@
 #include "PaletteTable.h"
 
+#include "runtime/arduino/ArduinoYun.h"
+#include "runtime/arduino/MySerialArduino.h"
 #include "runtime/controls/MyChart.h"
 #include "runtime/controls/MyEdit.h"
 #include "runtime/controls/MyGear.h"
@@ -26,6 +28,8 @@ const std::vector<PaletteEntry> &paletteTable()
         {QStringLiteral("Devices"), &TMySystemInformation::staticMetaObject},
         {QStringLiteral("OPC Servers"), &TMyArduinoOPCServer::staticMetaObject},
         {QStringLiteral("OPC Servers"), &TMyKasslSimOPCServer::staticMetaObject},
+        {QStringLiteral("Arduino"), &TMySerialArduino::staticMetaObject},
+        {QStringLiteral("Arduino"), &TMyArduinoYun::staticMetaObject},
         {QStringLiteral("Arduino"), &TMyArduinoOPCServer::staticMetaObject},
         {QStringLiteral("Installation Visual Controls"), &TMyInstallationTree::staticMetaObject},
         {QStringLiteral("Standard Visual Controls"), &TMyLabel::staticMetaObject},

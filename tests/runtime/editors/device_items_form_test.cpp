@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "runtime/devices/EditingRestriction.h"
+#include "runtime/component/IEditingRestriction.h"
 #include "runtime/devices/MyTestDevice.h"
 #include "runtime/editors/GroupEditorForm.h"
 #include "runtime/editors/OPCServerEditorForm.h"

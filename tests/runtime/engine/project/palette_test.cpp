@@ -29,9 +29,10 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
                                   "Standard Action Controls"}));
     EXPECT_EQ(classes, (QStringList{"TMySimpleInstallation", "TMyTestDevice", "TMyBigDevice",
                                     "TMySystemInformation", "TMyArduinoOPCServer",
-                                    "TMyKasslSimOPCServer", "TMyArduinoOPCServer",
-                                    "TMyInstallationTree", "TMyLabel", "TMyPanel", "TMyGradient",
-                                    "TMyChart", "TMyLed", "TMyGear", "TMyEdit"}));
+                                    "TMyKasslSimOPCServer", "TMySerialArduino", "TMyArduinoYun",
+                                    "TMyArduinoOPCServer", "TMyInstallationTree", "TMyLabel",
+                                    "TMyPanel", "TMyGradient", "TMyChart", "TMyLed", "TMyGear",
+                                    "TMyEdit"}));
     for (const QString &name : classes)
         EXPECT_TRUE(quenvaris::platform::ClassRegistry::instance().contains(name)) << name.toStdString();
     EXPECT_TRUE(quenvaris::platform::ClassRegistry::instance().contains("TLineSeries"));
@@ -40,6 +41,8 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
     EXPECT_EQ(palette.hintFor("TMyChart"), "Component: TMyChart");
     EXPECT_EQ(palette.hintFor("TMyGradient"), "Component: TMyGradient");
     EXPECT_EQ(palette.hintFor("TMyKasslSimOPCServer"), "Component: TMyKasslSimOPCServer");
+    EXPECT_EQ(palette.hintFor("TMySerialArduino"), "Component: TMySerialArduino");
+    EXPECT_EQ(palette.hintFor("TMyArduinoYun"), "Component: TMyArduinoYun");
     EXPECT_EQ(palette.hintFor("TMySimpleInstallation"),
               "Component: TMySimpleInstallation\r\n\r\nBasic installation. Get data from devices and "
               "send to visual controls and databases");

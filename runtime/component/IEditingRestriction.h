@@ -10,8 +10,9 @@ class IEditingRestriction
 {
 public:
     virtual ~IEditingRestriction() = default;
-    // False, with a reason a user can read, while the editor may not open.
-    virtual bool EditingAllowed(QString &reason) = 0;
+    // False, with a reason for people, while the editor may not open; the reason is left as
+    // it was when the answer is true.
+    virtual bool EditingAllowed(QString &aReason) = 0;
 };
 
 } // namespace quenvaris::runtime

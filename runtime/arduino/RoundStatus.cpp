@@ -1,0 +1,36 @@
+#include "RoundStatus.h"
+
+namespace quenvaris::runtime {
+
+RoundStatus::RoundStatus(QObject *device, std::function<void(const QString &)> show)
+    : m_device(device)
+    , m_show(std::move(show))
+{}
+
+void RoundStatus::failed(const QString &detail)
+{
+    {
+        std::lock_guard lock(m_lock);
+        if (detail == m_lastReported)
+            return;
+        m_lastReported = detail;
+    }
+    QMetaObject::invokeMethod(
+        m_device,
+        [show = m_show, detail] {
+            try {
+                show(detail);
+            } catch (...) {
+                // A status text that cannot be shown is not worth ending the program for.
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void RoundStatus::succeeded()
+{
+    std::lock_guard lock(m_lock);
+    m_lastReported.clear();
+}
+
+} // namespace quenvaris::runtime
