@@ -64,6 +64,7 @@ void ModbusClient::open(const QString &host, quint16 port)
     setTimeout(context, m_responseTimeoutMs);
     m_context = context;
     m_broken.store(false, std::memory_order_release);
+    m_stale = false;
     m_socket.store(modbus_get_socket(context), std::memory_order_release);
 }
 
@@ -90,50 +91,62 @@ bool ModbusClient::finish(int result)
         return true;
     const int error = errno;
     m_lastError = QString::fromUtf8(modbus_strerror(error));
-    if (breaksLink(error)) {
+    if (breaksLink(error))
         m_broken.store(true, std::memory_order_release);
-    } else if (error == ETIMEDOUT) {
-        // An answer that comes after its time would be taken for the next request's.
-        modbus_flush(m_context);
-    }
+    else if (error < MODBUS_ENOBASE + 1 || error > MODBUS_ENOBASE + 11)
+        m_stale = true; // anything but an exception response leaves the stream out of step
     return false;
 }
 
-bool ModbusClient::readCoils(int start, int count, std::vector<std::uint8_t> &out)
+bool ModbusClient::ready()
 {
     if (!isConnected()) {
         m_lastError = QStringLiteral("Not connected");
         return false;
     }
+    // After a request that got no answer in time, or a garbled one, the answer may still
+    // come, or its rest: a new connection makes sure it is not taken for the next answer.
+    if (m_stale) {
+        m_stale = false;
+        m_socket.store(-1, std::memory_order_release);
+        modbus_close(m_context);
+        if (modbus_connect(m_context) == -1) {
+            m_lastError = QString::fromUtf8(modbus_strerror(errno));
+            m_broken.store(true, std::memory_order_release);
+            return false;
+        }
+        m_socket.store(modbus_get_socket(m_context), std::memory_order_release);
+    }
+    return true;
+}
+
+bool ModbusClient::readCoils(int start, int count, std::vector<std::uint8_t> &out)
+{
+    if (!ready())
+        return false;
     out.resize(size_t(count));
     return finish(modbus_read_bits(m_context, start, count, out.data()));
 }
 
 bool ModbusClient::readHoldingRegisters(int start, int count, std::vector<std::uint16_t> &out)
 {
-    if (!isConnected()) {
-        m_lastError = QStringLiteral("Not connected");
+    if (!ready())
         return false;
-    }
     out.resize(size_t(count));
     return finish(modbus_read_registers(m_context, start, count, out.data()));
 }
 
 bool ModbusClient::writeCoil(int address, bool value)
 {
-    if (!isConnected()) {
-        m_lastError = QStringLiteral("Not connected");
+    if (!ready())
         return false;
-    }
     return finish(modbus_write_bit(m_context, address, value ? 1 : 0));
 }
 
 bool ModbusClient::writeRegister(int address, std::uint16_t value)
 {
-    if (!isConnected()) {
-        m_lastError = QStringLiteral("Not connected");
+    if (!ready())
         return false;
-    }
     return finish(modbus_write_register(m_context, address, value));
 }
 

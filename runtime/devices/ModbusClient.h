@@ -47,11 +47,13 @@ public:
     bool linkBroken() const { return m_broken.load(std::memory_order_acquire); }
 
 private:
+    bool ready();
     bool finish(int result);
 
     _modbus *m_context = nullptr;
     std::atomic<int> m_socket{-1};
     std::atomic<bool> m_broken{false};
+    bool m_stale = false;
     int m_unitId = 1;
     int m_responseTimeoutMs = 15000;
     int m_connectTimeoutMs = 5000;
