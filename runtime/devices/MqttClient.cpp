@@ -3,6 +3,7 @@
 #include <mosquitto.h>
 
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cerrno>
@@ -47,8 +48,11 @@ TTMSMQTTConnectionStatus refusal(int rc)
 TTMSMQTTClient::TTMSMQTTClient(QObject *parent)
     : QObject(parent)
     , m_keepAlive(new TTMSMQTTKeepAliveSettings(this))
+    , m_connectTimer(new QTimer(this))
 {
     initLibrary();
+    m_connectTimer->setSingleShot(true);
+    connect(m_connectTimer, &QTimer::timeout, this, [this] { connectTimedOut(); });
 }
 
 TTMSMQTTClient::~TTMSMQTTClient()
@@ -87,6 +91,7 @@ void TTMSMQTTClient::Connect(bool cleanSession)
         m_mosquitto = nullptr;
         m_events.clear(); // of the connection before: nobody is to hear of it now
         m_subscribing.clear();
+        m_lastLibraryError.clear();
     }
     if (old)
         mosquitto_destroy(old);
@@ -126,9 +131,11 @@ void TTMSMQTTClient::Connect(bool cleanSession)
     mosquitto_subscribe_callback_set(client, &TTMSMQTTClient::onSubscribe);
     mosquitto_unsubscribe_callback_set(client, &TTMSMQTTClient::onUnsubscribe);
     mosquitto_message_callback_set(client, &TTMSMQTTClient::onMessage);
+    mosquitto_log_callback_set(client, &TTMSMQTTClient::onLog);
     const unsigned delay = unsigned(std::max(1, m_keepAlive->AutoReconnectInterval));
     mosquitto_reconnect_delay_set(client, delay, delay, false);
     m_autoReconnect = m_keepAlive->AutoReconnect;
+    m_where = BrokerHostName + QLatin1Char(':') + QString::number(BrokerPort);
     {
         std::lock_guard lock(m_lock);
         m_mosquitto = client;
@@ -147,10 +154,8 @@ void TTMSMQTTClient::Connect(bool cleanSession)
         setStatus(csNotConnected);
         if (OnConnectedStatusChanged)
             OnConnectedStatusChanged(false, csNotConnected);
-        throw std::runtime_error(QStringLiteral("Cannot connect to the broker %1:%2: %3")
-                                     .arg(BrokerHostName)
-                                     .arg(BrokerPort)
-                                     .arg(reason(rc))
+        throw std::runtime_error(QStringLiteral("Cannot connect to the broker %1: %2")
+                                     .arg(m_where, reason(rc))
                                      .toStdString());
     }
     if (mosquitto_loop_start(client) != MOSQ_ERR_SUCCESS) {
@@ -159,10 +164,32 @@ void TTMSMQTTClient::Connect(bool cleanSession)
         throw std::runtime_error("Cannot start the MQTT client's thread");
     }
     m_threadRunning = true;
+    // libmosquitto's thread ends without a word when the TLS handshake fails.
+    m_connectTimer->start(ConnectTimeoutMs);
+}
+
+void TTMSMQTTClient::connectTimedOut()
+{
+    if (ConnectionStatus() != csConnecting || !m_mosquitto)
+        return;
+    mosquitto_disconnect(m_mosquitto);
+    stopNetworkThread();
+    QString why;
+    {
+        std::lock_guard lock(m_lock);
+        why = m_lastLibraryError.isEmpty() ? QStringLiteral("no answer in time")
+                                           : m_lastLibraryError;
+    }
+    setStatus(csNotConnected);
+    Event error = Event::of(Event::Error);
+    error.topic = QStringLiteral("Cannot connect to the broker %1: %2").arg(m_where, why);
+    post(std::move(error));
+    post(Event::ofStatus(csNotConnected));
 }
 
 void TTMSMQTTClient::Disconnect()
 {
+    m_connectTimer->stop();
     const bool wasConnected = ConnectionStatus() != csNotConnected;
     if (m_mosquitto) {
         mosquitto_disconnect(m_mosquitto);
@@ -239,6 +266,15 @@ quint16 TTMSMQTTClient::Publish(const QString &topic, const QByteArray &payload,
 
 // The callbacks below run on libmosquitto's thread.
 
+void TTMSMQTTClient::onLog(mosquitto *, void *self, int level, const char *text)
+{
+    if (level != MOSQ_LOG_ERR || !text)
+        return;
+    auto *me = static_cast<TTMSMQTTClient *>(self);
+    std::lock_guard lock(me->m_lock);
+    me->m_lastLibraryError = QString::fromUtf8(text);
+}
+
 void TTMSMQTTClient::onConnect(mosquitto *client, void *self, int rc)
 {
     auto *me = static_cast<TTMSMQTTClient *>(self);
@@ -253,8 +289,24 @@ void TTMSMQTTClient::onConnect(mosquitto *client, void *self, int rc)
 void TTMSMQTTClient::onDisconnect(mosquitto *client, void *self, int rc)
 {
     auto *me = static_cast<TTMSMQTTClient *>(self);
-    if (rc == 0 || me->ConnectionStatus() != csConnected)
-        return; // asked for, or after a refusal that was reported already
+    const TTMSMQTTConnectionStatus status = me->ConnectionStatus();
+    if (rc == 0)
+        return; // asked for
+    if (status == csConnecting || status == csReconnecting) {
+        // The connection failed before the broker answered (a TLS handshake, for one).
+        Event error = Event::of(Event::Error);
+        error.topic = QStringLiteral("Cannot connect to the broker %1: %2")
+                          .arg(me->m_where, reason(rc));
+        me->post(std::move(error));
+        if (!me->m_autoReconnect) {
+            me->setStatus(csNotConnected);
+            me->post(Event::ofStatus(csNotConnected));
+            mosquitto_disconnect(client);
+        }
+        return;
+    }
+    if (status != csConnected)
+        return; // after a refusal that was reported already
     me->setStatus(csConnectionLost);
     me->post(Event::ofStatus(csConnectionLost));
     if (me->m_autoReconnect) {
@@ -348,6 +400,10 @@ void TTMSMQTTClient::deliver(const Event &event)
     case Event::UnsubAck:
         if (OnPacketReceived)
             OnPacketReceived({event.packetId, mtUNSUBACK});
+        break;
+    case Event::Error:
+        if (OnError)
+            OnError(event.topic);
         break;
     case Event::Message:
         if (OnPublishReceived)

@@ -13,6 +13,7 @@
 
 struct mosquitto;
 struct mosquitto_message;
+class QTimer;
 
 namespace quenvaris::runtime {
 
@@ -85,6 +86,8 @@ public:
     QString Password;
     // Certificate authorities to trust over TLS; empty: the system's store.
     QString CaCertificateFile;
+    // How long the broker has to accept a connection (the TLS handshake included).
+    int ConnectTimeoutMs = 10000;
     TTMSMQTTKeepAliveSettings *KeepAliveSettings() const { return m_keepAlive; }
 
     // Opens the connection and sends CONNECT; the answer comes as status events. Reports
@@ -109,11 +112,13 @@ public:
     std::function<void(quint16 packetId, const QString &topic, const QByteArray &payload)>
         OnPublishReceived;
     std::function<void(const TTMSMQTTPacketInfo &packet)> OnPacketReceived;
+    // A connection that failed after Connect returned (a TLS handshake, for one).
+    std::function<void(const QString &text)> OnError;
 
 private:
     struct Event
     {
-        enum Kind { Status, SubAck, UnsubAck, Message } kind = Status;
+        enum Kind { Status, SubAck, UnsubAck, Message, Error } kind = Status;
         TTMSMQTTConnectionStatus status = csNotConnected;
         quint16 packetId = 0;
         QString topic;
@@ -140,6 +145,8 @@ private:
     static void onSubscribe(mosquitto *, void *self, int mid, int count, const int *granted);
     static void onUnsubscribe(mosquitto *, void *self, int mid);
     static void onMessage(mosquitto *, void *self, const mosquitto_message *message);
+    static void onLog(mosquitto *, void *self, int level, const char *text);
+    void connectTimedOut();
 
     void post(Event event);
     Q_INVOKABLE void deliverEvents();
@@ -153,6 +160,9 @@ private:
     bool m_threadRunning = false;
     std::atomic<TTMSMQTTConnectionStatus> m_status{csNotConnected};
     std::atomic<bool> m_autoReconnect{false};
+    QString m_where; // "host:port", set before the network thread starts
+    QTimer *m_connectTimer;
+    QString m_lastLibraryError; // under m_lock
 
     std::mutex m_lock; // the event queue and the topics of subscriptions under way
     std::deque<Event> m_events;

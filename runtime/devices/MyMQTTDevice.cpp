@@ -59,6 +59,7 @@ void TMyMQTTDevice::initialize(platform::Component *owner)
     fMQTTComponent->OnPacketReceived = [this](const TTMSMQTTPacketInfo &packet) {
         DoPacketReceived(packet);
     };
+    fMQTTComponent->OnError = [this](const QString &text) { SetNotifyInformation(text); };
 }
 
 TMyMQTTDevice::~TMyMQTTDevice()
@@ -69,6 +70,7 @@ TMyMQTTDevice::~TMyMQTTDevice()
     fMQTTComponent->OnSubscriptionAcknowledged = nullptr;
     fMQTTComponent->OnPublishReceived = nullptr;
     fMQTTComponent->OnPacketReceived = nullptr;
+    fMQTTComponent->OnError = nullptr;
     delete fMQTTComponent;
     fMQTTComponent = nullptr;
 }
