@@ -1,5 +1,7 @@
 #include "Initialization.h"
 
+#include "runtime/editors/MQTTPropertyEditors.h"
+
 #include "platform/core/FormatSettings.h"
 
 #include <QLocale>
@@ -8,6 +10,7 @@ namespace quenvaris::runtime {
 
 void initializeRuntime()
 {
+    registerMQTTPropertyEditors();
     platform::setDecimalSeparator(QLocale::system().decimalPoint().front());
 }
 

@@ -8,7 +8,9 @@
 #include "runtime/controls/MyLabel.h"
 #include "runtime/controls/MyLed.h"
 #include "runtime/controls/MyPanel.h"
+#include "runtime/devices/MyArduinoEthernetModBus.h"
 #include "runtime/devices/MyBigDevice.h"
+#include "runtime/devices/MyMQTTDevice.h"
 #include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MySystemInformation.h"
 #include "runtime/devices/MyTestDevice.h"
@@ -22,6 +24,9 @@ const std::vector<PaletteEntry> &paletteTable()
         {QStringLiteral("Devices"), &TMyTestDevice::staticMetaObject},
         {QStringLiteral("Devices"), &TMyBigDevice::staticMetaObject},
         {QStringLiteral("Devices"), &TMySystemInformation::staticMetaObject},
+        {QStringLiteral("Protocols"), &TMyMQTTDevice::staticMetaObject},
+        {QStringLiteral("Protocols"), &TMyArduinoEthernetModBus::staticMetaObject},
+        {QStringLiteral("Arduino"), &TMyArduinoEthernetModBus::staticMetaObject},
         {QStringLiteral("Installation Visual Controls"), &TMyInstallationTree::staticMetaObject},
         {QStringLiteral("Standard Visual Controls"), &TMyLabel::staticMetaObject},
         {QStringLiteral("Standard Visual Controls"), &TMyPanel::staticMetaObject},

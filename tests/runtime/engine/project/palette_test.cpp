@@ -24,10 +24,13 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
             pages << entry.page;
         classes << Component::classNameOf(entry.componentClass);
     }
-    EXPECT_EQ(pages, (QStringList{"Installation", "Devices", "Installation Visual Controls",
-                                  "Standard Visual Controls", "Standard Action Controls"}));
+    EXPECT_EQ(pages, (QStringList{"Installation", "Devices", "Protocols", "Arduino",
+                                  "Installation Visual Controls", "Standard Visual Controls",
+                                  "Standard Action Controls"}));
     EXPECT_EQ(classes, (QStringList{"TMySimpleInstallation", "TMyTestDevice", "TMyBigDevice",
-                                    "TMySystemInformation", "TMyInstallationTree", "TMyLabel",
+                                    "TMySystemInformation", "TMyMQTTDevice",
+                                    "TMyArduinoEthernetModBus", "TMyArduinoEthernetModBus",
+                                    "TMyInstallationTree", "TMyLabel",
                                     "TMyPanel", "TMyGradient", "TMyChart", "TMyLed", "TMyGear",
                                     "TMyEdit"}));
     for (const QString &name : classes)
@@ -42,6 +45,12 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
               "send to visual controls and databases");
     EXPECT_EQ(palette.hintFor("TMySystemInformation"),
               "Component: TMySystemInformation\r\n\r\nMonitor the the system memory and memory load.");
+    EXPECT_EQ(palette.hintFor("TMyMQTTDevice"),
+              "Component: TMyMQTTDevice\r\n\r\nA MQTT signal device. Drop in the form and "
+              "double-click to configure it");
+    EXPECT_EQ(palette.hintFor("TMyArduinoEthernetModBus"),
+              "Component: TMyArduinoEthernetModBus\r\n\r\nAn Arduino/Genuino Ethernet Shield "
+              "ModBus device");
     engine->free();
 }
 

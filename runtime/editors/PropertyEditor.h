@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace quenvaris::runtime {
+
+// A dialog that the object inspector opens for one property of one component. The inspector
+// makes the editor from the class that the property-editor registry answers, tells it what it
+// edits, and runs Execute, which answers whether the property changed.
+class TPropertyEditor : public QObject
+{
+    Q_OBJECT
+
+public:
+    void setEdited(QObject *component, const QString &propertyName)
+    {
+        m_component = component;
+        m_propertyName = propertyName;
+    }
+    QObject *component() const { return m_component; }
+    QString propertyName() const { return m_propertyName; }
+
+    virtual bool Execute() = 0;
+
+private:
+    QPointer<QObject> m_component;
+    QString m_propertyName;
+};
+
+} // namespace quenvaris::runtime
