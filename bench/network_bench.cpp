@@ -1,0 +1,223 @@
+// The network devices against their bare libraries, in one run on loopback:
+// - a Modbus round of the device (two block reads, every item of the map active, the hand-over
+//   to the main thread) against a bare libmodbus loop doing the same two reads;
+// - MQTT ingest of 100,000 messages from mosquitto_pub through the device against mosquitto_sub
+//   on the same broker, and the memory the process holds after each batch.
+#include "runtime/devices/MyArduinoEthernetModBus.h"
+#include "runtime/devices/MyMQTTDevice.h"
+#include "runtime/opc/Groups.h"
+
+#include "runtime/devices/ModbusTestServer.h"
+#include "runtime/devices/MosquittoBroker.h"
+#include "support/FakeEngine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <modbus/modbus.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace quenvaris::runtime;
+namespace platform = quenvaris::platform;
+namespace qtest = quenvaris::testing;
+
+namespace {
+
+constexpr int kRounds = 2000;
+constexpr int kMessages = 100000;
+
+// Counts the devices' status texts instead of keeping them.
+class CountingEngine : public qtest::FakeEngine
+{
+public:
+    void RunNotification(IIDEComponentStatus *) override { ++texts; }
+    quint64 texts = 0;
+};
+
+double bareModbusUs(int port)
+{
+    modbus_t *context = modbus_new_tcp("127.0.0.1", port);
+    modbus_set_slave(context, 1);
+    if (modbus_connect(context) == -1) {
+        std::fprintf(stderr, "bare client cannot connect\n");
+        std::exit(1);
+    }
+    uint8_t coils[128];
+    uint16_t registers[125];
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kRounds; ++i) {
+        if (modbus_read_bits(context, 0, 128, coils) != 128
+            || modbus_read_registers(context, 0, 125, registers) != 125) {
+            std::fprintf(stderr, "bare read failed\n");
+            std::exit(1);
+        }
+    }
+    const double us = double(clock.nsecsElapsed()) / 1000.0 / kRounds;
+    modbus_close(context);
+    modbus_free(context);
+    return us;
+}
+
+double deviceModbusUs(TMyArduinoEthernetModBus *device)
+{
+    device->SetActive(true);
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < kRounds; ++i) {
+        device->OnTimer();
+        while (device->isRoundRunning() || device->isHandOverPending())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    const double us = double(clock.nsecsElapsed()) / 1000.0 / kRounds;
+    device->SetActive(false);
+    return us;
+}
+
+void benchModbus()
+{
+    qtest::ModbusTestServer server;
+    auto *device = platform::createComponent<TMyArduinoEthernetModBus>(nullptr);
+    device->SetHost(QStringLiteral("127.0.0.1"));
+    device->SetPort(ushort(server.port()));
+    device->SetUpdateRate(0); // rounds only when the benchmark starts them
+    device->WizardBuildOPCMap();
+    TMyOPCItems *items = device->OPCGroups()->GetItem(0)->OPCItems();
+    for (int i = 0; i < items->Count(); ++i)
+        items->GetItem(i)->SetActive(true);
+    double bare = 1e9;
+    double through = 1e9;
+    for (int batch = 0; batch < 5; ++batch) {
+        bare = std::min(bare, bareModbusUs(server.port()));
+        through = std::min(through, deviceModbusUs(device));
+    }
+    std::printf("modbus round, 128 coils + 125 registers, %d items active (best of 5 x %d):\n",
+                items->Count(), kRounds);
+    std::printf("  bare libmodbus loop   %8.1f us\n", bare);
+    std::printf("  device round          %8.1f us\n", through);
+    std::printf("  ratio device / bare   %8.2f   (aim <= 1.2)\n", through / bare);
+    device->free();
+}
+
+long residentKiB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+QString messagesFile(const qtest::TempDir &dir)
+{
+    QByteArray lines;
+    for (int i = 0; i < kMessages; ++i)
+        lines += QByteArray::number(i) + '\n';
+    return dir.write(QStringLiteral("messages.txt"), lines);
+}
+
+QProcess *startPublisher(qtest::MosquittoBroker &broker, const QString &file)
+{
+    auto *publisher = new QProcess;
+    publisher->setStandardInputFile(file);
+    QStringList arguments = broker.clientArguments();
+    arguments << QStringLiteral("-t") << QStringLiteral("bench/t") << QStringLiteral("-l");
+    publisher->start(QStringLiteral("mosquitto_pub"), arguments);
+    publisher->waitForStarted();
+    return publisher;
+}
+
+double subscriberMs(qtest::MosquittoBroker &broker, const QString &file)
+{
+    QProcess subscriber;
+    subscriber.setStandardOutputFile(QStringLiteral("/dev/null"));
+    QStringList arguments = broker.clientArguments();
+    arguments << QStringLiteral("-t") << QStringLiteral("bench/t") << QStringLiteral("-C")
+              << QString::number(kMessages);
+    subscriber.start(QStringLiteral("mosquitto_sub"), arguments);
+    subscriber.waitForStarted();
+    QThread::msleep(500); // until it has subscribed
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProcess> publisher(startPublisher(broker, file));
+    if (!subscriber.waitForFinished(120000))
+        std::fprintf(stderr, "mosquitto_sub did not get every message\n");
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    publisher->waitForFinished();
+    return ms;
+}
+
+double deviceMs(qtest::MosquittoBroker &broker, const QString &file, CountingEngine &engine,
+                TMyMQTTDevice *device)
+{
+    const quint64 before = engine.texts;
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProcess> publisher(startPublisher(broker, file));
+    // One status text per message.
+    while (engine.texts - before < quint64(kMessages) && clock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    publisher->waitForFinished();
+    if (engine.texts - before < quint64(kMessages))
+        std::fprintf(stderr, "the device got %llu messages only\n",
+                     static_cast<unsigned long long>(engine.texts - before));
+    (void)device;
+    return ms;
+}
+
+void benchMqtt(CountingEngine &engine)
+{
+    qtest::MosquittoBroker broker;
+    qtest::TempDir dir;
+    const QString file = messagesFile(dir);
+    auto *device = platform::createComponent<TMyMQTTDevice>(nullptr);
+    device->setName(QStringLiteral("Bench"));
+    device->SetBrokerHostName(QStringLiteral("127.0.0.1"));
+    device->SetBrokerPort(broker.port());
+    device->SetUpdateRate(50);
+    device->SetTopics({QStringLiteral("bench/t")});
+    device->WizardBuildOPCMap();
+    device->OPCGroups()->GetItem(0)->OPCItems()->GetItem(0)->SetActive(true);
+    device->SetActive(true);
+    QElapsedTimer wait;
+    wait.start();
+    while (device->topicState(0).Status != tsuscribed && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+
+    double sub = 1e12;
+    double through = 1e12;
+    std::vector<long> resident;
+    for (int batch = 0; batch < 3; ++batch) {
+        sub = std::min(sub, subscriberMs(broker, file));
+        through = std::min(through, deviceMs(broker, file, engine, device));
+        resident.push_back(residentKiB());
+    }
+    std::printf("mqtt ingest of %d messages (best of 3):\n", kMessages);
+    std::printf("  mosquitto_sub         %8.0f ms  %8.0f msg/s\n", sub, kMessages / sub * 1000);
+    std::printf("  device                %8.0f ms  %8.0f msg/s\n", through,
+                kMessages / through * 1000);
+    std::printf("  ratio device / sub    %8.2f   (aim >= 0.8)\n", sub / through);
+    std::printf("  resident after each batch of %d: %ld, %ld, %ld KiB (last value held: %lld "
+                "bytes)\n",
+                kMessages, resident[0], resident[1], resident[2],
+                static_cast<long long>(device->topicState(0).Value.size()));
+    device->free();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    CountingEngine engine;
+    benchModbus();
+    benchMqtt(engine);
+    return 0;
+}
