@@ -27,6 +27,8 @@ QString reason(int rc)
     return QString::fromUtf8(mosquitto_strerror(rc));
 }
 
+constexpr int kDeliveryBatchMs = 2;
+
 TTMSMQTTConnectionStatus refusal(int rc)
 {
     switch (rc) {
@@ -49,8 +51,14 @@ TTMSMQTTClient::TTMSMQTTClient(QObject *parent)
     : QObject(parent)
     , m_keepAlive(new TTMSMQTTKeepAliveSettings(this))
     , m_connectTimer(new QTimer(this))
+    , m_deliveryTimer(new QTimer(this))
 {
     initLibrary();
+    // Events that come close together are delivered together: a stream of messages then costs
+    // the main thread one wake-up per batch instead of one per message.
+    m_deliveryTimer->setSingleShot(true);
+    m_deliveryTimer->setInterval(kDeliveryBatchMs);
+    connect(m_deliveryTimer, &QTimer::timeout, this, [this] { deliverEvents(); });
     m_connectTimer->setSingleShot(true);
     connect(m_connectTimer, &QTimer::timeout, this, [this] { connectTimedOut(); });
 }
@@ -358,7 +366,13 @@ void TTMSMQTTClient::post(Event event)
     if (m_deliveryPosted)
         return;
     m_deliveryPosted = true;
-    QMetaObject::invokeMethod(this, "deliverEvents", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "scheduleDelivery", Qt::QueuedConnection);
+}
+
+void TTMSMQTTClient::scheduleDelivery()
+{
+    if (!m_deliveryTimer->isActive())
+        m_deliveryTimer->start();
 }
 
 void TTMSMQTTClient::deliverEvents()

@@ -149,7 +149,8 @@ private:
     void connectTimedOut();
 
     void post(Event event);
-    Q_INVOKABLE void deliverEvents();
+    Q_INVOKABLE void scheduleDelivery();
+    void deliverEvents();
     void deliver(const Event &event);
     void setStatus(TTMSMQTTConnectionStatus status);
     void stopNetworkThread();
@@ -162,6 +163,7 @@ private:
     std::atomic<bool> m_autoReconnect{false};
     QString m_where; // "host:port", set before the network thread starts
     QTimer *m_connectTimer;
+    QTimer *m_deliveryTimer;
     QString m_lastLibraryError; // under m_lock
 
     std::mutex m_lock; // the event queue and the topics of subscriptions under way

@@ -12,17 +12,24 @@ using platform::Variant;
 
 bool parseModbusItemId(const QString &itemId, bool &coil, int &address)
 {
-    const QString prefix = itemId.left(4);
-    if (prefix.compare(QLatin1String("Mb.R"), Qt::CaseInsensitive) == 0)
+    const QStringView prefix = QStringView(itemId).first(qMin<qsizetype>(4, itemId.size()));
+    if (prefix.compare(u"Mb.R", Qt::CaseInsensitive) == 0)
         coil = false;
-    else if (prefix.compare(QLatin1String("Mb.C"), Qt::CaseInsensitive) == 0)
+    else if (prefix.compare(u"Mb.C", Qt::CaseInsensitive) == 0)
         coil = true;
     else
         return false;
-    QString number = itemId;
-    number.remove(prefix, Qt::CaseInsensitive);
+    // Every occurrence of the prefix goes, not only the first; rounds read each item, so the
+    // usual id (the prefix once) is read without copying it.
+    const QStringView rest = QStringView(itemId).sliced(4);
     bool ok = false;
-    address = number.toInt(&ok, 10);
+    if (!rest.contains(prefix, Qt::CaseInsensitive)) {
+        address = rest.toInt(&ok, 10);
+    } else {
+        QString number = itemId;
+        number.remove(prefix.toString(), Qt::CaseInsensitive);
+        address = number.toInt(&ok, 10);
+    }
     if (!ok)
         return false;
     return address >= 0 && address < (coil ? TMyArduinoEthernetModBus::kCoilCount

@@ -238,7 +238,7 @@ void TIDEComponentOPCServerTimer::startRound()
     }
     round->list->reserve(int(round->items.size()));
     fTask = round;
-    readRoundPool().start([round, this] { runRound(round, this); });
+    startOnReadRoundPool([round, this] { runRound(round, this); });
 }
 
 void TIDEComponentOPCServerTimer::runRound(const std::shared_ptr<ReadRound> &round,
