@@ -371,6 +371,9 @@ void TTMSMQTTClient::post(Event event)
 
 void TTMSMQTTClient::scheduleDelivery()
 {
+    // The call was queued under the lock: taking it orders the queueing before what follows
+    // (race checkers cannot see the event queue's own locking).
+    { std::lock_guard lock(m_lock); }
     if (!m_deliveryTimer->isActive())
         m_deliveryTimer->start();
 }

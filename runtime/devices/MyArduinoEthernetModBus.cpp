@@ -87,9 +87,7 @@ bool TMyArduinoEthernetModBus::CanRead()
     if (!ok && m_client.linkBroken()) {
         const quint64 generation = m_generation.load();
         const QString reason = m_client.lastError();
-        QMetaObject::invokeMethod(
-            this, [this, generation, reason] { connectionLost(generation, reason); },
-            Qt::QueuedConnection);
+        queueToMainThread([this, generation, reason] { connectionLost(generation, reason); });
     }
     return ok;
 }
@@ -114,8 +112,21 @@ void TMyArduinoEthernetModBus::performWrites()
 
 void TMyArduinoEthernetModBus::reportLater(const QString &text)
 {
+    queueToMainThread([this, text] { SetNotifyInformation(text); });
+}
+
+void TMyArduinoEthernetModBus::queueToMainThread(std::function<void()> call)
+{
+    // Queued under the lock that the main thread takes first: race checkers, which cannot see
+    // the event queue's own locking, then see the queueing ordered before the call.
+    std::lock_guard lock(m_queueLock);
     QMetaObject::invokeMethod(
-        this, [this, text] { SetNotifyInformation(text); }, Qt::QueuedConnection);
+        this,
+        [this, call = std::move(call)] {
+            { std::lock_guard lock(m_queueLock); }
+            call();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMyArduinoEthernetModBus::connectionLost(quint64 generation, const QString &reason)

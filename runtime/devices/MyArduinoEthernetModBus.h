@@ -5,6 +5,7 @@
 #include "runtime/opc/SenderItemValue.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -60,6 +61,8 @@ private:
     // On the main thread, after a round found the link broken.
     void connectionLost(quint64 generation, const QString &reason);
     void reportLater(const QString &text);
+    // From a round: the call runs on the main thread.
+    void queueToMainThread(std::function<void()> call);
 
     QString m_host;
     ushort m_port = 502;
@@ -68,6 +71,7 @@ private:
     std::vector<std::uint8_t> MbC = std::vector<std::uint8_t>(kCoilCount);
     std::vector<std::uint16_t> MbR = std::vector<std::uint16_t>(kRegisterCount);
     std::mutex m_writesLock;
+    std::mutex m_queueLock;
     std::vector<Write> m_writes;
 };
 

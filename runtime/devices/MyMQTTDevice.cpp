@@ -274,8 +274,15 @@ bool TMyMQTTDevice::ReadOPCItem(TMyOPCItem *item)
 
 void TMyMQTTDevice::reportLater(const QString &text)
 {
+    // Queued by a round that holds the topics' lock; the main thread takes it first, which
+    // orders the queueing before the report for race checkers too.
     QMetaObject::invokeMethod(
-        this, [this, text] { SetNotifyInformation(text); }, Qt::QueuedConnection);
+        this,
+        [this, text] {
+            { std::lock_guard lock(fTopics->lock()); }
+            SetNotifyInformation(text);
+        },
+        Qt::QueuedConnection);
 }
 
 void TMyMQTTDevice::GetItemDefinitions(TItemDefinitionList &list)

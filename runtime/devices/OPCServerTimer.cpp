@@ -3,7 +3,6 @@
 #include "runtime/component/Cursor.h"
 #include "runtime/devices/ReadRoundPool.h"
 
-#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>

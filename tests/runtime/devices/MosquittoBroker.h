@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ChildProcess.h"
+
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -66,10 +66,6 @@ public:
     ~MosquittoBroker()
     {
         stop();
-        for (auto &process : m_clients) {
-            process->kill();
-            process->waitForFinished(2000);
-        }
     }
 
     int port() const { return m_port; }
@@ -77,12 +73,9 @@ public:
 
     void start()
     {
-        m_broker = std::make_unique<QProcess>();
-        m_broker->setProcessChannelMode(QProcess::MergedChannels);
-        m_broker->start(QStringLiteral("/usr/sbin/mosquitto"),
-                        {QStringLiteral("-c"), m_dir.file(QStringLiteral("mosquitto.conf"))});
-        if (!m_broker->waitForStarted(5000))
-            throw std::runtime_error("cannot start mosquitto");
+        m_broker = std::make_unique<ChildProcess>(
+            QStringLiteral("/usr/sbin/mosquitto"),
+            QStringList{QStringLiteral("-c"), m_dir.file(QStringLiteral("mosquitto.conf"))}, true);
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 10000) {
@@ -90,25 +83,15 @@ public:
             probe.connectToHost(QStringLiteral("127.0.0.1"), quint16(m_port));
             if (probe.waitForConnected(200))
                 return;
-            if (m_broker->state() == QProcess::NotRunning)
+            if (!m_broker->running())
                 break;
             QThread::msleep(20);
         }
         throw std::runtime_error("mosquitto did not come up: "
-                                 + m_broker->readAll().toStdString());
+                                 + m_broker->output().toStdString());
     }
 
-    void stop()
-    {
-        if (!m_broker)
-            return;
-        m_broker->terminate();
-        if (!m_broker->waitForFinished(5000)) {
-            m_broker->kill();
-            m_broker->waitForFinished(2000);
-        }
-        m_broker.reset();
-    }
+    void stop() { m_broker.reset(); }
 
     // mosquitto_pub -t topic -m message, with the broker's TLS and credentials.
     void publish(const QString &topic, const QString &message)
@@ -120,36 +103,32 @@ public:
 
     // Starts mosquitto_sub on the topic, printing "topic payload" lines (see received()).
     // Returns once its subscription is in place.
-    QProcess *subscribe(const QString &topic)
+    ChildProcess *subscribe(const QString &topic)
     {
-        auto process = std::make_unique<QProcess>();
         const QString probe = QStringLiteral("probe/%1").arg(m_clients.size());
         QStringList arguments = clientArguments();
         arguments << QStringLiteral("-v") << QStringLiteral("-t") << topic << QStringLiteral("-t")
                   << probe;
-        process->start(QStringLiteral("mosquitto_sub"), arguments);
-        if (!process->waitForStarted(5000))
-            throw std::runtime_error("cannot start mosquitto_sub");
-        QProcess *raw = process.get();
-        m_clients.push_back(std::move(process));
+        m_clients.push_back(
+            std::make_unique<ChildProcess>(QStringLiteral("mosquitto_sub"), arguments, true));
+        ChildProcess *subscriber = m_clients.back().get();
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 10000) {
             publish(probe, QStringLiteral("x"));
-            if (raw->waitForReadyRead(200))
-                return raw;
+            QThread::msleep(100);
+            if (!subscriber->output().isEmpty())
+                return subscriber;
         }
         throw std::runtime_error("mosquitto_sub did not subscribe");
     }
 
     // The lines that mosquitto_sub printed so far, without those of its probe.
-    QStringList received(QProcess *subscriber)
+    static QStringList received(ChildProcess *subscriber)
     {
         QStringList lines;
-        subscriber->waitForReadyRead(50);
-        QStringList &all = m_seen[subscriber];
-        all << QString::fromUtf8(subscriber->readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString &line : all) {
+        for (const QString &line :
+             QString::fromUtf8(subscriber->output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (!line.startsWith(QLatin1String("probe/")))
                 lines << line;
         }
@@ -182,12 +161,10 @@ public:
 private:
     void run(const QString &program, const QStringList &arguments)
     {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(program, arguments);
-        if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        ChildProcess process(program, arguments, true);
+        if (process.wait(20000) != 0)
             throw std::runtime_error((program + QStringLiteral(" failed: ")).toStdString()
-                                     + process.readAll().toStdString());
+                                     + process.output().toStdString());
     }
 
     void makeCertificates()
@@ -221,9 +198,8 @@ private:
     Options m_options;
     TempDir m_dir;
     int m_port = 0;
-    std::unique_ptr<QProcess> m_broker;
-    std::vector<std::unique_ptr<QProcess>> m_clients;
-    QHash<QProcess *, QStringList> m_seen;
+    std::unique_ptr<ChildProcess> m_broker;
+    std::vector<std::unique_ptr<ChildProcess>> m_clients;
 };
 
 } // namespace quenvaris::testing

@@ -211,7 +211,7 @@ TEST(MqttDevice, AnInvalidTopicLineStaysSilentWithoutStoppingTheOtherItems)
 TEST(MqttDevice, WritingPublishesTheValuesTextAndRefusesWildcardsAndAClosedConnection)
 {
     BrokerSetup s({QStringLiteral("set/point"), QStringLiteral("set/#")}, {QStringLiteral("set/point")});
-    QProcess *listener = s.broker->subscribe(QStringLiteral("set/#"));
+    qtest::ChildProcess *listener = s.broker->subscribe(QStringLiteral("set/#"));
     TMyOPCItem *point = s.item(QStringLiteral("set/point"));
     EXPECT_THROW(s.device->SendItemValue(point, Variant(1.0)), std::runtime_error);
     s.device->SetActive(true);
@@ -250,8 +250,8 @@ TEST(MqttDevice, TwoDevicesConnectWithTheirOwnClientIdentifiers)
     BrokerSetup s({QStringLiteral("t")}, {QStringLiteral("t")}, {}, "First");
     Device *second = s.make("Second", {QStringLiteral("t")}, {QStringLiteral("t")});
     s.device->SetActive(true);
-    second->SetActive(true);
     ASSERT_TRUE(s.subscribed(s.device, 0));
+    second->SetActive(true);
     ASSERT_TRUE(s.subscribed(second, 0));
     s.broker->publish(QStringLiteral("t"), QStringLiteral("2"));
     EXPECT_TRUE(s.shows(QStringLiteral("t"), QStringLiteral("2")));
