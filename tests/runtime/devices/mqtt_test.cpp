@@ -1,11 +1,13 @@
 #include "DeviceTestSupport.h"
 #include "MosquittoBroker.h"
 
+#include "runtime/devices/MyArduinoEthernetModBus.h"
 #include "runtime/devices/MyMQTTDevice.h"
 #include "runtime/devices/SecretStore.h"
 #include "runtime/opc/Groups.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/PublishedProperties.h"
 #include "platform/streaming/ComponentText.h"
 #include "platform/variant/VariantChangeType.h"
 
@@ -128,6 +130,39 @@ TEST(MqttDevice, WithoutABrokerHostNameItIsActiveSaysSoAndDeliversNothing)
     EXPECT_EQ(engine.reports.back().text, QStringLiteral("No BrokerHostName defined"));
     EXPECT_FALSE(device->CanRead());
     device->free();
+}
+
+TEST(NetworkDevices, InspectorMarksAndPaletteHints)
+{
+    using platform::PropertyMark;
+    const QMetaObject *mqtt = &TMyMQTTDevice::staticMetaObject;
+    const QMetaObject *modbus = &TMyArduinoEthernetModBus::staticMetaObject;
+    const struct
+    {
+        const QMetaObject *cls;
+        const char *property;
+        PropertyMark mark;
+    } cases[] = {
+        {mqtt, "BrokerHostName", PropertyMark::ShowInInspector},
+        {mqtt, "BrokerPort", PropertyMark::ShowInInspector},
+        {mqtt, "UseSSL", PropertyMark::ShowInInspector},
+        {mqtt, "UserName", PropertyMark::ShowInInspector},
+        {mqtt, "Password", PropertyMark::ShowInInspector},
+        {mqtt, "Topics", PropertyMark::ShowInInspector},
+        {mqtt, "KeepAliveSetting", PropertyMark::None},
+        {mqtt, "PasswordKey", PropertyMark::HideInInspector},
+        {mqtt, "UpdateRate", PropertyMark::ShowInInspector},
+        {mqtt, "OPCServer", PropertyMark::HideInInspector},
+        {modbus, "Host", PropertyMark::None},
+        {modbus, "Port", PropertyMark::None},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::propertyMark(c.cls, QString::fromLatin1(c.property)), c.mark)
+            << c.cls->className() << "." << c.property;
+    EXPECT_EQ(platform::ownIdeHints(mqtt),
+              QStringList{"A MQTT signal device. Drop in the form and double-click to configure it"});
+    EXPECT_EQ(platform::ownIdeHints(modbus),
+              QStringList{"An Arduino/Genuino Ethernet Shield ModBus device"});
 }
 
 TEST(MqttDevice, CatalogueHasOneDoubleItemPerLineAndResetsTheTopics)
