@@ -231,6 +231,25 @@ TEST(MqttDevice, AnInactiveItemIsUnsubscribedAndSubscribedAgainWhenReactivated)
     EXPECT_TRUE(s.shows(QStringLiteral("a/b"), QStringLiteral("1")));
 }
 
+TEST(MqttDevice, RebuildingTheMapWhileConnectedResetsTheTopicsAndSubscribesNothingNew)
+{
+    BrokerSetup s({QStringLiteral("m/1"), QStringLiteral("m/2")}, {QStringLiteral("m/1")});
+    s.device->SetActive(true);
+    ASSERT_TRUE(s.subscribed(s.device, 0));
+    s.device->WizardBuildOPCMap();
+    EXPECT_EQ(s.device->topicState(0).Status, tunsuscribed);
+    EXPECT_FALSE(s.item(QStringLiteral("m/1"))->Active());
+    qtest::spin(200);
+    EXPECT_EQ(s.device->topicState(0).Status, tunsuscribed);
+    EXPECT_EQ(s.device->topicState(1).Status, tunsuscribed);
+    s.item(QStringLiteral("m/2"))->SetActive(true);
+    EXPECT_TRUE(s.subscribed(s.device, 1));
+    // Lines put in while connected get a state of their own and are read like the others.
+    s.device->SetTopics({QStringLiteral("m/2"), QStringLiteral("m/3")});
+    EXPECT_EQ(s.device->topicState(0).Status, tsuscribed);
+    EXPECT_EQ(s.device->topicState(1).Status, tunsuscribed);
+}
+
 TEST(MqttDevice, AnInvalidTopicLineStaysSilentWithoutStoppingTheOtherItems)
 {
     BrokerSetup s({QStringLiteral("a/#/b"), QStringLiteral("ok")},
