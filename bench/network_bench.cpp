@@ -42,7 +42,7 @@ public:
     quint64 texts = 0;
 };
 
-double bareModbusUs(int port)
+double bareModbusUs(int port, int rounds)
 {
     modbus_t *context = modbus_new_tcp("127.0.0.1", port);
     modbus_set_slave(context, 1);
@@ -54,20 +54,20 @@ double bareModbusUs(int port)
     uint16_t registers[125];
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         if (modbus_read_bits(context, 0, 128, coils) != 128
             || modbus_read_registers(context, 0, 125, registers) != 125) {
             std::fprintf(stderr, "bare read failed\n");
             std::exit(1);
         }
     }
-    const double us = double(clock.nsecsElapsed()) / 1000.0 / kRounds;
+    const double us = double(clock.nsecsElapsed()) / 1000.0 / rounds;
     modbus_close(context);
     modbus_free(context);
     return us;
 }
 
-double deviceModbusUs(TMyArduinoEthernetModBus *device, bool itemsActive)
+double deviceModbusUs(TMyArduinoEthernetModBus *device, bool itemsActive, int rounds)
 {
     TMyOPCItems *items = device->OPCGroups()->GetItem(0)->OPCItems();
     for (int i = 0; i < items->Count(); ++i)
@@ -75,14 +75,14 @@ double deviceModbusUs(TMyArduinoEthernetModBus *device, bool itemsActive)
     device->SetActive(true);
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         device->OnTimer();
         while (device->isRoundRunning())
             std::this_thread::yield();
         while (device->isHandOverPending())
             QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
-    const double us = double(clock.nsecsElapsed()) / 1000.0 / kRounds;
+    const double us = double(clock.nsecsElapsed()) / 1000.0 / rounds;
     device->SetActive(false);
     return us;
 }
@@ -95,20 +95,26 @@ void benchModbus()
     device->SetPort(ushort(server.port()));
     device->SetUpdateRate(0); // rounds only when the benchmark starts them
     device->WizardBuildOPCMap();
-    double bare = 1e9;
-    double idle = 1e9;
-    double through = 1e9;
-    for (int batch = 0; batch < 5; ++batch) {
-        bare = std::min(bare, bareModbusUs(server.port()));
-        idle = std::min(idle, deviceModbusUs(device, false));
-        through = std::min(through, deviceModbusUs(device, true));
+    for (const int delayUs : {0, 1000}) {
+        server.answerDelayUs = delayUs;
+        const int rounds = delayUs ? kRounds / 10 : kRounds;
+        double bare = 1e9;
+        double idle = 1e9;
+        double through = 1e9;
+        for (int batch = 0; batch < 5; ++batch) {
+            bare = std::min(bare, bareModbusUs(server.port(), rounds));
+            idle = std::min(idle, deviceModbusUs(device, false, rounds));
+            through = std::min(through, deviceModbusUs(device, true, rounds));
+        }
+        std::printf("modbus round, 128 coils + 125 registers, server answers after %d us "
+                    "(best of 5 x %d):\n",
+                    delayUs, rounds);
+        std::printf("  bare libmodbus loop               %8.1f us\n", bare);
+        std::printf("  device round, no item active      %8.1f us   ratio %5.2f (aim <= 1.2)\n",
+                    idle, idle / bare);
+        std::printf("  device round, all 253 items       %8.1f us   ratio %5.2f\n", through,
+                    through / bare);
     }
-    std::printf("modbus round, 128 coils + 125 registers (best of 5 x %d):\n", kRounds);
-    std::printf("  bare libmodbus loop               %8.1f us\n", bare);
-    std::printf("  device round, no item active      %8.1f us   ratio %5.2f (aim <= 1.2)\n", idle,
-                idle / bare);
-    std::printf("  device round, all 253 items       %8.1f us   ratio %5.2f\n", through,
-                through / bare);
     device->free();
 }
 
@@ -140,43 +146,43 @@ QProcess *startPublisher(qtest::MosquittoBroker &broker, const QString &file, co
     return publisher;
 }
 
-double subscriberMs(qtest::MosquittoBroker &broker, const QString &file)
+// One publisher stream, received at once by mosquitto_sub and by the device: the times from
+// the publisher's start until each has every message.
+struct IngestTimes
+{
+    double subscriberMs = 0;
+    double deviceMs = 0;
+};
+
+IngestTimes ingest(qtest::MosquittoBroker &broker, const QString &file, CountingEngine &engine)
 {
     QProcess subscriber;
     subscriber.setStandardOutputFile(QStringLiteral("/dev/null"));
     QStringList arguments = broker.clientArguments();
-    arguments << QStringLiteral("-t") << QStringLiteral("bench/sub") << QStringLiteral("-C")
+    arguments << QStringLiteral("-t") << QStringLiteral("bench/t") << QStringLiteral("-C")
               << QString::number(kMessages);
     subscriber.start(QStringLiteral("mosquitto_sub"), arguments);
     subscriber.waitForStarted();
     QThread::msleep(500); // until it has subscribed
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<QProcess> publisher(startPublisher(broker, file, QStringLiteral("bench/sub")));
-    if (!subscriber.waitForFinished(120000))
-        std::fprintf(stderr, "mosquitto_sub did not get every message\n");
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    publisher->waitForFinished();
-    return ms;
-}
-
-double deviceMs(qtest::MosquittoBroker &broker, const QString &file, CountingEngine &engine,
-                TMyMQTTDevice *device)
-{
     const quint64 before = engine.texts;
+    IngestTimes times;
     QElapsedTimer clock;
     clock.start();
-    std::unique_ptr<QProcess> publisher(startPublisher(broker, file, QStringLiteral("bench/dev")));
-    // One status text per message.
-    while (engine.texts - before < quint64(kMessages) && clock.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    std::unique_ptr<QProcess> publisher(startPublisher(broker, file, QStringLiteral("bench/t")));
+    while ((times.deviceMs == 0 || times.subscriberMs == 0) && clock.elapsed() < 120000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        // One status text per message.
+        if (times.deviceMs == 0 && engine.texts - before >= quint64(kMessages))
+            times.deviceMs = double(clock.nsecsElapsed()) / 1e6;
+        if (times.subscriberMs == 0 && subscriber.state() == QProcess::NotRunning)
+            times.subscriberMs = double(clock.nsecsElapsed()) / 1e6;
+        else if (times.subscriberMs == 0)
+            subscriber.waitForFinished(0);
+    }
     publisher->waitForFinished();
-    if (engine.texts - before < quint64(kMessages))
-        std::fprintf(stderr, "the device got %llu messages only\n",
-                     static_cast<unsigned long long>(engine.texts - before));
-    (void)device;
-    return ms;
+    if (times.deviceMs == 0 || times.subscriberMs == 0)
+        std::fprintf(stderr, "a receiver did not get every message\n");
+    return times;
 }
 
 void benchMqtt(CountingEngine &engine)
@@ -189,7 +195,7 @@ void benchMqtt(CountingEngine &engine)
     device->SetBrokerHostName(QStringLiteral("127.0.0.1"));
     device->SetBrokerPort(broker.port());
     device->SetUpdateRate(50);
-    device->SetTopics({QStringLiteral("bench/dev")});
+    device->SetTopics({QStringLiteral("bench/t")});
     device->WizardBuildOPCMap();
     device->OPCGroups()->GetItem(0)->OPCItems()->GetItem(0)->SetActive(true);
     device->SetActive(true);
@@ -202,11 +208,13 @@ void benchMqtt(CountingEngine &engine)
     double through = 1e12;
     std::vector<long> resident;
     for (int batch = 0; batch < 5; ++batch) {
-        sub = std::min(sub, subscriberMs(broker, file));
-        through = std::min(through, deviceMs(broker, file, engine, device));
+        const IngestTimes times = ingest(broker, file, engine);
+        sub = std::min(sub, times.subscriberMs);
+        through = std::min(through, times.deviceMs);
         resident.push_back(residentKiB());
     }
-    std::printf("mqtt ingest of %d messages (best of 5):\n", kMessages);
+    std::printf("mqtt ingest of %d messages, both receivers on one publisher stream (best of 5):\n",
+                kMessages);
     std::printf("  mosquitto_sub         %8.0f ms  %8.0f msg/s\n", sub, kMessages / sub * 1000);
     std::printf("  device                %8.0f ms  %8.0f msg/s\n", through,
                 kMessages / through * 1000);

@@ -71,6 +71,7 @@ public:
     }
 
     std::atomic<bool> coilException{false};
+    std::atomic<int> answerDelayUs{0}; // every answer, as a board on a real network
     std::atomic<int> holdNextAnswerMs{0};
     std::atomic<bool> dropAtNextRequest{false};
     std::atomic<int> coilReads{0};
@@ -125,6 +126,8 @@ private:
                 for (int waited = 0; waited < hold && !m_stop; waited += 10)
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
+            if (const int delay = answerDelayUs)
+                std::this_thread::sleep_for(std::chrono::microseconds(delay));
             if (function == MODBUS_FC_READ_COILS && coilException) {
                 modbus_reply_exception(m_context, query, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
                 continue;
