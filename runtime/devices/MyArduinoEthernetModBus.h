@@ -67,7 +67,8 @@ private:
     QString m_host;
     ushort m_port = 502;
     ModbusClient m_client;
-    std::atomic<quint64> m_generation{0}; // one per connection, so a late notice of an old one is dropped
+    // One per connection, so that a late notice about an old connection is dropped.
+    std::atomic<quint64> m_generation{0};
     std::vector<std::uint8_t> MbC = std::vector<std::uint8_t>(kCoilCount);
     std::vector<std::uint16_t> MbR = std::vector<std::uint16_t>(kRegisterCount);
     std::mutex m_writesLock;

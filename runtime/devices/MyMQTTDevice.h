@@ -17,7 +17,8 @@ class TMyMQTTDevice : public TIDEComponentOPCServerTimer, public ISenderItemValu
 {
     Q_OBJECT
     Q_INTERFACES(quenvaris::runtime::ISenderItemValue)
-    Q_CLASSINFO("IDEHINT", "A MQTT signal device. Drop in the form and double-click to configure it")
+    Q_CLASSINFO("IDEHINT",
+                "A MQTT signal device. Drop in the form and double-click to configure it")
     Q_PROPERTY(QString BrokerHostName READ BrokerHostName WRITE SetBrokerHostName)
     Q_CLASSINFO("SHOWININSPECTOR", "BrokerHostName")
     Q_PROPERTY(int BrokerPort READ BrokerPort WRITE SetBrokerPort)

@@ -155,9 +155,11 @@ TEST(NetworkLauncherRun, EachDeviceDrivesItsGearDial)
         FAIL() << "the launcher did not end when its form was closed";
     }
     EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
-    EXPECT_EQ(statusValue(statusFile, QStringLiteral("Form2.GearModbus.Value")), QStringLiteral("42"))
+    EXPECT_EQ(statusValue(statusFile, QStringLiteral("Form2.GearModbus.Value")),
+              QStringLiteral("42"))
         << launcher.readAllStandardError().toStdString();
-    EXPECT_EQ(statusValue(statusFile, QStringLiteral("Form2.GearMqtt.Value")), QStringLiteral("33"));
+    EXPECT_EQ(statusValue(statusFile, QStringLiteral("Form2.GearMqtt.Value")),
+              QStringLiteral("33"));
     // The dial hands its value back to the board, which keeps it.
     EXPECT_EQ(board.reg(7), 42);
 }

@@ -169,7 +169,9 @@ private:
 
     void makeCertificates()
     {
-        const auto file = [this](const char *name) { return m_dir.file(QString::fromLatin1(name)); };
+        const auto file = [this](const char *name) {
+            return m_dir.file(QString::fromLatin1(name));
+        };
         QFile extensions(file("server.ext"));
         if (!extensions.open(QIODevice::WriteOnly))
             throw std::runtime_error("cannot write the certificate extensions");

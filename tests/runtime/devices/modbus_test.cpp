@@ -241,7 +241,8 @@ TEST(ModbusDevice, DeactivatingOrFreeingNeverWaitsForTheResponseTimeOut)
         server.holdNextAnswerMs = 4000;
         const int before = server.coilReads + server.registerReads;
         // Until a request waits for its held answer.
-        ASSERT_TRUE(qtest::waitUntil([&] { return server.coilReads + server.registerReads > before; }));
+        ASSERT_TRUE(qtest::waitUntil(
+            [&] { return server.coilReads + server.registerReads > before; }));
         QElapsedTimer clock;
         clock.start();
         if (freeIt) {

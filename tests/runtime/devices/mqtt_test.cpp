@@ -100,6 +100,11 @@ struct BrokerSetup
         return qtest::waitUntil([&] { return d->topicState(line).Status == tsuscribed; },
                                 timeoutMs);
     }
+    // Until the device has said the status text.
+    bool hears(const QString &text, int timeoutMs = 5000)
+    {
+        return qtest::waitUntil([&] { return said(engine, text); }, timeoutMs);
+    }
     bool shows(const QString &id, const QString &text, int timeoutMs = 5000)
     {
         return qtest::waitUntil(
@@ -160,7 +165,8 @@ TEST(NetworkDevices, InspectorMarksAndPaletteHints)
         EXPECT_EQ(platform::propertyMark(c.cls, QString::fromLatin1(c.property)), c.mark)
             << c.cls->className() << "." << c.property;
     EXPECT_EQ(platform::ownIdeHints(mqtt),
-              QStringList{"A MQTT signal device. Drop in the form and double-click to configure it"});
+              QStringList{
+                  "A MQTT signal device. Drop in the form and double-click to configure it"});
     EXPECT_EQ(platform::ownIdeHints(modbus),
               QStringList{"An Arduino/Genuino Ethernet Shield ModBus device"});
 }
@@ -201,13 +207,14 @@ TEST(MqttDevice, SubscribesActiveItemsAndDeliversTheLastMessageOfEachTopicCaseSe
     EXPECT_TRUE(said(s.engine, QStringLiteral("Suscribed plant/#")));
     EXPECT_EQ(s.device->topicState(3).Status, tunsuscribed); // its item is inactive
     // Subscribed, no message yet: delivered with quality 64.
-    ASSERT_TRUE(qtest::waitUntil([&] { return s.item(QStringLiteral("plant/temp"))->Quality() == 64; }));
+    ASSERT_TRUE(qtest::waitUntil(
+        [&] { return s.item(QStringLiteral("plant/temp"))->Quality() == 64; }));
 
     s.broker->publish(QStringLiteral("plant/temp"), QStringLiteral("21.5"));
     ASSERT_TRUE(s.shows(QStringLiteral("plant/temp"), QStringLiteral("21.5")));
     EXPECT_TRUE(said(s.engine, QStringLiteral("plant/temp 21.5")));
     s.broker->publish(QStringLiteral("plant/other"), QStringLiteral("7"));
-    ASSERT_TRUE(qtest::waitUntil([&] { return said(s.engine, QStringLiteral("plant/other 7")); }));
+    ASSERT_TRUE(s.hears(QStringLiteral("plant/other 7")));
     qtest::spin(100);
     // Another letter case is another topic; a wildcard line only logs what it matches.
     EXPECT_EQ(s.item(QStringLiteral("plant/Temp"))->Quality(), 64);
@@ -223,7 +230,7 @@ TEST(MqttDevice, AnInactiveItemIsUnsubscribedAndSubscribedAgainWhenReactivated)
     s.device->SetActive(true);
     ASSERT_TRUE(s.subscribed(s.device, 0));
     s.item(QStringLiteral("a/b"))->SetActive(false);
-    ASSERT_TRUE(qtest::waitUntil([&] { return said(s.engine, QStringLiteral("Unsubscribed a/b")); }));
+    ASSERT_TRUE(s.hears(QStringLiteral("Unsubscribed a/b")));
     EXPECT_EQ(s.device->topicState(0).Status, tunsuscribed);
     s.item(QStringLiteral("a/b"))->SetActive(true);
     ASSERT_TRUE(s.subscribed(s.device, 0));
@@ -264,7 +271,8 @@ TEST(MqttDevice, AnInvalidTopicLineStaysSilentWithoutStoppingTheOtherItems)
 
 TEST(MqttDevice, WritingPublishesTheValuesTextAndRefusesWildcardsAndAClosedConnection)
 {
-    BrokerSetup s({QStringLiteral("set/point"), QStringLiteral("set/#")}, {QStringLiteral("set/point")});
+    BrokerSetup s({QStringLiteral("set/point"), QStringLiteral("set/#")},
+                  {QStringLiteral("set/point")});
     qtest::ChildProcess *listener = s.broker->subscribe(QStringLiteral("set/#"));
     TMyOPCItem *point = s.item(QStringLiteral("set/point"));
     EXPECT_THROW(s.device->SendItemValue(point, Variant(1.0)), std::runtime_error);
@@ -309,7 +317,8 @@ TEST(MqttDevice, TwoDevicesConnectWithTheirOwnClientIdentifiers)
     ASSERT_TRUE(s.subscribed(second, 0));
     s.broker->publish(QStringLiteral("t"), QStringLiteral("2"));
     EXPECT_TRUE(s.shows(QStringLiteral("t"), QStringLiteral("2")));
-    EXPECT_TRUE(qtest::waitUntil([&] { return BrokerSetup::item(second, QStringLiteral("t"))->ValueStr() == QLatin1String("2"); }));
+    TMyOPCItem *secondItem = BrokerSetup::item(second, QStringLiteral("t"));
+    EXPECT_TRUE(qtest::waitUntil([&] { return secondItem->ValueStr() == QLatin1String("2"); }));
     // A shared identifier would have made the broker drop the first one.
     EXPECT_TRUE(s.device->client()->IsConnected());
     EXPECT_NE(s.device->client()->ClientID, second->client()->ClientID);
@@ -344,7 +353,7 @@ TEST(MqttDevice, AfterTheBrokerRestartsTheDeviceReconnectsAndSubscribesAgain)
     EXPECT_TRUE(said(s.engine, QStringLiteral("Connection lost")));
     s.engine.reports.clear();
     s.broker->start();
-    ASSERT_TRUE(qtest::waitUntil([&] { return said(s.engine, QStringLiteral("Connected")); }, 15000));
+    ASSERT_TRUE(s.hears(QStringLiteral("Connected"), 15000));
     ASSERT_TRUE(s.subscribed(s.device, 0));
     s.broker->publish(QStringLiteral("r/1"), QStringLiteral("4"));
     EXPECT_TRUE(s.shows(QStringLiteral("r/1"), QStringLiteral("4")));
@@ -358,7 +367,7 @@ TEST(MqttDevice, WithoutAutoReconnectALostConnectionStaysSilentUntilActivatedAga
     s.device->SetActive(true);
     ASSERT_TRUE(s.subscribed(s.device, 0));
     s.broker->stop();
-    ASSERT_TRUE(qtest::waitUntil([&] { return said(s.engine, QStringLiteral("Connection lost")); }));
+    ASSERT_TRUE(s.hears(QStringLiteral("Connection lost")));
     s.broker->start();
     qtest::spin(1500);
     EXPECT_FALSE(s.device->CanRead());
@@ -473,7 +482,8 @@ TEST(MqttDevice, TheFormFileKeepsTopicsAndKeepAliveButNeverThePasswordInClear)
     auto *read = qobject_cast<Device *>(copy->findComponent(QStringLiteral("Mqtt1"))->object());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Password(), QStringLiteral("Very$ecret"));
-    EXPECT_EQ(read->Topics()->Strings(), QStringList({QStringLiteral("a/b"), QStringLiteral("c/#")}));
+    EXPECT_EQ(read->Topics()->Strings(),
+              QStringList({QStringLiteral("a/b"), QStringLiteral("c/#")}));
     EXPECT_TRUE(read->KeepAliveSetting()->AutoReconnect);
     copy->free();
 

@@ -147,7 +147,8 @@ TEST(MqttTopicsEditor, DiscoveryListsEachTopicOnceSortedAndCopiesThemIntoTheLine
         auto *count = child<QLabel>(&form, "lblCount");
         ASSERT_TRUE(discover->isEnabled());
         discover->click();
-        ASSERT_TRUE(qtest::waitUntil([&] { return discover->text() == QLatin1String("Connected..."); }));
+        ASSERT_TRUE(qtest::waitUntil(
+            [&] { return discover->text() == QLatin1String("Connected..."); }));
         qtest::spin(200); // the subscription reaches the broker
         for (const char *topic : {"b/2", "a/1", "a/1", "A/1", "b/2"})
             broker.publish(QString::fromLatin1(topic), QStringLiteral("x"));
