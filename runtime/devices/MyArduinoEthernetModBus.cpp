@@ -5,6 +5,7 @@
 #include "platform/variant/VariantText.h"
 
 #include <limits>
+#include <utility>
 
 namespace quenvaris::runtime {
 
@@ -51,8 +52,19 @@ void TMyArduinoEthernetModBus::MyBeforeDestroy()
     TIDEComponentOPCServerTimer::MyBeforeDestroy();
 }
 
+void TMyArduinoEthernetModBus::loaded()
+{
+    TIDEComponentOPCServerTimer::loaded();
+    if (std::exchange(m_activateWhenLoaded, false) && !GetActive())
+        SetActive(true);
+}
+
 void TMyArduinoEthernetModBus::SetActive(bool value)
 {
+    if (isLoading()) {
+        m_activateWhenLoaded = value;
+        return;
+    }
     if (!value) {
         if (m_client.isOpen())
             disconnectClient();

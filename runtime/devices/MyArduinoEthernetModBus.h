@@ -37,6 +37,9 @@ public:
     // True connects (the client's error reaches the caller when the board cannot be reached)
     // and then starts polling; false ends a request under way, stops polling, then closes.
     void SetActive(bool value) override;
+    // An activation asked for while the form file is read (ActivateOnDesign) happens here, once
+    // the connection settings, which the file holds after it, have been read.
+    void loaded() override;
     void MyBeforeDestroy() override;
     bool CanRead() override;
     bool ReadOPCItem(TMyOPCItem *item) override;
@@ -64,6 +67,7 @@ private:
     // From a round: the call runs on the main thread.
     void queueToMainThread(std::function<void()> call);
 
+    bool m_activateWhenLoaded = false;
     QString m_host;
     ushort m_port = 502;
     ModbusClient m_client;

@@ -7,6 +7,8 @@
 
 #include <mosquitto.h>
 
+#include <utility>
+
 namespace quenvaris::runtime {
 
 using platform::Variant;
@@ -112,8 +114,19 @@ void TMyMQTTDevice::ResetTopicValues()
     fTopics->resetLocked();
 }
 
+void TMyMQTTDevice::loaded()
+{
+    TIDEComponentOPCServerTimer::loaded();
+    if (std::exchange(m_activateWhenLoaded, false) && !GetActive())
+        SetActive(true);
+}
+
 void TMyMQTTDevice::SetActive(bool value)
 {
+    if (isLoading()) {
+        m_activateWhenLoaded = value;
+        return;
+    }
     if (value == GetActive())
         return;
     TIDEComponentOPCServerTimer::SetActive(value);

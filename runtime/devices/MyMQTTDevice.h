@@ -72,6 +72,9 @@ public:
     // Polling starts first; then the client connects (its error reaches the caller, and the
     // device is inactive again). Deactivating unsubscribes and ends the connection.
     void SetActive(bool value) override;
+    // An activation asked for while the form file is read (ActivateOnDesign) happens here, once
+    // the broker settings, which the file holds after it, have been read.
+    void loaded() override;
     bool CanRead() override { return fConnected.load(); }
     bool ReadOPCItem(TMyOPCItem *item) override;
     void GetItemDefinitions(TItemDefinitionList &list) override;
@@ -96,6 +99,7 @@ private:
     TTMSMQTTClient *fMQTTComponent = nullptr;
     TMQTTTopics *fTopics = nullptr;
     std::atomic<bool> fConnected{false};
+    bool m_activateWhenLoaded = false;
     QString m_passwordKey;
 };
 

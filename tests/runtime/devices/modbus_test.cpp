@@ -315,6 +315,28 @@ TEST(ModbusDevice, WrittenValuesGoToTheBoardAsSingleCoilAndRegisterWrites)
     EXPECT_TRUE(board.reads("Mb.R5", 1234));
 }
 
+TEST(ModbusDevice, AFormFileThatActivatesOnDesignConnectsOnceItsSettingsAreRead)
+{
+    qtest::FakeEngine engine;
+    qtest::ModbusTestServer server;
+    platform::registerClass<FormRoot>();
+    platform::registerClass<Device>();
+    const QString text = QStringLiteral("object Form1: FormRoot\r\n"
+                                        "  object Mb1: TMyArduinoEthernetModBus\r\n"
+                                        "    ActivateOnDesign = True\r\n"
+                                        "    Host = '127.0.0.1'\r\n"
+                                        "    Port = %1\r\n"
+                                        "  end\r\n"
+                                        "end\r\n")
+                             .arg(server.port());
+    auto *form = platform::readComponentRoot(text, nullptr);
+    ASSERT_NE(form, nullptr);
+    auto *device = qobject_cast<Device *>(form->findComponent(QStringLiteral("Mb1"))->object());
+    EXPECT_TRUE(device->GetActive());
+    EXPECT_TRUE(device->client().isConnected());
+    form->free();
+}
+
 TEST(ModbusDevice, TheFormFileAlwaysStoresThePortAndTheHostWhenSet)
 {
     qtest::FakeEngine engine;

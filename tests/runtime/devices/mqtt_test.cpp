@@ -446,6 +446,28 @@ TEST(MqttDevice, OverTlsWithAPasswordTheBrokerIsCheckedByCertificateAndHostName)
     EXPECT_FALSE(d->CanRead());
 }
 
+TEST(MqttDevice, AFormFileThatActivatesOnDesignConnectsOnceItsSettingsAreRead)
+{
+    BrokerSetup s({});
+    platform::registerClass<FormRoot>();
+    platform::registerClass<Device>();
+    const QString text = QStringLiteral("object Form1: FormRoot\r\n"
+                                        "  object Mqtt2: TMyMQTTDevice\r\n"
+                                        "    ActivateOnDesign = True\r\n"
+                                        "    BrokerHostName = '127.0.0.1'\r\n"
+                                        "    BrokerPort = %1\r\n"
+                                        "  end\r\n"
+                                        "end\r\n")
+                             .arg(s.broker->port());
+    auto *form = platform::readComponentRoot(text, nullptr);
+    ASSERT_NE(form, nullptr);
+    auto *device = qobject_cast<Device *>(form->findComponent(QStringLiteral("Mqtt2"))->object());
+    EXPECT_TRUE(device->GetActive());
+    EXPECT_TRUE(qtest::waitUntil([&] { return device->CanRead(); }));
+    EXPECT_FALSE(said(s.engine, QStringLiteral("No BrokerHostName defined")));
+    form->free();
+}
+
 TEST(MqttDevice, TheFormFileKeepsTopicsAndKeepAliveButNeverThePasswordInClear)
 {
     qtest::FakeEngine engine;
