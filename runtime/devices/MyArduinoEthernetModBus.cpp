@@ -89,15 +89,35 @@ void TMyArduinoEthernetModBus::disconnectClient()
     m_client.close();
 }
 
+void TMyArduinoEthernetModBus::waitForReadRounds()
+{
+    if (!isRoundRunning() || !m_client.isOpen()) {
+        TIDEComponentOPCServerTimer::waitForReadRounds();
+        return;
+    }
+    ++m_generation;
+    m_client.abort();
+    TIDEComponentOPCServerTimer::waitForReadRounds();
+    m_client.close();
+    try {
+        m_client.open(m_host, m_port);
+        ++m_generation;
+    } catch (const std::exception &e) {
+        SetNotifyInformation(QString::fromUtf8(e.what()));
+        TIDEComponentOPCServerTimer::SetActive(false);
+    }
+}
+
 bool TMyArduinoEthernetModBus::CanRead()
 {
+    // The connection this round reads on; a notice about it is dropped once it was replaced.
+    const quint64 generation = m_generation.load();
     if (!m_client.isConnected())
         return false;
     performWrites();
     bool ok = m_client.readCoils(0, kCoilCount, MbC)
               && m_client.readHoldingRegisters(0, kRegisterCount, MbR);
     if (!ok && m_client.linkBroken()) {
-        const quint64 generation = m_generation.load();
         const QString reason = m_client.lastError();
         queueToMainThread([this, generation, reason] { connectionLost(generation, reason); });
     }

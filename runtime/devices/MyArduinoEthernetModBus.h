@@ -50,6 +50,11 @@ public:
 
     ModbusClient &client() { return m_client; }
 
+protected:
+    // Before the item map is rebuilt: a request that waits for its answer is ended rather than
+    // waited for, and the connection opens again.
+    void waitForReadRounds() override;
+
 private:
     struct Write
     {

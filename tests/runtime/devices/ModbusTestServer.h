@@ -123,8 +123,13 @@ private:
             if (function == MODBUS_FC_READ_HOLDING_REGISTERS)
                 ++registerReads;
             if (const int hold = holdNextAnswerMs.exchange(0)) {
-                for (int waited = 0; waited < hold && !m_stop; waited += 10)
+                // Held until the time is up, or the client has gone.
+                char peek;
+                for (int waited = 0; waited < hold && !m_stop; waited += 10) {
+                    if (::recv(client, &peek, 1, MSG_PEEK | MSG_DONTWAIT) == 0)
+                        return;
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                }
             }
             if (const int delay = answerDelayUs)
                 std::this_thread::sleep_for(std::chrono::microseconds(delay));

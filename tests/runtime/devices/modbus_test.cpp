@@ -258,6 +258,28 @@ TEST(ModbusDevice, DeactivatingOrFreeingNeverWaitsForTheResponseTimeOut)
     }
 }
 
+TEST(ModbusDevice, RebuildingTheMapEndsARequestWaitingForItsAnswerAndReadsOnAfterwards)
+{
+    Board board({"Mb.R2"});
+    board.server.setRegister(2, 20);
+    board.device->SetActive(true);
+    ASSERT_TRUE(board.reads("Mb.R2", 20));
+    board.server.holdNextAnswerMs = 4000;
+    const int before = board.server.coilReads + board.server.registerReads;
+    ASSERT_TRUE(qtest::waitUntil(
+        [&] { return board.server.coilReads + board.server.registerReads > before; }));
+    QElapsedTimer clock;
+    clock.start();
+    board.device->WizardBuildOPCMap();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(board.device->GetActive());
+    board.item("Mb.R2")->SetActive(true);
+    board.server.setRegister(2, 21);
+    EXPECT_TRUE(board.reads("Mb.R2", 21));
+    qtest::spin(100); // a notice of the ended request, if any, would have come by now
+    EXPECT_TRUE(board.device->GetActive());
+}
+
 TEST(ModbusDevice, ADroppedConnectionStopsTheRoundsWithAStatusTextAndActivationReconnects)
 {
     Board board({"Mb.R3"});
