@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
     libqscintilla2-qt6-dev libqt6sql6-sqlite qtkeychain-qt6-dev
-    libmosquitto-dev mosquitto mosquitto-clients
+    libmosquitto-dev mosquitto mosquitto-clients openssl
     libmodbus-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     socat xvfb xauth python3 lua5.4 ccache

@@ -141,8 +141,12 @@ private:
         case Value::Kind::List:
             if (value.items.empty())
                 return;
-            // A string list keeps its lines in the pseudo property "Strings".
-            out.push_back({name + QStringLiteral(".Strings"), std::move(value), 0});
+            // A string list keeps its lines in the pseudo property "Strings", unless it is
+            // that property itself (an object whose lines are its published "Strings").
+            out.push_back({qstrcmp(property.name(), "Strings") == 0
+                               ? name
+                               : name + QStringLiteral(".Strings"),
+                           std::move(value), 0});
             return;
         case Value::Kind::Binary:
             if (value.bytes.isEmpty())

@@ -3,6 +3,7 @@
 #include "ChartComponentEditor.h"
 #include "DeviceComponentEditor.h"
 #include "InstallationComponentEditor.h"
+#include "MQTTPropertyEditors.h"
 
 #include "runtime/controls/MyChart.h"
 #include "runtime/devices/MyCustomIDEOPCServer.h"
@@ -14,6 +15,7 @@ namespace quenvaris::runtime {
 
 void registerDesignEditors()
 {
+    registerMQTTPropertyEditors();
     platform::RegisterComponentEditor(&TIDEComponentOPCServerCustom::staticMetaObject,
                                       &TIDEComponentOPCServerCustomEditor::staticMetaObject);
     platform::RegisterComponentEditor(&TMyCustomInstallation::staticMetaObject,

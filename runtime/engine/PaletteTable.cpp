@@ -11,8 +11,10 @@
 #include "runtime/controls/MyLed.h"
 #include "runtime/controls/MyPanel.h"
 #include "runtime/devices/MyArduinoOPCServer.h"
+#include "runtime/devices/MyArduinoEthernetModBus.h"
 #include "runtime/devices/MyBigDevice.h"
 #include "runtime/devices/MyKasslSimOPCServer.h"
+#include "runtime/devices/MyMQTTDevice.h"
 #include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MySystemInformation.h"
 #include "runtime/devices/MyTestDevice.h"
@@ -26,11 +28,14 @@ const std::vector<PaletteEntry> &paletteTable()
         {QStringLiteral("Devices"), &TMyTestDevice::staticMetaObject},
         {QStringLiteral("Devices"), &TMyBigDevice::staticMetaObject},
         {QStringLiteral("Devices"), &TMySystemInformation::staticMetaObject},
+        {QStringLiteral("Protocols"), &TMyMQTTDevice::staticMetaObject},
+        {QStringLiteral("Protocols"), &TMyArduinoEthernetModBus::staticMetaObject},
         {QStringLiteral("OPC Servers"), &TMyArduinoOPCServer::staticMetaObject},
         {QStringLiteral("OPC Servers"), &TMyKasslSimOPCServer::staticMetaObject},
         {QStringLiteral("Arduino"), &TMySerialArduino::staticMetaObject},
         {QStringLiteral("Arduino"), &TMyArduinoYun::staticMetaObject},
         {QStringLiteral("Arduino"), &TMyArduinoOPCServer::staticMetaObject},
+        {QStringLiteral("Arduino"), &TMyArduinoEthernetModBus::staticMetaObject},
         {QStringLiteral("Installation Visual Controls"), &TMyInstallationTree::staticMetaObject},
         {QStringLiteral("Standard Visual Controls"), &TMyLabel::staticMetaObject},
         {QStringLiteral("Standard Visual Controls"), &TMyPanel::staticMetaObject},

@@ -24,13 +24,15 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
             pages << entry.page;
         classes << Component::classNameOf(entry.componentClass);
     }
-    EXPECT_EQ(pages, (QStringList{"Installation", "Devices", "OPC Servers", "Arduino",
+    EXPECT_EQ(pages, (QStringList{"Installation", "Devices", "Protocols", "OPC Servers", "Arduino",
                                   "Installation Visual Controls", "Standard Visual Controls",
                                   "Standard Action Controls"}));
     EXPECT_EQ(classes, (QStringList{"TMySimpleInstallation", "TMyTestDevice", "TMyBigDevice",
-                                    "TMySystemInformation", "TMyArduinoOPCServer",
+                                    "TMySystemInformation", "TMyMQTTDevice",
+                                    "TMyArduinoEthernetModBus", "TMyArduinoOPCServer",
                                     "TMyKasslSimOPCServer", "TMySerialArduino", "TMyArduinoYun",
-                                    "TMyArduinoOPCServer", "TMyInstallationTree", "TMyLabel",
+                                    "TMyArduinoOPCServer", "TMyArduinoEthernetModBus",
+                                    "TMyInstallationTree", "TMyLabel",
                                     "TMyPanel", "TMyGradient", "TMyChart", "TMyLed", "TMyGear",
                                     "TMyEdit"}));
     for (const QString &name : classes)
@@ -48,6 +50,12 @@ TEST(Palette, PagesInOrderWithTheirClassesAndHints)
               "send to visual controls and databases");
     EXPECT_EQ(palette.hintFor("TMySystemInformation"),
               "Component: TMySystemInformation\r\n\r\nMonitor the the system memory and memory load.");
+    EXPECT_EQ(palette.hintFor("TMyMQTTDevice"),
+              "Component: TMyMQTTDevice\r\n\r\nA MQTT signal device. Drop in the form and "
+              "double-click to configure it");
+    EXPECT_EQ(palette.hintFor("TMyArduinoEthernetModBus"),
+              "Component: TMyArduinoEthernetModBus\r\n\r\nAn Arduino/Genuino Ethernet Shield "
+              "ModBus device");
     engine->free();
 }
 

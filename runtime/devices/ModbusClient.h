@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+struct _modbus;
+
+namespace quenvaris::runtime {
+
+// A Modbus TCP client on libmodbus. Opening and closing belong to the main thread; requests
+// are made by one thread at a time (the device's read round). abort() may come from any
+// thread: it ends a request that waits for its answer at once, and the connection with it.
+class ModbusClient
+{
+public:
+    ModbusClient();
+    ~ModbusClient();
+    ModbusClient(const ModbusClient &) = delete;
+    ModbusClient &operator=(const ModbusClient &) = delete;
+
+    int unitId() const { return m_unitId; }
+    int responseTimeoutMs() const { return m_responseTimeoutMs; }
+    void setResponseTimeoutMs(int value);
+    int connectTimeoutMs() const { return m_connectTimeoutMs; }
+    void setConnectTimeoutMs(int value) { m_connectTimeoutMs = value; }
+
+    // Throws std::runtime_error with the reason when the server cannot be reached.
+    void open(const QString &host, quint16 port);
+    // Whether open() succeeded and close() has not come since; a lost link stays open here.
+    bool isOpen() const { return m_context != nullptr; }
+    // Whether the link still works: open, and no request found it broken.
+    bool isConnected() const { return isOpen() && !m_broken.load(std::memory_order_acquire); }
+    void abort();
+    void close();
+
+    // Each answers false and leaves the reason in lastError() on a time-out, an exception
+    // response, a reply of another function or a broken link.
+    bool readCoils(int start, int count, std::vector<std::uint8_t> &out);
+    bool readHoldingRegisters(int start, int count, std::vector<std::uint16_t> &out);
+    bool writeCoil(int address, bool value);
+    bool writeRegister(int address, std::uint16_t value);
+    QString lastError() const { return m_lastError; }
+    // The last failure broke the link (reset, closed by the server, aborted).
+    bool linkBroken() const { return m_broken.load(std::memory_order_acquire); }
+
+private:
+    bool ready();
+    bool finish(int result);
+
+    _modbus *m_context = nullptr;
+    std::atomic<int> m_socket{-1};
+    std::atomic<bool> m_broken{false};
+    bool m_stale = false;
+    int m_unitId = 1;
+    int m_responseTimeoutMs = 15000;
+    int m_connectTimeoutMs = 5000;
+    QString m_lastError;
+};
+
+} // namespace quenvaris::runtime

@@ -1,0 +1,244 @@
+#include "MyArduinoEthernetModBus.h"
+
+#include "platform/variant/OleDate.h"
+#include "platform/variant/VariantChangeType.h"
+#include "platform/variant/VariantText.h"
+
+#include <limits>
+#include <utility>
+
+namespace quenvaris::runtime {
+
+using platform::Variant;
+
+bool parseModbusItemId(const QString &itemId, bool &coil, int &address)
+{
+    const QStringView prefix = QStringView(itemId).first(qMin<qsizetype>(4, itemId.size()));
+    if (prefix.compare(u"Mb.R", Qt::CaseInsensitive) == 0)
+        coil = false;
+    else if (prefix.compare(u"Mb.C", Qt::CaseInsensitive) == 0)
+        coil = true;
+    else
+        return false;
+    // Every occurrence of the prefix goes, not only the first; rounds read each item, so the
+    // usual id (the prefix once) is read without copying it.
+    const QStringView rest = QStringView(itemId).sliced(4);
+    bool ok = false;
+    if (!rest.contains(prefix, Qt::CaseInsensitive)) {
+        address = rest.toInt(&ok, 10);
+    } else {
+        QString number = itemId;
+        number.remove(prefix.toString(), Qt::CaseInsensitive);
+        address = number.toInt(&ok, 10);
+    }
+    if (!ok)
+        return false;
+    return address >= 0 && address < (coil ? TMyArduinoEthernetModBus::kCoilCount
+                                           : TMyArduinoEthernetModBus::kRegisterCount);
+}
+
+TMyArduinoEthernetModBus::~TMyArduinoEthernetModBus()
+{
+    // The polling base has ended the rounds before this runs.
+    m_client.abort();
+    m_client.close();
+}
+
+void TMyArduinoEthernetModBus::MyBeforeDestroy()
+{
+    // A request waiting for its answer must not hold the main thread for the time-out.
+    if (m_client.isOpen())
+        disconnectClient();
+    TIDEComponentOPCServerTimer::MyBeforeDestroy();
+}
+
+void TMyArduinoEthernetModBus::loaded()
+{
+    TIDEComponentOPCServerTimer::loaded();
+    if (std::exchange(m_activateWhenLoaded, false) && !GetActive())
+        SetActive(true);
+}
+
+void TMyArduinoEthernetModBus::SetActive(bool value)
+{
+    if (isLoading()) {
+        m_activateWhenLoaded = value;
+        return;
+    }
+    if (!value) {
+        if (m_client.isOpen())
+            disconnectClient();
+        else
+            TIDEComponentOPCServerTimer::SetActive(false);
+        return;
+    }
+    if (m_client.isConnected()) {
+        TIDEComponentOPCServerTimer::SetActive(true);
+        return;
+    }
+    m_client.open(m_host, m_port);
+    ++m_generation;
+    TIDEComponentOPCServerTimer::SetActive(true);
+}
+
+void TMyArduinoEthernetModBus::disconnectClient()
+{
+    ++m_generation;
+    m_client.abort();
+    TIDEComponentOPCServerTimer::SetActive(false);
+    m_client.close();
+}
+
+void TMyArduinoEthernetModBus::waitForReadRounds()
+{
+    if (!isRoundRunning() || !m_client.isOpen()) {
+        TIDEComponentOPCServerTimer::waitForReadRounds();
+        return;
+    }
+    ++m_generation;
+    m_client.abort();
+    TIDEComponentOPCServerTimer::waitForReadRounds();
+    m_client.close();
+    try {
+        m_client.open(m_host, m_port);
+        ++m_generation;
+    } catch (const std::exception &e) {
+        SetNotifyInformation(QString::fromUtf8(e.what()));
+        TIDEComponentOPCServerTimer::SetActive(false);
+    }
+}
+
+bool TMyArduinoEthernetModBus::CanRead()
+{
+    // The connection this round reads on; a notice about it is dropped once it was replaced.
+    const quint64 generation = m_generation.load();
+    if (!m_client.isConnected())
+        return false;
+    performWrites();
+    bool ok = m_client.readCoils(0, kCoilCount, MbC)
+              && m_client.readHoldingRegisters(0, kRegisterCount, MbR);
+    if (!ok && m_client.linkBroken()) {
+        const QString reason = m_client.lastError();
+        queueToMainThread([this, generation, reason] { connectionLost(generation, reason); });
+    }
+    return ok;
+}
+
+void TMyArduinoEthernetModBus::performWrites()
+{
+    std::vector<Write> writes;
+    {
+        std::lock_guard lock(m_writesLock);
+        writes.swap(m_writes);
+    }
+    for (const Write &write : writes) {
+        const bool ok = write.coil ? m_client.writeCoil(write.address, write.value != 0)
+                                   : m_client.writeRegister(write.address, write.value);
+        if (!ok)
+            reportLater(QStringLiteral("Cannot write %1: %2").arg(write.itemId,
+                                                                  m_client.lastError()));
+        if (m_client.linkBroken())
+            return;
+    }
+}
+
+void TMyArduinoEthernetModBus::reportLater(const QString &text)
+{
+    queueToMainThread([this, text] { SetNotifyInformation(text); });
+}
+
+void TMyArduinoEthernetModBus::queueToMainThread(std::function<void()> call)
+{
+    // Queued under the lock that the main thread takes first: race checkers, which cannot see
+    // the event queue's own locking, then see the queueing ordered before the call.
+    std::lock_guard lock(m_queueLock);
+    QMetaObject::invokeMethod(
+        this,
+        [this, call = std::move(call)] {
+            { std::lock_guard lock(m_queueLock); }
+            call();
+        },
+        Qt::QueuedConnection);
+}
+
+void TMyArduinoEthernetModBus::connectionLost(quint64 generation, const QString &reason)
+{
+    try {
+        if (generation != m_generation || !m_client.isOpen())
+            return;
+        SetNotifyInformation(QStringLiteral("Connection to %1:%2 lost: %3")
+                                 .arg(m_host)
+                                 .arg(m_port)
+                                 .arg(reason));
+        disconnectClient();
+    } catch (const std::exception &e) {
+        SetNotifyInformation(QString::fromUtf8(e.what()));
+    }
+}
+
+bool TMyArduinoEthernetModBus::ReadOPCItem(TMyOPCItem *item)
+{
+    if (!item->Active())
+        return false;
+    bool coil = false;
+    int address = 0;
+    // An id that names no coil or register is never delivered; the other items still are.
+    if (!parseModbusItemId(item->ItemID(), coil, address))
+        return false;
+    const Variant value = coil ? Variant(MbC[size_t(address)] != 0)
+                               : Variant(int(MbR[size_t(address)]));
+    item->SetReading(value, kQualityGood, platform::oleNow());
+    return true;
+}
+
+void TMyArduinoEthernetModBus::GetItemDefinitions(TItemDefinitionList &list)
+{
+    const TAccessRights readWrite = accessRights({iaRead, iaWrite});
+    auto add = [&](const QString &id, quint16 type) {
+        TItemDefinition definition;
+        definition.ItemId = id;
+        definition.opctypee = type;
+        definition.opcarr = readWrite;
+        definition.fPinmode = pmUnknown;
+        list.push_back(definition);
+    };
+    for (int i = 0; i < kRegisterCount; ++i)
+        add(QStringLiteral("Mb.R%1").arg(i), platform::vt::I4);
+    for (int i = 0; i < kCoilCount; ++i)
+        add(QStringLiteral("Mb.C%1").arg(i), platform::vt::Bool);
+}
+
+bool TMyArduinoEthernetModBus::SendItemValue(TMyOPCItem *item, const Variant &value)
+{
+    bool coil = false;
+    int address = 0;
+    if (!parseModbusItemId(item->ItemID(), coil, address)) {
+        SetNotifyInformation(QStringLiteral("Cannot write %1: no coil or register of the board")
+                                 .arg(item->ItemID()));
+        return false;
+    }
+    quint16 word = 0;
+    if (coil) {
+        word = platform::variantToBool(value) ? 1 : 0;
+    } else {
+        constexpr qint64 kNotANumber = std::numeric_limits<qint64>::min();
+        const qint64 number = platform::variantToInt64(value, kNotANumber);
+        // A register holds 16 bits; negative numbers go as their two's complement.
+        if (number < -32768 || number > 65535) {
+            SetNotifyInformation(QStringLiteral("Cannot write %1: %2 does not fit a register")
+                                     .arg(item->ItemID(), platform::valueStr(value)));
+            return false;
+        }
+        word = quint16(number);
+    }
+    {
+        std::lock_guard lock(m_writesLock);
+        m_writes.push_back({coil, address, word, item->ItemID()});
+    }
+    // The write goes with a round started now, unless one is under way already.
+    if (GetActive())
+        OnTimer();
+    return true;
+}
+
+} // namespace quenvaris::runtime

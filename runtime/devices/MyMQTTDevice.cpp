@@ -1,0 +1,320 @@
+#include "MyMQTTDevice.h"
+
+#include "runtime/devices/SecretStore.h"
+
+#include "platform/variant/OleDate.h"
+#include "platform/variant/VariantText.h"
+
+#include <mosquitto.h>
+
+#include <utility>
+
+namespace quenvaris::runtime {
+
+using platform::Variant;
+
+namespace {
+
+bool isValidTopicFilter(const QString &topic)
+{
+    const QByteArray filter = topic.toUtf8();
+    return !filter.isEmpty() && mosquitto_sub_topic_check(filter.constData()) == MOSQ_ERR_SUCCESS;
+}
+
+QString refusalText(TTMSMQTTConnectionStatus status)
+{
+    switch (status) {
+    case csConnectionRejected_InvalidProtocolVersion:
+        return QStringLiteral("Connection refused: protocol version not accepted");
+    case csConnectionRejected_InvalidIdentifier:
+        return QStringLiteral("Connection refused: client identifier not accepted");
+    case csConnectionRejected_ServerUnavailable:
+        return QStringLiteral("Connection refused: broker unavailable");
+    case csConnectionRejected_InvalidCredentials:
+        return QStringLiteral("Connection refused: bad user name or password");
+    case csConnectionRejected_ClientNotAuthorized:
+        return QStringLiteral("Connection refused: not authorized");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void TMyMQTTDevice::initialize(platform::Component *owner)
+{
+    fTopics = new TMQTTTopics(this);
+    fMQTTComponent = new TTMSMQTTClient(this);
+    TIDEComponentOPCServerTimer::initialize(owner);
+    fMQTTComponent->OnConnectedStatusChanged = [this](bool connected,
+                                                      TTMSMQTTConnectionStatus status) {
+        DoConnectedStatusChanged(connected, status);
+    };
+    fMQTTComponent->OnSubscriptionAcknowledged =
+        [this](quint16 id, const QList<TTMSMQTTSubscription> &subscriptions) {
+            DoSubscriptionAcknowledged(id, subscriptions);
+        };
+    fMQTTComponent->OnPublishReceived = [this](quint16 id, const QString &topic,
+                                               const QByteArray &payload) {
+        DoPublishReceived(id, topic, payload);
+    };
+    fMQTTComponent->OnPacketReceived = [this](const TTMSMQTTPacketInfo &packet) {
+        DoPacketReceived(packet);
+    };
+    fMQTTComponent->OnError = [this](const QString &text) { SetNotifyInformation(text); };
+}
+
+TMyMQTTDevice::~TMyMQTTDevice()
+{
+    // The client's own teardown ends its connection and its thread; no event comes after.
+    fMQTTComponent->OnConnectedStatusChanged = nullptr;
+    fMQTTComponent->OnSubscriptionAcknowledged = nullptr;
+    fMQTTComponent->OnPublishReceived = nullptr;
+    fMQTTComponent->OnPacketReceived = nullptr;
+    fMQTTComponent->OnError = nullptr;
+    delete fMQTTComponent;
+    fMQTTComponent = nullptr;
+}
+
+void TMyMQTTDevice::SetPassword(const QString &value)
+{
+    if (value == fMQTTComponent->Password)
+        return;
+    fMQTTComponent->Password = value;
+    if (value.isEmpty()) {
+        m_passwordKey.clear();
+        return;
+    }
+    // A new key each time: a copy of the form file keeps the password it was saved with.
+    const QString key = newSecretKey();
+    writeSecret(key, value);
+    m_passwordKey = key;
+}
+
+void TMyMQTTDevice::SetPasswordKey(const QString &value)
+{
+    if (value == m_passwordKey)
+        return;
+    m_passwordKey = isSecretKey(value) ? value : QString();
+    fMQTTComponent->Password = readSecret(m_passwordKey);
+}
+
+TItemValue TMyMQTTDevice::topicState(int line) const
+{
+    std::lock_guard lock(fTopics->lock());
+    if (line < 0 || size_t(line) >= fTopics->records().size())
+        return {};
+    return fTopics->records()[size_t(line)];
+}
+
+void TMyMQTTDevice::ResetTopicValues()
+{
+    std::lock_guard lock(fTopics->lock());
+    fTopics->resetLocked();
+}
+
+void TMyMQTTDevice::loaded()
+{
+    TIDEComponentOPCServerTimer::loaded();
+    if (std::exchange(m_activateWhenLoaded, false) && !GetActive())
+        SetActive(true);
+}
+
+void TMyMQTTDevice::SetActive(bool value)
+{
+    if (isLoading()) {
+        m_activateWhenLoaded = value;
+        return;
+    }
+    if (value == GetActive())
+        return;
+    TIDEComponentOPCServerTimer::SetActive(value);
+    if (value) {
+        if (BrokerHostName().isEmpty()) {
+            SetNotifyInformation(QStringLiteral("No BrokerHostName defined"));
+            return;
+        }
+        fMQTTComponent->ClientID = ClientIdPrefix + name();
+        try {
+            fMQTTComponent->Connect(true);
+        } catch (...) {
+            // Inactive again, so that activating tries once more.
+            TIDEComponentOPCServerTimer::SetActive(false);
+            throw;
+        }
+        return;
+    }
+    if (fMQTTComponent->ConnectionStatus() == csConnected) {
+        QStringList subscribed;
+        {
+            std::lock_guard lock(fTopics->lock());
+            for (size_t i = 0; i < fTopics->records().size(); ++i) {
+                if (fTopics->records()[i].Status == tsuscribed)
+                    subscribed << fTopics->lines()[qsizetype(i)];
+            }
+        }
+        for (const QString &topic : subscribed) {
+            try {
+                fMQTTComponent->Unsubscribe(topic);
+            } catch (const std::exception &) {
+                // The connection ends next anyway.
+            }
+        }
+    }
+    fConnected = false;
+    // Also a client that is still connecting or reconnecting stops here.
+    if (fMQTTComponent->ConnectionStatus() != csNotConnected)
+        fMQTTComponent->Disconnect();
+}
+
+void TMyMQTTDevice::DoConnectedStatusChanged(bool connected, TTMSMQTTConnectionStatus status)
+{
+    if (connected) {
+        ResetTopicValues();
+        fConnected = true;
+        SetNotifyInformation(QStringLiteral("Connected"));
+        return;
+    }
+    switch (status) {
+    case csConnecting:
+        SetNotifyInformation(QStringLiteral("Connecting"));
+        break;
+    case csConnectionLost:
+        fConnected = false;
+        SetNotifyInformation(QStringLiteral("Connection lost"));
+        break;
+    case csReconnecting:
+        fConnected = false;
+        break;
+    case csNotConnected:
+        break;
+    default:
+        fConnected = false;
+        SetNotifyInformation(refusalText(status));
+        break;
+    }
+}
+
+void TMyMQTTDevice::DoSubscriptionAcknowledged(quint16,
+                                               const QList<TTMSMQTTSubscription> &subscriptions)
+{
+    if (subscriptions.isEmpty())
+        return;
+    const TTMSMQTTSubscription &first = subscriptions.first();
+    if (!first.Accepted)
+        return;
+    {
+        std::lock_guard lock(fTopics->lock());
+        const int line = fTopics->indexOf(first.Topic);
+        if (line < 0)
+            return;
+        fTopics->records()[size_t(line)].Status = tsuscribed;
+    }
+    SetNotifyInformation(QStringLiteral("Suscribed ") + first.Topic);
+}
+
+void TMyMQTTDevice::DoPacketReceived(const TTMSMQTTPacketInfo &packet)
+{
+    if (packet.PacketType != mtUNSUBACK)
+        return;
+    QString topic;
+    {
+        std::lock_guard lock(fTopics->lock());
+        std::vector<TItemValue> &records = fTopics->records();
+        for (size_t i = 0; i < records.size(); ++i) {
+            // Subscriptions and unsubscriptions share packet ids: only a line that waits for
+            // its unsubscription takes this one.
+            if (records[i].PackedId == packet.PacketId && records[i].Status == tunsubscribing) {
+                records[i].Status = tunsuscribed;
+                topic = fTopics->lines()[qsizetype(i)];
+                break;
+            }
+        }
+    }
+    if (!topic.isNull())
+        SetNotifyInformation(QStringLiteral("Unsubscribed ") + topic);
+}
+
+void TMyMQTTDevice::DoPublishReceived(quint16, const QString &topic, const QByteArray &payload)
+{
+    SetNotifyInformation(topic + QLatin1Char(' ') + QString::fromUtf8(payload));
+    std::lock_guard lock(fTopics->lock());
+    const int line = fTopics->indexOf(topic);
+    if (line < 0)
+        return;
+    TItemValue &record = fTopics->records()[size_t(line)];
+    record.Value = payload;
+    record.TimeStamp = platform::oleNow();
+    record.Quality = kQualityGood;
+}
+
+bool TMyMQTTDevice::ReadOPCItem(TMyOPCItem *item)
+{
+    const QString id = item->ItemID();
+    const bool active = item->Active();
+    std::lock_guard lock(fTopics->lock());
+    const int line = fTopics->indexOf(id);
+    if (line < 0)
+        return false;
+    TItemValue &record = fTopics->records()[size_t(line)];
+    if (active && record.Status == tunsuscribed) {
+        if (record.Refused)
+            return false;
+        // A line that is no topic filter stays silent; the other items are still read.
+        if (!isValidTopicFilter(id)) {
+            record.Refused = true;
+            reportLater(QStringLiteral("This is not a valid topic filter: ") + id);
+            return false;
+        }
+        // Under the lock: the acknowledgement must find the line subscribing.
+        record.PackedId = fMQTTComponent->Subscribe(id, qosAtMostOnce);
+        record.Status = tsubscribing;
+        return false;
+    }
+    if (!active && record.Status == tsuscribed) {
+        record.PackedId = fMQTTComponent->Unsubscribe(id);
+        record.Status = tunsubscribing;
+        return false;
+    }
+    if (active && record.Status == tsuscribed) {
+        item->SetReading(Variant(QString::fromUtf8(record.Value)), record.Quality,
+                         record.TimeStamp);
+        return true;
+    }
+    return false;
+}
+
+void TMyMQTTDevice::reportLater(const QString &text)
+{
+    // Queued by a round that holds the topics' lock; the main thread takes it first, which
+    // orders the queueing before the report for race checkers too.
+    QMetaObject::invokeMethod(
+        this,
+        [this, text] {
+            { std::lock_guard lock(fTopics->lock()); }
+            SetNotifyInformation(text);
+        },
+        Qt::QueuedConnection);
+}
+
+void TMyMQTTDevice::GetItemDefinitions(TItemDefinitionList &list)
+{
+    std::lock_guard lock(fTopics->lock());
+    fTopics->resetLocked();
+    for (size_t i = 0; i < fTopics->records().size(); ++i) {
+        TItemDefinition definition;
+        definition.ItemId = fTopics->lines()[qsizetype(i)];
+        definition.opctypee = fTopics->records()[i].VarType;
+        definition.fPinmode = pmUnknown;
+        list.push_back(definition);
+    }
+}
+
+bool TMyMQTTDevice::SendItemValue(TMyOPCItem *item, const Variant &value)
+{
+    fMQTTComponent->Publish(item->ItemID(), platform::valueStr(value).toUtf8(), qosAtMostOnce,
+                            false);
+    return true;
+}
+
+} // namespace quenvaris::runtime

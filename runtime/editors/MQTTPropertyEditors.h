@@ -1,0 +1,35 @@
+#pragma once
+
+#include "runtime/editors/PropertyEditor.h"
+
+#include <functional>
+
+class QDialog;
+
+namespace quenvaris::runtime {
+
+// Opens the topics editor on an MQTT device's Topics; OK replaces the device's lines.
+class TMQTTopicsPropertyEditor : public TPropertyEditor
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE TMQTTopicsPropertyEditor() = default;
+    bool Execute() override;
+};
+
+// Opens the broker editor on an MQTT device's BrokerHostName and BrokerPort.
+class TMQTBrokerHostNamePropertyEditor : public TPropertyEditor
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE TMQTBrokerHostNamePropertyEditor() = default;
+    // On OK a port text that is no port number raises, and nothing of the device changes.
+    bool Execute() override;
+};
+
+// Registers both editors in the property-editor registry.
+void registerMQTTPropertyEditors();
+
+} // namespace quenvaris::runtime
