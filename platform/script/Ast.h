@@ -141,6 +141,15 @@ struct BinaryExpr : Expr
         , left(std::move(l))
         , right(std::move(r))
     {}
+    // A chain of thousands of terms leans left: unlink it in a loop rather than letting each
+    // term's destructor run the next.
+    ~BinaryExpr() override
+    {
+        while (left && left->kind == Kind::Binary) {
+            ExprPtr inner = std::move(static_cast<BinaryExpr &>(*left).left);
+            left = std::move(inner);
+        }
+    }
     BinaryOp op;
     ExprPtr left;
     ExprPtr right;
@@ -240,6 +249,14 @@ struct IfStmt : Stmt
     explicit IfStmt(SourcePos p)
         : Stmt(Kind::If, p)
     {}
+    // A long ELSEIF chain nests in its else branches: unlinked in a loop, like BinaryExpr.
+    ~IfStmt() override
+    {
+        while (elseBranch && elseBranch->kind == Kind::If) {
+            StmtPtr inner = std::move(static_cast<IfStmt &>(*elseBranch).elseBranch);
+            elseBranch = std::move(inner);
+        }
+    }
     ExprPtr condition;
     StmtPtr thenBranch;
     StmtPtr elseBranch;

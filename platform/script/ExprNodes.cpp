@@ -93,6 +93,24 @@ double FloatArithNode::evalDouble(Exec &x)
     return applyBinary(m_op, Value(a), Value(b)).toDouble();
 }
 
+Value ChainNode::eval(Exec &x)
+{
+    Value result = m_first->eval(x);
+    for (Step &step : m_steps) {
+        // and/or on Booleans skip their right operand as the two-operand nodes do.
+        if (result.isBool()
+            && ((step.op == BinaryOp::And && !result.rawBool())
+                || (step.op == BinaryOp::Or && result.rawBool())))
+            continue;
+        const Value operand = step.operand->eval(x);
+        if (step.op == BinaryOp::Concat && result.isString())
+            result.rawString().append(operand.toString());
+        else
+            result = applyBinary(step.op, result, operand);
+    }
+    return result;
+}
+
 Value DynamicLogicNode::eval(Exec &x)
 {
     const Value a = m_left->eval(x);

@@ -130,6 +130,28 @@ private:
     ExprNodePtr m_right;
 };
 
+// A long chain leaning left (a & b & c ..., thousands of terms), run in a loop so that neither
+// running nor freeing it recurses once per term.
+class ChainNode final : public ExprNode
+{
+public:
+    struct Step
+    {
+        ast::BinaryOp op;
+        ExprNodePtr operand;
+    };
+    ChainNode(ExprNodePtr first, std::vector<Step> steps, TypeTag type)
+        : ExprNode(type)
+        , m_first(std::move(first))
+        , m_steps(std::move(steps))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    ExprNodePtr m_first;
+    std::vector<Step> m_steps;
+};
+
 // An operand of the integer operators. Constants and Integer locals (which always hold an
 // Integer) are read in place; anything else is asked for its value.
 class IntOperand

@@ -6,11 +6,34 @@ using namespace ast;
 
 namespace {
 
+const BinaryOperator pascalBinary[] = {
+    {u"=", false, BinaryOp::Eq, 1},      {u"<>", false, BinaryOp::Ne, 1},
+    {u"<", false, BinaryOp::Lt, 1},      {u"<=", false, BinaryOp::Le, 1},
+    {u">", false, BinaryOp::Gt, 1},      {u">=", false, BinaryOp::Ge, 1},
+    {u"in", true, BinaryOp::In, 1},      {u"is", true, BinaryOp::Is, 1},
+    {u"+", false, BinaryOp::Add, 2},     {u"-", false, BinaryOp::Sub, 2},
+    {u"or", true, BinaryOp::Or, 2},      {u"xor", true, BinaryOp::Xor, 2},
+    {u"*", false, BinaryOp::Mul, 3},     {u"/", false, BinaryOp::Divide, 3},
+    {u"div", true, BinaryOp::IntDiv, 3}, {u"mod", true, BinaryOp::Mod, 3},
+    {u"and", true, BinaryOp::And, 3},    {u"shl", true, BinaryOp::Shl, 3},
+    {u"shr", true, BinaryOp::Shr, 3},    {u"as", true, BinaryOp::As, 3},
+};
+constexpr int pascalAdditive = 2;
+constexpr int pascalFactor = 4;
+
+const PrefixOperator pascalPrefix[] = {
+    {u"not", true, UnaryOp::Not, pascalFactor},
+    {u"-", false, UnaryOp::Neg, pascalFactor},
+    {u"+", false, UnaryOp::Plus, pascalFactor},
+};
+
+const OperatorTable pascalOperators{pascalBinary, pascalPrefix, true};
+
 class PascalParser : public ParserBase
 {
 public:
     PascalParser(const QString &text, UnitAst &unit)
-        : ParserBase(tokenizePascal(text, unit.name), unit)
+        : ParserBase(tokenizePascal(text, unit.name), unit, pascalOperators)
     {}
 
     void parseUnit();
@@ -36,11 +59,10 @@ private:
     StmtPtr parseRaise();
     StmtPtr parseSimpleStatement();
 
-    ExprPtr parseExpression() override;
-    ExprPtr parseSimpleExpression();
-    ExprPtr parseTerm();
-    ExprPtr parseFactor();
-    ExprPtr parseDesignator();
+    // An expression without comparisons: array bounds, case labels.
+    ExprPtr parseSimpleExpression() { return parseBinary(pascalAdditive); }
+    ExprPtr parsePrimary() override;
+    ExprPtr parseDesignator() { return parsePostfix(parsePrimary()); }
     ExprPtr parseSet();
 
     bool atStatementEnd() const;
@@ -274,6 +296,7 @@ bool PascalParser::atStatementEnd() const
 
 StmtPtr PascalParser::parseStatement()
 {
+    const Nesting nesting(*this, m_statementDepth);
     const Token &token = peek();
     if (token.kind == TokenKind::Keyword) {
         if (token.lower == u"begin")
@@ -347,12 +370,24 @@ StmtPtr PascalParser::parseCompound()
 StmtPtr PascalParser::parseIf()
 {
     auto statement = std::make_unique<IfStmt>(pos());
-    next();
-    statement->condition = parseExpression();
-    expectKeyword(u"then");
-    statement->thenBranch = parseStatement();
-    if (acceptKeyword(u"else"))
-        statement->elseBranch = parseStatement();
+    IfStmt *last = statement.get();
+    // else if ... is read in this loop: a long chain of them is no deeper nesting.
+    for (;;) {
+        next();
+        last->condition = parseExpression();
+        expectKeyword(u"then");
+        last->thenBranch = parseStatement();
+        if (!acceptKeyword(u"else"))
+            break;
+        if (!peek().isKeyword(u"if")) {
+            last->elseBranch = parseStatement();
+            break;
+        }
+        auto nested = std::make_unique<IfStmt>(pos());
+        IfStmt *raw = nested.get();
+        last->elseBranch = std::move(nested);
+        last = raw;
+    }
     return statement;
 }
 
@@ -469,68 +504,7 @@ StmtPtr PascalParser::parseRaise()
     return statement;
 }
 
-ExprPtr PascalParser::parseExpression()
-{
-    ExprPtr left = parseSimpleExpression();
-    while (const std::optional<BinaryOp> op = relationAt()) {
-        const SourcePos at = pos();
-        next();
-        left = std::make_unique<BinaryExpr>(at, *op, std::move(left), parseSimpleExpression());
-    }
-    return left;
-}
-
-ExprPtr PascalParser::parseSimpleExpression()
-{
-    ExprPtr left = parseTerm();
-    for (;;) {
-        const SourcePos at = pos();
-        BinaryOp op;
-        if (peek().isSymbol(u"+"))
-            op = BinaryOp::Add;
-        else if (peek().isSymbol(u"-"))
-            op = BinaryOp::Sub;
-        else if (peek().isKeyword(u"or"))
-            op = BinaryOp::Or;
-        else if (peek().isKeyword(u"xor"))
-            op = BinaryOp::Xor;
-        else
-            return left;
-        next();
-        left = std::make_unique<BinaryExpr>(at, op, std::move(left), parseTerm());
-    }
-}
-
-ExprPtr PascalParser::parseTerm()
-{
-    ExprPtr left = parseFactor();
-    for (;;) {
-        const SourcePos at = pos();
-        BinaryOp op;
-        if (peek().isSymbol(u"*"))
-            op = BinaryOp::Mul;
-        else if (peek().isSymbol(u"/"))
-            op = BinaryOp::Divide;
-        else if (peek().isKeyword(u"div"))
-            op = BinaryOp::IntDiv;
-        else if (peek().isKeyword(u"mod"))
-            op = BinaryOp::Mod;
-        else if (peek().isKeyword(u"and"))
-            op = BinaryOp::And;
-        else if (peek().isKeyword(u"shl"))
-            op = BinaryOp::Shl;
-        else if (peek().isKeyword(u"shr"))
-            op = BinaryOp::Shr;
-        else if (peek().isKeyword(u"as"))
-            op = BinaryOp::As;
-        else
-            return left;
-        next();
-        left = std::make_unique<BinaryExpr>(at, op, std::move(left), parseFactor());
-    }
-}
-
-ExprPtr PascalParser::parseFactor()
+ExprPtr PascalParser::parsePrimary()
 {
     const SourcePos at = pos();
     const Token &token = peek();
@@ -539,30 +513,26 @@ ExprPtr PascalParser::parseFactor()
     case TokenKind::Float: return std::make_unique<LiteralExpr>(at, Value(next().floatValue));
     case TokenKind::String: return std::make_unique<LiteralExpr>(at, Value(next().text));
     case TokenKind::Keyword:
-        if (token.lower == u"not") {
-            next();
-            return std::make_unique<UnaryExpr>(at, UnaryOp::Not, parseFactor());
-        }
         if (token.lower == u"nil") {
             next();
             return std::make_unique<LiteralExpr>(at, Value(static_cast<QObject *>(nullptr)));
         }
         break;
     case TokenKind::Symbol:
-        if (token.lower == u"-" || token.lower == u"+") {
-            const UnaryOp op = next().lower == u"-" ? UnaryOp::Neg : UnaryOp::Plus;
-            return std::make_unique<UnaryExpr>(at, op, parseFactor());
-        }
         if (token.lower == u"@") {
             next();
             return std::make_unique<AddressOfExpr>(at, parseDesignator());
         }
         if (token.lower == u"[")
             return parseSet();
-        if (token.lower == u"(")
-            return parseDesignator();
+        if (token.lower == u"(") {
+            next();
+            ExprPtr inner = parseExpression();
+            expectSymbol(u")");
+            return inner;
+        }
         break;
-    case TokenKind::Identifier: return parseDesignator();
+    case TokenKind::Identifier: return std::make_unique<NameExpr>(at, next().text);
     default: break;
     }
     expected(QStringLiteral("expression"));
@@ -583,40 +553,6 @@ ExprPtr PascalParser::parseSet()
         expectSymbol(u"]");
     }
     return set;
-}
-
-ExprPtr PascalParser::parseDesignator()
-{
-    ExprPtr expr;
-    const SourcePos start = pos();
-    if (acceptSymbol(u"(")) {
-        expr = parseExpression();
-        expectSymbol(u")");
-    } else {
-        expr = std::make_unique<NameExpr>(start, expectIdentifier());
-    }
-    for (;;) {
-        const SourcePos at = pos();
-        if (acceptSymbol(u".")) {
-            const SourcePos namePos = pos();
-            // A member may be named like a keyword (Form.Show, Dev.Type): take any word.
-            if (peek().kind != TokenKind::Identifier && peek().kind != TokenKind::Keyword)
-                expected(QStringLiteral("identifier"));
-            expr = std::make_unique<MemberExpr>(namePos, std::move(expr), next().text);
-        } else if (acceptSymbol(u"[")) {
-            auto index = std::make_unique<IndexExpr>(at, std::move(expr));
-            index->indices = parseArguments(u"]");
-            expr = std::move(index);
-        } else if (acceptSymbol(u"(")) {
-            auto call = std::make_unique<CallExpr>(at, std::move(expr));
-            call->args = parseArguments(u")");
-            expr = std::move(call);
-        } else if (acceptSymbol(u"^")) {
-            continue;
-        } else {
-            return expr;
-        }
-    }
 }
 
 } // namespace

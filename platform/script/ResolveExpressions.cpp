@@ -170,6 +170,21 @@ ExprNodePtr Resolver::Impl::unary(const UnaryExpr &e)
     return std::make_unique<UnaryNode>(e.op, std::move(operand), type);
 }
 
+std::vector<const BinaryExpr *> leftChain(const BinaryExpr &e)
+{
+    std::vector<const BinaryExpr *> chain;
+    const Expr *at = &e;
+    while (at->kind == Expr::Kind::Binary) {
+        const auto &b = static_cast<const BinaryExpr &>(*at);
+        if (b.op == BinaryOp::Is || b.op == BinaryOp::As)
+            break;
+        chain.push_back(&b);
+        at = b.left.get();
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
 ExprNodePtr Resolver::Impl::binary(const BinaryExpr &e)
 {
     if (e.op == BinaryOp::Is || e.op == BinaryOp::As) {
@@ -178,8 +193,30 @@ ExprNodePtr Resolver::Impl::binary(const BinaryExpr &e)
         return std::make_unique<ClassTestNode>(
             expr(*e.left), static_cast<const NameExpr &>(*e.right).name, e.op == BinaryOp::As);
     }
-    ExprNodePtr l = expr(*e.left);
-    ExprNodePtr r = expr(*e.right);
+    // The left operands are walked in a loop (innermost first), so a chain of many thousand
+    // terms costs neither native stack nor more than one pass.
+    const std::vector<const BinaryExpr *> chain = leftChain(e);
+    ExprNodePtr node = expr(*chain.front()->left);
+    // Beyond a few terms the chain runs as one node, so that evaluating it does not recurse
+    // once per term either.
+    constexpr size_t longChain = 16;
+    if (chain.size() > longChain) {
+        std::vector<ChainNode::Step> steps;
+        bool concat = true;
+        for (const BinaryExpr *link : chain) {
+            steps.push_back({link->op, expr(*link->right)});
+            concat = concat && link->op == BinaryOp::Concat;
+        }
+        return std::make_unique<ChainNode>(std::move(node), std::move(steps),
+                                           concat ? TypeTag::String : TypeTag::Variant);
+    }
+    for (const BinaryExpr *link : chain)
+        node = binaryNode(*link, std::move(node), expr(*link->right));
+    return node;
+}
+
+ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprNodePtr r)
+{
     const TypeTag lt = l->type();
     const TypeTag rt = r->type();
     const bool ints = lt == TypeTag::Integer && rt == TypeTag::Integer;

@@ -52,9 +52,23 @@ StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
     }
     case Stmt::Kind::If: {
         const auto &i = static_cast<const IfStmt &>(s);
-        ExprNodePtr condition = expr(*i.condition);
-        return std::make_unique<IfNode>(std::move(condition), optionalStatement(i.thenBranch),
-                                        optionalStatement(i.elseBranch));
+        if (!i.elseBranch || i.elseBranch->kind != Stmt::Kind::If) {
+            ExprNodePtr condition = expr(*i.condition);
+            return std::make_unique<IfNode>(std::move(condition), optionalStatement(i.thenBranch),
+                                            optionalStatement(i.elseBranch));
+        }
+        std::vector<IfChainNode::Branch> branches;
+        const IfStmt *link = &i;
+        for (;;) {
+            ExprNodePtr condition = expr(*link->condition);
+            branches.push_back({std::move(condition), optionalStatement(link->thenBranch),
+                                link->pos.line, link->pos.column});
+            if (!link->elseBranch || link->elseBranch->kind != Stmt::Kind::If)
+                break;
+            link = static_cast<const IfStmt *>(link->elseBranch.get());
+        }
+        return std::make_unique<IfChainNode>(std::move(branches),
+                                             optionalStatement(link->elseBranch));
     }
     case Stmt::Kind::Case: return caseStatement(static_cast<const CaseStmt &>(s));
     case Stmt::Kind::For: return forStatement(static_cast<const ForStmt &>(s));
@@ -160,16 +174,20 @@ bool Resolver::Impl::appendParts(const Expr &value, const QString &name, BinaryO
 {
     if (value.kind != Expr::Kind::Binary)
         return false;
-    const auto &b = static_cast<const BinaryExpr &>(value);
-    if (b.op != BinaryOp::Add && b.op != BinaryOp::Concat)
+    const std::vector<const BinaryExpr *> chain = leftChain(static_cast<const BinaryExpr &>(value));
+    if (chain.empty())
         return false;
-    if (!parts.empty() && b.op != op)
+    op = chain.front()->op;
+    if (op != BinaryOp::Add && op != BinaryOp::Concat)
         return false;
-    op = b.op;
-    parts.insert(parts.begin(), b.right.get());
-    if (b.left->kind == Expr::Kind::Name)
-        return static_cast<const NameExpr &>(*b.left).name.compare(name, Qt::CaseInsensitive) == 0;
-    return appendParts(*b.left, name, op, parts);
+    for (const BinaryExpr *link : chain) {
+        if (link->op != op)
+            return false;
+        parts.push_back(link->right.get());
+    }
+    const Expr &first = *chain.front()->left;
+    return first.kind == Expr::Kind::Name
+           && static_cast<const NameExpr &>(first).name.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)

@@ -214,10 +214,15 @@ Value Resolver::Impl::foldConstant(const Expr &expr)
         return guarded(expr.pos, [&] { return applyUnary(unary.op, v); });
     }
     case Expr::Kind::Binary: {
-        const auto &binary = static_cast<const BinaryExpr &>(expr);
-        const Value l = foldConstant(*binary.left);
-        const Value r = foldConstant(*binary.right);
-        return guarded(expr.pos, [&] { return applyBinary(binary.op, l, r); });
+        const std::vector<const BinaryExpr *> chain = leftChain(static_cast<const BinaryExpr &>(expr));
+        if (chain.empty())
+            break;
+        Value folded = foldConstant(*chain.front()->left);
+        for (const BinaryExpr *link : chain) {
+            const Value r = foldConstant(*link->right);
+            folded = guarded(link->pos, [&] { return applyBinary(link->op, folded, r); });
+        }
+        return folded;
     }
     case Expr::Kind::Set: {
         const auto &set = static_cast<const SetExpr &>(expr);

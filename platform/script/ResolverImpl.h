@@ -19,6 +19,10 @@ struct Builtin;
 TypeTag typeTagOfName(const QString &lower, bool *known);
 TypeTag typeTagOfValue(const Value &value);
 
+// The operators of a chain leaning left (a + b - c), innermost first, up to an operand that is
+// no such operator (or is a class test).
+std::vector<const ast::BinaryExpr *> leftChain(const ast::BinaryExpr &e);
+
 struct LocalVar
 {
     int slot = 0;
@@ -149,6 +153,9 @@ struct Resolver::Impl
     ExprNodePtr unary(const ast::UnaryExpr &e);
 
     ExprNodePtr binary(const ast::BinaryExpr &e);
+
+    // The node of one operator whose operands are resolved.
+    ExprNodePtr binaryNode(const ast::BinaryExpr &e, ExprNodePtr l, ExprNodePtr r);
 
     void checkArgCount(const Builtin &builtin, int count, ast::SourcePos at) const;
 

@@ -5,6 +5,23 @@
 
 namespace quenvaris::platform::script {
 
+Flow IfChainNode::exec(Exec &x)
+{
+    for (Branch &branch : m_branches) {
+        bool taken = false;
+        try {
+            taken = branch.condition->evalBool(x);
+        } catch (ScriptException &error) {
+            if (!error.isLocated())
+                error.locate(x.unit ? x.unit->name : QString(), branch.line, branch.column);
+            throw;
+        }
+        if (taken)
+            return branch.body ? runStatement(*branch.body, x) : Flow::Normal;
+    }
+    return m_else ? runStatement(*m_else, x) : Flow::Normal;
+}
+
 Flow AppendNode::exec(Exec &x)
 {
     Value *place = m_target->address(x);

@@ -124,6 +124,29 @@ private:
     StmtNodePtr m_else;
 };
 
+// if ... else if ... (ELSEIF), any number of branches, tested in a loop: a chain of thousands
+// of branches does not recurse once per branch.
+class IfChainNode final : public StmtNode
+{
+public:
+    struct Branch
+    {
+        ExprNodePtr condition;
+        StmtNodePtr body;
+        int line = 0;
+        int column = 0;
+    };
+    IfChainNode(std::vector<Branch> branches, StmtNodePtr elseBranch)
+        : m_branches(std::move(branches))
+        , m_else(std::move(elseBranch))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    std::vector<Branch> m_branches;
+    StmtNodePtr m_else;
+};
+
 class CaseNode final : public StmtNode
 {
 public:
