@@ -5,6 +5,7 @@
 #include "Value.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace quenvaris::platform::script {
@@ -99,6 +100,10 @@ using StmtNodePtr = std::unique_ptr<StmtNode>;
 
 void locateError(ScriptException &error, const Exec &x, const StmtNode &statement);
 
+// Out of memory while a statement runs: a script exception (EOutOfMemory) at the statement,
+// which the script may handle.
+[[noreturn]] void outOfMemory(const Exec &x, const StmtNode &statement);
+
 // Runs a statement; an error without a place gets the statement's unit and line.
 inline Flow runStatement(StmtNode &statement, Exec &x)
 {
@@ -108,6 +113,8 @@ inline Flow runStatement(StmtNode &statement, Exec &x)
         if (!error.isLocated())
             locateError(error, x, statement);
         throw;
+    } catch (const std::bad_alloc &) {
+        outOfMemory(x, statement);
     }
 }
 

@@ -17,6 +17,13 @@ void locateError(ScriptException &error, const Exec &x, const StmtNode &statemen
     error.locate(x.unit ? x.unit->name : QString(), statement.line, statement.column);
 }
 
+void outOfMemory(const Exec &x, const StmtNode &statement)
+{
+    ScriptException error(QStringLiteral("Out of memory"), QStringLiteral("EOutOfMemory"));
+    locateError(error, x, statement);
+    throw error;
+}
+
 IntOperand::IntOperand(ExprNodePtr node)
     : m_node(std::move(node))
 {
@@ -80,14 +87,14 @@ double FloatArithNode::evalDouble(Exec &x)
     const double a = m_left->evalDouble(x);
     const double b = m_right->evalDouble(x);
     switch (m_op) {
-    case BinaryOp::Add: return a + b;
-    case BinaryOp::Sub: return a - b;
-    case BinaryOp::Mul: return a * b;
+    case BinaryOp::Add: return checkedFloat(a + b);
+    case BinaryOp::Sub: return checkedFloat(a - b);
+    case BinaryOp::Mul: return checkedFloat(a * b);
     case BinaryOp::Divide:
         if (b == 0.0)
             divisionByZero();
-        return a / b;
-    case BinaryOp::Power: return std::pow(a, b);
+        return checkedFloat(a / b);
+    case BinaryOp::Power: return checkedFloat(std::pow(a, b));
     default: break;
     }
     return applyBinary(m_op, Value(a), Value(b)).toDouble();

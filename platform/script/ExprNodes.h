@@ -440,6 +440,9 @@ struct Builtin
     TypeTag result;
     Function function;
     const char *signature; // as code insight shows it
+    // The dialect whose programs see the routine; none: both. Pascal's Int truncates and
+    // Basic's floors, so the two are entries of their own.
+    std::optional<ast::Dialect> dialect = std::nullopt;
 };
 
 class BuiltinCallNode final : public ExprNode

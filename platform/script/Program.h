@@ -123,7 +123,9 @@ public:
     {
         if (routine.prologue)
             runStatement(*routine.prologue, x);
-        routine.body->exec(x);
+        // A body of one statement is that statement: an error in it is placed here, in the
+        // routine's own unit, not at the caller's statement.
+        runStatement(*routine.body, x);
     }
 
 private:

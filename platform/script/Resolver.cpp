@@ -393,7 +393,7 @@ Binding Resolver::Impl::lookup(const QString &name)
         b.type.tag = typeTagOfValue(b.constant);
         return b;
     }
-    if (const Builtin *builtin = findBuiltin(name)) {
+    if (const Builtin *builtin = findBuiltin(name, unit.dialect)) {
         b.kind = Binding::Kind::Builtin;
         b.builtin = builtin;
         b.type.tag = builtin->result;
@@ -464,7 +464,10 @@ void Resolver::Impl::resolveRoutine(Routine &routine, const RoutineDecl &decl)
         result.slot = newSlot(routine.resultType);
         result.type = typeOf(decl.returnType.get());
         routine.resultSlot = result.slot;
-        declareLocal(QStringLiteral("Result"), decl.pos, result);
+        // Pascal names the result Result; a Basic function returns what is assigned to its
+        // own name, and may have a variable called Result.
+        if (isPascal())
+            declareLocal(QStringLiteral("Result"), decl.pos, result);
     }
     for (const ConstDecl &c : decl.consts) {
         LocalVar var;

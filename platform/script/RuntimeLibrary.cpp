@@ -117,8 +117,11 @@ Value intToHex(Exec &, Args a)
     return Value(
         QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
 }
+// CInt and CLng: True is -1 as in every Basic (and as BoolToStr shows it).
 Value toInteger(Exec &, Args a)
 {
+    if (a[0].isBool())
+        return Value(qint64(a[0].rawBool() ? -1 : 0));
     return Value(a[0].toInt());
 }
 Value toDouble(Exec &, Args a)
@@ -268,17 +271,26 @@ Value replace(Exec &, Args a)
         return Value(s);
     return Value(s.replace(from, a[2].toString()));
 }
+// The longest string or array that SetLength, StringOfChar and Space make.
+constexpr qint64 maxLength = 100'000'000;
+qint64 checkedLength(qint64 count)
+{
+    if (count > maxLength)
+        throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
+                              QStringLiteral("ERangeError"));
+    return std::max<qint64>(count, 0);
+}
 Value stringOfChar(Exec &, Args a)
 {
     const QString c = a[0].toString();
-    const qint64 n = a[1].toInt();
-    if (c.isEmpty() || n <= 0)
+    const qint64 n = checkedLength(a[1].toInt());
+    if (c.isEmpty())
         return Value(QString());
-    return Value(QString(qsizetype(std::min<qint64>(n, 100'000'000)), c.at(0)));
+    return Value(QString(qsizetype(n), c.at(0)));
 }
 Value space(Exec &, Args a)
 {
-    return Value(QString(qsizetype(std::clamp<qint64>(a[0].toInt(), 0, 100'000'000)), u' '));
+    return Value(QString(qsizetype(checkedLength(a[0].toInt())), u' '));
 }
 Value quotedStr(Exec &, Args a)
 {
@@ -350,7 +362,13 @@ Value truncNumber(Exec &, Args a)
 {
     return Value(checkedInteger(std::trunc(a[0].toDouble())));
 }
+// Pascal's Int drops the fraction (Int(-3.7) = -3, so Int(X) + Frac(X) = X); Basic's Int
+// rounds down (Int(-3.7) = -4) and Fix drops the fraction.
 Value intPart(Exec &, Args a)
+{
+    return Value(std::trunc(a[0].toDouble()));
+}
+Value intFloor(Exec &, Args a)
 {
     return Value(std::floor(a[0].toDouble()));
 }
@@ -376,14 +394,11 @@ Value sqr(Exec &, Args a)
     if (a[0].isInt())
         return Value(qint64(quint64(a[0].rawInt()) * quint64(a[0].rawInt())));
     const double v = a[0].toDouble();
-    return Value(v * v);
+    return Value(checkedFloat(v * v));
 }
 double checkedMath(double v)
 {
-    if (std::isnan(v))
-        throw ScriptException(QStringLiteral("Invalid floating point operation"),
-                              QStringLiteral("EInvalidOp"));
-    return v;
+    return checkedFloat(v);
 }
 Value squareRoot(Exec &, Args a)
 {
@@ -399,7 +414,7 @@ Value cosine(Exec &, Args a)
 }
 Value tangent(Exec &, Args a)
 {
-    return Value(std::tan(a[0].toDouble()));
+    return Value(checkedFloat(std::tan(a[0].toDouble())));
 }
 Value arcTan(Exec &, Args a)
 {
@@ -407,7 +422,7 @@ Value arcTan(Exec &, Args a)
 }
 Value exponent(Exec &, Args a)
 {
-    return Value(std::exp(a[0].toDouble()));
+    return Value(checkedFloat(std::exp(a[0].toDouble())));
 }
 Value logarithm(Exec &, Args a)
 {
@@ -480,9 +495,10 @@ Value setLength(Exec &, Args a)
 {
     Value &v = target(a[0]);
     const qint64 count = a[1].toInt();
-    if (count < 0 || count > 100'000'000)
+    if (count < 0)
         throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
                               QStringLiteral("ERangeError"));
+    checkedLength(count);
     if (v.isString()) {
         QString text = v.rawString();
         text.resize(qsizetype(count), u' ');
@@ -585,6 +601,8 @@ Value tickCount(Exec &, Args)
     return Value(qint64(timer.elapsed()));
 }
 
+constexpr auto pascal = ast::Dialect::Pascal;
+constexpr auto basic = ast::Dialect::Basic;
 constexpr quint32 first = 1u;
 constexpr quint32 second = 2u;
 using T = TypeTag;
@@ -661,7 +679,8 @@ const Builtin table[] = {
     {"Abs", 1, 1, 0, T::Variant, absolute, "function Abs(X)"},
     {"Round", 1, 1, 0, T::Integer, roundNumber, "function Round(X: Double): Integer"},
     {"Trunc", 1, 1, 0, T::Integer, truncNumber, "function Trunc(X: Double): Integer"},
-    {"Int", 1, 1, 0, T::Double, intPart, "function Int(X: Double): Double"},
+    {"Int", 1, 1, 0, T::Double, intPart, "function Int(X: Double): Double", pascal},
+    {"Int", 1, 1, 0, T::Double, intFloor, "FUNCTION Int(Number) AS Double", basic},
     {"Fix", 1, 1, 0, T::Double, fix, "FUNCTION Fix(Number) AS Double"},
     {"Frac", 1, 1, 0, T::Double, frac, "function Frac(X: Double): Double"},
     {"Ceil", 1, 1, 0, T::Integer, ceil, "function Ceil(X: Double): Integer"},
@@ -721,15 +740,21 @@ const Builtin table[] = {
 
 } // namespace
 
-const Builtin *findBuiltin(const QString &name)
+const Builtin *findBuiltin(const QString &name, ast::Dialect dialect)
 {
-    static const QHash<QString, const Builtin *> index = [] {
-        QHash<QString, const Builtin *> map;
-        for (const Builtin &builtin : table)
-            map.insert(QString::fromLatin1(builtin.name).toLower(), &builtin);
-        return map;
+    // By dialect, then lower-case name.
+    static const std::array<QHash<QString, const Builtin *>, 2> index = [] {
+        std::array<QHash<QString, const Builtin *>, 2> maps;
+        for (const Builtin &builtin : table) {
+            const QString key = QString::fromLatin1(builtin.name).toLower();
+            for (ast::Dialect d : {ast::Dialect::Pascal, ast::Dialect::Basic}) {
+                if (!builtin.dialect || *builtin.dialect == d)
+                    maps[size_t(d)].insert(key, &builtin);
+            }
+        }
+        return maps;
     }();
-    return index.value(name.toLower());
+    return index[size_t(dialect)].value(name.toLower());
 }
 
 std::span<const Builtin> builtins()
@@ -799,6 +824,10 @@ bool isExceptionClass(const QString &name)
         QStringLiteral("EVariantTypeCastError"),
         QStringLiteral("EVariantInvalidOpError"),
         QStringLiteral("EAbort"),
+        QStringLiteral("EOutOfMemory"),
+        QStringLiteral("EOverflow"),
+        QStringLiteral("EZeroDivide"),
+        QStringLiteral("EStringListError"),
     };
     return names.contains(name, Qt::CaseInsensitive);
 }
