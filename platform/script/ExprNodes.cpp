@@ -1,5 +1,7 @@
 #include "ExprNodes.h"
 
+#include "ObjectMembers.h"
+
 #include <cmath>
 
 namespace quenvaris::platform::script {
@@ -197,10 +199,41 @@ qsizetype stringIndex(const QString &text, qint64 index)
 
 } // namespace
 
+namespace {
+
+void indexOnce(Value &v, const Value &index, Exec &x)
+{
+    if (v.isArray()) {
+        Value element = v.rawArray()->at(index.toInt());
+        v = std::move(element);
+    } else if (v.isString()) {
+        const QString &text = v.rawString();
+        v = Value(QString(text.at(stringIndex(text, index.toInt()))));
+    } else if (v.isObject() && v.rawObject()) {
+        Value key = index;
+        v = readDefaultIndexed(x, v.rawObject(), std::span<Value>(&key, 1));
+    } else {
+        notIndexable(v);
+    }
+}
+
+} // namespace
+
+Value indexValue(Value value, std::span<const Value> indices, Exec &x)
+{
+    for (const Value &index : indices)
+        indexOnce(value, index, x);
+    return value;
+}
+
 Value IndexNode::eval(Exec &x)
 {
     Value v = m_base->eval(x);
     for (ExprNodePtr &indexNode : m_indices) {
+        if (v.isObject()) {
+            indexOnce(v, indexNode->eval(x), x);
+            continue;
+        }
         const qint64 index = indexNode->evalInt(x);
         if (v.isArray()) {
             Value element = v.rawArray()->at(index);
@@ -246,6 +279,11 @@ void IndexNode::assign(Exec &x, Value value)
     const qint64 index = indices.back();
     if (target->isArray()) {
         target->rawArray()->at(index) = coerce(std::move(value), type());
+        return;
+    }
+    if (target->isObject() && target->rawObject()) {
+        Value key(index);
+        writeDefaultIndexed(x, target->rawObject(), std::span<Value>(&key, 1), std::move(value));
         return;
     }
     if (!target->isString() || m_indices.size() > 1)

@@ -130,6 +130,10 @@ private:
     ExprNodePtr m_right;
 };
 
+// value[i][j]: an element of an array, a character of a string, an item of an object's
+// default indexed property.
+Value indexValue(Value value, std::span<const Value> indices, Exec &x);
+
 // A long chain leaning left (a & b & c ..., thousands of terms), run in a loop so that neither
 // running nor freeing it recurses once per term.
 class ChainNode final : public ExprNode

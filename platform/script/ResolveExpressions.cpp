@@ -146,6 +146,9 @@ ExprNodePtr Resolver::Impl::indexNode(const Expr &base, const std::vector<ExprPt
     std::vector<ExprNodePtr> nodes;
     for (const ExprPtr &index : indices)
         nodes.push_back(expr(*index));
+    if (auto *member = dynamic_cast<MemberNode *>(baseNode.get()))
+        return std::make_unique<IndexedMemberNode>(member->takeObject(), member->name(),
+                                                   std::move(nodes));
     TypeTag element = TypeTag::Variant;
     if (baseNode->type() == TypeTag::String)
         element = TypeTag::String;
@@ -425,8 +428,15 @@ ExprNodePtr Resolver::Impl::member(const MemberExpr &e, const std::vector<ExprPt
             return std::make_unique<CreateNode>(*b.hostClass, formUnit, std::move(nodes));
         }
         if (b.kind == Binding::Kind::ExceptionClass) {
+            // CreateFmt(Format, [Args]) is Create(Format(Format, [Args])).
+            if (e.name.compare(QLatin1String("CreateFmt"), Qt::CaseInsensitive) == 0
+                && args.size() == 2)
+                return std::make_unique<ExceptionCreateNode>(
+                    objectName,
+                    builtinCall(*findBuiltin(QStringLiteral("Format"), unit.dialect), args, e.pos));
             if (!isCreate || args.size() > 1)
-                error(e.pos, QStringLiteral("Exception classes are created with Create(Message)"));
+                error(e.pos, QStringLiteral("Exception classes are created with Create(Message) "
+                                            "or CreateFmt(Format, Args)"));
             return std::make_unique<ExceptionCreateNode>(
                 objectName, args.empty() ? nullptr : expr(*args.front()));
         }

@@ -158,6 +158,15 @@ ExprNodePtr Resolver::Impl::assignTarget(const Expr &target)
     }
     if (target.kind == Expr::Kind::Call) {
         const auto &c = static_cast<const CallExpr &>(target);
+        // Basic writes an indexed property with parentheses: List.Strings(0) = "a"
+        if (c.callee->kind == Expr::Kind::Member && !c.args.empty()) {
+            ExprNodePtr node = member(static_cast<const MemberExpr &>(*c.callee), c.args, true);
+            if (auto *method = dynamic_cast<MethodCallNode *>(node.get()))
+                return method->toIndexed();
+            if (!node->isAssignable())
+                error(target.pos, QStringLiteral("Left side cannot be assigned to"));
+            return node;
+        }
         ExprNodePtr node = call(c);
         if (!node->isAssignable())
             error(target.pos, QStringLiteral("Left side cannot be assigned to"));

@@ -24,6 +24,9 @@ bool isPure(const Builtin &b)
         QStringLiteral("Randomize"),    QStringLiteral("Now"),
         QStringLiteral("Date"),         QStringLiteral("Time"),
         QStringLiteral("GetTickCount"), QStringLiteral("ExceptionMessage"),
+        QStringLiteral("Write"),        QStringLiteral("MessageDlg"),
+        QStringLiteral("InputBox"),     QStringLiteral("Abort"),
+        QStringLiteral("Timer"),
     };
     return b.varArgs == 0 && !impure.contains(QLatin1String(b.name), Qt::CaseInsensitive);
 }
