@@ -206,6 +206,8 @@ struct Stmt
         Try,
         Raise,
         Declare,
+        ReDim,
+        OnError,
     };
     explicit Stmt(Kind k, SourcePos p)
         : kind(k)
@@ -372,6 +374,32 @@ struct DeclareStmt : Stmt
         , decl(std::move(d))
     {}
     std::shared_ptr<VarDecl> decl;
+};
+
+// Basic's REDIM [PRESERVE] a(bounds), b(bounds): new arrays for declared variables.
+struct ReDimStmt : Stmt
+{
+    explicit ReDimStmt(SourcePos p)
+        : Stmt(Kind::ReDim, p)
+    {}
+    struct Item
+    {
+        ExprPtr variable;
+        std::vector<std::pair<ExprPtr, ExprPtr>> bounds;
+    };
+    bool preserve = false;
+    std::vector<Item> items;
+};
+
+// Basic's ON ERROR RESUME NEXT (an error skips to the next statement of the routine, leaving
+// its number and text in Err) and ON ERROR GOTO 0 (errors stop the routine again).
+struct OnErrorStmt : Stmt
+{
+    OnErrorStmt(SourcePos p, bool resume)
+        : Stmt(Kind::OnError, p)
+        , resumeNext(resume)
+    {}
+    bool resumeNext;
 };
 
 enum class ParamMode { Value, Var, Const, Out };

@@ -45,6 +45,10 @@ private:
     void parseUses();
     std::unique_ptr<RoutineDecl> parseRoutine(bool isFunction);
     StmtPtr parseDim();
+    StmtPtr parseReDim();
+    StmtPtr parseOnError();
+    // (bounds) of DIM and REDIM: a(10) holds a(0) .. a(10); a(1 TO 5)
+    void parseBounds(std::vector<std::pair<ExprPtr, ExprPtr>> &bounds);
     void parseConst(std::vector<ConstDecl> &into);
     std::shared_ptr<TypeSpec> parseAsType();
 
@@ -212,19 +216,7 @@ StmtPtr BasicParser::parseDim()
             arrayType = std::make_shared<TypeSpec>();
             arrayType->pos = decl->pos;
             arrayType->isArray = true;
-            if (!acceptSymbol(u")")) {
-                do {
-                    ExprPtr first = parseExpression();
-                    if (acceptKeyword(u"to")) {
-                        arrayType->bounds.emplace_back(std::move(first), parseExpression());
-                    } else {
-                        // DIM a(10) holds a(0) .. a(10).
-                        arrayType->bounds.emplace_back(
-                            std::make_unique<LiteralExpr>(first->pos, Value(0)), std::move(first));
-                    }
-                } while (acceptSymbol(u","));
-                expectSymbol(u")");
-            }
+            parseBounds(arrayType->bounds);
         }
         std::shared_ptr<TypeSpec> type = parseAsType();
         if (arrayType) {
@@ -250,6 +242,65 @@ StmtPtr BasicParser::parseDim()
     if (block->body.size() == 1)
         return std::move(block->body.front());
     return block;
+}
+
+void BasicParser::parseBounds(std::vector<std::pair<ExprPtr, ExprPtr>> &bounds)
+{
+    if (acceptSymbol(u")"))
+        return;
+    do {
+        ExprPtr first = parseExpression();
+        if (acceptKeyword(u"to")) {
+            bounds.emplace_back(std::move(first), parseExpression());
+        } else {
+            bounds.emplace_back(std::make_unique<LiteralExpr>(first->pos, Value(0)),
+                                std::move(first));
+        }
+    } while (acceptSymbol(u","));
+    expectSymbol(u")");
+}
+
+StmtPtr BasicParser::parseReDim()
+{
+    auto statement = std::make_unique<ReDimStmt>(pos());
+    next();
+    statement->preserve = peek().isIdentifier(u"preserve");
+    if (statement->preserve)
+        next();
+    do {
+        ReDimStmt::Item item;
+        const SourcePos at = pos();
+        item.variable = std::make_unique<NameExpr>(at, expectIdentifier());
+        expectSymbol(u"(");
+        parseBounds(item.bounds);
+        if (item.bounds.empty())
+            fail(at, QStringLiteral("REDIM needs the new bounds"));
+        // REDIM a(5) AS Integer: the element type stays the declared one.
+        parseAsType();
+        statement->items.push_back(std::move(item));
+    } while (acceptSymbol(u","));
+    return statement;
+}
+
+StmtPtr BasicParser::parseOnError()
+{
+    const SourcePos at = pos();
+    next();
+    if (!peek().isIdentifier(u"error"))
+        expected(QStringLiteral("'ERROR'"));
+    next();
+    if (peek().isIdentifier(u"resume")) {
+        next();
+        expectKeyword(u"next");
+        return std::make_unique<OnErrorStmt>(at, true);
+    }
+    if (peek().isIdentifier(u"goto") && peek(1).kind == TokenKind::Integer
+        && peek(1).intValue == 0) {
+        next();
+        next();
+        return std::make_unique<OnErrorStmt>(at, false);
+    }
+    fail(at, QStringLiteral("Only ON ERROR RESUME NEXT and ON ERROR GOTO 0 are supported"));
 }
 
 void BasicParser::parseConst(std::vector<ConstDecl> &into)
@@ -346,6 +397,10 @@ StmtPtr BasicParser::parseStatement()
     }
     if (atLineEnd())
         return nullptr;
+    if (token.isIdentifier(u"redim"))
+        return parseReDim();
+    if (token.isIdentifier(u"on") && peek(1).isIdentifier(u"error"))
+        return parseOnError();
     return parseSimpleStatement();
 }
 

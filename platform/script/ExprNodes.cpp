@@ -1,5 +1,7 @@
 #include "ExprNodes.h"
 
+#include "ErrObject.h"
+#include "HostBridge.h"
 #include "ObjectMembers.h"
 
 #include <cmath>
@@ -24,6 +26,11 @@ void outOfMemory(const Exec &x, const StmtNode &statement)
     ScriptException error(QStringLiteral("Out of memory"), QStringLiteral("EOutOfMemory"));
     locateError(error, x, statement);
     throw error;
+}
+
+void skipError(Exec &x, const ScriptException &error)
+{
+    x.program->host().err().take(error);
 }
 
 IntOperand::IntOperand(ExprNodePtr node)

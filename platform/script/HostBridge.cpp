@@ -1,5 +1,6 @@
 #include "HostBridge.h"
 
+#include "ErrObject.h"
 #include "StringList.h"
 
 #include "platform/core/ClassRegistry.h"
@@ -19,7 +20,11 @@ HostBridge::HostBridge()
     // stderr; the studio replaces this with a message box.
     m_showMessage = [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
     addLibraryClasses(*this);
+    m_err = std::make_unique<ErrObject>();
+    addObject(QStringLiteral("Err"), m_err.get());
 }
+
+HostBridge::~HostBridge() = default;
 
 void HostBridge::addObject(const QString &name, QObject *object)
 {

@@ -11,9 +11,12 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quenvaris::platform::script {
+
+class ErrObject;
 
 // What scripts reach of the program around them, and the embedder's hooks:
 // named objects ("MyApplication"), classes that scripts create with TClassName.Create(Owner)
@@ -63,6 +66,7 @@ public:
     };
 
     HostBridge();
+    ~HostBridge();
 
     // Named objects: bound by name when a unit compiles, read when the code runs, so an object
     // may be replaced (a new run's MyApplication) without compiling again.
@@ -108,6 +112,9 @@ public:
     void showMessage(const QString &text) const;
     void reportError(const ScriptError &error) const;
 
+    // Basic's Err object.
+    ErrObject &err() const { return *m_err; }
+
     // Changes when objects, classes or enumerations are added, so compiled code knows it
     // may be stale.
     int generation() const { return m_generation; }
@@ -128,6 +135,7 @@ private:
     MessageDialog m_messageDialog;
     InputDialog m_inputDialog;
     mutable QString m_partial;
+    std::unique_ptr<ErrObject> m_err;
     int m_generation = 0;
 };
 

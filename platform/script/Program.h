@@ -90,6 +90,7 @@ public:
         , m_end(base + routine.frameSize)
         , m_fp(x.fp)
         , m_unit(x.unit)
+        , m_resumeNext(x.resumeNext)
     {
         if (quintptr(__builtin_frame_address(0)) < x.nativeStackLimit)
             stackOverflow();
@@ -105,6 +106,7 @@ public:
         x.fp = base;
         x.sp = m_end;
         x.unit = routine.unit;
+        x.resumeNext = false;
     }
     ~Frame()
     {
@@ -115,6 +117,7 @@ public:
         m_x.fp = m_fp;
         m_x.sp = m_base;
         m_x.unit = m_unit;
+        m_x.resumeNext = m_resumeNext;
     }
     Frame(const Frame &) = delete;
     Frame &operator=(const Frame &) = delete;
@@ -134,6 +137,7 @@ private:
     Value *const m_end;
     Value *const m_fp;
     const CompiledUnit *const m_unit;
+    const bool m_resumeNext;
     bool m_plain = false;
 };
 

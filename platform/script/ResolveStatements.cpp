@@ -97,6 +97,9 @@ StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
         return std::make_unique<RaiseNode>(r.value ? expr(*r.value) : nullptr);
     }
     case Stmt::Kind::Declare: return declaration(*static_cast<const DeclareStmt &>(s).decl);
+    case Stmt::Kind::ReDim: return reDim(static_cast<const ReDimStmt &>(s));
+    case Stmt::Kind::OnError:
+        return std::make_unique<OnErrorNode>(static_cast<const OnErrorStmt &>(s).resumeNext);
     }
     error(s.pos, QStringLiteral("Statement expected"));
 }
@@ -325,6 +328,30 @@ StmtNodePtr Resolver::Impl::initialiser(const VarDecl &decl, bool always)
     }
     if (nodes.empty())
         return nullptr;
+    if (nodes.size() == 1)
+        return std::move(nodes.front());
+    return std::make_unique<BlockNode>(std::move(nodes));
+}
+
+StmtNodePtr Resolver::Impl::reDim(const ReDimStmt &r)
+{
+    std::vector<StmtNodePtr> nodes;
+    for (const ReDimStmt::Item &item : r.items) {
+        const auto &name = static_cast<const NameExpr &>(*item.variable);
+        const Binding b = lookup(name.name);
+        if (b.kind != Binding::Kind::Local && b.kind != Binding::Kind::Global)
+            b.kind == Binding::Kind::None
+                ? undeclared(name.pos, name.name)
+                : error(name.pos, QStringLiteral("REDIM needs a variable"));
+        if (b.type.tag != TypeTag::Array && b.type.tag != TypeTag::Variant)
+            error(name.pos, QStringLiteral("'%1' is not an array").arg(name.name));
+        std::vector<ArrayAllocNode::Bound> bounds;
+        for (const auto &[low, high] : item.bounds)
+            bounds.push_back({expr(*low), expr(*high)});
+        auto array = std::make_unique<ArrayAllocNode>(std::move(bounds), b.type.element);
+        nodes.push_back(located(
+            std::make_unique<ReDimNode>(variableNode(b), std::move(array), r.preserve), name.pos));
+    }
     if (nodes.size() == 1)
         return std::move(nodes.front());
     return std::make_unique<BlockNode>(std::move(nodes));

@@ -223,6 +223,8 @@ struct Resolver::Impl
 
     StmtNodePtr declaration(const ast::VarDecl &decl);
 
+    StmtNodePtr reDim(const ast::ReDimStmt &r);
+
     int newSlot(TypeTag type);
 
     void declareLocal(const QString &name, ast::SourcePos at, LocalVar var);

@@ -1,9 +1,48 @@
 #include "StmtNodes.h"
 
+#include "ErrObject.h"
 #include "ExceptionObject.h"
+#include "HostBridge.h"
 #include "Program.h"
 
 namespace quenvaris::platform::script {
+
+namespace {
+
+void copyOverlap(const ArrayData &from, ArrayData &to)
+{
+    const qint64 low = std::max(from.low, to.low);
+    const qint64 high = std::min(from.high(), to.high());
+    for (qint64 i = low; i <= high; ++i) {
+        const Value &item = from.items[size_t(i - from.low)];
+        Value &place = to.items[size_t(i - to.low)];
+        if (item.isArray() && place.isArray())
+            copyOverlap(*item.rawArray(), *place.rawArray());
+        else
+            place = coerce(item, to.elementType);
+    }
+}
+
+} // namespace
+
+Flow ReDimNode::exec(Exec &x)
+{
+    Value fresh = m_array->eval(x);
+    if (m_preserve) {
+        const Value old = m_target->eval(x);
+        if (old.isArray())
+            copyOverlap(*old.rawArray(), *fresh.rawArray());
+    }
+    m_target->assign(x, std::move(fresh));
+    return Flow::Normal;
+}
+
+Flow OnErrorNode::exec(Exec &x)
+{
+    x.resumeNext = m_resumeNext;
+    x.program->host().err().Clear();
+    return Flow::Normal;
+}
 
 Flow IfChainNode::exec(Exec &x)
 {

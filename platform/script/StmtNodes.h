@@ -103,6 +103,36 @@ private:
     bool m_concat;
 };
 
+// REDIM [PRESERVE]: a new array for the variable; PRESERVE keeps the elements whose indexes
+// the new bounds still hold.
+class ReDimNode final : public StmtNode
+{
+public:
+    ReDimNode(ExprNodePtr target, ExprNodePtr array, bool preserve)
+        : m_target(std::move(target))
+        , m_array(std::move(array))
+        , m_preserve(preserve)
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    ExprNodePtr m_target;
+    ExprNodePtr m_array;
+    bool m_preserve;
+};
+
+class OnErrorNode final : public StmtNode
+{
+public:
+    explicit OnErrorNode(bool resumeNext)
+        : m_resumeNext(resumeNext)
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    bool m_resumeNext;
+};
+
 class IfNode final : public StmtNode
 {
 public:
