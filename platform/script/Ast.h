@@ -424,6 +424,7 @@ struct RoutineDecl
     std::vector<std::shared_ptr<VarDecl>> locals;
     std::vector<ConstDecl> consts;
     std::unique_ptr<BlockStmt> body;
+    bool forward = false; // a heading declared forward; the body follows later
 };
 
 struct UsesEntry

@@ -45,6 +45,11 @@ private:
     std::unique_ptr<RoutineDecl> parseRoutine();
     void parseParams(RoutineDecl &routine);
     std::shared_ptr<TypeSpec> parseType();
+    // (a, b, c) of a typed array constant; nested for each further dimension.
+    ExprPtr parseArrayConstant();
+    void addRoutine(std::unique_ptr<RoutineDecl> routine);
+
+    std::vector<std::unique_ptr<RoutineDecl>> m_forwards;
     QString parseDottedName();
 
     std::unique_ptr<BlockStmt> parseStatementsUntil(std::initializer_list<QStringView> ends);
@@ -88,13 +93,17 @@ void PascalParser::parseUnit()
             next();
             parseConstSection(m_unit.consts);
         } else if (token.isKeyword(u"procedure") || token.isKeyword(u"function")) {
-            m_unit.routines.push_back(parseRoutine());
+            addRoutine(parseRoutine());
         } else if (token.isKeyword(u"type")) {
             fail(pos(), QStringLiteral("Type declarations are not supported"));
         } else {
             break;
         }
     }
+    if (!m_forwards.empty())
+        fail(m_forwards.front()->pos,
+             QStringLiteral("Unsatisfied forward or external declaration: '%1'")
+                 .arg(m_forwards.front()->name));
     const SourcePos mainPos = pos();
     if (acceptKeyword(u"begin") || acceptKeyword(u"initialization")) {
         m_unit.main = parseStatementsUntil({u"end"});
@@ -112,6 +121,41 @@ void PascalParser::parseUnit()
     }
     if (peek().kind != TokenKind::End)
         expected(m_unit.main ? QStringLiteral("end of file") : QStringLiteral("'begin'"));
+}
+
+void PascalParser::addRoutine(std::unique_ptr<RoutineDecl> routine)
+{
+    const auto forward = std::find_if(m_forwards.begin(), m_forwards.end(), [&](const auto &f) {
+        return f->name.compare(routine->name, Qt::CaseInsensitive) == 0;
+    });
+    if (routine->forward) {
+        if (forward != m_forwards.end())
+            fail(routine->pos, QStringLiteral("Identifier redeclared: '%1'").arg(routine->name));
+        m_forwards.push_back(std::move(routine));
+        return;
+    }
+    if (forward != m_forwards.end()) {
+        // The body's heading may leave out what the forward heading said.
+        if (routine->params.empty() && !routine->returnType) {
+            routine->params = std::move((*forward)->params);
+            routine->returnType = (*forward)->returnType;
+            routine->isFunction = (*forward)->isFunction;
+        }
+        m_forwards.erase(forward);
+    }
+    m_unit.routines.push_back(std::move(routine));
+}
+
+ExprPtr PascalParser::parseArrayConstant()
+{
+    auto items = std::make_unique<SetExpr>(pos());
+    expectSymbol(u"(");
+    do {
+        items->items.emplace_back(peek().isSymbol(u"(") ? parseArrayConstant() : parseExpression(),
+                                  nullptr);
+    } while (acceptSymbol(u","));
+    expectSymbol(u")");
+    return items;
 }
 
 QString PascalParser::parseDottedName()
@@ -161,7 +205,9 @@ void PascalParser::parseConstSection(std::vector<ConstDecl> &into)
         if (acceptSymbol(u":"))
             decl.type = parseType();
         expectSymbol(u"=");
-        decl.value = parseExpression();
+        decl.value = decl.type && decl.type->isArray && peek().isSymbol(u"(")
+                         ? parseArrayConstant()
+                         : parseExpression();
         expectSymbol(u";");
         into.push_back(std::move(decl));
     } while (peek().kind == TokenKind::Identifier);
@@ -203,11 +249,22 @@ std::unique_ptr<RoutineDecl> PascalParser::parseRoutine()
         routine->name = expectIdentifier();
     if (acceptSymbol(u"("))
         parseParams(*routine);
-    if (routine->isFunction) {
+    // The body of a forward function may leave out its result type.
+    const bool declaredForward
+        = std::any_of(m_forwards.begin(), m_forwards.end(), [&](const auto &f) {
+              return f->name.compare(routine->name, Qt::CaseInsensitive) == 0;
+          });
+    if (routine->isFunction && (!declaredForward || peek().isSymbol(u":"))) {
         expectSymbol(u":");
         routine->returnType = parseType();
     }
     expectSymbol(u";");
+    if (peek().isIdentifier(u"forward")) {
+        next();
+        expectSymbol(u";");
+        routine->forward = true;
+        return routine;
+    }
     for (;;) {
         if (acceptKeyword(u"var")) {
             parseVarSection(routine->locals);

@@ -132,10 +132,7 @@ void Resolver::Impl::declare()
     for (const ConstDecl &decl : ast.consts) {
         UnitSymbol symbol;
         symbol.kind = UnitSymbol::Kind::Constant;
-        symbol.constant = foldConstant(*decl.value);
-        if (decl.type)
-            symbol.constant
-                = coerceAt(std::move(symbol.constant), typeOf(decl.type.get()).tag, decl.pos);
+        symbol.constant = constantOf(decl);
         symbol.type = typeTagOfValue(symbol.constant);
         addSymbol(decl.name, decl.pos, std::move(symbol));
     }
@@ -185,6 +182,47 @@ void Resolver::Impl::declare()
         unit.routines.push_back(std::move(routine));
         routineDecls.push_back(decl.get());
     }
+}
+
+Value Resolver::Impl::constantOf(const ConstDecl &decl)
+{
+    Value value = foldConstant(*decl.value);
+    if (!decl.type)
+        return value;
+    if (decl.type->isArray)
+        return shapedArray(std::move(value), *decl.type, 0, decl.value->pos);
+    return coerceAt(std::move(value), typeOf(decl.type.get()).tag, decl.pos);
+}
+
+Value Resolver::Impl::shapedArray(Value value, const TypeSpec &type, size_t dimension,
+                                  SourcePos at)
+{
+    if (!value.isArray())
+        error(at, QStringLiteral("Array constant expected"));
+    ArrayData &array = *value.rawArray();
+    const bool innerDimension = dimension + 1 < type.bounds.size();
+    if (dimension < type.bounds.size()) {
+        const qint64 low = foldConstant(*type.bounds[dimension].first).toInt();
+        const qint64 high = foldConstant(*type.bounds[dimension].second).toInt();
+        if (qint64(array.items.size()) != high - low + 1)
+            error(at, QStringLiteral("Number of elements (%1) differs from declaration (%2)")
+                          .arg(array.items.size())
+                          .arg(high - low + 1));
+        array.low = low;
+    }
+    const TypeSpec *element = innerDimension ? nullptr : type.element.get();
+    array.elementType = innerDimension || (element && element->isArray)
+                            ? TypeTag::Array
+                            : typeOf(element).tag;
+    for (Value &item : array.items) {
+        if (innerDimension)
+            item = shapedArray(std::move(item), type, dimension + 1, at);
+        else if (element && element->isArray)
+            item = shapedArray(std::move(item), *element, 0, at);
+        else
+            item = coerceAt(std::move(item), array.elementType, at);
+    }
+    return value;
 }
 
 Value Resolver::Impl::coerceAt(Value value, TypeTag tag, SourcePos at) const
@@ -474,9 +512,7 @@ void Resolver::Impl::resolveRoutine(Routine &routine, const RoutineDecl &decl)
     }
     for (const ConstDecl &c : decl.consts) {
         LocalVar var;
-        var.constant = foldConstant(*c.value);
-        if (c.type)
-            var.constant = coerceAt(std::move(*var.constant), typeOf(c.type.get()).tag, c.pos);
+        var.constant = constantOf(c);
         declareLocal(c.name, c.pos, var);
     }
     std::vector<StmtNodePtr> prologue;

@@ -104,6 +104,12 @@ struct Resolver::Impl
 
     Value coerceAt(Value value, TypeTag tag, ast::SourcePos at) const;
 
+    // A declared constant's value, of its declared type; a typed array constant gets its
+    // bounds and element type.
+    Value constantOf(const ast::ConstDecl &decl);
+    Value shapedArray(Value value, const ast::TypeSpec &type, size_t dimension,
+                      ast::SourcePos at);
+
     // Constants are computed when the unit compiles.
     Value foldConstant(const ast::Expr &expr);
 
