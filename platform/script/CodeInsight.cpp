@@ -312,6 +312,8 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
         add(QString::fromLatin1(builtin.name), InsightEntry::Kind::Routine,
             QString::fromLatin1(builtin.signature));
     }
+    for (const QString &name : exceptionClassNames())
+        add(name, InsightEntry::Kind::Type, name);
     for (const QString &constant : builtinConstantNames())
         add(constant, InsightEntry::Kind::Constant, QString());
     return entries;

@@ -1031,9 +1031,9 @@ QStringList builtinConstantNames()
         QStringLiteral("ffCurrency")};
 }
 
-bool isExceptionClass(const QString &name)
+QStringList exceptionClassNames()
 {
-    static const QStringList names = {
+    return {
         QStringLiteral("Exception"),
         QStringLiteral("EConvertError"),
         QStringLiteral("EDivByZero"),
@@ -1052,6 +1052,11 @@ bool isExceptionClass(const QString &name)
         QStringLiteral("EFOpenError"),
         QStringLiteral("EFCreateError"),
     };
+}
+
+bool isExceptionClass(const QString &name)
+{
+    static const QStringList names = exceptionClassNames();
     return names.contains(name, Qt::CaseInsensitive);
 }
 

@@ -19,5 +19,6 @@ QStringList builtinConstantNames();
 
 // The exception classes that Exception.Create and "on E: EClass do" know.
 bool isExceptionClass(const QString &name);
+QStringList exceptionClassNames();
 
 } // namespace quenvaris::platform::script
