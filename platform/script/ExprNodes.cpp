@@ -51,10 +51,60 @@ IntOperand::IntOperand(ExprNodePtr node)
     }
 }
 
+namespace {
+
+// An operand read in place when it is a variable or a constant, else computed into `scratch`.
+// The left one is copied when the right one runs code (a call may change the variable).
+const Value &operand(ExprNode &node, Exec &x, Value &scratch)
+{
+    if (const Value *v = node.peek(x))
+        return *v;
+    scratch = node.eval(x);
+    return scratch;
+}
+
+} // namespace
+
+FloatOperand::FloatOperand(ExprNodePtr node)
+    : m_node(std::move(node))
+{
+    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get());
+        constant && constant->value().isNumber()) {
+        m_shape = Shape::Constant;
+        m_constant = constant->value().toDouble();
+    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get())) {
+        m_slot = local->slot();
+        if (local->type() == TypeTag::Double)
+            m_shape = Shape::DoubleLocal;
+        else if (local->type() == TypeTag::Integer)
+            m_shape = Shape::IntLocal;
+    }
+}
+
 Value BinaryNode::eval(Exec &x)
 {
-    const Value a = m_left->eval(x);
-    const Value b = m_right->eval(x);
+    Value leftScratch;
+    Value rightScratch;
+    const Value *right = m_right->peek(x);
+    const Value *left = nullptr;
+    if (right) {
+        left = &operand(*m_left, x, leftScratch);
+    } else {
+        leftScratch = m_left->eval(x);
+        left = &leftScratch;
+        rightScratch = m_right->eval(x);
+        right = &rightScratch;
+    }
+    const Value &a = *left;
+    const Value &b = *right;
+    if (a.isDouble() && b.isDouble()) {
+        switch (m_op) {
+        case BinaryOp::Add: return Value(checkedFloat(a.rawDouble() + b.rawDouble()));
+        case BinaryOp::Sub: return Value(checkedFloat(a.rawDouble() - b.rawDouble()));
+        case BinaryOp::Mul: return Value(checkedFloat(a.rawDouble() * b.rawDouble()));
+        default: break;
+        }
+    }
     if (a.isInt() && b.isInt()) {
         const qint64 l = a.rawInt();
         const qint64 r = b.rawInt();
@@ -83,9 +133,31 @@ bool BinaryNode::evalBool(Exec &x)
     case BinaryOp::Le:
     case BinaryOp::Gt:
     case BinaryOp::Ge: {
-        const Value a = m_left->eval(x);
-        const Value b = m_right->eval(x);
-        return compareValues(m_op, a, b);
+        Value leftScratch;
+        Value rightScratch;
+        const Value *right = m_right->peek(x);
+        const Value *left = nullptr;
+        if (right) {
+            left = &operand(*m_left, x, leftScratch);
+        } else {
+            leftScratch = m_left->eval(x);
+            left = &leftScratch;
+            rightScratch = m_right->eval(x);
+            right = &rightScratch;
+        }
+        if (left->isInt() && right->isInt()) {
+            const qint64 l = left->rawInt();
+            const qint64 r = right->rawInt();
+            switch (m_op) {
+            case BinaryOp::Eq: return l == r;
+            case BinaryOp::Ne: return l != r;
+            case BinaryOp::Lt: return l < r;
+            case BinaryOp::Le: return l <= r;
+            case BinaryOp::Gt: return l > r;
+            default: return l >= r;
+            }
+        }
+        return compareValues(m_op, *left, *right);
     }
     default: return eval(x).toBool();
     }
@@ -93,8 +165,8 @@ bool BinaryNode::evalBool(Exec &x)
 
 double FloatArithNode::evalDouble(Exec &x)
 {
-    const double a = m_left->evalDouble(x);
-    const double b = m_right->evalDouble(x);
+    const double a = m_left.get(x);
+    const double b = m_right.get(x);
     switch (m_op) {
     case BinaryOp::Add: return checkedFloat(a + b);
     case BinaryOp::Sub: return checkedFloat(a - b);
@@ -233,8 +305,46 @@ Value indexValue(Value value, std::span<const Value> indices, Exec &x)
     return value;
 }
 
+qint64 IndexNode::evalInt(Exec &x)
+{
+    if (m_indices.size() == 1) {
+        if (const Value *base = m_base->peek(x); base && base->isArray()) {
+            const qint64 index = m_indices.front()->evalInt(x);
+            if (const Value *again = m_base->peek(x); again && again->isArray()) {
+                const Value &item = again->rawArray()->at(index);
+                return item.isInt() ? item.rawInt() : item.toInt();
+            }
+        }
+    }
+    return eval(x).toInt();
+}
+
+double IndexNode::evalDouble(Exec &x)
+{
+    if (m_indices.size() == 1) {
+        if (const Value *base = m_base->peek(x); base && base->isArray()) {
+            const qint64 index = m_indices.front()->evalInt(x);
+            if (const Value *again = m_base->peek(x); again && again->isArray()) {
+                const Value &item = again->rawArray()->at(index);
+                return item.isDouble() ? item.rawDouble() : item.toDouble();
+            }
+        }
+    }
+    return eval(x).toDouble();
+}
+
 Value IndexNode::eval(Exec &x)
 {
+    if (m_indices.size() == 1) {
+        if (const Value *base = m_base->peek(x); base && base->isArray()) {
+            const qint64 index = m_indices.front()->evalInt(x);
+            if (const Value *again = m_base->peek(x); again && again->isArray())
+                return again->rawArray()->at(index);
+            Value v = m_base->eval(x);
+            indexOnce(v, Value(index), x);
+            return v;
+        }
+    }
     Value v = m_base->eval(x);
     for (ExprNodePtr &indexNode : m_indices) {
         if (v.isObject()) {

@@ -57,7 +57,13 @@ public:
         const Value &v = place(x);
         return v.isObject() ? v.rawObject() : v.toObject();
     }
-    void assign(Exec &x, Value value) override { place(x) = coerce(std::move(value), type()); }
+    void assign(Exec &x, Value value) override
+    {
+        if (type() == TypeTag::Variant && !value.isReference())
+            place(x) = std::move(value);
+        else
+            place(x) = coerce(std::move(value), type());
+    }
     Value *address(Exec &x) override { return &place(x); }
     const Value *peek(Exec &x) override { return &place(x); }
 
@@ -182,6 +188,31 @@ private:
     const Value *m_global = nullptr;
 };
 
+// An operand of the floating-point operators, read in place when it is a constant or a local
+// that always holds an Integer or a Double.
+class FloatOperand
+{
+public:
+    explicit FloatOperand(ExprNodePtr node);
+    Q_ALWAYS_INLINE double get(Exec &x) const
+    {
+        switch (m_shape) {
+        case Shape::Constant: return m_constant;
+        case Shape::DoubleLocal: return x.fp[m_slot].rawDouble();
+        case Shape::IntLocal: return double(x.fp[m_slot].rawInt());
+        case Shape::Node: break;
+        }
+        return m_node->evalDouble(x);
+    }
+
+private:
+    enum class Shape : quint8 { Constant, DoubleLocal, IntLocal, Node };
+    ExprNodePtr m_node;
+    Shape m_shape = Shape::Node;
+    int m_slot = 0;
+    double m_constant = 0.0;
+};
+
 // Integer arithmetic on operands that are statically Integer.
 template<ast::BinaryOp Op>
 class IntArithNode final : public ExprNode
@@ -271,8 +302,8 @@ public:
 
 private:
     ast::BinaryOp m_op;
-    ExprNodePtr m_left;
-    ExprNodePtr m_right;
+    FloatOperand m_left;
+    FloatOperand m_right;
 };
 
 // and/or on Booleans: the right side runs only when it decides the result.
@@ -362,6 +393,8 @@ public:
         , m_indices(std::move(indices))
     {}
     Value eval(Exec &x) override;
+    qint64 evalInt(Exec &x) override;
+    double evalDouble(Exec &x) override;
     bool isAssignable() const override { return m_base->isAssignable(); }
     void assign(Exec &x, Value value) override;
 

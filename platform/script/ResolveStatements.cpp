@@ -234,6 +234,14 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
             return std::make_unique<AssignIntNode>(std::move(valueNode), 0, place);
         }
     }
+    if (targetNode->type() == TypeTag::Double
+        && (valueNode->type() == TypeTag::Double || valueNode->type() == TypeTag::Integer)) {
+        if (auto *local = dynamic_cast<LocalNode *>(targetNode.get()))
+            return std::make_unique<AssignDoubleNode>(std::move(valueNode), local->slot());
+        if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get()))
+            return std::make_unique<AssignDoubleNode>(std::move(valueNode),
+                                                      global->globalAddress());
+    }
     return std::make_unique<AssignNode>(std::move(targetNode), std::move(valueNode));
 }
 

@@ -118,12 +118,21 @@ Flow ForNode::exec(Exec &x)
 {
     if (m_variable->type() == TypeTag::Integer
         && (!m_step || m_step->type() == TypeTag::Integer)) {
-        if (Value *counter = m_variable->address(x))
-            return execInteger(x, *counter);
+        if (Value *counter = m_variable->address(x)) {
+            const qint64 from = m_from->evalInt(x);
+            const qint64 to = m_to->evalInt(x);
+            const qint64 step = m_step ? m_step->evalInt(x) : (m_down ? -1 : 1);
+            return execInteger(x, *counter, from, to, step);
+        }
     }
     const Value from = m_from->eval(x);
     const Value to = m_to->eval(x);
     const Value step = m_step ? m_step->eval(x) : Value(qint64(m_down ? -1 : 1));
+    // An untyped counter counting in integers runs as fast as a typed one.
+    if (from.isInt() && to.isInt() && step.isInt() && m_variable->type() == TypeTag::Variant) {
+        if (Value *counter = m_variable->address(x))
+            return execInteger(x, *counter, from.rawInt(), to.rawInt(), step.rawInt());
+    }
     const double direction = step.toDouble();
     if (direction == 0.0)
         throw ScriptException(QStringLiteral("FOR step is zero"));
@@ -143,11 +152,8 @@ Flow ForNode::exec(Exec &x)
     return Flow::Normal;
 }
 
-Flow ForNode::execInteger(Exec &x, Value &counter)
+Flow ForNode::execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint64 step)
 {
-    const qint64 from = m_from->evalInt(x);
-    const qint64 to = m_to->evalInt(x);
-    const qint64 step = m_step ? m_step->evalInt(x) : (m_down ? -1 : 1);
     if (step == 0)
         throw ScriptException(QStringLiteral("FOR step is zero"));
     for (qint64 i = from; step > 0 ? i <= to : i >= to;) {
