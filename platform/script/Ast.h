@@ -58,6 +58,7 @@ struct TypeSpec
     bool isArray = false;
     std::vector<std::pair<ExprPtr, ExprPtr>> bounds; // none for a dynamic array
     std::unique_ptr<TypeSpec> element;
+    bool inferred = false; // Basic's untyped variable that the program shows to be typed
 };
 
 struct Expr

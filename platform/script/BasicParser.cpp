@@ -657,6 +657,7 @@ void parseBasic(const QString &text, UnitAst &unit)
     unit.dialect = Dialect::Basic;
     BasicParser parser(text, unit);
     parser.parseUnit();
+    inferBasicTypes(unit);
 }
 
 } // namespace quenvaris::platform::script

@@ -47,6 +47,8 @@ void parseLeniently(const QString &text, Dialect dialect, UnitAst &unit)
 
 QString typeText(const std::shared_ptr<TypeSpec> &spec)
 {
+    if (spec && spec->inferred)
+        return QStringLiteral("Variant");
     const TypeInfo info = typeOfSpec(spec.get());
     return info.name.isEmpty() ? QStringLiteral("Variant") : info.name;
 }

@@ -11,6 +11,8 @@ namespace quenvaris::platform::script {
 // what was read before the error (code insight). They throw ScriptException on the error.
 void parsePascal(const QString &text, ast::UnitAst &unit);
 void parseBasic(const QString &text, ast::UnitAst &unit);
+// Gives the untyped variables of a parsed Basic unit the type their use shows, where it does.
+void inferBasicTypes(ast::UnitAst &unit);
 
 // Reads the form directive alone ("TForm2, Unit2.form"), without parsing the unit.
 std::optional<ast::FormDirective> scanFormDirective(const QString &text, ast::Dialect dialect);

@@ -156,8 +156,12 @@ Flow ForNode::execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint6
 {
     if (step == 0)
         throw ScriptException(QStringLiteral("FOR step is zero"));
-    for (qint64 i = from; step > 0 ? i <= to : i >= to;) {
-        counter.setInt(i);
+    // As in Basic, a loop that ends by its test leaves the counter one step past the end
+    // (and at the start when the body never runs).
+    counter.setInt(from);
+    if (step > 0 ? from > to : from < to)
+        return Flow::Normal;
+    for (;;) {
         const Flow flow = runStatement(*m_body, x);
         if (flow == Flow::Break)
             break;
@@ -165,9 +169,9 @@ Flow ForNode::execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint6
             return flow;
         // The body may change the counter (Basic allows it); the loop goes on from there.
         const qint64 current = counter.isInt() ? counter.rawInt() : counter.toInt();
+        counter.setInt(qint64(quint64(current) + quint64(step)));
         if (step > 0 ? current > to - step : current < to - step)
             break;
-        i = current + step;
     }
     return Flow::Normal;
 }
