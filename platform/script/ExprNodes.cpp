@@ -78,6 +78,12 @@ FloatOperand::FloatOperand(ExprNodePtr node)
             m_shape = Shape::DoubleLocal;
         else if (local->type() == TypeTag::Integer)
             m_shape = Shape::IntLocal;
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get())) {
+        m_global = global->globalAddress();
+        if (global->type() == TypeTag::Double)
+            m_shape = Shape::DoubleGlobal;
+        else if (global->type() == TypeTag::Integer)
+            m_shape = Shape::IntGlobal;
     }
 }
 
@@ -97,6 +103,8 @@ Value BinaryNode::eval(Exec &x)
     }
     const Value &a = *left;
     const Value &b = *right;
+    if (a.isString() && b.isString() && (m_op == BinaryOp::Add || m_op == BinaryOp::Concat))
+        return Value(a.rawString() + b.rawString());
     if (a.isDouble() && b.isDouble()) {
         switch (m_op) {
         case BinaryOp::Add: return Value(checkedFloat(a.rawDouble() + b.rawDouble()));
@@ -305,45 +313,69 @@ Value indexValue(Value value, std::span<const Value> indices, Exec &x)
     return value;
 }
 
+IndexNode::IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType)
+    : ExprNode(elementType)
+    , m_base(std::move(base))
+    , m_indices(std::move(indices))
+{
+    if (m_indices.size() != 1)
+        return;
+    if (auto *local = dynamic_cast<LocalNode *>(m_base.get())) {
+        m_baseShape = BaseShape::Local;
+        m_baseSlot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_base.get())) {
+        m_baseShape = BaseShape::Global;
+        m_baseGlobal = global->globalAddress();
+    }
+}
+
+const Value *IndexNode::element(Exec &x)
+{
+    if (m_baseShape == BaseShape::Other)
+        return nullptr;
+    const qint64 index = m_indices.front()->evalInt(x);
+    const Value &base = m_baseShape == BaseShape::Local ? x.fp[m_baseSlot] : *m_baseGlobal;
+    if (!base.isArray()) {
+        m_lastIndex = index;
+        return nullptr;
+    }
+    return &base.rawArray()->at(index);
+}
+
 qint64 IndexNode::evalInt(Exec &x)
 {
-    if (m_indices.size() == 1) {
-        if (const Value *base = m_base->peek(x); base && base->isArray()) {
-            const qint64 index = m_indices.front()->evalInt(x);
-            if (const Value *again = m_base->peek(x); again && again->isArray()) {
-                const Value &item = again->rawArray()->at(index);
-                return item.isInt() ? item.rawInt() : item.toInt();
-            }
-        }
+    if (m_baseShape != BaseShape::Other) {
+        if (const Value *item = element(x))
+            return item->isInt() ? item->rawInt() : item->toInt();
+        return indexed(x).toInt();
     }
     return eval(x).toInt();
 }
 
 double IndexNode::evalDouble(Exec &x)
 {
-    if (m_indices.size() == 1) {
-        if (const Value *base = m_base->peek(x); base && base->isArray()) {
-            const qint64 index = m_indices.front()->evalInt(x);
-            if (const Value *again = m_base->peek(x); again && again->isArray()) {
-                const Value &item = again->rawArray()->at(index);
-                return item.isDouble() ? item.rawDouble() : item.toDouble();
-            }
-        }
+    if (m_baseShape != BaseShape::Other) {
+        if (const Value *item = element(x))
+            return item->toDouble();
+        return indexed(x).toDouble();
     }
     return eval(x).toDouble();
 }
 
+// The base after element() computed the index: a string or an object indexed once.
+Value IndexNode::indexed(Exec &x)
+{
+    Value v = m_base->eval(x);
+    indexOnce(v, Value(m_lastIndex), x);
+    return v;
+}
+
 Value IndexNode::eval(Exec &x)
 {
-    if (m_indices.size() == 1) {
-        if (const Value *base = m_base->peek(x); base && base->isArray()) {
-            const qint64 index = m_indices.front()->evalInt(x);
-            if (const Value *again = m_base->peek(x); again && again->isArray())
-                return again->rawArray()->at(index);
-            Value v = m_base->eval(x);
-            indexOnce(v, Value(index), x);
-            return v;
-        }
+    if (m_baseShape != BaseShape::Other) {
+        if (const Value *item = element(x))
+            return *item;
+        return indexed(x);
     }
     Value v = m_base->eval(x);
     for (ExprNodePtr &indexNode : m_indices) {

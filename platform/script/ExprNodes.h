@@ -200,17 +200,20 @@ public:
         case Shape::Constant: return m_constant;
         case Shape::DoubleLocal: return x.fp[m_slot].rawDouble();
         case Shape::IntLocal: return double(x.fp[m_slot].rawInt());
+        case Shape::DoubleGlobal: return m_global->rawDouble();
+        case Shape::IntGlobal: return double(m_global->rawInt());
         case Shape::Node: break;
         }
         return m_node->evalDouble(x);
     }
 
 private:
-    enum class Shape : quint8 { Constant, DoubleLocal, IntLocal, Node };
+    enum class Shape : quint8 { Constant, DoubleLocal, IntLocal, DoubleGlobal, IntGlobal, Node };
     ExprNodePtr m_node;
     Shape m_shape = Shape::Node;
     int m_slot = 0;
     double m_constant = 0.0;
+    const Value *m_global = nullptr;
 };
 
 // Integer arithmetic on operands that are statically Integer.
@@ -387,11 +390,7 @@ private:
 class IndexNode final : public ExprNode
 {
 public:
-    IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType)
-        : ExprNode(elementType)
-        , m_base(std::move(base))
-        , m_indices(std::move(indices))
-    {}
+    IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType);
     Value eval(Exec &x) override;
     qint64 evalInt(Exec &x) override;
     double evalDouble(Exec &x) override;
@@ -399,6 +398,16 @@ public:
     void assign(Exec &x, Value value) override;
 
 private:
+    // a[i] on an array in a frame slot or a global: the index first (its code may resize the
+    // array), then the element where it is; null when the base is no such array.
+    const Value *element(Exec &x);
+    Value indexed(Exec &x);
+
+    enum class BaseShape : quint8 { Local, Global, Other };
+    BaseShape m_baseShape = BaseShape::Other;
+    int m_baseSlot = 0;
+    const Value *m_baseGlobal = nullptr;
+    qint64 m_lastIndex = 0;
     ExprNodePtr m_base;
     std::vector<ExprNodePtr> m_indices;
 };

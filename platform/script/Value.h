@@ -181,7 +181,12 @@ public:
 
     // Conversions with the variant rules of the dialects; they throw ScriptException.
     qint64 toInt() const { return m_kind == Kind::Integer ? m_int : convertToInt(); }
-    double toDouble() const { return m_kind == Kind::Double ? m_double : convertToDouble(); }
+    double toDouble() const
+    {
+        return m_kind == Kind::Double    ? m_double
+               : m_kind == Kind::Integer ? double(m_int)
+                                         : convertToDouble();
+    }
     bool toBool() const { return m_kind == Kind::Boolean ? m_bool : convertToBool(); }
     QString toString() const;
     QObject *toObject() const;
