@@ -171,24 +171,6 @@ bool BinaryNode::evalBool(Exec &x)
     }
 }
 
-double FloatArithNode::evalDouble(Exec &x)
-{
-    const double a = m_left.get(x);
-    const double b = m_right.get(x);
-    switch (m_op) {
-    case BinaryOp::Add: return checkedFloat(a + b);
-    case BinaryOp::Sub: return checkedFloat(a - b);
-    case BinaryOp::Mul: return checkedFloat(a * b);
-    case BinaryOp::Divide:
-        if (b == 0.0)
-            divisionByZero();
-        return checkedFloat(a / b);
-    case BinaryOp::Power: return checkedFloat(std::pow(a, b));
-    default: break;
-    }
-    return applyBinary(m_op, Value(a), Value(b)).toDouble();
-}
-
 Value ChainNode::eval(Exec &x)
 {
     Value result = m_first->eval(x);

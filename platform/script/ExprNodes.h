@@ -290,21 +290,37 @@ private:
     IntOperand m_right;
 };
 
-// Floating-point arithmetic on numeric operands of which one is statically Double.
+// Floating-point arithmetic (+ - * / and Basic's ^) on operands that are statically numeric.
+template<ast::BinaryOp Op>
 class FloatArithNode final : public ExprNode
 {
 public:
-    FloatArithNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+    FloatArithNode(ExprNodePtr left, ExprNodePtr right)
         : ExprNode(TypeTag::Double)
-        , m_op(op)
         , m_left(std::move(left))
         , m_right(std::move(right))
     {}
     Value eval(Exec &x) override { return Value(evalDouble(x)); }
-    double evalDouble(Exec &x) override;
+    double evalDouble(Exec &x) override
+    {
+        const double a = m_left.get(x);
+        const double b = m_right.get(x);
+        using enum ast::BinaryOp;
+        if constexpr (Op == Add)
+            return checkedFloat(a + b);
+        else if constexpr (Op == Sub)
+            return checkedFloat(a - b);
+        else if constexpr (Op == Mul)
+            return checkedFloat(a * b);
+        else if constexpr (Op == Divide) {
+            if (b == 0.0)
+                divisionByZero();
+            return checkedFloat(a / b);
+        } else
+            return checkedFloat(std::pow(a, b));
+    }
 
 private:
-    ast::BinaryOp m_op;
     FloatOperand m_left;
     FloatOperand m_right;
 };

@@ -31,6 +31,18 @@ ExprNodePtr makeIntNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
     }
 }
 
+ExprNodePtr makeFloatNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
+{
+    using enum BinaryOp;
+    switch (op) {
+    case Add: return std::make_unique<FloatArithNode<Add>>(std::move(l), std::move(r));
+    case Sub: return std::make_unique<FloatArithNode<Sub>>(std::move(l), std::move(r));
+    case Mul: return std::make_unique<FloatArithNode<Mul>>(std::move(l), std::move(r));
+    case Divide: return std::make_unique<FloatArithNode<Divide>>(std::move(l), std::move(r));
+    default: return std::make_unique<FloatArithNode<Power>>(std::move(l), std::move(r));
+    }
+}
+
 template<template<BinaryOp> class Node>
 ExprNodePtr makeCompareNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
 {
@@ -230,7 +242,7 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
         if (ints)
             return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
         if (isNumeric(lt) && isNumeric(rt))
-            return std::make_unique<FloatArithNode>(e.op, std::move(l), std::move(r));
+            return makeFloatNode(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
                                             e.op == BinaryOp::Add && lt == TypeTag::String
                                                     && rt == TypeTag::String
@@ -239,7 +251,7 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::Divide:
     case BinaryOp::Power:
         if (isNumeric(lt) && isNumeric(rt))
-            return std::make_unique<FloatArithNode>(e.op, std::move(l), std::move(r));
+            return makeFloatNode(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Variant);
     case BinaryOp::IntDiv:
     case BinaryOp::Mod:

@@ -285,12 +285,10 @@ void ArrayData::resize(qint64 count)
         items[i] = defaultValue(elementType);
 }
 
-Value &ArrayData::at(qint64 index)
+void ArrayData::outOfBounds(qint64 index)
 {
-    if (index < low || index > high())
-        throw ScriptException(QStringLiteral("Index out of bounds (%1)").arg(index),
-                              QStringLiteral("ERangeError"));
-    return items[size_t(index - low)];
+    throw ScriptException(QStringLiteral("Index out of bounds (%1)").arg(index),
+                          QStringLiteral("ERangeError"));
 }
 
 } // namespace quenvaris::platform::script

@@ -234,7 +234,13 @@ public:
     void resize(qint64 count);
     qint64 high() const { return low + qint64(items.size()) - 1; }
     // Throws ScriptException ("Index out of bounds") for an index outside low..high.
-    Value &at(qint64 index);
+    Value &at(qint64 index)
+    {
+        if (index < low || index > high()) [[unlikely]]
+            outOfBounds(index);
+        return items[size_t(index - low)];
+    }
+    [[noreturn]] static void outOfBounds(qint64 index);
 };
 
 } // namespace quenvaris::platform::script
