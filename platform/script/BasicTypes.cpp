@@ -25,182 +25,156 @@ Inferred join(Inferred a, Inferred b)
     return Inferred::None;
 }
 
-// Calls `visit` for every expression of the statement and its nested statements, without
-// recursing (ELSEIF chains and long operator chains are deep).
-template<class F>
-void forEachExpr(const Stmt &root, F &&visit)
+void addExpr(std::vector<const Expr *> &to, const ExprPtr &e)
+{
+    if (e)
+        to.push_back(e.get());
+}
+
+// The operands of an expression.
+void exprChildren(const Expr &e, std::vector<const Expr *> &to)
+{
+    switch (e.kind) {
+    case Expr::Kind::Member: addExpr(to, static_cast<const MemberExpr &>(e).object); break;
+    case Expr::Kind::Call:
+        addExpr(to, static_cast<const CallExpr &>(e).callee);
+        for (const ExprPtr &a : static_cast<const CallExpr &>(e).args)
+            addExpr(to, a);
+        break;
+    case Expr::Kind::Index:
+        addExpr(to, static_cast<const IndexExpr &>(e).base);
+        for (const ExprPtr &a : static_cast<const IndexExpr &>(e).indices)
+            addExpr(to, a);
+        break;
+    case Expr::Kind::Unary: addExpr(to, static_cast<const UnaryExpr &>(e).operand); break;
+    case Expr::Kind::Binary:
+        addExpr(to, static_cast<const BinaryExpr &>(e).left);
+        addExpr(to, static_cast<const BinaryExpr &>(e).right);
+        break;
+    case Expr::Kind::Set:
+        for (const auto &[low, high] : static_cast<const SetExpr &>(e).items) {
+            addExpr(to, low);
+            addExpr(to, high);
+        }
+        break;
+    case Expr::Kind::AddressOf: addExpr(to, static_cast<const AddressOfExpr &>(e).operand); break;
+    default: break;
+    }
+}
+
+// The statements nested in a statement, and its own expressions.
+void stmtChildren(const Stmt &s, std::vector<const Stmt *> &statements,
+                  std::vector<const Expr *> &exprs)
+{
+    auto addStmt = [&](const StmtPtr &inner) {
+        if (inner)
+            statements.push_back(inner.get());
+    };
+    auto add = [&](const ExprPtr &e) { addExpr(exprs, e); };
+    switch (s.kind) {
+    case Stmt::Kind::Block:
+        for (const StmtPtr &inner : static_cast<const BlockStmt &>(s).body)
+            addStmt(inner);
+        break;
+    case Stmt::Kind::Expr: add(static_cast<const ExprStmt &>(s).expr); break;
+    case Stmt::Kind::Assign:
+        add(static_cast<const AssignStmt &>(s).target);
+        add(static_cast<const AssignStmt &>(s).value);
+        break;
+    case Stmt::Kind::If: {
+        const auto &i = static_cast<const IfStmt &>(s);
+        add(i.condition);
+        addStmt(i.thenBranch);
+        addStmt(i.elseBranch);
+        break;
+    }
+    case Stmt::Kind::Case: {
+        const auto &c = static_cast<const CaseStmt &>(s);
+        add(c.selector);
+        for (const CaseBranch &branch : c.branches) {
+            for (const CaseLabel &label : branch.labels) {
+                add(label.value);
+                add(label.high);
+            }
+            addStmt(branch.body);
+        }
+        addStmt(c.elseBranch);
+        break;
+    }
+    case Stmt::Kind::For: {
+        const auto &f = static_cast<const ForStmt &>(s);
+        add(f.variable);
+        add(f.from);
+        add(f.to);
+        add(f.step);
+        addStmt(f.body);
+        break;
+    }
+    case Stmt::Kind::While:
+        add(static_cast<const WhileStmt &>(s).condition);
+        addStmt(static_cast<const WhileStmt &>(s).body);
+        break;
+    case Stmt::Kind::Repeat:
+        add(static_cast<const RepeatStmt &>(s).condition);
+        addStmt(static_cast<const RepeatStmt &>(s).body);
+        break;
+    case Stmt::Kind::Exit: add(static_cast<const ExitStmt &>(s).value); break;
+    case Stmt::Kind::Try: {
+        const auto &t = static_cast<const TryStmt &>(s);
+        addStmt(t.body);
+        for (const ExceptHandler &handler : t.handlers)
+            addStmt(handler.body);
+        addStmt(t.exceptBody);
+        addStmt(t.finallyBody);
+        break;
+    }
+    case Stmt::Kind::Raise: add(static_cast<const RaiseStmt &>(s).value); break;
+    case Stmt::Kind::Declare: add(static_cast<const DeclareStmt &>(s).decl->init); break;
+    case Stmt::Kind::ReDim:
+        for (const ReDimStmt::Item &item : static_cast<const ReDimStmt &>(s).items) {
+            add(item.variable);
+            for (const auto &[low, high] : item.bounds) {
+                add(low);
+                add(high);
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+// Every statement and every expression under the statement, walked with work lists rather
+// than recursion (ELSEIF chains and long operator chains are deep).
+template<class OnStmt, class OnExpr>
+void walk(const Stmt &root, OnStmt &&onStmt, OnExpr &&onExpr)
 {
     std::vector<const Stmt *> statements{&root};
     std::vector<const Expr *> exprs;
-    auto add = [&](const ExprPtr &e) {
-        if (e)
-            exprs.push_back(e.get());
-    };
-    auto addStmt = [&](const StmtPtr &s) {
-        if (s)
-            statements.push_back(s.get());
-    };
     while (!statements.empty() || !exprs.empty()) {
         if (!exprs.empty()) {
             const Expr *e = exprs.back();
             exprs.pop_back();
-            visit(*e);
-            switch (e->kind) {
-            case Expr::Kind::Member: add(static_cast<const MemberExpr *>(e)->object); break;
-            case Expr::Kind::Call: {
-                const auto *c = static_cast<const CallExpr *>(e);
-                add(c->callee);
-                for (const ExprPtr &a : c->args)
-                    add(a);
-                break;
-            }
-            case Expr::Kind::Index: {
-                const auto *i = static_cast<const IndexExpr *>(e);
-                add(i->base);
-                for (const ExprPtr &a : i->indices)
-                    add(a);
-                break;
-            }
-            case Expr::Kind::Unary: add(static_cast<const UnaryExpr *>(e)->operand); break;
-            case Expr::Kind::Binary: {
-                const auto *b = static_cast<const BinaryExpr *>(e);
-                add(b->left);
-                add(b->right);
-                break;
-            }
-            case Expr::Kind::Set:
-                for (const auto &[low, high] : static_cast<const SetExpr *>(e)->items) {
-                    add(low);
-                    add(high);
-                }
-                break;
-            case Expr::Kind::AddressOf: add(static_cast<const AddressOfExpr *>(e)->operand); break;
-            default: break;
-            }
+            onExpr(*e);
+            exprChildren(*e, exprs);
             continue;
         }
         const Stmt *s = statements.back();
         statements.pop_back();
-        switch (s->kind) {
-        case Stmt::Kind::Block:
-            for (const StmtPtr &inner : static_cast<const BlockStmt *>(s)->body)
-                addStmt(inner);
-            break;
-        case Stmt::Kind::Expr: add(static_cast<const ExprStmt *>(s)->expr); break;
-        case Stmt::Kind::Assign: {
-            const auto *a = static_cast<const AssignStmt *>(s);
-            add(a->target);
-            add(a->value);
-            break;
-        }
-        case Stmt::Kind::If: {
-            const auto *i = static_cast<const IfStmt *>(s);
-            add(i->condition);
-            addStmt(i->thenBranch);
-            addStmt(i->elseBranch);
-            break;
-        }
-        case Stmt::Kind::Case: {
-            const auto *c = static_cast<const CaseStmt *>(s);
-            add(c->selector);
-            for (const CaseBranch &branch : c->branches) {
-                for (const CaseLabel &label : branch.labels) {
-                    add(label.value);
-                    add(label.high);
-                }
-                addStmt(branch.body);
-            }
-            addStmt(c->elseBranch);
-            break;
-        }
-        case Stmt::Kind::For: {
-            const auto *f = static_cast<const ForStmt *>(s);
-            add(f->variable);
-            add(f->from);
-            add(f->to);
-            add(f->step);
-            addStmt(f->body);
-            break;
-        }
-        case Stmt::Kind::While: {
-            const auto *w = static_cast<const WhileStmt *>(s);
-            add(w->condition);
-            addStmt(w->body);
-            break;
-        }
-        case Stmt::Kind::Repeat: {
-            const auto *r = static_cast<const RepeatStmt *>(s);
-            add(r->condition);
-            addStmt(r->body);
-            break;
-        }
-        case Stmt::Kind::Exit: add(static_cast<const ExitStmt *>(s)->value); break;
-        case Stmt::Kind::Try: {
-            const auto *t = static_cast<const TryStmt *>(s);
-            addStmt(t->body);
-            for (const ExceptHandler &handler : t->handlers)
-                addStmt(handler.body);
-            addStmt(t->exceptBody);
-            addStmt(t->finallyBody);
-            break;
-        }
-        case Stmt::Kind::Raise: add(static_cast<const RaiseStmt *>(s)->value); break;
-        case Stmt::Kind::Declare: add(static_cast<const DeclareStmt *>(s)->decl->init); break;
-        case Stmt::Kind::ReDim:
-            for (const ReDimStmt::Item &item : static_cast<const ReDimStmt *>(s)->items) {
-                add(item.variable);
-                for (const auto &[low, high] : item.bounds) {
-                    add(low);
-                    add(high);
-                }
-            }
-            break;
-        default: break;
-        }
+        onStmt(*s);
+        stmtChildren(*s, statements, exprs);
     }
+}
+
+template<class F>
+void forEachExpr(const Stmt &root, F &&visit)
+{
+    walk(root, [](const Stmt &) {}, visit);
 }
 
 template<class F>
 void forEachStmt(const Stmt &root, F &&visit)
 {
-    std::vector<const Stmt *> statements{&root};
-    while (!statements.empty()) {
-        const Stmt *s = statements.back();
-        statements.pop_back();
-        visit(*s);
-        auto addStmt = [&](const StmtPtr &inner) {
-            if (inner)
-                statements.push_back(inner.get());
-        };
-        switch (s->kind) {
-        case Stmt::Kind::Block:
-            for (const StmtPtr &inner : static_cast<const BlockStmt *>(s)->body)
-                addStmt(inner);
-            break;
-        case Stmt::Kind::If:
-            addStmt(static_cast<const IfStmt *>(s)->thenBranch);
-            addStmt(static_cast<const IfStmt *>(s)->elseBranch);
-            break;
-        case Stmt::Kind::Case:
-            for (const CaseBranch &branch : static_cast<const CaseStmt *>(s)->branches)
-                addStmt(branch.body);
-            addStmt(static_cast<const CaseStmt *>(s)->elseBranch);
-            break;
-        case Stmt::Kind::For: addStmt(static_cast<const ForStmt *>(s)->body); break;
-        case Stmt::Kind::While: addStmt(static_cast<const WhileStmt *>(s)->body); break;
-        case Stmt::Kind::Repeat: addStmt(static_cast<const RepeatStmt *>(s)->body); break;
-        case Stmt::Kind::Try: {
-            const auto *t = static_cast<const TryStmt *>(s);
-            addStmt(t->body);
-            for (const ExceptHandler &handler : t->handlers)
-                addStmt(handler.body);
-            addStmt(t->exceptBody);
-            addStmt(t->finallyBody);
-            break;
-        }
-        default: break;
-        }
-    }
+    walk(root, visit, [](const Expr &) {});
 }
 
 QString nameOf(const Expr *e)
@@ -218,49 +192,16 @@ bool mentions(const Stmt &s, const QString &name)
 
 bool mentions(const ExprPtr &e, const QString &name)
 {
-    if (!e)
-        return false;
-    bool found = false;
-    std::vector<const Expr *> exprs{e.get()};
-    while (!exprs.empty() && !found) {
+    std::vector<const Expr *> exprs;
+    addExpr(exprs, e);
+    while (!exprs.empty()) {
         const Expr *at = exprs.back();
         exprs.pop_back();
-        found = nameOf(at) == name;
-        switch (at->kind) {
-        case Expr::Kind::Member:
-            exprs.push_back(static_cast<const MemberExpr *>(at)->object.get());
-            break;
-        case Expr::Kind::Call:
-            exprs.push_back(static_cast<const CallExpr *>(at)->callee.get());
-            for (const ExprPtr &a : static_cast<const CallExpr *>(at)->args)
-                exprs.push_back(a.get());
-            break;
-        case Expr::Kind::Index:
-            exprs.push_back(static_cast<const IndexExpr *>(at)->base.get());
-            for (const ExprPtr &a : static_cast<const IndexExpr *>(at)->indices)
-                exprs.push_back(a.get());
-            break;
-        case Expr::Kind::Unary:
-            exprs.push_back(static_cast<const UnaryExpr *>(at)->operand.get());
-            break;
-        case Expr::Kind::Binary:
-            exprs.push_back(static_cast<const BinaryExpr *>(at)->left.get());
-            exprs.push_back(static_cast<const BinaryExpr *>(at)->right.get());
-            break;
-        case Expr::Kind::Set:
-            for (const auto &[low, high] : static_cast<const SetExpr *>(at)->items) {
-                exprs.push_back(low.get());
-                if (high)
-                    exprs.push_back(high.get());
-            }
-            break;
-        case Expr::Kind::AddressOf:
-            exprs.push_back(static_cast<const AddressOfExpr *>(at)->operand.get());
-            break;
-        default: break;
-        }
+        if (nameOf(at) == name)
+            return true;
+        exprChildren(*at, exprs);
     }
-    return found;
+    return false;
 }
 
 // DIM X, and DIM A, X, B (a block of declarations).

@@ -53,15 +53,33 @@ IntOperand::IntOperand(ExprNodePtr node)
 
 namespace {
 
-// An operand read in place when it is a variable or a constant, else computed into `scratch`.
-// The left one is copied when the right one runs code (a call may change the variable).
-const Value &operand(ExprNode &node, Exec &x, Value &scratch)
+// Both operands, left first, read in place where they are variables or constants and else
+// computed into the scratch values. The left one is copied when the right one runs code (a
+// call may change the variable).
+struct Operands
 {
-    if (const Value *v = node.peek(x))
-        return *v;
-    scratch = node.eval(x);
-    return scratch;
-}
+    Value leftScratch;
+    Value rightScratch;
+    const Value *left = nullptr;
+    const Value *right = nullptr;
+
+    Operands(ExprNode &leftNode, ExprNode &rightNode, Exec &x)
+    {
+        right = rightNode.peek(x);
+        if (right) {
+            left = leftNode.peek(x);
+            if (!left) {
+                leftScratch = leftNode.eval(x);
+                left = &leftScratch;
+            }
+            return;
+        }
+        leftScratch = leftNode.eval(x);
+        left = &leftScratch;
+        rightScratch = rightNode.eval(x);
+        right = &rightScratch;
+    }
+};
 
 } // namespace
 
@@ -89,20 +107,9 @@ FloatOperand::FloatOperand(ExprNodePtr node)
 
 Value BinaryNode::eval(Exec &x)
 {
-    Value leftScratch;
-    Value rightScratch;
-    const Value *right = m_right->peek(x);
-    const Value *left = nullptr;
-    if (right) {
-        left = &operand(*m_left, x, leftScratch);
-    } else {
-        leftScratch = m_left->eval(x);
-        left = &leftScratch;
-        rightScratch = m_right->eval(x);
-        right = &rightScratch;
-    }
-    const Value &a = *left;
-    const Value &b = *right;
+    const Operands operands(*m_left, *m_right, x);
+    const Value &a = *operands.left;
+    const Value &b = *operands.right;
     if (a.isString() && b.isString() && (m_op == BinaryOp::Add || m_op == BinaryOp::Concat))
         return Value(a.rawString() + b.rawString());
     if (a.isDouble() && b.isDouble()) {
@@ -141,18 +148,9 @@ bool BinaryNode::evalBool(Exec &x)
     case BinaryOp::Le:
     case BinaryOp::Gt:
     case BinaryOp::Ge: {
-        Value leftScratch;
-        Value rightScratch;
-        const Value *right = m_right->peek(x);
-        const Value *left = nullptr;
-        if (right) {
-            left = &operand(*m_left, x, leftScratch);
-        } else {
-            leftScratch = m_left->eval(x);
-            left = &leftScratch;
-            rightScratch = m_right->eval(x);
-            right = &rightScratch;
-        }
+        const Operands operands(*m_left, *m_right, x);
+        const Value *left = operands.left;
+        const Value *right = operands.right;
         if (left->isInt() && right->isInt()) {
             const qint64 l = left->rawInt();
             const qint64 r = right->rawInt();
