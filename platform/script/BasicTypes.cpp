@@ -283,8 +283,12 @@ public:
     {
         forEachExpr(body, [&](const Expr &e) {
             switch (e.kind) {
-            case Expr::Kind::Member: drop(nameOf(static_cast<const MemberExpr &>(e).object.get())); break;
-            case Expr::Kind::Index: drop(nameOf(static_cast<const IndexExpr &>(e).base.get())); break;
+            case Expr::Kind::Member:
+                drop(nameOf(static_cast<const MemberExpr &>(e).object.get()));
+                break;
+            case Expr::Kind::Index:
+                drop(nameOf(static_cast<const IndexExpr &>(e).base.get()));
+                break;
             case Expr::Kind::AddressOf:
                 drop(nameOf(static_cast<const AddressOfExpr &>(e).operand.get()));
                 break;

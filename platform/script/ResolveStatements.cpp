@@ -186,7 +186,8 @@ bool Resolver::Impl::appendParts(const Expr &value, const QString &name, BinaryO
 {
     if (value.kind != Expr::Kind::Binary)
         return false;
-    const std::vector<const BinaryExpr *> chain = leftChain(static_cast<const BinaryExpr &>(value));
+    const std::vector<const BinaryExpr *> chain
+        = leftChain(static_cast<const BinaryExpr &>(value));
     if (chain.empty())
         return false;
     op = chain.front()->op;

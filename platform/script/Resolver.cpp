@@ -255,7 +255,8 @@ Value Resolver::Impl::foldConstant(const Expr &expr)
         return guarded(expr.pos, [&] { return applyUnary(unary.op, v); });
     }
     case Expr::Kind::Binary: {
-        const std::vector<const BinaryExpr *> chain = leftChain(static_cast<const BinaryExpr &>(expr));
+        const std::vector<const BinaryExpr *> chain
+            = leftChain(static_cast<const BinaryExpr &>(expr));
         if (chain.empty())
             break;
         Value folded = foldConstant(*chain.front()->left);

@@ -64,10 +64,12 @@ TEST(ScriptNesting, DeepNestingIsACompileErrorAtItsPlace)
          7 + 4 * 200},
         {"Pascal blocks", Dialect::Pascal,
          QStringLiteral("begin\n%1\n%2end.")
-             .arg(repeated(QStringLiteral("begin\n"), deep), repeated(QStringLiteral("end;\n"), deep)),
+             .arg(repeated(QStringLiteral("begin\n"), deep),
+                  repeated(QStringLiteral("end;\n"), deep)),
          202, 1},
         {"Basic IF blocks", Dialect::Basic,
-         repeated(QStringLiteral("IF True THEN\n"), deep) + repeated(QStringLiteral("END IF\n"), deep),
+         repeated(QStringLiteral("IF True THEN\n"), deep)
+             + repeated(QStringLiteral("END IF\n"), deep),
          201, 1},
         {"Basic WHILE blocks", Dialect::Basic,
          repeated(QStringLiteral("WHILE False\n"), deep) + repeated(QStringLiteral("WEND\n"), deep),
