@@ -132,8 +132,12 @@ int main(int argc, char **argv)
                 "python3", "lua5.4", "pascal/lua", "basic/lua", "pascal/py", "basic/pascal",
                 "result");
     bool allFaster = true;
+    // script_bench fib floats: only the programs named.
+    const QStringList only = app.arguments().mid(1);
     for (const char *name : programs) {
         const QString program = QString::fromLatin1(name);
+        if (!only.isEmpty() && !only.contains(program))
+            continue;
         const auto pascal = runEngine(program, Dialect::Pascal);
         const auto basic = runEngine(program, Dialect::Basic);
         const QDir scripts(scriptsFolder());

@@ -300,6 +300,15 @@ IndexNode::IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag
 {
     if (m_indices.size() != 1)
         return;
+    ExprNode *index = m_indices.front().get();
+    if (auto *local = dynamic_cast<LocalNode *>(index); local && local->type() == TypeTag::Integer) {
+        m_indexShape = BaseShape::Local;
+        m_indexSlot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(index);
+               global && global->type() == TypeTag::Integer) {
+        m_indexShape = BaseShape::Global;
+        m_indexGlobal = global->globalAddress();
+    }
     if (auto *local = dynamic_cast<LocalNode *>(m_base.get())) {
         m_baseShape = BaseShape::Local;
         m_baseSlot = local->slot();
@@ -313,7 +322,9 @@ const Value *IndexNode::element(Exec &x)
 {
     if (m_baseShape == BaseShape::Other)
         return nullptr;
-    const qint64 index = m_indices.front()->evalInt(x);
+    const qint64 index = m_indexShape == BaseShape::Local    ? x.fp[m_indexSlot].rawInt()
+                         : m_indexShape == BaseShape::Global ? m_indexGlobal->rawInt()
+                                                             : m_indices.front()->evalInt(x);
     const Value &base = m_baseShape == BaseShape::Local ? x.fp[m_baseSlot] : *m_baseGlobal;
     if (!base.isArray()) {
         m_lastIndex = index;

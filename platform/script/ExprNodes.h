@@ -423,6 +423,10 @@ private:
     BaseShape m_baseShape = BaseShape::Other;
     int m_baseSlot = 0;
     const Value *m_baseGlobal = nullptr;
+    // The one index when it is an Integer local or global, read without a call.
+    BaseShape m_indexShape = BaseShape::Other;
+    int m_indexSlot = 0;
+    const Value *m_indexGlobal = nullptr;
     qint64 m_lastIndex = 0;
     ExprNodePtr m_base;
     std::vector<ExprNodePtr> m_indices;

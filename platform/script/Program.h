@@ -57,6 +57,7 @@ struct UnitSymbol
     Value constant;
     TypeTag type = TypeTag::Variant;
     QString typeName;
+    TypeTag element = TypeTag::Variant; // of an array
 };
 
 struct CompiledUnit

@@ -74,7 +74,8 @@ TypeTag typeTagOfValue(const Value &v)
 TypeInfo typeOfSpec(const TypeSpec *spec)
 {
     TypeInfo info;
-    if (!spec)
+    // No spec, or an array element without AS (Basic's DIM A(9)): Variant.
+    if (!spec || (!spec->isArray && spec->name.isEmpty()))
         return info;
     if (spec->isArray) {
         info.tag = TypeTag::Array;
@@ -102,6 +103,9 @@ TypeInfo Resolver::Impl::typeOf(const TypeSpec *spec) const
     TypeInfo info = typeOfSpec(spec);
     if (info.tag == TypeTag::Object && !isClassName(info.name))
         info.tag = TypeTag::Variant;
+    if (info.element == TypeTag::Object && spec && spec->element
+        && !isClassName(spec->element->name))
+        info.element = TypeTag::Variant;
     return info;
 }
 
@@ -145,6 +149,7 @@ void Resolver::Impl::declare()
             symbol.index = slotCount++;
             symbol.type = type.tag;
             symbol.typeName = type.name;
+            symbol.element = type.element;
             addSymbol(name, at, std::move(symbol));
             unit.globalTypes.push_back(type.tag);
         }
@@ -318,7 +323,7 @@ Binding Resolver::Impl::fromUnitSymbol(CompiledUnit &owner, const UnitSymbol &sy
     case UnitSymbol::Kind::Global:
         b.kind = Binding::Kind::Global;
         b.global = &owner.globals[size_t(symbol.index)];
-        b.type = {symbol.type, symbol.typeName, TypeTag::Variant};
+        b.type = {symbol.type, symbol.typeName, symbol.element};
         break;
     case UnitSymbol::Kind::Constant:
         b.kind = Binding::Kind::Constant;

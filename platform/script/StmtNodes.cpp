@@ -68,8 +68,11 @@ Flow AppendNode::exec(Exec &x)
         Value result = m_target->eval(x);
         for (ExprNodePtr &part : m_parts) {
             Value v = part->eval(x);
-            result = m_concat ? Value(result.toString() + v.toString())
-                              : applyBinary(ast::BinaryOp::Add, result, v);
+            if (!m_concat && result.isInt() && v.isInt())
+                result.setInt(qint64(quint64(result.rawInt()) + quint64(v.rawInt())));
+            else
+                result = m_concat ? Value(result.toString() + v.toString())
+                                  : applyBinary(ast::BinaryOp::Add, result, v);
         }
         m_target->assign(x, std::move(result));
         return Flow::Normal;

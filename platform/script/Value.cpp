@@ -50,11 +50,6 @@ QObject *Value::rawObject() const
     return objectSlot(const_cast<unsigned char *>(m_raw)).data();
 }
 
-ArrayData *Value::rawArray() const
-{
-    return arraySlot(const_cast<unsigned char *>(m_raw)).data();
-}
-
 void Value::copyHeap(const Value &other)
 {
     auto *raw = const_cast<unsigned char *>(other.m_raw);

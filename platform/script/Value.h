@@ -175,7 +175,7 @@ public:
     }
     QString &rawString() { return *std::launder(reinterpret_cast<QString *>(m_raw)); }
     QObject *rawObject() const;
-    ArrayData *rawArray() const;
+    inline ArrayData *rawArray() const;
     const Routine *rawRoutine() const { return m_routine; }
     Value *rawReference() const { return m_ref; }
 
@@ -242,5 +242,12 @@ public:
     }
     [[noreturn]] static void outOfBounds(qint64 index);
 };
+
+// Hot in element reads: inline where ArrayData is complete.
+inline ArrayData *Value::rawArray() const
+{
+    return std::launder(reinterpret_cast<const QExplicitlySharedDataPointer<ArrayData> *>(m_raw))
+        ->data();
+}
 
 } // namespace quenvaris::platform::script
