@@ -550,6 +550,19 @@ bool CallNode::evalBool(Exec &x)
 
 Value BuiltinCallNode::eval(Exec &x)
 {
+    // Most calls pass a few values and no variables.
+    if (m_builtin.varArgs == 0 && m_args.size() <= 4) {
+        Value args[4];
+        const size_t count = m_args.size();
+        for (size_t i = 0; i < count; ++i)
+            args[i] = m_args[i]->eval(x);
+        return m_builtin.function(x, std::span<Value>(args, count));
+    }
+    return evalWithVariables(x);
+}
+
+Value BuiltinCallNode::evalWithVariables(Exec &x)
+{
     const size_t count = m_args.size();
     Value local[4];
     std::vector<Value> heap;

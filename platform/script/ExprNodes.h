@@ -522,6 +522,8 @@ public:
     Value eval(Exec &x) override;
 
 private:
+    Value evalWithVariables(Exec &x);
+
     const Builtin &m_builtin;
     std::vector<ExprNodePtr> m_args;
 };

@@ -45,6 +45,15 @@ double strictFloat(const QString &text)
     return v;
 }
 
+// The text of a value, without a copy when it is a string already.
+const QString &textOf(const Value &v, QString &scratch)
+{
+    if (v.isString())
+        return v.rawString();
+    scratch = v.toString();
+    return scratch;
+}
+
 QString joined(Args a)
 {
     QString text;
@@ -247,11 +256,13 @@ Value length(Exec &, Args a)
         return Value(qint64(a[0].rawArray()->items.size()));
     if (a[0].isEmpty())
         return Value(qint64(0));
-    return Value(qint64(a[0].toString().size()));
+    QString scratch;
+    return Value(qint64(textOf(a[0], scratch).size()));
 }
 Value copy(Exec &, Args a)
 {
-    const QString s = a[0].toString();
+    QString scratch;
+    const QString &s = textOf(a[0], scratch);
     const qint64 index = std::max<qint64>(a[1].toInt(), 1);
     const qint64 count = a.size() > 2 ? a[2].toInt() : s.size();
     if (index > s.size() || count <= 0)
@@ -272,10 +283,12 @@ Value right(Exec &, Args a)
 }
 Value pos(Exec &, Args a)
 {
-    const QString sub = a[0].toString();
+    QString subScratch;
+    QString textScratch;
+    const QString &sub = textOf(a[0], subScratch);
     if (sub.isEmpty())
         return Value(qint64(0));
-    return Value(qint64(a[1].toString().indexOf(sub) + 1));
+    return Value(qint64(textOf(a[1], textScratch).indexOf(sub) + 1));
 }
 Value inStr(Exec &, Args a)
 {
@@ -293,7 +306,8 @@ Value inStr(Exec &, Args a)
 }
 Value upperCase(Exec &, Args a)
 {
-    return Value(a[0].toString().toUpper());
+    QString scratch;
+    return Value(textOf(a[0], scratch).toUpper());
 }
 Value lowerCase(Exec &, Args a)
 {
