@@ -1,6 +1,7 @@
-// Runs the same small programs in the script engine, in python3 and in lua5.4 and prints the
-// times and their ratios. The other interpreters time their own work (start-up excluded);
-// the engine's time includes compiling the program.
+// Runs the same small programs in the script engine (a Pascal version with typed variables and
+// a Basic version with untyped ones), in python3 and in lua5.4, and prints the times and their
+// ratios. The other interpreters time their own work (start-up excluded); the engine's time
+// includes compiling the program.
 
 #include "BenchTarget.h"
 
@@ -27,7 +28,8 @@ struct Timing
     QString result;
 };
 
-const char *const programs[] = {"fib", "loop", "strings", "properties"};
+const char *const programs[] = {"fib",     "loop",     "strings", "properties",
+                                "floats",  "arraysum", "strfuncs"};
 constexpr int rounds = 5;
 
 QString scriptsFolder()
@@ -43,10 +45,13 @@ QString readText(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
-std::optional<Timing> runEngine(const QString &name)
+std::optional<Timing> runEngine(const QString &name, Dialect dialect)
 {
-    const QString text
-        = readText(QDir(scriptsFolder()).filePath(name + QStringLiteral(".pascal")));
+    const QString text = readText(QDir(scriptsFolder())
+                                      .filePath(name
+                                                + (dialect == Dialect::Pascal
+                                                       ? QStringLiteral(".pascal")
+                                                       : QStringLiteral(".basic"))));
     std::optional<Timing> best;
     for (int round = 0; round < rounds; ++round) {
         ScriptEngine engine;
@@ -54,7 +59,7 @@ std::optional<Timing> runEngine(const QString &name)
         QString output;
         engine.host().setOutput([&](const QString &line) { output = line; });
         engine.host().addObject(QStringLiteral("Target"), &target);
-        engine.setUnit(name, Dialect::Pascal, text);
+        engine.setUnit(name, dialect, text);
         QElapsedTimer timer;
         timer.start();
         const auto error = engine.run(name);
@@ -123,26 +128,40 @@ int main(int argc, char **argv)
     const QString python = interpreter(QStringLiteral("python3"));
     const QString lua = interpreter(QStringLiteral("lua5.4"));
     std::printf("best of %d rounds, milliseconds; ratio = engine time / other time\n\n", rounds);
-    std::printf("%-12s %10s %10s %10s %14s %14s  %s\n", "program", "engine", "python3", "lua5.4",
-                "vs python3", "vs lua5.4", "result");
+    std::printf("%-11s %9s %9s %9s %9s %11s %11s %11s %12s  %s\n", "program", "pascal", "basic",
+                "python3", "lua5.4", "pascal/lua", "basic/lua", "pascal/py", "basic/pascal",
+                "result");
     bool allFaster = true;
+    // script_bench fib floats: only the programs named.
+    const QStringList only = app.arguments().mid(1);
     for (const char *name : programs) {
         const QString program = QString::fromLatin1(name);
-        const auto ours = runEngine(program);
+        if (!only.isEmpty() && !only.contains(program))
+            continue;
+        const auto pascal = runEngine(program, Dialect::Pascal);
+        const auto basic = runEngine(program, Dialect::Basic);
         const QDir scripts(scriptsFolder());
         const auto py = runExternal(python, scripts.filePath(program + QStringLiteral(".py")));
         const auto lu = runExternal(lua, scripts.filePath(program + QStringLiteral(".lua")));
-        QString result = ours ? ours->result : QStringLiteral("failed");
-        if (ours && ((py && py->result != ours->result) || (lu && lu->result != ours->result)))
-            result += QStringLiteral(" (differs: %1 / %2)")
-                          .arg(py ? py->result : QString(), lu ? lu->result : QString());
-        std::printf("%-12s %10s %10s %10s %14s %14s  %s\n", name, qPrintable(cell(ours)),
-                    qPrintable(cell(py)), qPrintable(cell(lu)), qPrintable(ratio(ours, py)),
-                    qPrintable(ratio(ours, lu)), qPrintable(result));
-        if (!ours || (py && ours->seconds >= py->seconds))
+        QString result = pascal ? pascal->result : QStringLiteral("failed");
+        const bool differs = pascal
+                             && ((basic && basic->result != pascal->result)
+                                 || (py && py->result != pascal->result)
+                                 || (lu && lu->result != pascal->result));
+        if (differs)
+            result += QStringLiteral(" (differs: %1 / %2 / %3)")
+                          .arg(basic ? basic->result : QString(), py ? py->result : QString(),
+                               lu ? lu->result : QString());
+        std::printf("%-11s %9s %9s %9s %9s %11s %11s %11s %12s  %s\n", name,
+                    qPrintable(cell(pascal)), qPrintable(cell(basic)), qPrintable(cell(py)),
+                    qPrintable(cell(lu)), qPrintable(ratio(pascal, lu)),
+                    qPrintable(ratio(basic, lu)), qPrintable(ratio(pascal, py)),
+                    qPrintable(ratio(basic, pascal)), qPrintable(result));
+        if (!pascal || !basic || differs || (py && pascal->seconds >= py->seconds)
+            || (py && basic->seconds >= py->seconds))
             allFaster = false;
     }
-    std::printf("\n%s\n", allFaster ? "faster than python3 on every program"
-                                    : "NOT faster than python3 on every program");
+    std::printf("\n%s\n", allFaster ? "faster than python3 on every program, in both dialects"
+                                    : "NOT faster than python3 on every program in both dialects");
     return allFaster ? 0 : 1;
 }

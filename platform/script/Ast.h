@@ -58,6 +58,7 @@ struct TypeSpec
     bool isArray = false;
     std::vector<std::pair<ExprPtr, ExprPtr>> bounds; // none for a dynamic array
     std::unique_ptr<TypeSpec> element;
+    bool inferred = false; // Basic's untyped variable that the program shows to be typed
 };
 
 struct Expr
@@ -141,6 +142,15 @@ struct BinaryExpr : Expr
         , left(std::move(l))
         , right(std::move(r))
     {}
+    // A chain of thousands of terms leans left: unlink it in a loop rather than letting each
+    // term's destructor run the next.
+    ~BinaryExpr() override
+    {
+        while (left && left->kind == Kind::Binary) {
+            ExprPtr inner = std::move(static_cast<BinaryExpr &>(*left).left);
+            left = std::move(inner);
+        }
+    }
     BinaryOp op;
     ExprPtr left;
     ExprPtr right;
@@ -197,6 +207,8 @@ struct Stmt
         Try,
         Raise,
         Declare,
+        ReDim,
+        OnError,
     };
     explicit Stmt(Kind k, SourcePos p)
         : kind(k)
@@ -240,6 +252,14 @@ struct IfStmt : Stmt
     explicit IfStmt(SourcePos p)
         : Stmt(Kind::If, p)
     {}
+    // A long ELSEIF chain nests in its else branches: unlinked in a loop, like BinaryExpr.
+    ~IfStmt() override
+    {
+        while (elseBranch && elseBranch->kind == Kind::If) {
+            StmtPtr inner = std::move(static_cast<IfStmt &>(*elseBranch).elseBranch);
+            elseBranch = std::move(inner);
+        }
+    }
     ExprPtr condition;
     StmtPtr thenBranch;
     StmtPtr elseBranch;
@@ -357,6 +377,32 @@ struct DeclareStmt : Stmt
     std::shared_ptr<VarDecl> decl;
 };
 
+// Basic's REDIM [PRESERVE] a(bounds), b(bounds): new arrays for declared variables.
+struct ReDimStmt : Stmt
+{
+    explicit ReDimStmt(SourcePos p)
+        : Stmt(Kind::ReDim, p)
+    {}
+    struct Item
+    {
+        ExprPtr variable;
+        std::vector<std::pair<ExprPtr, ExprPtr>> bounds;
+    };
+    bool preserve = false;
+    std::vector<Item> items;
+};
+
+// Basic's ON ERROR RESUME NEXT (an error skips to the next statement of the routine, leaving
+// its number and text in Err) and ON ERROR GOTO 0 (errors stop the routine again).
+struct OnErrorStmt : Stmt
+{
+    OnErrorStmt(SourcePos p, bool resume)
+        : Stmt(Kind::OnError, p)
+        , resumeNext(resume)
+    {}
+    bool resumeNext;
+};
+
 enum class ParamMode { Value, Var, Const, Out };
 
 struct Param
@@ -379,6 +425,7 @@ struct RoutineDecl
     std::vector<std::shared_ptr<VarDecl>> locals;
     std::vector<ConstDecl> consts;
     std::unique_ptr<BlockStmt> body;
+    bool forward = false; // a heading declared forward; the body follows later
 };
 
 struct UsesEntry

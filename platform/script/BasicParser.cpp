@@ -6,11 +6,34 @@ using namespace ast;
 
 namespace {
 
+const BinaryOperator basicBinary[] = {
+    {u"xor", true, BinaryOp::Xor, 1},      {u"or", true, BinaryOp::Or, 2},
+    {u"orelse", true, BinaryOp::Or, 2},    {u"and", true, BinaryOp::And, 3},
+    {u"andalso", true, BinaryOp::And, 3},  {u"=", false, BinaryOp::Eq, 5},
+    {u"<>", false, BinaryOp::Ne, 5},       {u"<", false, BinaryOp::Lt, 5},
+    {u"<=", false, BinaryOp::Le, 5},       {u">", false, BinaryOp::Gt, 5},
+    {u">=", false, BinaryOp::Ge, 5},       {u"in", true, BinaryOp::In, 5},
+    {u"is", true, BinaryOp::Is, 5},        {u"&", false, BinaryOp::Concat, 6},
+    {u"+", false, BinaryOp::Add, 7},       {u"-", false, BinaryOp::Sub, 7},
+    {u"mod", true, BinaryOp::Mod, 8},      {u"\\", false, BinaryOp::IntDiv, 9},
+    {u"*", false, BinaryOp::Mul, 10},      {u"/", false, BinaryOp::Divide, 10},
+    {u"^", false, BinaryOp::Power, 12},
+};
+
+// Not takes a whole comparison (Not a = b is Not (a = b)); a sign takes a power (-2 ^ 2 is -4).
+const PrefixOperator basicPrefix[] = {
+    {u"not", true, UnaryOp::Not, 5},
+    {u"-", false, UnaryOp::Neg, 12},
+    {u"+", false, UnaryOp::Plus, 12},
+};
+
+const OperatorTable basicOperators{basicBinary, basicPrefix, false};
+
 class BasicParser : public ParserBase
 {
 public:
     BasicParser(const QString &text, UnitAst &unit)
-        : ParserBase(tokenizeBasic(text, unit.name), unit)
+        : ParserBase(tokenizeBasic(text, unit.name), unit, basicOperators)
     {}
 
     void parseUnit();
@@ -22,6 +45,10 @@ private:
     void parseUses();
     std::unique_ptr<RoutineDecl> parseRoutine(bool isFunction);
     StmtPtr parseDim();
+    StmtPtr parseReDim();
+    StmtPtr parseOnError();
+    // (bounds) of DIM and REDIM: a(10) holds a(0) .. a(10); a(1 TO 5)
+    void parseBounds(std::vector<std::pair<ExprPtr, ExprPtr>> &bounds);
     void parseConst(std::vector<ConstDecl> &into);
     std::shared_ptr<TypeSpec> parseAsType();
 
@@ -44,21 +71,7 @@ private:
     StmtPtr parseSimpleStatement();
     std::unique_ptr<BlockStmt> parseInlineStatements(bool stopAtElse);
 
-    ExprPtr parseExpression() override { return parseXor(); }
-    ExprPtr parseXor();
-    ExprPtr parseOr();
-    ExprPtr parseAnd();
-    ExprPtr parseNot();
-    ExprPtr parseComparison();
-    ExprPtr parseConcat();
-    ExprPtr parseAdditive();
-    ExprPtr parseMod();
-    ExprPtr parseIntDiv();
-    ExprPtr parseMultiplicative();
-    ExprPtr parseUnary();
-    ExprPtr parsePower();
-    ExprPtr parsePostfix();
-    ExprPtr parsePrimary();
+    ExprPtr parsePrimary() override;
 };
 
 bool BasicParser::atLineEnd() const
@@ -203,19 +216,7 @@ StmtPtr BasicParser::parseDim()
             arrayType = std::make_shared<TypeSpec>();
             arrayType->pos = decl->pos;
             arrayType->isArray = true;
-            if (!acceptSymbol(u")")) {
-                do {
-                    ExprPtr first = parseExpression();
-                    if (acceptKeyword(u"to")) {
-                        arrayType->bounds.emplace_back(std::move(first), parseExpression());
-                    } else {
-                        // DIM a(10) holds a(0) .. a(10).
-                        arrayType->bounds.emplace_back(
-                            std::make_unique<LiteralExpr>(first->pos, Value(0)), std::move(first));
-                    }
-                } while (acceptSymbol(u","));
-                expectSymbol(u")");
-            }
+            parseBounds(arrayType->bounds);
         }
         std::shared_ptr<TypeSpec> type = parseAsType();
         if (arrayType) {
@@ -241,6 +242,65 @@ StmtPtr BasicParser::parseDim()
     if (block->body.size() == 1)
         return std::move(block->body.front());
     return block;
+}
+
+void BasicParser::parseBounds(std::vector<std::pair<ExprPtr, ExprPtr>> &bounds)
+{
+    if (acceptSymbol(u")"))
+        return;
+    do {
+        ExprPtr first = parseExpression();
+        if (acceptKeyword(u"to")) {
+            bounds.emplace_back(std::move(first), parseExpression());
+        } else {
+            bounds.emplace_back(std::make_unique<LiteralExpr>(first->pos, Value(0)),
+                                std::move(first));
+        }
+    } while (acceptSymbol(u","));
+    expectSymbol(u")");
+}
+
+StmtPtr BasicParser::parseReDim()
+{
+    auto statement = std::make_unique<ReDimStmt>(pos());
+    next();
+    statement->preserve = peek().isIdentifier(u"preserve");
+    if (statement->preserve)
+        next();
+    do {
+        ReDimStmt::Item item;
+        const SourcePos at = pos();
+        item.variable = std::make_unique<NameExpr>(at, expectIdentifier());
+        expectSymbol(u"(");
+        parseBounds(item.bounds);
+        if (item.bounds.empty())
+            fail(at, QStringLiteral("REDIM needs the new bounds"));
+        // REDIM a(5) AS Integer: the element type stays the declared one.
+        parseAsType();
+        statement->items.push_back(std::move(item));
+    } while (acceptSymbol(u","));
+    return statement;
+}
+
+StmtPtr BasicParser::parseOnError()
+{
+    const SourcePos at = pos();
+    next();
+    if (!peek().isIdentifier(u"error"))
+        expected(QStringLiteral("'ERROR'"));
+    next();
+    if (peek().isIdentifier(u"resume")) {
+        next();
+        expectKeyword(u"next");
+        return std::make_unique<OnErrorStmt>(at, true);
+    }
+    if (peek().isIdentifier(u"goto") && peek(1).kind == TokenKind::Integer
+        && peek(1).intValue == 0) {
+        next();
+        next();
+        return std::make_unique<OnErrorStmt>(at, false);
+    }
+    fail(at, QStringLiteral("Only ON ERROR RESUME NEXT and ON ERROR GOTO 0 are supported"));
 }
 
 void BasicParser::parseConst(std::vector<ConstDecl> &into)
@@ -287,6 +347,7 @@ std::unique_ptr<BlockStmt> BasicParser::parseBlock(std::initializer_list<QString
 
 StmtPtr BasicParser::parseStatement()
 {
+    const Nesting nesting(*this, m_statementDepth);
     const Token &token = peek();
     if (token.kind == TokenKind::Keyword) {
         const QString &word = token.lower;
@@ -336,6 +397,10 @@ StmtPtr BasicParser::parseStatement()
     }
     if (atLineEnd())
         return nullptr;
+    if (token.isIdentifier(u"redim"))
+        return parseReDim();
+    if (token.isIdentifier(u"on") && peek(1).isIdentifier(u"error"))
+        return parseOnError();
     return parseSimpleStatement();
 }
 
@@ -349,7 +414,7 @@ StmtPtr BasicParser::parseSimpleStatement()
         expected(QStringLiteral("statement"));
     const size_t start = mark();
     const bool parenthesised = peek().kind == TokenKind::Identifier && peek(1).isSymbol(u"(");
-    ExprPtr target = parsePostfix();
+    ExprPtr target = parsePostfix(parsePrimary());
     if (acceptSymbol(u"="))
         return std::make_unique<AssignStmt>(at, std::move(target), parseExpression());
     if (parenthesised && !atLineEnd() && !peek().isKeyword(u"else")) {
@@ -550,171 +615,6 @@ StmtPtr BasicParser::parseExit()
     expected(QStringLiteral("'SUB', 'FUNCTION', 'FOR', 'DO' or 'WHILE'"));
 }
 
-ExprPtr BasicParser::parseXor()
-{
-    ExprPtr left = parseOr();
-    while (peek().isKeyword(u"xor")) {
-        const SourcePos at = pos();
-        next();
-        left = std::make_unique<BinaryExpr>(at, BinaryOp::Xor, std::move(left), parseOr());
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parseOr()
-{
-    ExprPtr left = parseAnd();
-    while (peek().isKeyword(u"or") || peek().isKeyword(u"orelse")) {
-        const SourcePos at = pos();
-        next();
-        left = std::make_unique<BinaryExpr>(at, BinaryOp::Or, std::move(left), parseAnd());
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parseAnd()
-{
-    ExprPtr left = parseNot();
-    while (peek().isKeyword(u"and") || peek().isKeyword(u"andalso")) {
-        const SourcePos at = pos();
-        next();
-        left = std::make_unique<BinaryExpr>(at, BinaryOp::And, std::move(left), parseNot());
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parseNot()
-{
-    if (peek().isKeyword(u"not")) {
-        const SourcePos at = pos();
-        next();
-        return std::make_unique<UnaryExpr>(at, UnaryOp::Not, parseNot());
-    }
-    return parseComparison();
-}
-
-ExprPtr BasicParser::parseComparison()
-{
-    ExprPtr left = parseConcat();
-    while (const std::optional<BinaryOp> op = relationAt()) {
-        const SourcePos at = pos();
-        next();
-        left = std::make_unique<BinaryExpr>(at, *op, std::move(left), parseConcat());
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parseConcat()
-{
-    ExprPtr left = parseAdditive();
-    while (peek().isSymbol(u"&")) {
-        const SourcePos at = pos();
-        next();
-        left
-            = std::make_unique<BinaryExpr>(at, BinaryOp::Concat, std::move(left), parseAdditive());
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parseAdditive()
-{
-    ExprPtr left = parseMod();
-    while (peek().isSymbol(u"+") || peek().isSymbol(u"-")) {
-        const SourcePos at = pos();
-        const BinaryOp op = next().lower == u"+" ? BinaryOp::Add : BinaryOp::Sub;
-        left = std::make_unique<BinaryExpr>(at, op, std::move(left), parseMod());
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parseMod()
-{
-    ExprPtr left = parseIntDiv();
-    while (peek().isKeyword(u"mod")) {
-        const SourcePos at = pos();
-        next();
-        left = std::make_unique<BinaryExpr>(at, BinaryOp::Mod, std::move(left), parseIntDiv());
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parseIntDiv()
-{
-    ExprPtr left = parseMultiplicative();
-    while (peek().isSymbol(u"\\")) {
-        const SourcePos at = pos();
-        next();
-        left = std::make_unique<BinaryExpr>(at, BinaryOp::IntDiv, std::move(left),
-                                            parseMultiplicative());
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parseMultiplicative()
-{
-    ExprPtr left = parseUnary();
-    while (peek().isSymbol(u"*") || peek().isSymbol(u"/")) {
-        const SourcePos at = pos();
-        const BinaryOp op = next().lower == u"*" ? BinaryOp::Mul : BinaryOp::Divide;
-        left = std::make_unique<BinaryExpr>(at, op, std::move(left), parseUnary());
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parseUnary()
-{
-    if (peek().isSymbol(u"-") || peek().isSymbol(u"+")) {
-        const SourcePos at = pos();
-        const UnaryOp op = next().lower == u"-" ? UnaryOp::Neg : UnaryOp::Plus;
-        return std::make_unique<UnaryExpr>(at, op, parseUnary());
-    }
-    return parsePower();
-}
-
-ExprPtr BasicParser::parsePower()
-{
-    ExprPtr left = parsePostfix();
-    while (peek().isSymbol(u"^")) {
-        const SourcePos at = pos();
-        next();
-        ExprPtr right;
-        if (peek().isSymbol(u"-") || peek().isSymbol(u"+")) {
-            const SourcePos signPos = pos();
-            const UnaryOp op = next().lower == u"-" ? UnaryOp::Neg : UnaryOp::Plus;
-            right = std::make_unique<UnaryExpr>(signPos, op, parsePostfix());
-        } else {
-            right = parsePostfix();
-        }
-        left
-            = std::make_unique<BinaryExpr>(at, BinaryOp::Power, std::move(left), std::move(right));
-    }
-    return left;
-}
-
-ExprPtr BasicParser::parsePostfix()
-{
-    ExprPtr expr = parsePrimary();
-    for (;;) {
-        const SourcePos at = pos();
-        if (acceptSymbol(u".")) {
-            const SourcePos namePos = pos();
-            if (peek().kind != TokenKind::Identifier && peek().kind != TokenKind::Keyword)
-                expected(QStringLiteral("identifier"));
-            expr = std::make_unique<MemberExpr>(namePos, std::move(expr), next().text);
-        } else if (acceptSymbol(u"(")) {
-            auto call = std::make_unique<CallExpr>(at, std::move(expr));
-            call->args = parseArguments(u")");
-            expr = std::move(call);
-        } else if (acceptSymbol(u"[")) {
-            auto index = std::make_unique<IndexExpr>(at, std::move(expr));
-            index->indices = parseArguments(u"]");
-            expr = std::move(index);
-        } else {
-            return expr;
-        }
-    }
-}
-
 ExprPtr BasicParser::parsePrimary()
 {
     const SourcePos at = pos();
@@ -757,6 +657,7 @@ void parseBasic(const QString &text, UnitAst &unit)
     unit.dialect = Dialect::Basic;
     BasicParser parser(text, unit);
     parser.parseUnit();
+    inferBasicTypes(unit);
 }
 
 } // namespace quenvaris::platform::script

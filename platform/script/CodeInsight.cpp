@@ -47,6 +47,8 @@ void parseLeniently(const QString &text, Dialect dialect, UnitAst &unit)
 
 QString typeText(const std::shared_ptr<TypeSpec> &spec)
 {
+    if (spec && spec->inferred)
+        return QStringLiteral("Variant");
     const TypeInfo info = typeOfSpec(spec.get());
     return info.name.isEmpty() ? QStringLiteral("Variant") : info.name;
 }
@@ -270,7 +272,7 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
         for (const Param &p : routine->params)
             add(p.name, InsightEntry::Kind::Variable, typeText(p.type),
                 classNamed(m_host, typeText(p.type)));
-        if (routine->isFunction)
+        if (routine->isFunction && unit.dialect == Dialect::Pascal)
             add(QStringLiteral("Result"), InsightEntry::Kind::Variable,
                 typeText(routine->returnType));
         addVars(routine->locals);
@@ -306,9 +308,14 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
         add(entry.name, InsightEntry::Kind::Type,
             entry.metaObject ? Component::classNameOf(entry.metaObject) : entry.name,
             entry.metaObject);
-    for (const Builtin &builtin : builtins())
+    for (const Builtin &builtin : builtins()) {
+        if (builtin.dialect && *builtin.dialect != unit.dialect)
+            continue;
         add(QString::fromLatin1(builtin.name), InsightEntry::Kind::Routine,
             QString::fromLatin1(builtin.signature));
+    }
+    for (const QString &name : exceptionClassNames())
+        add(name, InsightEntry::Kind::Type, name);
     for (const QString &constant : builtinConstantNames())
         add(constant, InsightEntry::Kind::Constant, QString());
     return entries;

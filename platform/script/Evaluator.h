@@ -5,6 +5,7 @@
 #include "Value.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace quenvaris::platform::script {
@@ -29,6 +30,8 @@ struct Exec
     quintptr nativeStackLimit = 0;
     // The exceptions whose handlers are running, innermost last (for a bare raise).
     std::vector<const ScriptException *> handling;
+    // ON ERROR RESUME NEXT is in force in the running routine.
+    bool resumeNext = false;
 };
 
 [[noreturn]] void stackOverflow();
@@ -99,6 +102,12 @@ using StmtNodePtr = std::unique_ptr<StmtNode>;
 
 void locateError(ScriptException &error, const Exec &x, const StmtNode &statement);
 
+// Out of memory while a statement runs: a script exception (EOutOfMemory) at the statement,
+// which the script may handle.
+[[noreturn]] void outOfMemory(const Exec &x, const StmtNode &statement);
+// Under ON ERROR RESUME NEXT: records the error in Err; the next statement runs.
+void skipError(Exec &x, const ScriptException &error);
+
 // Runs a statement; an error without a place gets the statement's unit and line.
 inline Flow runStatement(StmtNode &statement, Exec &x)
 {
@@ -107,7 +116,13 @@ inline Flow runStatement(StmtNode &statement, Exec &x)
     } catch (ScriptException &error) {
         if (!error.isLocated())
             locateError(error, x, statement);
+        if (x.resumeNext) {
+            skipError(x, error);
+            return Flow::Normal;
+        }
         throw;
+    } catch (const std::bad_alloc &) {
+        outOfMemory(x, statement);
     }
 }
 

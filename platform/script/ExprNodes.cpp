@@ -1,5 +1,9 @@
 #include "ExprNodes.h"
 
+#include "ErrObject.h"
+#include "HostBridge.h"
+#include "ObjectMembers.h"
+
 #include <cmath>
 
 namespace quenvaris::platform::script {
@@ -15,6 +19,18 @@ void ExprNode::assign(Exec &, Value)
 void locateError(ScriptException &error, const Exec &x, const StmtNode &statement)
 {
     error.locate(x.unit ? x.unit->name : QString(), statement.line, statement.column);
+}
+
+void outOfMemory(const Exec &x, const StmtNode &statement)
+{
+    ScriptException error(QStringLiteral("Out of memory"), QStringLiteral("EOutOfMemory"));
+    locateError(error, x, statement);
+    throw error;
+}
+
+void skipError(Exec &x, const ScriptException &error)
+{
+    x.program->host().err().take(error);
 }
 
 IntOperand::IntOperand(ExprNodePtr node)
@@ -35,10 +51,75 @@ IntOperand::IntOperand(ExprNodePtr node)
     }
 }
 
+namespace {
+
+// Both operands, left first, read in place where they are variables or constants and else
+// computed into the scratch values. The left one is copied when the right one runs code (a
+// call may change the variable).
+struct Operands
+{
+    Value leftScratch;
+    Value rightScratch;
+    const Value *left = nullptr;
+    const Value *right = nullptr;
+
+    Operands(ExprNode &leftNode, ExprNode &rightNode, Exec &x)
+    {
+        right = rightNode.peek(x);
+        if (right) {
+            left = leftNode.peek(x);
+            if (!left) {
+                leftScratch = leftNode.eval(x);
+                left = &leftScratch;
+            }
+            return;
+        }
+        leftScratch = leftNode.eval(x);
+        left = &leftScratch;
+        rightScratch = rightNode.eval(x);
+        right = &rightScratch;
+    }
+};
+
+} // namespace
+
+FloatOperand::FloatOperand(ExprNodePtr node)
+    : m_node(std::move(node))
+{
+    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get());
+        constant && constant->value().isNumber()) {
+        m_shape = Shape::Constant;
+        m_constant = constant->value().toDouble();
+    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get())) {
+        m_slot = local->slot();
+        if (local->type() == TypeTag::Double)
+            m_shape = Shape::DoubleLocal;
+        else if (local->type() == TypeTag::Integer)
+            m_shape = Shape::IntLocal;
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get())) {
+        m_global = global->globalAddress();
+        if (global->type() == TypeTag::Double)
+            m_shape = Shape::DoubleGlobal;
+        else if (global->type() == TypeTag::Integer)
+            m_shape = Shape::IntGlobal;
+    }
+}
+
 Value BinaryNode::eval(Exec &x)
 {
-    const Value a = m_left->eval(x);
-    const Value b = m_right->eval(x);
+    const Operands operands(*m_left, *m_right, x);
+    const Value &a = *operands.left;
+    const Value &b = *operands.right;
+    if (a.isString() && b.isString() && (m_op == BinaryOp::Add || m_op == BinaryOp::Concat))
+        return Value(a.rawString() + b.rawString());
+    if (a.isDouble() && b.isDouble()) {
+        switch (m_op) {
+        case BinaryOp::Add: return Value(checkedFloat(a.rawDouble() + b.rawDouble()));
+        case BinaryOp::Sub: return Value(checkedFloat(a.rawDouble() - b.rawDouble()));
+        case BinaryOp::Mul: return Value(checkedFloat(a.rawDouble() * b.rawDouble()));
+        default: break;
+        }
+    }
     if (a.isInt() && b.isInt()) {
         const qint64 l = a.rawInt();
         const qint64 r = b.rawInt();
@@ -67,30 +148,43 @@ bool BinaryNode::evalBool(Exec &x)
     case BinaryOp::Le:
     case BinaryOp::Gt:
     case BinaryOp::Ge: {
-        const Value a = m_left->eval(x);
-        const Value b = m_right->eval(x);
-        return compareValues(m_op, a, b);
+        const Operands operands(*m_left, *m_right, x);
+        const Value *left = operands.left;
+        const Value *right = operands.right;
+        if (left->isInt() && right->isInt()) {
+            const qint64 l = left->rawInt();
+            const qint64 r = right->rawInt();
+            switch (m_op) {
+            case BinaryOp::Eq: return l == r;
+            case BinaryOp::Ne: return l != r;
+            case BinaryOp::Lt: return l < r;
+            case BinaryOp::Le: return l <= r;
+            case BinaryOp::Gt: return l > r;
+            default: return l >= r;
+            }
+        }
+        return compareValues(m_op, *left, *right);
     }
     default: return eval(x).toBool();
     }
 }
 
-double FloatArithNode::evalDouble(Exec &x)
+Value ChainNode::eval(Exec &x)
 {
-    const double a = m_left->evalDouble(x);
-    const double b = m_right->evalDouble(x);
-    switch (m_op) {
-    case BinaryOp::Add: return a + b;
-    case BinaryOp::Sub: return a - b;
-    case BinaryOp::Mul: return a * b;
-    case BinaryOp::Divide:
-        if (b == 0.0)
-            divisionByZero();
-        return a / b;
-    case BinaryOp::Power: return std::pow(a, b);
-    default: break;
+    Value result = m_first->eval(x);
+    for (Step &step : m_steps) {
+        // and/or on Booleans skip their right operand as the two-operand nodes do.
+        if (result.isBool()
+            && ((step.op == BinaryOp::And && !result.rawBool())
+                || (step.op == BinaryOp::Or && result.rawBool())))
+            continue;
+        const Value operand = step.operand->eval(x);
+        if (step.op == BinaryOp::Concat && result.isString())
+            result.rawString().append(operand.toString());
+        else
+            result = applyBinary(step.op, result, operand);
     }
-    return applyBinary(m_op, Value(a), Value(b)).toDouble();
+    return result;
 }
 
 Value DynamicLogicNode::eval(Exec &x)
@@ -172,10 +266,114 @@ qsizetype stringIndex(const QString &text, qint64 index)
 
 } // namespace
 
-Value IndexNode::eval(Exec &x)
+namespace {
+
+void indexOnce(Value &v, const Value &index, Exec &x)
+{
+    if (v.isArray()) {
+        Value element = v.rawArray()->at(index.toInt());
+        v = std::move(element);
+    } else if (v.isString()) {
+        const QString &text = v.rawString();
+        v = Value(QString(text.at(stringIndex(text, index.toInt()))));
+    } else if (v.isObject() && v.rawObject()) {
+        Value key = index;
+        v = readDefaultIndexed(x, v.rawObject(), std::span<Value>(&key, 1));
+    } else {
+        notIndexable(v);
+    }
+}
+
+} // namespace
+
+Value indexValue(Value value, std::span<const Value> indices, Exec &x)
+{
+    for (const Value &index : indices)
+        indexOnce(value, index, x);
+    return value;
+}
+
+IndexNode::IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType)
+    : ExprNode(elementType)
+    , m_base(std::move(base))
+    , m_indices(std::move(indices))
+{
+    if (m_indices.size() != 1)
+        return;
+    ExprNode *index = m_indices.front().get();
+    if (auto *local = dynamic_cast<LocalNode *>(index); local && local->type() == TypeTag::Integer) {
+        m_indexShape = BaseShape::Local;
+        m_indexSlot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(index);
+               global && global->type() == TypeTag::Integer) {
+        m_indexShape = BaseShape::Global;
+        m_indexGlobal = global->globalAddress();
+    }
+    if (auto *local = dynamic_cast<LocalNode *>(m_base.get())) {
+        m_baseShape = BaseShape::Local;
+        m_baseSlot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_base.get())) {
+        m_baseShape = BaseShape::Global;
+        m_baseGlobal = global->globalAddress();
+    }
+}
+
+const Value *IndexNode::element(Exec &x)
+{
+    if (m_baseShape == BaseShape::Other)
+        return nullptr;
+    const qint64 index = m_indexShape == BaseShape::Local    ? x.fp[m_indexSlot].rawInt()
+                         : m_indexShape == BaseShape::Global ? m_indexGlobal->rawInt()
+                                                             : m_indices.front()->evalInt(x);
+    const Value &base = m_baseShape == BaseShape::Local ? x.fp[m_baseSlot] : *m_baseGlobal;
+    if (!base.isArray()) {
+        m_lastIndex = index;
+        return nullptr;
+    }
+    return &base.rawArray()->at(index);
+}
+
+qint64 IndexNode::evalInt(Exec &x)
+{
+    if (m_baseShape != BaseShape::Other) {
+        if (const Value *item = element(x))
+            return item->isInt() ? item->rawInt() : item->toInt();
+        return indexed(x).toInt();
+    }
+    return eval(x).toInt();
+}
+
+double IndexNode::evalDouble(Exec &x)
+{
+    if (m_baseShape != BaseShape::Other) {
+        if (const Value *item = element(x))
+            return item->toDouble();
+        return indexed(x).toDouble();
+    }
+    return eval(x).toDouble();
+}
+
+// The base after element() computed the index: a string or an object indexed once.
+Value IndexNode::indexed(Exec &x)
 {
     Value v = m_base->eval(x);
+    indexOnce(v, Value(m_lastIndex), x);
+    return v;
+}
+
+Value IndexNode::eval(Exec &x)
+{
+    if (m_baseShape != BaseShape::Other) {
+        if (const Value *item = element(x))
+            return *item;
+        return indexed(x);
+    }
+    Value v = m_base->eval(x);
     for (ExprNodePtr &indexNode : m_indices) {
+        if (v.isObject()) {
+            indexOnce(v, indexNode->eval(x), x);
+            continue;
+        }
         const qint64 index = indexNode->evalInt(x);
         if (v.isArray()) {
             Value element = v.rawArray()->at(index);
@@ -221,6 +419,11 @@ void IndexNode::assign(Exec &x, Value value)
     const qint64 index = indices.back();
     if (target->isArray()) {
         target->rawArray()->at(index) = coerce(std::move(value), type());
+        return;
+    }
+    if (target->isObject() && target->rawObject()) {
+        Value key(index);
+        writeDefaultIndexed(x, target->rawObject(), std::span<Value>(&key, 1), std::move(value));
         return;
     }
     if (!target->isString() || m_indices.size() > 1)
@@ -346,6 +549,19 @@ bool CallNode::evalBool(Exec &x)
 }
 
 Value BuiltinCallNode::eval(Exec &x)
+{
+    // Most calls pass a few values and no variables.
+    if (m_builtin.varArgs == 0 && m_args.size() <= 4) {
+        Value args[4];
+        const size_t count = m_args.size();
+        for (size_t i = 0; i < count; ++i)
+            args[i] = m_args[i]->eval(x);
+        return m_builtin.function(x, std::span<Value>(args, count));
+    }
+    return evalWithVariables(x);
+}
+
+Value BuiltinCallNode::evalWithVariables(Exec &x)
 {
     const size_t count = m_args.size();
     Value local[4];

@@ -57,7 +57,13 @@ public:
         const Value &v = place(x);
         return v.isObject() ? v.rawObject() : v.toObject();
     }
-    void assign(Exec &x, Value value) override { place(x) = coerce(std::move(value), type()); }
+    void assign(Exec &x, Value value) override
+    {
+        if (type() == TypeTag::Variant && !value.isReference())
+            place(x) = std::move(value);
+        else
+            place(x) = coerce(std::move(value), type());
+    }
     Value *address(Exec &x) override { return &place(x); }
     const Value *peek(Exec &x) override { return &place(x); }
 
@@ -130,6 +136,32 @@ private:
     ExprNodePtr m_right;
 };
 
+// value[i][j]: an element of an array, a character of a string, an item of an object's
+// default indexed property.
+Value indexValue(Value value, std::span<const Value> indices, Exec &x);
+
+// A long chain leaning left (a & b & c ..., thousands of terms), run in a loop so that neither
+// running nor freeing it recurses once per term.
+class ChainNode final : public ExprNode
+{
+public:
+    struct Step
+    {
+        ast::BinaryOp op;
+        ExprNodePtr operand;
+    };
+    ChainNode(ExprNodePtr first, std::vector<Step> steps, TypeTag type)
+        : ExprNode(type)
+        , m_first(std::move(first))
+        , m_steps(std::move(steps))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    ExprNodePtr m_first;
+    std::vector<Step> m_steps;
+};
+
 // An operand of the integer operators. Constants and Integer locals (which always hold an
 // Integer) are read in place; anything else is asked for its value.
 class IntOperand
@@ -153,6 +185,34 @@ private:
     Shape m_shape = Shape::Node;
     int m_slot = 0;
     qint64 m_constant = 0;
+    const Value *m_global = nullptr;
+};
+
+// An operand of the floating-point operators, read in place when it is a constant or a local
+// that always holds an Integer or a Double.
+class FloatOperand
+{
+public:
+    explicit FloatOperand(ExprNodePtr node);
+    Q_ALWAYS_INLINE double get(Exec &x) const
+    {
+        switch (m_shape) {
+        case Shape::Constant: return m_constant;
+        case Shape::DoubleLocal: return x.fp[m_slot].rawDouble();
+        case Shape::IntLocal: return double(x.fp[m_slot].rawInt());
+        case Shape::DoubleGlobal: return m_global->rawDouble();
+        case Shape::IntGlobal: return double(m_global->rawInt());
+        case Shape::Node: break;
+        }
+        return m_node->evalDouble(x);
+    }
+
+private:
+    enum class Shape : quint8 { Constant, DoubleLocal, IntLocal, DoubleGlobal, IntGlobal, Node };
+    ExprNodePtr m_node;
+    Shape m_shape = Shape::Node;
+    int m_slot = 0;
+    double m_constant = 0.0;
     const Value *m_global = nullptr;
 };
 
@@ -230,23 +290,39 @@ private:
     IntOperand m_right;
 };
 
-// Floating-point arithmetic on numeric operands of which one is statically Double.
+// Floating-point arithmetic (+ - * / and Basic's ^) on operands that are statically numeric.
+template<ast::BinaryOp Op>
 class FloatArithNode final : public ExprNode
 {
 public:
-    FloatArithNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+    FloatArithNode(ExprNodePtr left, ExprNodePtr right)
         : ExprNode(TypeTag::Double)
-        , m_op(op)
         , m_left(std::move(left))
         , m_right(std::move(right))
     {}
     Value eval(Exec &x) override { return Value(evalDouble(x)); }
-    double evalDouble(Exec &x) override;
+    double evalDouble(Exec &x) override
+    {
+        const double a = m_left.get(x);
+        const double b = m_right.get(x);
+        using enum ast::BinaryOp;
+        if constexpr (Op == Add)
+            return checkedFloat(a + b);
+        else if constexpr (Op == Sub)
+            return checkedFloat(a - b);
+        else if constexpr (Op == Mul)
+            return checkedFloat(a * b);
+        else if constexpr (Op == Divide) {
+            if (b == 0.0)
+                divisionByZero();
+            return checkedFloat(a / b);
+        } else
+            return checkedFloat(std::pow(a, b));
+    }
 
 private:
-    ast::BinaryOp m_op;
-    ExprNodePtr m_left;
-    ExprNodePtr m_right;
+    FloatOperand m_left;
+    FloatOperand m_right;
 };
 
 // and/or on Booleans: the right side runs only when it decides the result.
@@ -330,16 +406,28 @@ private:
 class IndexNode final : public ExprNode
 {
 public:
-    IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType)
-        : ExprNode(elementType)
-        , m_base(std::move(base))
-        , m_indices(std::move(indices))
-    {}
+    IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType);
     Value eval(Exec &x) override;
+    qint64 evalInt(Exec &x) override;
+    double evalDouble(Exec &x) override;
     bool isAssignable() const override { return m_base->isAssignable(); }
     void assign(Exec &x, Value value) override;
 
 private:
+    // a[i] on an array in a frame slot or a global: the index first (its code may resize the
+    // array), then the element where it is; null when the base is no such array.
+    const Value *element(Exec &x);
+    Value indexed(Exec &x);
+
+    enum class BaseShape : quint8 { Local, Global, Other };
+    BaseShape m_baseShape = BaseShape::Other;
+    int m_baseSlot = 0;
+    const Value *m_baseGlobal = nullptr;
+    // The one index when it is an Integer local or global, read without a call.
+    BaseShape m_indexShape = BaseShape::Other;
+    int m_indexSlot = 0;
+    const Value *m_indexGlobal = nullptr;
+    qint64 m_lastIndex = 0;
     ExprNodePtr m_base;
     std::vector<ExprNodePtr> m_indices;
 };
@@ -418,6 +506,9 @@ struct Builtin
     TypeTag result;
     Function function;
     const char *signature; // as code insight shows it
+    // The dialect whose programs see the routine; none: both. Pascal's Int truncates and
+    // Basic's floors, so the two are entries of their own.
+    std::optional<ast::Dialect> dialect = std::nullopt;
 };
 
 class BuiltinCallNode final : public ExprNode
@@ -431,6 +522,8 @@ public:
     Value eval(Exec &x) override;
 
 private:
+    Value evalWithVariables(Exec &x);
+
     const Builtin &m_builtin;
     std::vector<ExprNodePtr> m_args;
 };

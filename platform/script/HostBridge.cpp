@@ -1,5 +1,8 @@
 #include "HostBridge.h"
 
+#include "ErrObject.h"
+#include "StringList.h"
+
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/Component.h"
 
@@ -16,7 +19,12 @@ HostBridge::HostBridge()
     // Without an embedder (tests, the launcher before its windows exist) messages go to
     // stderr; the studio replaces this with a message box.
     m_showMessage = [](const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
+    addLibraryClasses(*this);
+    m_err = std::make_unique<ErrObject>();
+    addObject(QStringLiteral("Err"), m_err.get());
 }
+
+HostBridge::~HostBridge() = default;
 
 void HostBridge::addObject(const QString &name, QObject *object)
 {
@@ -163,8 +171,32 @@ bool HostBridge::bindEvent(QObject *object, const QString &eventName,
 
 void HostBridge::writeOutput(const QString &text) const
 {
+    const QString line = m_partial + text;
+    m_partial.clear();
     if (m_output)
-        m_output(text);
+        m_output(line);
+}
+
+void HostBridge::flushOutput() const
+{
+    if (!m_partial.isEmpty())
+        writeOutput(QString());
+}
+
+int HostBridge::messageDialog(const MessageRequest &request) const
+{
+    if (m_messageDialog)
+        return m_messageDialog(request);
+    showMessage(request.text);
+    return request.buttons.isEmpty() ? 1 : request.buttons.front();
+}
+
+bool HostBridge::inputDialog(const QString &caption, const QString &prompt, QString &value) const
+{
+    if (m_inputDialog)
+        return m_inputDialog(caption, prompt, value);
+    showMessage(prompt);
+    return true;
 }
 
 void HostBridge::showMessage(const QString &text) const

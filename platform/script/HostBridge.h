@@ -11,9 +11,12 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quenvaris::platform::script {
+
+class ErrObject;
 
 // What scripts reach of the program around them, and the embedder's hooks:
 // named objects ("MyApplication"), classes that scripts create with TClassName.Create(Owner)
@@ -29,6 +32,21 @@ public:
                                            const ScriptCallable &handler)>;
     using TextSink = std::function<void(const QString &text)>;
     using ErrorSink = std::function<void(const ScriptError &error)>;
+    // MessageDlg and MsgBox: the message, its kind (mtWarning, mtError, mtInformation,
+    // mtConfirmation, mtCustom: 0 to 4) and the modal results of its buttons (mrOk = 1,
+    // mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo = 7, mrAll, mrNoToAll, mrYesToAll);
+    // answers the modal result of the button pressed.
+    struct MessageRequest
+    {
+        QString title;
+        QString text;
+        int type = 4;
+        QList<int> buttons;
+    };
+    using MessageDialog = std::function<int(const MessageRequest &request)>;
+    // InputBox and InputQuery: false when the user cancels; `value` holds the default first.
+    using InputDialog
+        = std::function<bool(const QString &caption, const QString &prompt, QString &value)>;
 
     struct ObjectEntry
     {
@@ -48,6 +66,7 @@ public:
     };
 
     HostBridge();
+    ~HostBridge();
 
     // Named objects: bound by name when a unit compiles, read when the code runs, so an object
     // may be replaced (a new run's MyApplication) without compiling again.
@@ -79,9 +98,22 @@ public:
     void setOutput(TextSink sink) { m_output = std::move(sink); }
     void setShowMessage(TextSink sink) { m_showMessage = std::move(sink); }
     void setErrorSink(ErrorSink sink) { m_errorSink = std::move(sink); }
+    // Without these, a message goes to the ShowMessage sink and answers its first button,
+    // and an input answers its default.
+    void setMessageDialog(MessageDialog dialog) { m_messageDialog = std::move(dialog); }
+    void setInputDialog(InputDialog dialog) { m_inputDialog = std::move(dialog); }
+    int messageDialog(const MessageRequest &request) const;
+    bool inputDialog(const QString &caption, const QString &prompt, QString &value) const;
+    // Write: text that the next line of output begins with.
+    void writePartial(const QString &text) const { m_partial += text; }
+    // Ends a line that Write began (at the end of a run).
+    void flushOutput() const;
     void writeOutput(const QString &text) const;
     void showMessage(const QString &text) const;
     void reportError(const ScriptError &error) const;
+
+    // Basic's Err object.
+    ErrObject &err() const { return *m_err; }
 
     // Changes when objects, classes or enumerations are added, so compiled code knows it
     // may be stale.
@@ -100,6 +132,10 @@ private:
     TextSink m_output;
     TextSink m_showMessage;
     ErrorSink m_errorSink;
+    MessageDialog m_messageDialog;
+    InputDialog m_inputDialog;
+    mutable QString m_partial;
+    std::unique_ptr<ErrObject> m_err;
     int m_generation = 0;
 };
 

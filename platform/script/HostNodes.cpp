@@ -1,5 +1,7 @@
 #include "HostNodes.h"
 
+#include "StringList.h"
+
 #include "ExceptionObject.h"
 #include "Program.h"
 
@@ -55,6 +57,57 @@ Value MethodCallNode::eval(Exec &x)
     return callMember(x, object, m_name, args, m_cache);
 }
 
+ExprNodePtr MethodCallNode::toIndexed()
+{
+    return std::make_unique<IndexedMemberNode>(std::move(m_object), m_name, std::move(m_args));
+}
+
+QObject *IndexedMemberNode::evalParts(Exec &x, std::vector<Value> &indices)
+{
+    QObject *object = requireObject(m_object->evalObject(x), m_name);
+    // The indexes may run code that destroys the object.
+    QPointer<QObject> guard(object);
+    indices.reserve(m_indices.size());
+    for (ExprNodePtr &index : m_indices)
+        indices.push_back(index->eval(x));
+    if (!guard)
+        throw ScriptException(
+            QStringLiteral("Object reference is nil (reaching '%1')").arg(m_name),
+            QStringLiteral("EAccessViolation"));
+    return object;
+}
+
+Value IndexedMemberNode::eval(Exec &x)
+{
+    std::vector<Value> indices;
+    QObject *object = evalParts(x, indices);
+    if (hasMethod(object, m_name, m_cache))
+        return callMember(x, object, m_name, indices, m_cache);
+    return indexValue(readMember(x, object, m_name, m_cache), indices, x);
+}
+
+void IndexedMemberNode::assign(Exec &x, Value value)
+{
+    std::vector<Value> indices;
+    QObject *object = evalParts(x, indices);
+    if (hasMethod(object, m_setter, m_setterCache)) {
+        indices.push_back(std::move(value));
+        callMember(x, object, m_setter, indices, m_setterCache);
+        return;
+    }
+    Value container = readMember(x, object, m_name, m_cache);
+    if (container.isObject() && container.rawObject()) {
+        writeDefaultIndexed(x, container.rawObject(), indices, std::move(value));
+        return;
+    }
+    if (container.isArray() && indices.size() == 1) {
+        // Arrays are shared: the element changes in the property's own array.
+        container.rawArray()->at(indices.front().toInt()) = std::move(value);
+        return;
+    }
+    throw ScriptException(QStringLiteral("Cannot assign to '%1[]'").arg(m_name));
+}
+
 Value CreateNode::eval(Exec &x)
 {
     if (m_args.size() > 1)
@@ -74,6 +127,10 @@ Value CreateNode::eval(Exec &x)
     if (!object)
         throw ScriptException(
             QStringLiteral("Could not create an object of class %1").arg(m_entry.name));
+    // The library's objects made without an owner (TStringList.Create) live until they are
+    // freed or the program ends.
+    if (!object->parent() && qobject_cast<TObject *>(object))
+        object->setParent(x.program->exceptionPool());
     if (m_formUnit)
         m_formUnit->formInstance = object;
     return Value(object);

@@ -64,11 +64,41 @@ public:
                     m_cache);
     }
 
+    const QString &name() const { return m_name; }
+    ExprNodePtr takeObject() { return std::move(m_object); }
+
 private:
     friend class MemberAssignNode;
     ExprNodePtr m_object;
     QString m_name;
     MemberCache m_cache;
+};
+
+// Object.Name[I] (Basic: Object.Name(I)): an indexed property, read through the object's
+// method of that name and written through Set and the name (Strings[I], Values['key']);
+// a property holding an array, a string or an object is read and then indexed.
+class IndexedMemberNode final : public ExprNode
+{
+public:
+    IndexedMemberNode(ExprNodePtr object, QString name, std::vector<ExprNodePtr> indices)
+        : m_object(std::move(object))
+        , m_name(std::move(name))
+        , m_setter(QStringLiteral("Set") + m_name)
+        , m_indices(std::move(indices))
+    {}
+    Value eval(Exec &x) override;
+    bool isAssignable() const override { return true; }
+    void assign(Exec &x, Value value) override;
+
+private:
+    QObject *evalParts(Exec &x, std::vector<Value> &indices);
+
+    ExprNodePtr m_object;
+    QString m_name;
+    QString m_setter;
+    std::vector<ExprNodePtr> m_indices;
+    MemberCache m_cache;
+    MemberCache m_setterCache;
 };
 
 // Object.Member := value. The value is computed first (it may free the object); an Integer
@@ -97,6 +127,8 @@ public:
         , m_args(std::move(args))
     {}
     Value eval(Exec &x) override;
+    // The same call as the target of an assignment: an indexed property's setter.
+    ExprNodePtr toIndexed();
 
 private:
     ExprNodePtr m_object;

@@ -2,6 +2,7 @@
 
 #include "HostBridge.h"
 #include "Program.h"
+#include "StringList.h"
 
 #include "platform/core/Component.h"
 
@@ -199,8 +200,21 @@ void freeObject(QObject *object)
 {
     if (Component *component = Component::fromObject(object))
         component->free();
+    else if (qobject_cast<TObject *>(object))
+        delete object; // the library's own objects deliver no events
     else
         object->deleteLater();
+}
+
+QString defaultIndexed(const QObject *object)
+{
+    const QMetaObject *meta = object->metaObject();
+    const int info = meta->indexOfClassInfo("DefaultIndexed");
+    if (info < 0)
+        throw ScriptException(
+            QStringLiteral("%1 has no default indexed property").arg(classNameOf(object)),
+            QStringLiteral("EVariantInvalidOpError"));
+    return QString::fromLatin1(meta->classInfo(info).value());
 }
 
 } // namespace
@@ -216,6 +230,26 @@ bool writeIntMember(QObject *object, qint64 value, const MemberCache &cache)
     void *argv[] = {&v, &unusedVariant, &status, &flags};
     QMetaObject::metacall(object, QMetaObject::WriteProperty, cache.index, argv);
     return true;
+}
+
+bool hasMethod(QObject *object, const QString &name, MemberCache &cache)
+{
+    ensure(object, name, cache);
+    return cache.kind == MemberCache::Kind::Method;
+}
+
+Value readDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices)
+{
+    MemberCache cache;
+    return callMember(x, object, defaultIndexed(object), indices, cache);
+}
+
+void writeDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, Value value)
+{
+    std::vector<Value> args(indices.begin(), indices.end());
+    args.push_back(std::move(value));
+    MemberCache cache;
+    callMember(x, object, QStringLiteral("Set") + defaultIndexed(object), args, cache);
 }
 
 bool inheritsClass(const QObject *object, const QString &className)

@@ -33,6 +33,15 @@ Value callMember(Exec &x, QObject *object, const QString &name, std::span<Value>
 // cache does not know it (then writeMember does the full work).
 bool writeIntMember(QObject *object, qint64 value, const MemberCache &cache);
 
+// True when the object's class has an invokable method of that name.
+bool hasMethod(QObject *object, const QString &name, MemberCache &cache);
+
+// Object[I]: the class's default indexed property (the class information "DefaultIndexed",
+// Strings of a TStrings), read through the method of its name and written through Set and
+// its name.
+Value readDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices);
+void writeDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, Value value);
+
 // True when `object` is of the class named (without namespace) or derives from it.
 bool inheritsClass(const QObject *object, const QString &className);
 

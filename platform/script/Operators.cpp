@@ -70,14 +70,14 @@ Value arithmetic(BinaryOp op, const Value &l, const Value &r)
     const double x = a.toDouble();
     const double y = b.toDouble();
     switch (op) {
-    case BinaryOp::Add: return Value(x + y);
-    case BinaryOp::Sub: return Value(x - y);
-    case BinaryOp::Mul: return Value(x * y);
+    case BinaryOp::Add: return Value(checkedFloat(x + y));
+    case BinaryOp::Sub: return Value(checkedFloat(x - y));
+    case BinaryOp::Mul: return Value(checkedFloat(x * y));
     case BinaryOp::Divide:
         if (y == 0.0)
             divisionByZero();
-        return Value(x / y);
-    case BinaryOp::Power: return Value(std::pow(x, y));
+        return Value(checkedFloat(x / y));
+    case BinaryOp::Power: return Value(checkedFloat(std::pow(x, y)));
     default: invalidOperation(op, l, r);
     }
 }
@@ -142,6 +142,15 @@ QString typeTagName(TypeTag tag)
 void divisionByZero()
 {
     throw ScriptException(QStringLiteral("Division by zero"), QStringLiteral("EDivByZero"));
+}
+
+void floatFault(double result)
+{
+    if (std::isinf(result))
+        throw ScriptException(QStringLiteral("Floating point overflow"),
+                              QStringLiteral("EOverflow"));
+    throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                          QStringLiteral("EInvalidOp"));
 }
 
 qint64 integerDivide(qint64 left, qint64 right)

@@ -3,6 +3,8 @@
 #include "Ast.h"
 #include "Value.h"
 
+#include <cmath>
+
 namespace quenvaris::platform::script {
 
 QString typeTagName(TypeTag tag);
@@ -33,5 +35,15 @@ bool isMember(const Value &item, const Value &set);
 qint64 integerDivide(qint64 left, qint64 right);
 qint64 integerModulo(qint64 left, qint64 right);
 [[noreturn]] void divisionByZero();
+
+// A floating-point result that is no number: overflow (EOverflow) for an infinity, an invalid
+// operation (EInvalidOp) otherwise, instead of computing on with INF or NAN.
+[[noreturn]] void floatFault(double result);
+inline double checkedFloat(double result)
+{
+    if (!std::isfinite(result)) [[unlikely]]
+        floatFault(result);
+    return result;
+}
 
 } // namespace quenvaris::platform::script

@@ -6,8 +6,9 @@
 
 namespace quenvaris::platform::script {
 
-ParserBase::ParserBase(TokenList tokens, ast::UnitAst &unit)
+ParserBase::ParserBase(TokenList tokens, ast::UnitAst &unit, const OperatorTable &operators)
     : m_unit(unit)
+    , m_operators(operators)
 {
     // Directives other than the form directive (the first one) carry nothing for scripts.
     for (Token &token : tokens) {
@@ -79,6 +80,85 @@ QString ParserBase::expectIdentifier()
     if (peek().kind != TokenKind::Identifier)
         expected(QStringLiteral("identifier"));
     return next().text;
+}
+
+ParserBase::Nesting::Nesting(ParserBase &parser, int &depth)
+    : m_depth(depth)
+{
+    if (++m_depth > maxNesting) {
+        --m_depth;
+        parser.fail(parser.pos(),
+                    QStringLiteral("Nesting too deep (more than %1 levels)").arg(maxNesting));
+    }
+}
+
+namespace {
+
+template<class Row>
+const Row *operatorAt(std::span<const Row> rows, const Token &token)
+{
+    if (token.kind != TokenKind::Symbol && token.kind != TokenKind::Keyword)
+        return nullptr;
+    for (const Row &row : rows) {
+        if (row.keyword == (token.kind == TokenKind::Keyword) && token.lower == row.token)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ast::ExprPtr ParserBase::parseBinary(int minPriority)
+{
+    ast::ExprPtr left = parseOperand();
+    // Operators of one priority chain to the left in this loop, so a long chain (a & b & c ...)
+    // costs no native stack; a tighter operator on the right is read by the call below.
+    while (const BinaryOperator *row = operatorAt(m_operators.binary, peek())) {
+        if (row->priority < minPriority)
+            break;
+        const ast::SourcePos at = pos();
+        next();
+        ast::ExprPtr right = parseBinary(row->priority + 1);
+        left = std::make_unique<ast::BinaryExpr>(at, row->op, std::move(left), std::move(right));
+    }
+    return left;
+}
+
+ast::ExprPtr ParserBase::parseOperand()
+{
+    const Nesting nesting(*this, m_expressionDepth);
+    if (const PrefixOperator *row = operatorAt(m_operators.prefix, peek())) {
+        const ast::SourcePos at = pos();
+        next();
+        return std::make_unique<ast::UnaryExpr>(at, row->op, parseBinary(row->operandPriority));
+    }
+    return parsePostfix(parsePrimary());
+}
+
+ast::ExprPtr ParserBase::parsePostfix(ast::ExprPtr expr)
+{
+    for (;;) {
+        const ast::SourcePos at = pos();
+        if (acceptSymbol(u".")) {
+            const ast::SourcePos namePos = pos();
+            // A member may be named like a keyword (Form.Show, Dev.Type): take any word.
+            if (peek().kind != TokenKind::Identifier && peek().kind != TokenKind::Keyword)
+                expected(QStringLiteral("identifier"));
+            expr = std::make_unique<ast::MemberExpr>(namePos, std::move(expr), next().text);
+        } else if (acceptSymbol(u"[")) {
+            auto index = std::make_unique<ast::IndexExpr>(at, std::move(expr));
+            index->indices = parseArguments(u"]");
+            expr = std::move(index);
+        } else if (acceptSymbol(u"(")) {
+            auto call = std::make_unique<ast::CallExpr>(at, std::move(expr));
+            call->args = parseArguments(u")");
+            expr = std::move(call);
+        } else if (m_operators.caretIsPostfix && acceptSymbol(u"^")) {
+            continue;
+        } else {
+            return expr;
+        }
+    }
 }
 
 std::vector<ast::ExprPtr> ParserBase::parseArguments(QStringView close)

@@ -161,6 +161,10 @@ TokenList tokenizePascal(const QString &text, const QString &unit)
             tokens.push_back(readString(src));
         } else {
             tokens.push_back(src.readSymbol(symbols));
+            // The final "end." ends the program: what follows is not read, as in Delphi.
+            if (tokens.back().isSymbol(u".") && tokens.size() > 1
+                && tokens[tokens.size() - 2].isKeyword(u"end"))
+                break;
         }
     }
     tokens.push_back(src.start(TokenKind::End));

@@ -6,11 +6,34 @@ using namespace ast;
 
 namespace {
 
+const BinaryOperator pascalBinary[] = {
+    {u"=", false, BinaryOp::Eq, 1},      {u"<>", false, BinaryOp::Ne, 1},
+    {u"<", false, BinaryOp::Lt, 1},      {u"<=", false, BinaryOp::Le, 1},
+    {u">", false, BinaryOp::Gt, 1},      {u">=", false, BinaryOp::Ge, 1},
+    {u"in", true, BinaryOp::In, 1},      {u"is", true, BinaryOp::Is, 1},
+    {u"+", false, BinaryOp::Add, 2},     {u"-", false, BinaryOp::Sub, 2},
+    {u"or", true, BinaryOp::Or, 2},      {u"xor", true, BinaryOp::Xor, 2},
+    {u"*", false, BinaryOp::Mul, 3},     {u"/", false, BinaryOp::Divide, 3},
+    {u"div", true, BinaryOp::IntDiv, 3}, {u"mod", true, BinaryOp::Mod, 3},
+    {u"and", true, BinaryOp::And, 3},    {u"shl", true, BinaryOp::Shl, 3},
+    {u"shr", true, BinaryOp::Shr, 3},    {u"as", true, BinaryOp::As, 3},
+};
+constexpr int pascalAdditive = 2;
+constexpr int pascalFactor = 4;
+
+const PrefixOperator pascalPrefix[] = {
+    {u"not", true, UnaryOp::Not, pascalFactor},
+    {u"-", false, UnaryOp::Neg, pascalFactor},
+    {u"+", false, UnaryOp::Plus, pascalFactor},
+};
+
+const OperatorTable pascalOperators{pascalBinary, pascalPrefix, true};
+
 class PascalParser : public ParserBase
 {
 public:
     PascalParser(const QString &text, UnitAst &unit)
-        : ParserBase(tokenizePascal(text, unit.name), unit)
+        : ParserBase(tokenizePascal(text, unit.name), unit, pascalOperators)
     {}
 
     void parseUnit();
@@ -22,6 +45,11 @@ private:
     std::unique_ptr<RoutineDecl> parseRoutine();
     void parseParams(RoutineDecl &routine);
     std::shared_ptr<TypeSpec> parseType();
+    // (a, b, c) of a typed array constant; nested for each further dimension.
+    ExprPtr parseArrayConstant();
+    void addRoutine(std::unique_ptr<RoutineDecl> routine);
+
+    std::vector<std::unique_ptr<RoutineDecl>> m_forwards;
     QString parseDottedName();
 
     std::unique_ptr<BlockStmt> parseStatementsUntil(std::initializer_list<QStringView> ends);
@@ -36,11 +64,10 @@ private:
     StmtPtr parseRaise();
     StmtPtr parseSimpleStatement();
 
-    ExprPtr parseExpression() override;
-    ExprPtr parseSimpleExpression();
-    ExprPtr parseTerm();
-    ExprPtr parseFactor();
-    ExprPtr parseDesignator();
+    // An expression without comparisons: array bounds, case labels.
+    ExprPtr parseSimpleExpression() { return parseBinary(pascalAdditive); }
+    ExprPtr parsePrimary() override;
+    ExprPtr parseDesignator() { return parsePostfix(parsePrimary()); }
     ExprPtr parseSet();
 
     bool atStatementEnd() const;
@@ -66,13 +93,17 @@ void PascalParser::parseUnit()
             next();
             parseConstSection(m_unit.consts);
         } else if (token.isKeyword(u"procedure") || token.isKeyword(u"function")) {
-            m_unit.routines.push_back(parseRoutine());
+            addRoutine(parseRoutine());
         } else if (token.isKeyword(u"type")) {
             fail(pos(), QStringLiteral("Type declarations are not supported"));
         } else {
             break;
         }
     }
+    if (!m_forwards.empty())
+        fail(m_forwards.front()->pos,
+             QStringLiteral("Unsatisfied forward or external declaration: '%1'")
+                 .arg(m_forwards.front()->name));
     const SourcePos mainPos = pos();
     if (acceptKeyword(u"begin") || acceptKeyword(u"initialization")) {
         m_unit.main = parseStatementsUntil({u"end"});
@@ -90,6 +121,41 @@ void PascalParser::parseUnit()
     }
     if (peek().kind != TokenKind::End)
         expected(m_unit.main ? QStringLiteral("end of file") : QStringLiteral("'begin'"));
+}
+
+void PascalParser::addRoutine(std::unique_ptr<RoutineDecl> routine)
+{
+    const auto forward = std::find_if(m_forwards.begin(), m_forwards.end(), [&](const auto &f) {
+        return f->name.compare(routine->name, Qt::CaseInsensitive) == 0;
+    });
+    if (routine->forward) {
+        if (forward != m_forwards.end())
+            fail(routine->pos, QStringLiteral("Identifier redeclared: '%1'").arg(routine->name));
+        m_forwards.push_back(std::move(routine));
+        return;
+    }
+    if (forward != m_forwards.end()) {
+        // The body's heading may leave out what the forward heading said.
+        if (routine->params.empty() && !routine->returnType) {
+            routine->params = std::move((*forward)->params);
+            routine->returnType = (*forward)->returnType;
+            routine->isFunction = (*forward)->isFunction;
+        }
+        m_forwards.erase(forward);
+    }
+    m_unit.routines.push_back(std::move(routine));
+}
+
+ExprPtr PascalParser::parseArrayConstant()
+{
+    auto items = std::make_unique<SetExpr>(pos());
+    expectSymbol(u"(");
+    do {
+        items->items.emplace_back(peek().isSymbol(u"(") ? parseArrayConstant() : parseExpression(),
+                                  nullptr);
+    } while (acceptSymbol(u","));
+    expectSymbol(u")");
+    return items;
 }
 
 QString PascalParser::parseDottedName()
@@ -139,7 +205,9 @@ void PascalParser::parseConstSection(std::vector<ConstDecl> &into)
         if (acceptSymbol(u":"))
             decl.type = parseType();
         expectSymbol(u"=");
-        decl.value = parseExpression();
+        decl.value = decl.type && decl.type->isArray && peek().isSymbol(u"(")
+                         ? parseArrayConstant()
+                         : parseExpression();
         expectSymbol(u";");
         into.push_back(std::move(decl));
     } while (peek().kind == TokenKind::Identifier);
@@ -181,11 +249,22 @@ std::unique_ptr<RoutineDecl> PascalParser::parseRoutine()
         routine->name = expectIdentifier();
     if (acceptSymbol(u"("))
         parseParams(*routine);
-    if (routine->isFunction) {
+    // The body of a forward function may leave out its result type.
+    const bool declaredForward
+        = std::any_of(m_forwards.begin(), m_forwards.end(), [&](const auto &f) {
+              return f->name.compare(routine->name, Qt::CaseInsensitive) == 0;
+          });
+    if (routine->isFunction && (!declaredForward || peek().isSymbol(u":"))) {
         expectSymbol(u":");
         routine->returnType = parseType();
     }
     expectSymbol(u";");
+    if (peek().isIdentifier(u"forward")) {
+        next();
+        expectSymbol(u";");
+        routine->forward = true;
+        return routine;
+    }
     for (;;) {
         if (acceptKeyword(u"var")) {
             parseVarSection(routine->locals);
@@ -274,6 +353,7 @@ bool PascalParser::atStatementEnd() const
 
 StmtPtr PascalParser::parseStatement()
 {
+    const Nesting nesting(*this, m_statementDepth);
     const Token &token = peek();
     if (token.kind == TokenKind::Keyword) {
         if (token.lower == u"begin")
@@ -347,12 +427,24 @@ StmtPtr PascalParser::parseCompound()
 StmtPtr PascalParser::parseIf()
 {
     auto statement = std::make_unique<IfStmt>(pos());
-    next();
-    statement->condition = parseExpression();
-    expectKeyword(u"then");
-    statement->thenBranch = parseStatement();
-    if (acceptKeyword(u"else"))
-        statement->elseBranch = parseStatement();
+    IfStmt *last = statement.get();
+    // else if ... is read in this loop: a long chain of them is no deeper nesting.
+    for (;;) {
+        next();
+        last->condition = parseExpression();
+        expectKeyword(u"then");
+        last->thenBranch = parseStatement();
+        if (!acceptKeyword(u"else"))
+            break;
+        if (!peek().isKeyword(u"if")) {
+            last->elseBranch = parseStatement();
+            break;
+        }
+        auto nested = std::make_unique<IfStmt>(pos());
+        IfStmt *raw = nested.get();
+        last->elseBranch = std::move(nested);
+        last = raw;
+    }
     return statement;
 }
 
@@ -469,68 +561,7 @@ StmtPtr PascalParser::parseRaise()
     return statement;
 }
 
-ExprPtr PascalParser::parseExpression()
-{
-    ExprPtr left = parseSimpleExpression();
-    while (const std::optional<BinaryOp> op = relationAt()) {
-        const SourcePos at = pos();
-        next();
-        left = std::make_unique<BinaryExpr>(at, *op, std::move(left), parseSimpleExpression());
-    }
-    return left;
-}
-
-ExprPtr PascalParser::parseSimpleExpression()
-{
-    ExprPtr left = parseTerm();
-    for (;;) {
-        const SourcePos at = pos();
-        BinaryOp op;
-        if (peek().isSymbol(u"+"))
-            op = BinaryOp::Add;
-        else if (peek().isSymbol(u"-"))
-            op = BinaryOp::Sub;
-        else if (peek().isKeyword(u"or"))
-            op = BinaryOp::Or;
-        else if (peek().isKeyword(u"xor"))
-            op = BinaryOp::Xor;
-        else
-            return left;
-        next();
-        left = std::make_unique<BinaryExpr>(at, op, std::move(left), parseTerm());
-    }
-}
-
-ExprPtr PascalParser::parseTerm()
-{
-    ExprPtr left = parseFactor();
-    for (;;) {
-        const SourcePos at = pos();
-        BinaryOp op;
-        if (peek().isSymbol(u"*"))
-            op = BinaryOp::Mul;
-        else if (peek().isSymbol(u"/"))
-            op = BinaryOp::Divide;
-        else if (peek().isKeyword(u"div"))
-            op = BinaryOp::IntDiv;
-        else if (peek().isKeyword(u"mod"))
-            op = BinaryOp::Mod;
-        else if (peek().isKeyword(u"and"))
-            op = BinaryOp::And;
-        else if (peek().isKeyword(u"shl"))
-            op = BinaryOp::Shl;
-        else if (peek().isKeyword(u"shr"))
-            op = BinaryOp::Shr;
-        else if (peek().isKeyword(u"as"))
-            op = BinaryOp::As;
-        else
-            return left;
-        next();
-        left = std::make_unique<BinaryExpr>(at, op, std::move(left), parseFactor());
-    }
-}
-
-ExprPtr PascalParser::parseFactor()
+ExprPtr PascalParser::parsePrimary()
 {
     const SourcePos at = pos();
     const Token &token = peek();
@@ -539,30 +570,26 @@ ExprPtr PascalParser::parseFactor()
     case TokenKind::Float: return std::make_unique<LiteralExpr>(at, Value(next().floatValue));
     case TokenKind::String: return std::make_unique<LiteralExpr>(at, Value(next().text));
     case TokenKind::Keyword:
-        if (token.lower == u"not") {
-            next();
-            return std::make_unique<UnaryExpr>(at, UnaryOp::Not, parseFactor());
-        }
         if (token.lower == u"nil") {
             next();
             return std::make_unique<LiteralExpr>(at, Value(static_cast<QObject *>(nullptr)));
         }
         break;
     case TokenKind::Symbol:
-        if (token.lower == u"-" || token.lower == u"+") {
-            const UnaryOp op = next().lower == u"-" ? UnaryOp::Neg : UnaryOp::Plus;
-            return std::make_unique<UnaryExpr>(at, op, parseFactor());
-        }
         if (token.lower == u"@") {
             next();
             return std::make_unique<AddressOfExpr>(at, parseDesignator());
         }
         if (token.lower == u"[")
             return parseSet();
-        if (token.lower == u"(")
-            return parseDesignator();
+        if (token.lower == u"(") {
+            next();
+            ExprPtr inner = parseExpression();
+            expectSymbol(u")");
+            return inner;
+        }
         break;
-    case TokenKind::Identifier: return parseDesignator();
+    case TokenKind::Identifier: return std::make_unique<NameExpr>(at, next().text);
     default: break;
     }
     expected(QStringLiteral("expression"));
@@ -583,40 +610,6 @@ ExprPtr PascalParser::parseSet()
         expectSymbol(u"]");
     }
     return set;
-}
-
-ExprPtr PascalParser::parseDesignator()
-{
-    ExprPtr expr;
-    const SourcePos start = pos();
-    if (acceptSymbol(u"(")) {
-        expr = parseExpression();
-        expectSymbol(u")");
-    } else {
-        expr = std::make_unique<NameExpr>(start, expectIdentifier());
-    }
-    for (;;) {
-        const SourcePos at = pos();
-        if (acceptSymbol(u".")) {
-            const SourcePos namePos = pos();
-            // A member may be named like a keyword (Form.Show, Dev.Type): take any word.
-            if (peek().kind != TokenKind::Identifier && peek().kind != TokenKind::Keyword)
-                expected(QStringLiteral("identifier"));
-            expr = std::make_unique<MemberExpr>(namePos, std::move(expr), next().text);
-        } else if (acceptSymbol(u"[")) {
-            auto index = std::make_unique<IndexExpr>(at, std::move(expr));
-            index->indices = parseArguments(u"]");
-            expr = std::move(index);
-        } else if (acceptSymbol(u"(")) {
-            auto call = std::make_unique<CallExpr>(at, std::move(expr));
-            call->args = parseArguments(u")");
-            expr = std::move(call);
-        } else if (acceptSymbol(u"^")) {
-            continue;
-        } else {
-            return expr;
-        }
-    }
 }
 
 } // namespace

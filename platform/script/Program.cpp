@@ -21,6 +21,13 @@ ScriptError runtimeError(const ScriptException &error, const QString &unit)
     return result;
 }
 
+// Abort (EAbort) ends what is running without a message, as in Delphi.
+bool isSilent(const ScriptException &error)
+{
+    return error.className().compare(QLatin1String("EAbort"), Qt::CaseInsensitive) == 0
+           && error.error().kind == ScriptError::Kind::Runtime;
+}
+
 } // namespace
 
 void stackOverflow()
@@ -189,6 +196,8 @@ std::optional<ScriptError> Program::start(CompiledUnit &unit)
         std::vector<CompiledUnit *> visiting;
         runUnit(m_exec, unit, visiting);
     } catch (const ScriptException &error) {
+        if (isSilent(error))
+            return std::nullopt;
         return runtimeError(error, unit.name);
     } catch (const std::exception &error) {
         return ScriptError{ScriptError::Kind::Runtime, unit.name, 0, 0,
@@ -227,7 +236,8 @@ std::optional<ScriptError> Program::call(const Routine &routine, std::vector<Val
         if (result)
             *result = std::move(value);
     } catch (const ScriptException &failure) {
-        error = runtimeError(failure, unit.name);
+        if (!isSilent(failure))
+            error = runtimeError(failure, unit.name);
     } catch (const std::exception &failure) {
         error = ScriptError{ScriptError::Kind::Runtime, unit.name, 0, 0,
                             QString::fromUtf8(failure.what())};

@@ -57,6 +57,7 @@ struct UnitSymbol
     Value constant;
     TypeTag type = TypeTag::Variant;
     QString typeName;
+    TypeTag element = TypeTag::Variant; // of an array
 };
 
 struct CompiledUnit
@@ -90,6 +91,7 @@ public:
         , m_end(base + routine.frameSize)
         , m_fp(x.fp)
         , m_unit(x.unit)
+        , m_resumeNext(x.resumeNext)
     {
         if (quintptr(__builtin_frame_address(0)) < x.nativeStackLimit)
             stackOverflow();
@@ -105,6 +107,7 @@ public:
         x.fp = base;
         x.sp = m_end;
         x.unit = routine.unit;
+        x.resumeNext = false;
     }
     ~Frame()
     {
@@ -115,6 +118,7 @@ public:
         m_x.fp = m_fp;
         m_x.sp = m_base;
         m_x.unit = m_unit;
+        m_x.resumeNext = m_resumeNext;
     }
     Frame(const Frame &) = delete;
     Frame &operator=(const Frame &) = delete;
@@ -123,7 +127,9 @@ public:
     {
         if (routine.prologue)
             runStatement(*routine.prologue, x);
-        routine.body->exec(x);
+        // A body of one statement is that statement: an error in it is placed here, in the
+        // routine's own unit, not at the caller's statement.
+        runStatement(*routine.body, x);
     }
 
 private:
@@ -132,6 +138,7 @@ private:
     Value *const m_end;
     Value *const m_fp;
     const CompiledUnit *const m_unit;
+    const bool m_resumeNext;
     bool m_plain = false;
 };
 

@@ -31,6 +31,18 @@ ExprNodePtr makeIntNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
     }
 }
 
+ExprNodePtr makeFloatNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
+{
+    using enum BinaryOp;
+    switch (op) {
+    case Add: return std::make_unique<FloatArithNode<Add>>(std::move(l), std::move(r));
+    case Sub: return std::make_unique<FloatArithNode<Sub>>(std::move(l), std::move(r));
+    case Mul: return std::make_unique<FloatArithNode<Mul>>(std::move(l), std::move(r));
+    case Divide: return std::make_unique<FloatArithNode<Divide>>(std::move(l), std::move(r));
+    default: return std::make_unique<FloatArithNode<Power>>(std::move(l), std::move(r));
+    }
+}
+
 template<template<BinaryOp> class Node>
 ExprNodePtr makeCompareNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
 {
@@ -146,6 +158,9 @@ ExprNodePtr Resolver::Impl::indexNode(const Expr &base, const std::vector<ExprPt
     std::vector<ExprNodePtr> nodes;
     for (const ExprPtr &index : indices)
         nodes.push_back(expr(*index));
+    if (auto *member = dynamic_cast<MemberNode *>(baseNode.get()))
+        return std::make_unique<IndexedMemberNode>(member->takeObject(), member->name(),
+                                                   std::move(nodes));
     TypeTag element = TypeTag::Variant;
     if (baseNode->type() == TypeTag::String)
         element = TypeTag::String;
@@ -170,6 +185,21 @@ ExprNodePtr Resolver::Impl::unary(const UnaryExpr &e)
     return std::make_unique<UnaryNode>(e.op, std::move(operand), type);
 }
 
+std::vector<const BinaryExpr *> leftChain(const BinaryExpr &e)
+{
+    std::vector<const BinaryExpr *> chain;
+    const Expr *at = &e;
+    while (at->kind == Expr::Kind::Binary) {
+        const auto &b = static_cast<const BinaryExpr &>(*at);
+        if (b.op == BinaryOp::Is || b.op == BinaryOp::As)
+            break;
+        chain.push_back(&b);
+        at = b.left.get();
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
 ExprNodePtr Resolver::Impl::binary(const BinaryExpr &e)
 {
     if (e.op == BinaryOp::Is || e.op == BinaryOp::As) {
@@ -178,8 +208,30 @@ ExprNodePtr Resolver::Impl::binary(const BinaryExpr &e)
         return std::make_unique<ClassTestNode>(
             expr(*e.left), static_cast<const NameExpr &>(*e.right).name, e.op == BinaryOp::As);
     }
-    ExprNodePtr l = expr(*e.left);
-    ExprNodePtr r = expr(*e.right);
+    // The left operands are walked in a loop (innermost first), so a chain of many thousand
+    // terms costs neither native stack nor more than one pass.
+    const std::vector<const BinaryExpr *> chain = leftChain(e);
+    ExprNodePtr node = expr(*chain.front()->left);
+    // Beyond a few terms the chain runs as one node, so that evaluating it does not recurse
+    // once per term either.
+    constexpr size_t longChain = 16;
+    if (chain.size() > longChain) {
+        std::vector<ChainNode::Step> steps;
+        bool concat = true;
+        for (const BinaryExpr *link : chain) {
+            steps.push_back({link->op, expr(*link->right)});
+            concat = concat && link->op == BinaryOp::Concat;
+        }
+        return std::make_unique<ChainNode>(std::move(node), std::move(steps),
+                                           concat ? TypeTag::String : TypeTag::Variant);
+    }
+    for (const BinaryExpr *link : chain)
+        node = binaryNode(*link, std::move(node), expr(*link->right));
+    return node;
+}
+
+ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprNodePtr r)
+{
     const TypeTag lt = l->type();
     const TypeTag rt = r->type();
     const bool ints = lt == TypeTag::Integer && rt == TypeTag::Integer;
@@ -190,7 +242,7 @@ ExprNodePtr Resolver::Impl::binary(const BinaryExpr &e)
         if (ints)
             return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
         if (isNumeric(lt) && isNumeric(rt))
-            return std::make_unique<FloatArithNode>(e.op, std::move(l), std::move(r));
+            return makeFloatNode(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
                                             e.op == BinaryOp::Add && lt == TypeTag::String
                                                     && rt == TypeTag::String
@@ -199,7 +251,7 @@ ExprNodePtr Resolver::Impl::binary(const BinaryExpr &e)
     case BinaryOp::Divide:
     case BinaryOp::Power:
         if (isNumeric(lt) && isNumeric(rt))
-            return std::make_unique<FloatArithNode>(e.op, std::move(l), std::move(r));
+            return makeFloatNode(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Variant);
     case BinaryOp::IntDiv:
     case BinaryOp::Mod:
@@ -388,8 +440,15 @@ ExprNodePtr Resolver::Impl::member(const MemberExpr &e, const std::vector<ExprPt
             return std::make_unique<CreateNode>(*b.hostClass, formUnit, std::move(nodes));
         }
         if (b.kind == Binding::Kind::ExceptionClass) {
+            // CreateFmt(Format, [Args]) is Create(Format(Format, [Args])).
+            if (e.name.compare(QLatin1String("CreateFmt"), Qt::CaseInsensitive) == 0
+                && args.size() == 2)
+                return std::make_unique<ExceptionCreateNode>(
+                    objectName,
+                    builtinCall(*findBuiltin(QStringLiteral("Format"), unit.dialect), args, e.pos));
             if (!isCreate || args.size() > 1)
-                error(e.pos, QStringLiteral("Exception classes are created with Create(Message)"));
+                error(e.pos, QStringLiteral("Exception classes are created with Create(Message) "
+                                            "or CreateFmt(Format, Args)"));
             return std::make_unique<ExceptionCreateNode>(
                 objectName, args.empty() ? nullptr : expr(*args.front()));
         }

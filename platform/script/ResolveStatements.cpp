@@ -52,9 +52,23 @@ StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
     }
     case Stmt::Kind::If: {
         const auto &i = static_cast<const IfStmt &>(s);
-        ExprNodePtr condition = expr(*i.condition);
-        return std::make_unique<IfNode>(std::move(condition), optionalStatement(i.thenBranch),
-                                        optionalStatement(i.elseBranch));
+        if (!i.elseBranch || i.elseBranch->kind != Stmt::Kind::If) {
+            ExprNodePtr condition = expr(*i.condition);
+            return std::make_unique<IfNode>(std::move(condition), optionalStatement(i.thenBranch),
+                                            optionalStatement(i.elseBranch));
+        }
+        std::vector<IfChainNode::Branch> branches;
+        const IfStmt *link = &i;
+        for (;;) {
+            ExprNodePtr condition = expr(*link->condition);
+            branches.push_back({std::move(condition), optionalStatement(link->thenBranch),
+                                link->pos.line, link->pos.column});
+            if (!link->elseBranch || link->elseBranch->kind != Stmt::Kind::If)
+                break;
+            link = static_cast<const IfStmt *>(link->elseBranch.get());
+        }
+        return std::make_unique<IfChainNode>(std::move(branches),
+                                             optionalStatement(link->elseBranch));
     }
     case Stmt::Kind::Case: return caseStatement(static_cast<const CaseStmt &>(s));
     case Stmt::Kind::For: return forStatement(static_cast<const ForStmt &>(s));
@@ -83,6 +97,9 @@ StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
         return std::make_unique<RaiseNode>(r.value ? expr(*r.value) : nullptr);
     }
     case Stmt::Kind::Declare: return declaration(*static_cast<const DeclareStmt &>(s).decl);
+    case Stmt::Kind::ReDim: return reDim(static_cast<const ReDimStmt &>(s));
+    case Stmt::Kind::OnError:
+        return std::make_unique<OnErrorNode>(static_cast<const OnErrorStmt &>(s).resumeNext);
     }
     error(s.pos, QStringLiteral("Statement expected"));
 }
@@ -144,6 +161,15 @@ ExprNodePtr Resolver::Impl::assignTarget(const Expr &target)
     }
     if (target.kind == Expr::Kind::Call) {
         const auto &c = static_cast<const CallExpr &>(target);
+        // Basic writes an indexed property with parentheses: List.Strings(0) = "a"
+        if (c.callee->kind == Expr::Kind::Member && !c.args.empty()) {
+            ExprNodePtr node = member(static_cast<const MemberExpr &>(*c.callee), c.args, true);
+            if (auto *method = dynamic_cast<MethodCallNode *>(node.get()))
+                return method->toIndexed();
+            if (!node->isAssignable())
+                error(target.pos, QStringLiteral("Left side cannot be assigned to"));
+            return node;
+        }
         ExprNodePtr node = call(c);
         if (!node->isAssignable())
             error(target.pos, QStringLiteral("Left side cannot be assigned to"));
@@ -160,16 +186,21 @@ bool Resolver::Impl::appendParts(const Expr &value, const QString &name, BinaryO
 {
     if (value.kind != Expr::Kind::Binary)
         return false;
-    const auto &b = static_cast<const BinaryExpr &>(value);
-    if (b.op != BinaryOp::Add && b.op != BinaryOp::Concat)
+    const std::vector<const BinaryExpr *> chain
+        = leftChain(static_cast<const BinaryExpr &>(value));
+    if (chain.empty())
         return false;
-    if (!parts.empty() && b.op != op)
+    op = chain.front()->op;
+    if (op != BinaryOp::Add && op != BinaryOp::Concat)
         return false;
-    op = b.op;
-    parts.insert(parts.begin(), b.right.get());
-    if (b.left->kind == Expr::Kind::Name)
-        return static_cast<const NameExpr &>(*b.left).name.compare(name, Qt::CaseInsensitive) == 0;
-    return appendParts(*b.left, name, op, parts);
+    for (const BinaryExpr *link : chain) {
+        if (link->op != op)
+            return false;
+        parts.push_back(link->right.get());
+    }
+    const Expr &first = *chain.front()->left;
+    return first.kind == Expr::Kind::Name
+           && static_cast<const NameExpr &>(first).name.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
@@ -203,6 +234,14 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
             Value *place = global->globalAddress();
             return std::make_unique<AssignIntNode>(std::move(valueNode), 0, place);
         }
+    }
+    if (targetNode->type() == TypeTag::Double
+        && (valueNode->type() == TypeTag::Double || valueNode->type() == TypeTag::Integer)) {
+        if (auto *local = dynamic_cast<LocalNode *>(targetNode.get()))
+            return std::make_unique<AssignDoubleNode>(std::move(valueNode), local->slot());
+        if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get()))
+            return std::make_unique<AssignDoubleNode>(std::move(valueNode),
+                                                      global->globalAddress());
     }
     return std::make_unique<AssignNode>(std::move(targetNode), std::move(valueNode));
 }
@@ -298,6 +337,30 @@ StmtNodePtr Resolver::Impl::initialiser(const VarDecl &decl, bool always)
     }
     if (nodes.empty())
         return nullptr;
+    if (nodes.size() == 1)
+        return std::move(nodes.front());
+    return std::make_unique<BlockNode>(std::move(nodes));
+}
+
+StmtNodePtr Resolver::Impl::reDim(const ReDimStmt &r)
+{
+    std::vector<StmtNodePtr> nodes;
+    for (const ReDimStmt::Item &item : r.items) {
+        const auto &name = static_cast<const NameExpr &>(*item.variable);
+        const Binding b = lookup(name.name);
+        if (b.kind != Binding::Kind::Local && b.kind != Binding::Kind::Global)
+            b.kind == Binding::Kind::None
+                ? undeclared(name.pos, name.name)
+                : error(name.pos, QStringLiteral("REDIM needs a variable"));
+        if (b.type.tag != TypeTag::Array && b.type.tag != TypeTag::Variant)
+            error(name.pos, QStringLiteral("'%1' is not an array").arg(name.name));
+        std::vector<ArrayAllocNode::Bound> bounds;
+        for (const auto &[low, high] : item.bounds)
+            bounds.push_back({expr(*low), expr(*high)});
+        auto array = std::make_unique<ArrayAllocNode>(std::move(bounds), b.type.element);
+        nodes.push_back(located(
+            std::make_unique<ReDimNode>(variableNode(b), std::move(array), r.preserve), name.pos));
+    }
     if (nodes.size() == 1)
         return std::move(nodes.front());
     return std::make_unique<BlockNode>(std::move(nodes));

@@ -24,6 +24,9 @@ bool isPure(const Builtin &b)
         QStringLiteral("Randomize"),    QStringLiteral("Now"),
         QStringLiteral("Date"),         QStringLiteral("Time"),
         QStringLiteral("GetTickCount"), QStringLiteral("ExceptionMessage"),
+        QStringLiteral("Write"),        QStringLiteral("MessageDlg"),
+        QStringLiteral("InputBox"),     QStringLiteral("Abort"),
+        QStringLiteral("Timer"),
     };
     return b.varArgs == 0 && !impure.contains(QLatin1String(b.name), Qt::CaseInsensitive);
 }
@@ -71,7 +74,8 @@ TypeTag typeTagOfValue(const Value &v)
 TypeInfo typeOfSpec(const TypeSpec *spec)
 {
     TypeInfo info;
-    if (!spec)
+    // No spec, or an array element without AS (Basic's DIM A(9)): Variant.
+    if (!spec || (!spec->isArray && spec->name.isEmpty()))
         return info;
     if (spec->isArray) {
         info.tag = TypeTag::Array;
@@ -99,6 +103,9 @@ TypeInfo Resolver::Impl::typeOf(const TypeSpec *spec) const
     TypeInfo info = typeOfSpec(spec);
     if (info.tag == TypeTag::Object && !isClassName(info.name))
         info.tag = TypeTag::Variant;
+    if (info.element == TypeTag::Object && spec && spec->element
+        && !isClassName(spec->element->name))
+        info.element = TypeTag::Variant;
     return info;
 }
 
@@ -129,10 +136,7 @@ void Resolver::Impl::declare()
     for (const ConstDecl &decl : ast.consts) {
         UnitSymbol symbol;
         symbol.kind = UnitSymbol::Kind::Constant;
-        symbol.constant = foldConstant(*decl.value);
-        if (decl.type)
-            symbol.constant
-                = coerceAt(std::move(symbol.constant), typeOf(decl.type.get()).tag, decl.pos);
+        symbol.constant = constantOf(decl);
         symbol.type = typeTagOfValue(symbol.constant);
         addSymbol(decl.name, decl.pos, std::move(symbol));
     }
@@ -145,6 +149,7 @@ void Resolver::Impl::declare()
             symbol.index = slotCount++;
             symbol.type = type.tag;
             symbol.typeName = type.name;
+            symbol.element = type.element;
             addSymbol(name, at, std::move(symbol));
             unit.globalTypes.push_back(type.tag);
         }
@@ -184,6 +189,47 @@ void Resolver::Impl::declare()
     }
 }
 
+Value Resolver::Impl::constantOf(const ConstDecl &decl)
+{
+    Value value = foldConstant(*decl.value);
+    if (!decl.type)
+        return value;
+    if (decl.type->isArray)
+        return shapedArray(std::move(value), *decl.type, 0, decl.value->pos);
+    return coerceAt(std::move(value), typeOf(decl.type.get()).tag, decl.pos);
+}
+
+Value Resolver::Impl::shapedArray(Value value, const TypeSpec &type, size_t dimension,
+                                  SourcePos at)
+{
+    if (!value.isArray())
+        error(at, QStringLiteral("Array constant expected"));
+    ArrayData &array = *value.rawArray();
+    const bool innerDimension = dimension + 1 < type.bounds.size();
+    if (dimension < type.bounds.size()) {
+        const qint64 low = foldConstant(*type.bounds[dimension].first).toInt();
+        const qint64 high = foldConstant(*type.bounds[dimension].second).toInt();
+        if (qint64(array.items.size()) != high - low + 1)
+            error(at, QStringLiteral("Number of elements (%1) differs from declaration (%2)")
+                          .arg(array.items.size())
+                          .arg(high - low + 1));
+        array.low = low;
+    }
+    const TypeSpec *element = innerDimension ? nullptr : type.element.get();
+    array.elementType = innerDimension || (element && element->isArray)
+                            ? TypeTag::Array
+                            : typeOf(element).tag;
+    for (Value &item : array.items) {
+        if (innerDimension)
+            item = shapedArray(std::move(item), type, dimension + 1, at);
+        else if (element && element->isArray)
+            item = shapedArray(std::move(item), *element, 0, at);
+        else
+            item = coerceAt(std::move(item), array.elementType, at);
+    }
+    return value;
+}
+
 Value Resolver::Impl::coerceAt(Value value, TypeTag tag, SourcePos at) const
 {
     try {
@@ -214,10 +260,16 @@ Value Resolver::Impl::foldConstant(const Expr &expr)
         return guarded(expr.pos, [&] { return applyUnary(unary.op, v); });
     }
     case Expr::Kind::Binary: {
-        const auto &binary = static_cast<const BinaryExpr &>(expr);
-        const Value l = foldConstant(*binary.left);
-        const Value r = foldConstant(*binary.right);
-        return guarded(expr.pos, [&] { return applyBinary(binary.op, l, r); });
+        const std::vector<const BinaryExpr *> chain
+            = leftChain(static_cast<const BinaryExpr &>(expr));
+        if (chain.empty())
+            break;
+        Value folded = foldConstant(*chain.front()->left);
+        for (const BinaryExpr *link : chain) {
+            const Value r = foldConstant(*link->right);
+            folded = guarded(link->pos, [&] { return applyBinary(link->op, folded, r); });
+        }
+        return folded;
     }
     case Expr::Kind::Set: {
         const auto &set = static_cast<const SetExpr &>(expr);
@@ -271,7 +323,7 @@ Binding Resolver::Impl::fromUnitSymbol(CompiledUnit &owner, const UnitSymbol &sy
     case UnitSymbol::Kind::Global:
         b.kind = Binding::Kind::Global;
         b.global = &owner.globals[size_t(symbol.index)];
-        b.type = {symbol.type, symbol.typeName, TypeTag::Variant};
+        b.type = {symbol.type, symbol.typeName, symbol.element};
         break;
     case UnitSymbol::Kind::Constant:
         b.kind = Binding::Kind::Constant;
@@ -388,7 +440,7 @@ Binding Resolver::Impl::lookup(const QString &name)
         b.type.tag = typeTagOfValue(b.constant);
         return b;
     }
-    if (const Builtin *builtin = findBuiltin(name)) {
+    if (const Builtin *builtin = findBuiltin(name, unit.dialect)) {
         b.kind = Binding::Kind::Builtin;
         b.builtin = builtin;
         b.type.tag = builtin->result;
@@ -459,13 +511,14 @@ void Resolver::Impl::resolveRoutine(Routine &routine, const RoutineDecl &decl)
         result.slot = newSlot(routine.resultType);
         result.type = typeOf(decl.returnType.get());
         routine.resultSlot = result.slot;
-        declareLocal(QStringLiteral("Result"), decl.pos, result);
+        // Pascal names the result Result; a Basic function returns what is assigned to its
+        // own name, and may have a variable called Result.
+        if (isPascal())
+            declareLocal(QStringLiteral("Result"), decl.pos, result);
     }
     for (const ConstDecl &c : decl.consts) {
         LocalVar var;
-        var.constant = foldConstant(*c.value);
-        if (c.type)
-            var.constant = coerceAt(std::move(*var.constant), typeOf(c.type.get()).tag, c.pos);
+        var.constant = constantOf(c);
         declareLocal(c.name, c.pos, var);
     }
     std::vector<StmtNodePtr> prologue;

@@ -19,6 +19,10 @@ struct Builtin;
 TypeTag typeTagOfName(const QString &lower, bool *known);
 TypeTag typeTagOfValue(const Value &value);
 
+// The operators of a chain leaning left (a + b - c), innermost first, up to an operand that is
+// no such operator (or is a class test).
+std::vector<const ast::BinaryExpr *> leftChain(const ast::BinaryExpr &e);
+
 struct LocalVar
 {
     int slot = 0;
@@ -100,6 +104,12 @@ struct Resolver::Impl
 
     Value coerceAt(Value value, TypeTag tag, ast::SourcePos at) const;
 
+    // A declared constant's value, of its declared type; a typed array constant gets its
+    // bounds and element type.
+    Value constantOf(const ast::ConstDecl &decl);
+    Value shapedArray(Value value, const ast::TypeSpec &type, size_t dimension,
+                      ast::SourcePos at);
+
     // Constants are computed when the unit compiles.
     Value foldConstant(const ast::Expr &expr);
 
@@ -149,6 +159,9 @@ struct Resolver::Impl
     ExprNodePtr unary(const ast::UnaryExpr &e);
 
     ExprNodePtr binary(const ast::BinaryExpr &e);
+
+    // The node of one operator whose operands are resolved.
+    ExprNodePtr binaryNode(const ast::BinaryExpr &e, ExprNodePtr l, ExprNodePtr r);
 
     void checkArgCount(const Builtin &builtin, int count, ast::SourcePos at) const;
 
@@ -215,6 +228,8 @@ struct Resolver::Impl
     StmtNodePtr initialiser(const ast::VarDecl &decl, bool always);
 
     StmtNodePtr declaration(const ast::VarDecl &decl);
+
+    StmtNodePtr reDim(const ast::ReDimStmt &r);
 
     int newSlot(TypeTag type);
 

@@ -1,6 +1,7 @@
 #include "RuntimeLibrary.h"
 
 #include "HostBridge.h"
+#include "LibraryRoutines.h"
 #include "TextFormat.h"
 
 #include <QElapsedTimer>
@@ -15,10 +16,7 @@ namespace {
 
 using Args = std::span<Value>;
 
-Value &target(Value &arg)
-{
-    return arg.isReference() ? *arg.rawReference() : arg;
-}
+using library::target;
 
 [[noreturn]] void convertError(const QString &text, const char *what)
 {
@@ -47,6 +45,15 @@ double strictFloat(const QString &text)
     return v;
 }
 
+// The text of a value, without a copy when it is a string already.
+const QString &textOf(const Value &v, QString &scratch)
+{
+    if (v.isString())
+        return v.rawString();
+    scratch = v.toString();
+    return scratch;
+}
+
 QString joined(Args a)
 {
     QString text;
@@ -65,6 +72,87 @@ Value showMessage(Exec &x, Args a)
 {
     x.program->host().showMessage(a[0].toString());
     return Value();
+}
+
+Value write(Exec &x, Args a)
+{
+    x.program->host().writePartial(joined(a));
+    return Value();
+}
+
+Value abortRun(Exec &, Args)
+{
+    throw ScriptException(QStringLiteral("Operation aborted"), QStringLiteral("EAbort"));
+}
+
+// Dialogs. The buttons of MessageDlg are a set of TMsgDlgBtn (mbYes, mbNo, mbOK, ...); each
+// stands for the modal result its button gives.
+QList<int> dialogButtons(const Value &set)
+{
+    static const int results[] = {6, 7, 1, 2, 3, 4, 5, 8, 9, 10, 0, 2};
+    QList<int> buttons;
+    auto add = [&](const Value &button) {
+        const qint64 ordinal = button.toInt();
+        if (ordinal >= 0 && ordinal < qint64(std::size(results)))
+            buttons << results[ordinal];
+    };
+    if (set.isArray()) {
+        for (const Value &button : set.rawArray()->items)
+            add(button);
+    } else {
+        add(set);
+    }
+    return buttons;
+}
+Value messageDlg(Exec &x, Args a)
+{
+    HostBridge::MessageRequest request;
+    request.text = a[0].toString();
+    request.type = int(a[1].toInt());
+    request.buttons = dialogButtons(a[2]);
+    return Value(qint64(x.program->host().messageDialog(request)));
+}
+// MsgBox(Prompt[, Buttons[, Title]]): vbOKOnly .. vbRetryCancel in the low bits, the icon
+// (vbCritical, vbQuestion, vbExclamation, vbInformation) in the next ones.
+Value msgBox(Exec &x, Args a)
+{
+    static const QList<int> sets[] = {{1}, {1, 2}, {3, 4, 5}, {6, 7, 2}, {6, 7}, {4, 2}};
+    static const int types[] = {4, 1, 3, 0, 2};
+    const qint64 style = a.size() > 1 ? a[1].toInt() : 0;
+    HostBridge::MessageRequest request;
+    request.text = a[0].toString();
+    request.buttons = sets[std::clamp<qint64>(style & 7, 0, 5)];
+    request.type = types[std::clamp<qint64>((style >> 4) & 7, 0, 4)];
+    if (a.size() > 2)
+        request.title = a[2].toString();
+    return Value(qint64(x.program->host().messageDialog(request)));
+}
+// InputBox(Caption, Prompt, Default) in Pascal; InputBox(Prompt[, Title[, Default]]) in
+// Basic. A cancelled box answers the default (Pascal) or an empty text (Basic).
+Value inputBox(Exec &x, Args a)
+{
+    QString value = a[2].toString();
+    const QString fallback = value;
+    if (!x.program->host().inputDialog(a[0].toString(), a[1].toString(), value))
+        return Value(fallback);
+    return Value(value);
+}
+Value inputBoxBasic(Exec &x, Args a)
+{
+    QString value = a.size() > 2 ? a[2].toString() : QString();
+    if (!x.program->host().inputDialog(a.size() > 1 ? a[1].toString() : QString(),
+                                       a[0].toString(), value))
+        return Value(QString());
+    return Value(value);
+}
+Value inputQuery(Exec &x, Args a)
+{
+    Value &variable = target(a[2]);
+    QString value = variable.toString();
+    if (!x.program->host().inputDialog(a[0].toString(), a[1].toString(), value))
+        return Value(false);
+    variable = Value(value);
+    return Value(true);
 }
 
 // Conversions
@@ -117,8 +205,11 @@ Value intToHex(Exec &, Args a)
     return Value(
         QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
 }
+// CInt and CLng: True is -1 as in every Basic (and as BoolToStr shows it).
 Value toInteger(Exec &, Args a)
 {
+    if (a[0].isBool())
+        return Value(qint64(a[0].rawBool() ? -1 : 0));
     return Value(a[0].toInt());
 }
 Value toDouble(Exec &, Args a)
@@ -165,11 +256,13 @@ Value length(Exec &, Args a)
         return Value(qint64(a[0].rawArray()->items.size()));
     if (a[0].isEmpty())
         return Value(qint64(0));
-    return Value(qint64(a[0].toString().size()));
+    QString scratch;
+    return Value(qint64(textOf(a[0], scratch).size()));
 }
 Value copy(Exec &, Args a)
 {
-    const QString s = a[0].toString();
+    QString scratch;
+    const QString &s = textOf(a[0], scratch);
     const qint64 index = std::max<qint64>(a[1].toInt(), 1);
     const qint64 count = a.size() > 2 ? a[2].toInt() : s.size();
     if (index > s.size() || count <= 0)
@@ -190,10 +283,12 @@ Value right(Exec &, Args a)
 }
 Value pos(Exec &, Args a)
 {
-    const QString sub = a[0].toString();
+    QString subScratch;
+    QString textScratch;
+    const QString &sub = textOf(a[0], subScratch);
     if (sub.isEmpty())
         return Value(qint64(0));
-    return Value(qint64(a[1].toString().indexOf(sub) + 1));
+    return Value(qint64(textOf(a[1], textScratch).indexOf(sub) + 1));
 }
 Value inStr(Exec &, Args a)
 {
@@ -211,7 +306,8 @@ Value inStr(Exec &, Args a)
 }
 Value upperCase(Exec &, Args a)
 {
-    return Value(a[0].toString().toUpper());
+    QString scratch;
+    return Value(textOf(a[0], scratch).toUpper());
 }
 Value lowerCase(Exec &, Args a)
 {
@@ -268,17 +364,26 @@ Value replace(Exec &, Args a)
         return Value(s);
     return Value(s.replace(from, a[2].toString()));
 }
+// The longest string or array that SetLength, StringOfChar and Space make.
+constexpr qint64 maxLength = 100'000'000;
+qint64 checkedLength(qint64 count)
+{
+    if (count > maxLength)
+        throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
+                              QStringLiteral("ERangeError"));
+    return std::max<qint64>(count, 0);
+}
 Value stringOfChar(Exec &, Args a)
 {
     const QString c = a[0].toString();
-    const qint64 n = a[1].toInt();
-    if (c.isEmpty() || n <= 0)
+    const qint64 n = checkedLength(a[1].toInt());
+    if (c.isEmpty())
         return Value(QString());
-    return Value(QString(qsizetype(std::min<qint64>(n, 100'000'000)), c.at(0)));
+    return Value(QString(qsizetype(n), c.at(0)));
 }
 Value space(Exec &, Args a)
 {
-    return Value(QString(qsizetype(std::clamp<qint64>(a[0].toInt(), 0, 100'000'000)), u' '));
+    return Value(QString(qsizetype(checkedLength(a[0].toInt())), u' '));
 }
 Value quotedStr(Exec &, Args a)
 {
@@ -317,12 +422,6 @@ Value insertText(Exec &, Args a)
     s = Value(std::move(text));
     return Value();
 }
-Value format(Exec &, Args a)
-{
-    if (a.size() > 1 && a[1].isArray())
-        return Value(formatText(a[0].toString(), a[1].rawArray()->items));
-    return Value(formatText(a[0].toString(), a.subspan(1)));
-}
 Value formatFloat(Exec &, Args a)
 {
     return Value(formatFloatText(a[0].toString(), a[1].toDouble()));
@@ -350,7 +449,13 @@ Value truncNumber(Exec &, Args a)
 {
     return Value(checkedInteger(std::trunc(a[0].toDouble())));
 }
+// Pascal's Int drops the fraction (Int(-3.7) = -3, so Int(X) + Frac(X) = X); Basic's Int
+// rounds down (Int(-3.7) = -4) and Fix drops the fraction.
 Value intPart(Exec &, Args a)
+{
+    return Value(std::trunc(a[0].toDouble()));
+}
+Value intFloor(Exec &, Args a)
 {
     return Value(std::floor(a[0].toDouble()));
 }
@@ -376,14 +481,11 @@ Value sqr(Exec &, Args a)
     if (a[0].isInt())
         return Value(qint64(quint64(a[0].rawInt()) * quint64(a[0].rawInt())));
     const double v = a[0].toDouble();
-    return Value(v * v);
+    return Value(checkedFloat(v * v));
 }
 double checkedMath(double v)
 {
-    if (std::isnan(v))
-        throw ScriptException(QStringLiteral("Invalid floating point operation"),
-                              QStringLiteral("EInvalidOp"));
-    return v;
+    return checkedFloat(v);
 }
 Value squareRoot(Exec &, Args a)
 {
@@ -399,7 +501,7 @@ Value cosine(Exec &, Args a)
 }
 Value tangent(Exec &, Args a)
 {
-    return Value(std::tan(a[0].toDouble()));
+    return Value(checkedFloat(std::tan(a[0].toDouble())));
 }
 Value arcTan(Exec &, Args a)
 {
@@ -407,7 +509,7 @@ Value arcTan(Exec &, Args a)
 }
 Value exponent(Exec &, Args a)
 {
-    return Value(std::exp(a[0].toDouble()));
+    return Value(checkedFloat(std::exp(a[0].toDouble())));
 }
 Value logarithm(Exec &, Args a)
 {
@@ -480,9 +582,10 @@ Value setLength(Exec &, Args a)
 {
     Value &v = target(a[0]);
     const qint64 count = a[1].toInt();
-    if (count < 0 || count > 100'000'000)
+    if (count < 0)
         throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
                               QStringLiteral("ERangeError"));
+    checkedLength(count);
     if (v.isString()) {
         QString text = v.rawString();
         text.resize(qsizetype(count), u' ');
@@ -585,6 +688,8 @@ Value tickCount(Exec &, Args)
     return Value(qint64(timer.elapsed()));
 }
 
+constexpr auto pascal = ast::Dialect::Pascal;
+constexpr auto basic = ast::Dialect::Basic;
 constexpr quint32 first = 1u;
 constexpr quint32 second = 2u;
 using T = TypeTag;
@@ -593,7 +698,19 @@ const Builtin table[] = {
     {"WriteLn", 0, -1, 0, T::Variant, writeLn, "procedure WriteLn(Values)"},
     {"Print", 0, -1, 0, T::Variant, writeLn, "SUB Print(Values)"},
     {"ShowMessage", 1, 1, 0, T::Variant, showMessage, "procedure ShowMessage(const Msg: string)"},
-    {"MsgBox", 1, 3, 0, T::Variant, showMessage, "SUB MsgBox(Prompt)"},
+    {"MsgBox", 1, 3, 0, T::Integer, msgBox, "FUNCTION MsgBox(Prompt, Buttons, Title) AS Integer",
+     basic},
+    {"Write", 0, -1, 0, T::Variant, write, "procedure Write(Values)", pascal},
+    {"Abort", 0, 0, 0, T::Variant, abortRun, "procedure Abort"},
+    {"MessageDlg", 3, 4, 0, T::Integer, messageDlg,
+     "function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; "
+     "HelpCtx: Longint): Integer"},
+    {"InputBox", 3, 3, 0, T::String, inputBox,
+     "function InputBox(const ACaption, APrompt, ADefault: string): string", pascal},
+    {"InputBox", 1, 3, 0, T::String, inputBoxBasic,
+     "FUNCTION InputBox(Prompt, Title, Default) AS String", basic},
+    {"InputQuery", 3, 3, 1u << 2, T::Boolean, inputQuery,
+     "function InputQuery(const ACaption, APrompt: string; var Value: string): Boolean"},
     {"IntToStr", 1, 1, 0, T::String, intToStr, "function IntToStr(Value: Integer): string"},
     {"StrToInt", 1, 1, 0, T::Integer, strToInt, "function StrToInt(const S: string): Integer"},
     {"StrToIntDef", 2, 2, 0, T::Integer, strToIntDef,
@@ -654,14 +771,17 @@ const Builtin table[] = {
      "procedure Delete(var S: string; Index, Count: Integer)"},
     {"Insert", 3, 3, second, T::Variant, insertText,
      "procedure Insert(const Source: string; var S: string; Index: Integer)"},
-    {"Format", 1, -1, 0, T::String, format,
-     "function Format(const Format: string; const Args: array of const): string"},
+    {"Format", 1, -1, 0, T::String, library::formatBoth,
+     "function Format(const Format: string; const Args: array of const): string", pascal},
+    {"Format", 1, -1, 0, T::String, library::formatBoth, "FUNCTION Format(Value, Format) AS String",
+     basic},
     {"FormatFloat", 2, 2, 0, T::String, formatFloat,
      "function FormatFloat(const Format: string; Value: Double): string"},
     {"Abs", 1, 1, 0, T::Variant, absolute, "function Abs(X)"},
-    {"Round", 1, 1, 0, T::Integer, roundNumber, "function Round(X: Double): Integer"},
+    {"Round", 1, 1, 0, T::Integer, roundNumber, "function Round(X: Double): Integer", pascal},
     {"Trunc", 1, 1, 0, T::Integer, truncNumber, "function Trunc(X: Double): Integer"},
-    {"Int", 1, 1, 0, T::Double, intPart, "function Int(X: Double): Double"},
+    {"Int", 1, 1, 0, T::Double, intPart, "function Int(X: Double): Double", pascal},
+    {"Int", 1, 1, 0, T::Double, intFloor, "FUNCTION Int(Number) AS Double", basic},
     {"Fix", 1, 1, 0, T::Double, fix, "FUNCTION Fix(Number) AS Double"},
     {"Frac", 1, 1, 0, T::Double, frac, "function Frac(X: Double): Double"},
     {"Ceil", 1, 1, 0, T::Integer, ceil, "function Ceil(X: Double): Integer"},
@@ -717,19 +837,93 @@ const Builtin table[] = {
     {"EncodeTime", 3, 4, 0, T::Double, encodeTime,
      "function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime"},
     {"GetTickCount", 0, 0, 0, T::Integer, tickCount, "function GetTickCount: Cardinal"},
+    {"Succ", 1, 1, 0, T::Variant, library::succ, "function Succ(X): Ordinal", pascal},
+    {"Pred", 1, 1, 0, T::Variant, library::pred, "function Pred(X): Ordinal", pascal},
+    {"UpCase", 1, 1, 0, T::String, library::upCase, "function UpCase(Ch: Char): Char", pascal},
+    {"PosEx", 2, 3, 0, T::Integer, library::posEx,
+     "function PosEx(const SubStr, S: string; Offset: Integer = 1): Integer", pascal},
+    {"FloatToStrF", 4, 4, 0, T::String, library::floatToStrF,
+     "function FloatToStrF(Value: Double; Format: TFloatFormat; Precision, Digits: Integer): "
+     "string",
+     pascal},
+    {"IfThen", 2, 3, 0, T::Variant, library::ifThen,
+     "function IfThen(AValue: Boolean; ATrue, AFalse): Variant", pascal},
+    {"Sign", 1, 1, 0, T::Integer, library::sign, "function Sign(AValue: Double): Integer",
+     pascal},
+    {"RoundTo", 2, 2, 0, T::Double, library::roundTo,
+     "function RoundTo(AValue: Double; ADigit: Integer): Double", pascal},
+    {"DecodeDate", 4, 4, (1u << 1) | (1u << 2) | (1u << 3), T::Variant, library::decodeDate,
+     "procedure DecodeDate(const DateTime: TDateTime; var Year, Month, Day: Word)", pascal},
+    {"DecodeTime", 5, 5, (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4), T::Variant,
+     library::decodeTime,
+     "procedure DecodeTime(const DateTime: TDateTime; var Hour, Min, Sec, MSec: Word)", pascal},
+    {"DayOfWeek", 1, 1, 0, T::Integer, library::dayOfWeek,
+     "function DayOfWeek(const DateTime: TDateTime): Word", pascal},
+    {"IncMonth", 1, 2, 0, T::Double, library::incMonth,
+     "function IncMonth(const DateTime: TDateTime; NumberOfMonths: Integer = 1): TDateTime",
+     pascal},
+    {"StrToDate", 1, 1, 0, T::Double, library::strToDate,
+     "function StrToDate(const S: string): TDateTime", pascal},
+    {"StrToDateTime", 1, 1, 0, T::Double, library::strToDateTime,
+     "function StrToDateTime(const S: string): TDateTime", pascal},
+    {"ExtractFileName", 1, 1, 0, T::String, library::extractFileName,
+     "function ExtractFileName(const FileName: string): string"},
+    {"ExtractFilePath", 1, 1, 0, T::String, library::extractFilePath,
+     "function ExtractFilePath(const FileName: string): string"},
+    {"ChangeFileExt", 2, 2, 0, T::String, library::changeFileExt,
+     "function ChangeFileExt(const FileName, Extension: string): string"},
+    {"Hex", 1, 1, 0, T::String, library::hex, "FUNCTION Hex(Number) AS String", basic},
+    {"Oct", 1, 1, 0, T::String, library::oct, "FUNCTION Oct(Number) AS String", basic},
+    {"Split", 1, 2, 0, T::Array, library::split, "FUNCTION Split(Text, Delimiter) AS Array",
+     basic},
+    {"Join", 1, 2, 0, T::String, library::join, "FUNCTION Join(List, Delimiter) AS String",
+     basic},
+    {"Sgn", 1, 1, 0, T::Integer, library::sign, "FUNCTION Sgn(Number) AS Integer", basic},
+    {"Round", 1, 2, 0, T::Variant, library::roundDigits, "FUNCTION Round(Number, Decimals)",
+     basic},
+    {"StrReverse", 1, 1, 0, T::String, library::strReverse,
+     "FUNCTION StrReverse(Text) AS String", basic},
+    {"IIf", 3, 3, 0, T::Variant, library::ifThen, "FUNCTION IIf(Condition, TruePart, FalsePart)",
+     basic},
+    {"String", 1, 2, 0, T::String, library::stringOf, "FUNCTION String(Count, Character) AS String",
+     basic},
+    {"Array", 0, -1, 0, T::Array, library::makeArray, "FUNCTION Array(Values) AS Array", basic},
+    {"IsNumeric", 1, 1, 0, T::Boolean, library::isNumeric, "FUNCTION IsNumeric(Value) AS Boolean",
+     basic},
+    {"InStrRev", 2, 3, 0, T::Integer, library::inStrRev,
+     "FUNCTION InStrRev(Text, Find, Start) AS Integer", basic},
+    {"Year", 1, 1, 0, T::Integer, library::year, "FUNCTION Year(Date) AS Integer", basic},
+    {"Month", 1, 1, 0, T::Integer, library::month, "FUNCTION Month(Date) AS Integer", basic},
+    {"Day", 1, 1, 0, T::Integer, library::day, "FUNCTION Day(Date) AS Integer", basic},
+    {"Hour", 1, 1, 0, T::Integer, library::hour, "FUNCTION Hour(Time) AS Integer", basic},
+    {"Minute", 1, 1, 0, T::Integer, library::minute, "FUNCTION Minute(Time) AS Integer", basic},
+    {"Second", 1, 1, 0, T::Integer, library::second, "FUNCTION Second(Time) AS Integer", basic},
+    {"DateSerial", 3, 3, 0, T::Double, library::dateSerial,
+     "FUNCTION DateSerial(Year, Month, Day) AS Date", basic},
+    {"TimeSerial", 3, 3, 0, T::Double, library::timeSerial,
+     "FUNCTION TimeSerial(Hour, Minute, Second) AS Date", basic},
+    {"Timer", 0, 0, 0, T::Double, library::timer, "FUNCTION Timer AS Double", basic},
+    {"FormatNumber", 1, 2, 0, T::String, library::formatNumber,
+     "FUNCTION FormatNumber(Number, Decimals) AS String", basic},
 };
 
 } // namespace
 
-const Builtin *findBuiltin(const QString &name)
+const Builtin *findBuiltin(const QString &name, ast::Dialect dialect)
 {
-    static const QHash<QString, const Builtin *> index = [] {
-        QHash<QString, const Builtin *> map;
-        for (const Builtin &builtin : table)
-            map.insert(QString::fromLatin1(builtin.name).toLower(), &builtin);
-        return map;
+    // By dialect, then lower-case name.
+    static const std::array<QHash<QString, const Builtin *>, 2> index = [] {
+        std::array<QHash<QString, const Builtin *>, 2> maps;
+        for (const Builtin &builtin : table) {
+            const QString key = QString::fromLatin1(builtin.name).toLower();
+            for (ast::Dialect d : {ast::Dialect::Pascal, ast::Dialect::Basic}) {
+                if (!builtin.dialect || *builtin.dialect == d)
+                    maps[size_t(d)].insert(key, &builtin);
+            }
+        }
+        return maps;
     }();
-    return index.value(name.toLower());
+    return index[size_t(dialect)].value(name.toLower());
 }
 
 std::span<const Builtin> builtins()
@@ -761,6 +955,57 @@ const QHash<QString, Value> &constants()
         {QStringLiteral("cahide"), Value(qint64(1))},
         {QStringLiteral("cafree"), Value(qint64(2))},
         {QStringLiteral("caminimize"), Value(qint64(3))},
+        // MessageDlg's kinds, buttons and modal results; MsgBox's styles and answers.
+        {QStringLiteral("mtwarning"), Value(qint64(0))},
+        {QStringLiteral("mterror"), Value(qint64(1))},
+        {QStringLiteral("mtinformation"), Value(qint64(2))},
+        {QStringLiteral("mtconfirmation"), Value(qint64(3))},
+        {QStringLiteral("mtcustom"), Value(qint64(4))},
+        {QStringLiteral("mbyes"), Value(qint64(0))},
+        {QStringLiteral("mbno"), Value(qint64(1))},
+        {QStringLiteral("mbok"), Value(qint64(2))},
+        {QStringLiteral("mbcancel"), Value(qint64(3))},
+        {QStringLiteral("mbabort"), Value(qint64(4))},
+        {QStringLiteral("mbretry"), Value(qint64(5))},
+        {QStringLiteral("mbignore"), Value(qint64(6))},
+        {QStringLiteral("mball"), Value(qint64(7))},
+        {QStringLiteral("mbnotoall"), Value(qint64(8))},
+        {QStringLiteral("mbyestoall"), Value(qint64(9))},
+        {QStringLiteral("mbhelp"), Value(qint64(10))},
+        {QStringLiteral("mbclose"), Value(qint64(11))},
+        {QStringLiteral("mrnone"), Value(qint64(0))},
+        {QStringLiteral("mrok"), Value(qint64(1))},
+        {QStringLiteral("mrcancel"), Value(qint64(2))},
+        {QStringLiteral("mrabort"), Value(qint64(3))},
+        {QStringLiteral("mrretry"), Value(qint64(4))},
+        {QStringLiteral("mrignore"), Value(qint64(5))},
+        {QStringLiteral("mryes"), Value(qint64(6))},
+        {QStringLiteral("mrno"), Value(qint64(7))},
+        {QStringLiteral("mrall"), Value(qint64(8))},
+        {QStringLiteral("mrnotoall"), Value(qint64(9))},
+        {QStringLiteral("mryestoall"), Value(qint64(10))},
+        {QStringLiteral("vbokonly"), Value(qint64(0))},
+        {QStringLiteral("vbokcancel"), Value(qint64(1))},
+        {QStringLiteral("vbabortretryignore"), Value(qint64(2))},
+        {QStringLiteral("vbyesnocancel"), Value(qint64(3))},
+        {QStringLiteral("vbyesno"), Value(qint64(4))},
+        {QStringLiteral("vbretrycancel"), Value(qint64(5))},
+        {QStringLiteral("vbcritical"), Value(qint64(16))},
+        {QStringLiteral("vbquestion"), Value(qint64(32))},
+        {QStringLiteral("vbexclamation"), Value(qint64(48))},
+        {QStringLiteral("vbinformation"), Value(qint64(64))},
+        {QStringLiteral("vbok"), Value(qint64(1))},
+        {QStringLiteral("vbcancel"), Value(qint64(2))},
+        {QStringLiteral("vbabort"), Value(qint64(3))},
+        {QStringLiteral("vbretry"), Value(qint64(4))},
+        {QStringLiteral("vbignore"), Value(qint64(5))},
+        {QStringLiteral("vbyes"), Value(qint64(6))},
+        {QStringLiteral("vbno"), Value(qint64(7))},
+        {QStringLiteral("ffgeneral"), Value(qint64(0))},
+        {QStringLiteral("ffexponent"), Value(qint64(1))},
+        {QStringLiteral("fffixed"), Value(qint64(2))},
+        {QStringLiteral("ffnumber"), Value(qint64(3))},
+        {QStringLiteral("ffcurrency"), Value(qint64(4))},
     };
     return map;
 }
@@ -778,16 +1023,31 @@ std::optional<Value> findBuiltinConstant(const QString &name)
 QStringList builtinConstantNames()
 {
     return {
-        QStringLiteral("True"),         QStringLiteral("False"),  QStringLiteral("Null"),
-        QStringLiteral("Unassigned"),   QStringLiteral("MaxInt"), QStringLiteral("rfReplaceAll"),
-        QStringLiteral("rfIgnoreCase"), QStringLiteral("vbCrLf"), QStringLiteral("vbTab"),
-        QStringLiteral("caNone"),       QStringLiteral("caHide"), QStringLiteral("caFree"),
-        QStringLiteral("caMinimize")};
+        QStringLiteral("True"),           QStringLiteral("False"),
+        QStringLiteral("Null"),           QStringLiteral("Unassigned"),
+        QStringLiteral("MaxInt"),         QStringLiteral("rfReplaceAll"),
+        QStringLiteral("rfIgnoreCase"),   QStringLiteral("vbCrLf"),
+        QStringLiteral("vbTab"),          QStringLiteral("caNone"),
+        QStringLiteral("caHide"),         QStringLiteral("caFree"),
+        QStringLiteral("caMinimize"),     QStringLiteral("mtWarning"),
+        QStringLiteral("mtError"),        QStringLiteral("mtInformation"),
+        QStringLiteral("mtConfirmation"), QStringLiteral("mtCustom"),
+        QStringLiteral("mbYes"),          QStringLiteral("mbNo"),
+        QStringLiteral("mbOK"),           QStringLiteral("mbCancel"),
+        QStringLiteral("mrOk"),           QStringLiteral("mrCancel"),
+        QStringLiteral("mrYes"),          QStringLiteral("mrNo"),
+        QStringLiteral("vbOKOnly"),       QStringLiteral("vbOKCancel"),
+        QStringLiteral("vbYesNo"),        QStringLiteral("vbYesNoCancel"),
+        QStringLiteral("vbOK"),           QStringLiteral("vbCancel"),
+        QStringLiteral("vbYes"),          QStringLiteral("vbNo"),
+        QStringLiteral("ffGeneral"),      QStringLiteral("ffExponent"),
+        QStringLiteral("ffFixed"),        QStringLiteral("ffNumber"),
+        QStringLiteral("ffCurrency")};
 }
 
-bool isExceptionClass(const QString &name)
+QStringList exceptionClassNames()
 {
-    static const QStringList names = {
+    return {
         QStringLiteral("Exception"),
         QStringLiteral("EConvertError"),
         QStringLiteral("EDivByZero"),
@@ -799,7 +1059,18 @@ bool isExceptionClass(const QString &name)
         QStringLiteral("EVariantTypeCastError"),
         QStringLiteral("EVariantInvalidOpError"),
         QStringLiteral("EAbort"),
+        QStringLiteral("EOutOfMemory"),
+        QStringLiteral("EOverflow"),
+        QStringLiteral("EZeroDivide"),
+        QStringLiteral("EStringListError"),
+        QStringLiteral("EFOpenError"),
+        QStringLiteral("EFCreateError"),
     };
+}
+
+bool isExceptionClass(const QString &name)
+{
+    static const QStringList names = exceptionClassNames();
     return names.contains(name, Qt::CaseInsensitive);
 }
 

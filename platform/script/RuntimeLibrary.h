@@ -10,7 +10,7 @@ namespace quenvaris::platform::script {
 // The run-time library both dialects share (IntToStr, Copy, Format, Now, ShowMessage, ...),
 // found by name ignoring case. Basic's own names (Len, Mid, UCase, MsgBox, ...) are entries of
 // the same table.
-const Builtin *findBuiltin(const QString &name);
+const Builtin *findBuiltin(const QString &name, ast::Dialect dialect);
 std::span<const Builtin> builtins();
 
 // Named constants: True, False, Null, Unassigned, MaxInt, rfReplaceAll, vbCrLf, ...
@@ -19,5 +19,6 @@ QStringList builtinConstantNames();
 
 // The exception classes that Exception.Create and "on E: EClass do" know.
 bool isExceptionClass(const QString &name);
+QStringList exceptionClassNames();
 
 } // namespace quenvaris::platform::script

@@ -168,7 +168,9 @@ std::optional<ScriptError> ScriptEngine::run(const QString &unit)
         return error;
     // Keep the program while it runs even if a handler resets the engine.
     const std::shared_ptr<Program> program = m_program;
-    return program->start(*compiled);
+    std::optional<ScriptError> error = program->start(*compiled);
+    m_host.flushOutput();
+    return error;
 }
 
 ScriptCallable ScriptEngine::callable(const QString &unit, const QString &routine, QObject *self,

@@ -1,9 +1,65 @@
 #include "StmtNodes.h"
 
+#include "ErrObject.h"
 #include "ExceptionObject.h"
+#include "HostBridge.h"
 #include "Program.h"
 
 namespace quenvaris::platform::script {
+
+namespace {
+
+void copyOverlap(const ArrayData &from, ArrayData &to)
+{
+    const qint64 low = std::max(from.low, to.low);
+    const qint64 high = std::min(from.high(), to.high());
+    for (qint64 i = low; i <= high; ++i) {
+        const Value &item = from.items[size_t(i - from.low)];
+        Value &place = to.items[size_t(i - to.low)];
+        if (item.isArray() && place.isArray())
+            copyOverlap(*item.rawArray(), *place.rawArray());
+        else
+            place = coerce(item, to.elementType);
+    }
+}
+
+} // namespace
+
+Flow ReDimNode::exec(Exec &x)
+{
+    Value fresh = m_array->eval(x);
+    if (m_preserve) {
+        const Value old = m_target->eval(x);
+        if (old.isArray())
+            copyOverlap(*old.rawArray(), *fresh.rawArray());
+    }
+    m_target->assign(x, std::move(fresh));
+    return Flow::Normal;
+}
+
+Flow OnErrorNode::exec(Exec &x)
+{
+    x.resumeNext = m_resumeNext;
+    x.program->host().err().Clear();
+    return Flow::Normal;
+}
+
+Flow IfChainNode::exec(Exec &x)
+{
+    for (Branch &branch : m_branches) {
+        bool taken = false;
+        try {
+            taken = branch.condition->evalBool(x);
+        } catch (ScriptException &error) {
+            if (!error.isLocated())
+                error.locate(x.unit ? x.unit->name : QString(), branch.line, branch.column);
+            throw;
+        }
+        if (taken)
+            return branch.body ? runStatement(*branch.body, x) : Flow::Normal;
+    }
+    return m_else ? runStatement(*m_else, x) : Flow::Normal;
+}
 
 Flow AppendNode::exec(Exec &x)
 {
@@ -12,8 +68,11 @@ Flow AppendNode::exec(Exec &x)
         Value result = m_target->eval(x);
         for (ExprNodePtr &part : m_parts) {
             Value v = part->eval(x);
-            result = m_concat ? Value(result.toString() + v.toString())
-                              : applyBinary(ast::BinaryOp::Add, result, v);
+            if (!m_concat && result.isInt() && v.isInt())
+                result.setInt(qint64(quint64(result.rawInt()) + quint64(v.rawInt())));
+            else
+                result = m_concat ? Value(result.toString() + v.toString())
+                                  : applyBinary(ast::BinaryOp::Add, result, v);
         }
         m_target->assign(x, std::move(result));
         return Flow::Normal;
@@ -62,12 +121,21 @@ Flow ForNode::exec(Exec &x)
 {
     if (m_variable->type() == TypeTag::Integer
         && (!m_step || m_step->type() == TypeTag::Integer)) {
-        if (Value *counter = m_variable->address(x))
-            return execInteger(x, *counter);
+        if (Value *counter = m_variable->address(x)) {
+            const qint64 from = m_from->evalInt(x);
+            const qint64 to = m_to->evalInt(x);
+            const qint64 step = m_step ? m_step->evalInt(x) : (m_down ? -1 : 1);
+            return execInteger(x, *counter, from, to, step);
+        }
     }
     const Value from = m_from->eval(x);
     const Value to = m_to->eval(x);
     const Value step = m_step ? m_step->eval(x) : Value(qint64(m_down ? -1 : 1));
+    // An untyped counter counting in integers runs as fast as a typed one.
+    if (from.isInt() && to.isInt() && step.isInt() && m_variable->type() == TypeTag::Variant) {
+        if (Value *counter = m_variable->address(x))
+            return execInteger(x, *counter, from.rawInt(), to.rawInt(), step.rawInt());
+    }
     const double direction = step.toDouble();
     if (direction == 0.0)
         throw ScriptException(QStringLiteral("FOR step is zero"));
@@ -87,15 +155,16 @@ Flow ForNode::exec(Exec &x)
     return Flow::Normal;
 }
 
-Flow ForNode::execInteger(Exec &x, Value &counter)
+Flow ForNode::execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint64 step)
 {
-    const qint64 from = m_from->evalInt(x);
-    const qint64 to = m_to->evalInt(x);
-    const qint64 step = m_step ? m_step->evalInt(x) : (m_down ? -1 : 1);
     if (step == 0)
         throw ScriptException(QStringLiteral("FOR step is zero"));
-    for (qint64 i = from; step > 0 ? i <= to : i >= to;) {
-        counter.setInt(i);
+    // As in Basic, a loop that ends by its test leaves the counter one step past the end
+    // (and at the start when the body never runs).
+    counter.setInt(from);
+    if (step > 0 ? from > to : from < to)
+        return Flow::Normal;
+    for (;;) {
         const Flow flow = runStatement(*m_body, x);
         if (flow == Flow::Break)
             break;
@@ -103,9 +172,9 @@ Flow ForNode::execInteger(Exec &x, Value &counter)
             return flow;
         // The body may change the counter (Basic allows it); the loop goes on from there.
         const qint64 current = counter.isInt() ? counter.rawInt() : counter.toInt();
+        counter.setInt(qint64(quint64(current) + quint64(step)));
         if (step > 0 ? current > to - step : current < to - step)
             break;
-        i = current + step;
     }
     return Flow::Normal;
 }

@@ -85,6 +85,31 @@ private:
     Value *m_global;
 };
 
+// Store into a Double variable: no Value is built on the way.
+class AssignDoubleNode final : public StmtNode
+{
+public:
+    AssignDoubleNode(ExprNodePtr value, Value *place)
+        : m_value(std::move(value))
+        , m_place(place)
+    {}
+    AssignDoubleNode(ExprNodePtr value, int slot)
+        : m_value(std::move(value))
+        , m_slot(slot)
+    {}
+    Flow exec(Exec &x) override
+    {
+        const double v = m_value->evalDouble(x);
+        (m_place ? *m_place : x.fp[m_slot]) = Value(v);
+        return Flow::Normal;
+    }
+
+private:
+    ExprNodePtr m_value;
+    Value *m_place = nullptr;
+    int m_slot = 0;
+};
+
 // s := s + a + b and s = s & a: appends to the string where it is stored instead of
 // building a new one each time.
 class AppendNode final : public StmtNode
@@ -101,6 +126,36 @@ private:
     ExprNodePtr m_target;
     std::vector<ExprNodePtr> m_parts;
     bool m_concat;
+};
+
+// REDIM [PRESERVE]: a new array for the variable; PRESERVE keeps the elements whose indexes
+// the new bounds still hold.
+class ReDimNode final : public StmtNode
+{
+public:
+    ReDimNode(ExprNodePtr target, ExprNodePtr array, bool preserve)
+        : m_target(std::move(target))
+        , m_array(std::move(array))
+        , m_preserve(preserve)
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    ExprNodePtr m_target;
+    ExprNodePtr m_array;
+    bool m_preserve;
+};
+
+class OnErrorNode final : public StmtNode
+{
+public:
+    explicit OnErrorNode(bool resumeNext)
+        : m_resumeNext(resumeNext)
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    bool m_resumeNext;
 };
 
 class IfNode final : public StmtNode
@@ -121,6 +176,29 @@ public:
 private:
     ExprNodePtr m_condition;
     StmtNodePtr m_then;
+    StmtNodePtr m_else;
+};
+
+// if ... else if ... (ELSEIF), any number of branches, tested in a loop: a chain of thousands
+// of branches does not recurse once per branch.
+class IfChainNode final : public StmtNode
+{
+public:
+    struct Branch
+    {
+        ExprNodePtr condition;
+        StmtNodePtr body;
+        int line = 0;
+        int column = 0;
+    };
+    IfChainNode(std::vector<Branch> branches, StmtNodePtr elseBranch)
+        : m_branches(std::move(branches))
+        , m_else(std::move(elseBranch))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    std::vector<Branch> m_branches;
     StmtNodePtr m_else;
 };
 
@@ -166,7 +244,7 @@ public:
     Flow exec(Exec &x) override;
 
 private:
-    Flow execInteger(Exec &x, Value &counter);
+    Flow execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint64 step);
     ExprNodePtr m_variable;
     ExprNodePtr m_from;
     ExprNodePtr m_to;

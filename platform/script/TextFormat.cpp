@@ -155,13 +155,17 @@ QString formatText(const QString &format, std::span<const Value> args)
                 text.prepend(u'-');
             break;
         }
-        case 'x':
+        case 'x': {
             if (!arg.isInt())
                 badFormat(format);
-            text = QString::number(arg.rawInt(), 16).toUpper();
+            // A negative Integer shows its 32 bits (-1 is FFFFFFFF), a wider one its 64.
+            const qint64 v = arg.rawInt();
+            text = QString::number(v >= INT32_MIN && v < 0 ? quint64(quint32(v)) : quint64(v), 16)
+                       .toUpper();
             if (precision > text.size())
                 text = QString(precision - text.size(), u'0') + text;
             break;
+        }
         case 'f':
         case 'm':
             if (!arg.isNumber())
@@ -207,31 +211,97 @@ QString formatText(const QString &format, std::span<const Value> args)
     return out;
 }
 
-QString formatFloatText(const QString &format, double value)
+namespace {
+
+// The sections of a FormatFloat pattern (positive;negative;zero), split outside quotes.
+QStringList floatSections(const QString &format)
 {
-    const int sectionIndex = value < 0 && format.contains(u';') ? 1 : 0;
-    const QString section = format.section(u';', sectionIndex, sectionIndex);
-    qsizetype first = -1;
-    qsizetype last = -1;
+    QStringList sections(1);
+    QChar quote;
+    for (const QChar c : format) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u';') {
+            sections.append(QString());
+            continue;
+        }
+        sections.last() += c;
+    }
+    return sections;
+}
+
+struct FloatPattern
+{
+    QString prefix; // literal text before the first digit placeholder, quotes removed
+    QString suffix; // literal text after it
+    QString whole;  // 0, # and , before the point
+    QString fraction;
+    bool hasDigits = false;
+    QChar exponent; // E or e for a scientific pattern
+    bool exponentPlus = false;
+    int exponentDigits = 0;
+};
+
+FloatPattern parseFloatPattern(const QString &section)
+{
+    FloatPattern p;
+    bool inFraction = false;
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section.at(i);
-        if (c == u'0' || c == u'#' || c == u'.' || c == u',') {
-            if (first < 0)
-                first = i;
-            last = i;
+        QString &literal = p.hasDigits ? p.suffix : p.prefix;
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = section.indexOf(c, i + 1);
+            literal += section.mid(i + 1, (end < 0 ? section.size() : end) - i - 1);
+            i = end < 0 ? section.size() : end;
+        } else if ((c == u'E' || c == u'e') && p.hasDigits && p.exponent.isNull()
+                   && i + 1 < section.size()
+                   && (section.at(i + 1) == u'+' || section.at(i + 1) == u'-')) {
+            p.exponent = c;
+            p.exponentPlus = section.at(i + 1) == u'+';
+            i += 2;
+            while (i < section.size() && section.at(i) == u'0' && p.exponentDigits < 4) {
+                ++p.exponentDigits;
+                ++i;
+            }
+            --i;
+        } else if (p.exponent.isNull() && p.suffix.isEmpty()
+                   && (c == u'0' || c == u'#' || c == u',' || c == u'.')) {
+            p.hasDigits = true;
+            if (c == u'.')
+                inFraction = true;
+            else
+                (inFraction ? p.fraction : p.whole) += c;
+        } else {
+            literal += c;
         }
     }
-    if (first < 0)
-        return section;
-    const QString pattern = section.mid(first, last - first + 1);
-    const qsizetype dot = pattern.indexOf(u'.');
-    const QString whole = dot < 0 ? pattern : pattern.left(dot);
-    const QString fraction = dot < 0 ? QString() : pattern.mid(dot + 1);
-    const int maxDecimals = int(fraction.count(u'0') + fraction.count(u'#'));
-    const int minDecimals = int(fraction.count(u'0'));
-    const int minWhole = int(whole.count(u'0'));
-    QString text = fixedDigits(std::fabs(value), maxDecimals);
-    qsizetype point = text.indexOf(u'.');
+    return p;
+}
+
+// The digits of a non-negative value as the pattern asks, without sign or literal text.
+QString floatDigits(const FloatPattern &p, double value)
+{
+    const int maxDecimals = int(p.fraction.count(u'0') + p.fraction.count(u'#'));
+    const int minDecimals = int(p.fraction.count(u'0'));
+    const int minWhole = int(p.whole.count(u'0'));
+    int exponent = 0;
+    if (!p.exponent.isNull() && value != 0.0) {
+        const int wholeDigits = std::max(minWhole, 1);
+        exponent = int(std::floor(std::log10(value))) - (wholeDigits - 1);
+        double mantissa = value / std::pow(10.0, exponent);
+        // Rounding may carry into one more digit (9.996 as 0.00E+00 is 1.00E+01).
+        if (fixedDigits(mantissa, maxDecimals).indexOf(u'.') > wholeDigits
+            || (maxDecimals == 0 && fixedDigits(mantissa, 0).size() > wholeDigits)) {
+            ++exponent;
+            mantissa = value / std::pow(10.0, exponent);
+        }
+        value = mantissa;
+    }
+    const QString text = fixedDigits(value, maxDecimals);
+    const qsizetype point = text.indexOf(u'.');
     QString intPart = point < 0 ? text : text.left(point);
     QString fracPart = point < 0 ? QString() : text.mid(point + 1);
     while (fracPart.size() > minDecimals && fracPart.endsWith(u'0'))
@@ -240,15 +310,54 @@ QString formatFloatText(const QString &format, double value)
         intPart.clear();
     if (intPart.size() < minWhole)
         intPart = QString(minWhole - intPart.size(), u'0') + intPart;
-    if (whole.contains(u','))
+    if (p.whole.contains(u','))
         intPart = groupThousands(intPart);
     QString number = intPart + (fracPart.isEmpty() ? QString() : u'.' + fracPart);
     if (number.isEmpty())
         number = QStringLiteral("0");
-    const bool negative = value < 0 && !format.contains(u';')
-                          && number.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return section.left(first) + (negative ? QStringLiteral("-") : QString()) + number
-           + section.mid(last + 1);
+    if (!p.exponent.isNull()) {
+        QString digits = QString::number(std::abs(exponent))
+                             .rightJustified(std::max(p.exponentDigits, 1), u'0');
+        const QString sign = exponent < 0 ? QStringLiteral("-")
+                                          : (p.exponentPlus ? QStringLiteral("+") : QString());
+        number += p.exponent + sign + digits;
+    }
+    return number;
+}
+
+bool hasNonZeroDigit(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.isDigit() && c != u'0')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString formatFloatText(const QString &format, double value)
+{
+    if (!std::isfinite(value))
+        return floatToText(value);
+    const QStringList sections = floatSections(format);
+    const FloatPattern positive = parseFloatPattern(sections.front());
+    if (!positive.hasDigits && sections.size() == 1 && positive.prefix.isEmpty())
+        return floatToText(value);
+    auto render = [&](const FloatPattern &p, bool minus) {
+        if (!p.hasDigits)
+            return p.prefix + p.suffix;
+        return p.prefix + (minus ? QStringLiteral("-") : QString())
+               + floatDigits(p, std::fabs(value)) + p.suffix;
+    };
+    // Zero is a value that shows no digit but zeros in the first section's pattern.
+    const QString shown = positive.hasDigits ? floatDigits(positive, std::fabs(value)) : QString();
+    const bool zero = value == 0.0 || (positive.hasDigits && !hasNonZeroDigit(shown));
+    if (zero && sections.size() >= 3 && !sections.at(2).isEmpty())
+        return render(parseFloatPattern(sections.at(2)), false);
+    if (value < 0 && sections.size() >= 2 && !sections.at(1).isEmpty())
+        return render(parseFloatPattern(sections.at(1)), false);
+    return render(positive, value < 0 && !zero);
 }
 
 double currentDateTime()

@@ -50,11 +50,6 @@ QObject *Value::rawObject() const
     return objectSlot(const_cast<unsigned char *>(m_raw)).data();
 }
 
-ArrayData *Value::rawArray() const
-{
-    return arraySlot(const_cast<unsigned char *>(m_raw)).data();
-}
-
 void Value::copyHeap(const Value &other)
 {
     auto *raw = const_cast<unsigned char *>(other.m_raw);
@@ -285,12 +280,10 @@ void ArrayData::resize(qint64 count)
         items[i] = defaultValue(elementType);
 }
 
-Value &ArrayData::at(qint64 index)
+void ArrayData::outOfBounds(qint64 index)
 {
-    if (index < low || index > high())
-        throw ScriptException(QStringLiteral("Index out of bounds (%1)").arg(index),
-                              QStringLiteral("ERangeError"));
-    return items[size_t(index - low)];
+    throw ScriptException(QStringLiteral("Index out of bounds (%1)").arg(index),
+                          QStringLiteral("ERangeError"));
 }
 
 } // namespace quenvaris::platform::script

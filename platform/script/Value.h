@@ -175,13 +175,18 @@ public:
     }
     QString &rawString() { return *std::launder(reinterpret_cast<QString *>(m_raw)); }
     QObject *rawObject() const;
-    ArrayData *rawArray() const;
+    inline ArrayData *rawArray() const;
     const Routine *rawRoutine() const { return m_routine; }
     Value *rawReference() const { return m_ref; }
 
     // Conversions with the variant rules of the dialects; they throw ScriptException.
     qint64 toInt() const { return m_kind == Kind::Integer ? m_int : convertToInt(); }
-    double toDouble() const { return m_kind == Kind::Double ? m_double : convertToDouble(); }
+    double toDouble() const
+    {
+        return m_kind == Kind::Double    ? m_double
+               : m_kind == Kind::Integer ? double(m_int)
+                                         : convertToDouble();
+    }
     bool toBool() const { return m_kind == Kind::Boolean ? m_bool : convertToBool(); }
     QString toString() const;
     QObject *toObject() const;
@@ -229,7 +234,20 @@ public:
     void resize(qint64 count);
     qint64 high() const { return low + qint64(items.size()) - 1; }
     // Throws ScriptException ("Index out of bounds") for an index outside low..high.
-    Value &at(qint64 index);
+    Value &at(qint64 index)
+    {
+        if (index < low || index > high()) [[unlikely]]
+            outOfBounds(index);
+        return items[size_t(index - low)];
+    }
+    [[noreturn]] static void outOfBounds(qint64 index);
 };
+
+// Hot in element reads: inline where ArrayData is complete.
+inline ArrayData *Value::rawArray() const
+{
+    return std::launder(reinterpret_cast<const QExplicitlySharedDataPointer<ArrayData> *>(m_raw))
+        ->data();
+}
 
 } // namespace quenvaris::platform::script

@@ -12,6 +12,7 @@
 #include "platform/text/TextFile.h"
 
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -29,7 +30,52 @@ Dialect dialectOf(const TIDEProjectFile &file)
     return file.Language == platform::slBasic ? Dialect::Basic : Dialect::Pascal;
 }
 
+// Modal results (mrOk = 1 ... mrYesToAll = 10) and their buttons.
+constexpr std::pair<int, QMessageBox::StandardButton> modalButtons[] = {
+    {1, QMessageBox::Ok},     {2, QMessageBox::Cancel}, {3, QMessageBox::Abort},
+    {4, QMessageBox::Retry},  {5, QMessageBox::Ignore}, {6, QMessageBox::Yes},
+    {7, QMessageBox::No},     {9, QMessageBox::NoToAll}, {10, QMessageBox::YesToAll},
+};
+
+int answerWithoutDisplay(const HostBridge::MessageRequest &request)
+{
+    return request.buttons.isEmpty() ? 1 : request.buttons.front();
+}
+
 } // namespace
+
+QMessageBox *createScriptMessageBox(const HostBridge::MessageRequest &request)
+{
+    static const std::pair<QMessageBox::Icon, const char *> kinds[] = {
+        {QMessageBox::Warning, "Warning"},
+        {QMessageBox::Critical, "Error"},
+        {QMessageBox::Information, "Information"},
+        {QMessageBox::Question, "Confirm"},
+        {QMessageBox::NoIcon, "Quenvaris"},
+    };
+    const auto &[icon, title] = kinds[std::clamp(request.type, 0, 4)];
+    auto *box = new QMessageBox(icon,
+                                request.title.isEmpty() ? QLatin1String(title) : request.title,
+                                request.text);
+    QMessageBox::StandardButtons buttons;
+    for (const int result : request.buttons) {
+        for (const auto &[modal, button] : modalButtons) {
+            if (modal == result)
+                buttons |= button;
+        }
+    }
+    box->setStandardButtons(buttons ? buttons : QMessageBox::Ok);
+    return box;
+}
+
+int scriptModalResult(int standardButton)
+{
+    for (const auto &[modal, button] : modalButtons) {
+        if (button == standardButton)
+            return modal;
+    }
+    return 2; // closed without a button: as Cancel
+}
 
 ScriptRunError::ScriptRunError(const ScriptError &error)
     : std::runtime_error(error.text().toStdString())
@@ -64,6 +110,30 @@ TZELScripter::TZELScripter(TMyIDEEngine *engine)
     host.setOutput([this](const QString &text) {
         if (OnOutput)
             OnOutput(text);
+    });
+    // Without a display a dialog would wait for nobody: the message goes where ShowMessage's
+    // goes (the run's output) and the dialog answers its first button or its default.
+    host.setMessageDialog([this](const HostBridge::MessageRequest &request) {
+        if (!HasDisplay()) {
+            if (OnShowMessage)
+                OnShowMessage(request.text);
+            return answerWithoutDisplay(request);
+        }
+        std::unique_ptr<QMessageBox> box(createScriptMessageBox(request));
+        return scriptModalResult(box->exec());
+    });
+    host.setInputDialog([this](const QString &caption, const QString &prompt, QString &value) {
+        if (!HasDisplay()) {
+            if (OnShowMessage)
+                OnShowMessage(prompt);
+            return true;
+        }
+        bool ok = false;
+        const QString answer = QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal,
+                                                     value, &ok);
+        if (ok)
+            value = answer;
+        return ok;
     });
     host.setComponentFinder([](QObject *object, const QString &name) -> QObject * {
         Component *component = Component::fromObject(object);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QMessageBox;
+
 namespace quenvaris::platform {
 class Component;
 class TIDEProjectFile;
@@ -29,6 +31,12 @@ public:
 private:
     platform::script::ScriptError m_error;
 };
+
+// MessageDlg and MsgBox as a Qt message box, not yet shown: the message's icon, its title
+// (the request's, or the kind's: Warning, Error, Information, Confirm) and its buttons.
+QMessageBox *createScriptMessageBox(const platform::script::HostBridge::MessageRequest &request);
+// The modal result (mrOk, mrYes, ...) of a button of such a box.
+int scriptModalResult(int standardButton);
 
 // The engine's scripter: runs the project's units, creates the project's forms for the
 // scripts (TForm2.Create(MyApplication)) from their form text, and connects the script

@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <new>
+
 // Host classes for the script tests: properties of each kind, an enumeration, a set, a
 // sub-object, an object reference, invokable methods and events bound by scripts.
 namespace quenvaris::platform::script::testhost {
@@ -52,6 +54,8 @@ public:
 
     Q_INVOKABLE int Add(int a, int b) const { return a + b; }
     Q_INVOKABLE QString Describe() const { return m_caption + u'@' + QString::number(m_left); }
+    // Fails as an allocation does when memory runs out.
+    Q_INVOKABLE void Exhaust() { throw std::bad_alloc(); }
     // Raises OnClick with the control as Sender.
     Q_INVOKABLE void Click();
 

@@ -1,5 +1,6 @@
 #include "TestHost.h"
 
+#include "platform/script/RuntimeLibrary.h"
 #include "platform/script/ScriptEngine.h"
 
 #include <gtest/gtest.h>
@@ -175,4 +176,31 @@ TEST_F(CodeInsightTest, AUnitWithASyntaxErrorStillOffersWhatWasReadBeforeIt)
     EXPECT_EQ(before->type, QStringLiteral("Double"));
     EXPECT_EQ(find(names, QStringLiteral("After")), nullptr);
     EXPECT_TRUE(engine.namesInScope(QStringLiteral("Missing"), 1, 1).isEmpty());
+}
+
+// Every routine of the run-time library is offered in its dialect with its own heading, with
+// the classes scripts create and the exception classes.
+TEST_F(CodeInsightTest, ListsTheWholeRunTimeLibraryOfTheDialect)
+{
+    engine.setUnit(QStringLiteral("Plain"), Dialect::Basic, QStringLiteral("DIM X\n"));
+    for (const Dialect dialect : {Dialect::Pascal, Dialect::Basic}) {
+        const QString unit = dialect == Dialect::Pascal ? QStringLiteral("Main")
+                                                        : QStringLiteral("Plain");
+        const QList<InsightEntry> names = engine.namesInScope(unit, 1, 1);
+        for (const Builtin &builtin : builtins()) {
+            const QString name = QString::fromLatin1(builtin.name);
+            bool listed = false;
+            for (const InsightEntry &entry : names) {
+                if (entry.name == name && entry.type == QLatin1String(builtin.signature))
+                    listed = true;
+            }
+            EXPECT_EQ(listed, !builtin.dialect || *builtin.dialect == dialect)
+                << builtin.signature << (dialect == Dialect::Pascal ? " in Pascal" : " in Basic");
+        }
+        for (const char *type : {"TStringList", "TStrings", "TObject", "Exception", "EAbort"}) {
+            const InsightEntry *entry = find(names, QLatin1String(type));
+            ASSERT_NE(entry, nullptr) << type;
+            EXPECT_EQ(entry->kind, InsightEntry::Kind::Type) << type;
+        }
+    }
 }

@@ -32,6 +32,8 @@ TEST(TextFormat, FormatFollowsTheDialectsSpecifiers)
         {"%.2f %f", {Value(3.14159), Value(2)}, "3.14 2.00"},
         {"%n", {Value(1234567.891)}, "1,234,567.89"},
         {"%x %4x", {Value(255), Value(10)}, "FF    A"},
+        {"%x|%.8x|%x", {Value(-1), Value(-2), Value(qint64(-1) << 40)},
+         "FFFFFFFF|FFFFFFFE|FFFFFF0000000000"},
         {"%e", {Value(1234.5)}, "1.23450000000000E+003"},
         {"100%%", {}, "100%"},
         {"%1:s %0:s", {Value("a"), Value("b")}, "b a"},
@@ -63,6 +65,18 @@ TEST(TextFormat, FormatFloatPatterns)
         {"#.##", 0.5, ".5"},
         {"Total: 0.0 V", 12.34, "Total: 12.3 V"},
         {"0.0;(0.0)", -1.25, "(1.3)"},
+        {"0.00E+00", 12345, "1.23E+04"},
+        {"0.00E+00", 0.000123, "1.23E-04"},
+        {"0.00e-0", 12345, "1.23e4"},
+        {"00.0E+0", 12345, "12.3E+3"},
+        {"0.00E+00", 9.996, "1.00E+01"},
+        {"0.00E+00", -12345, "-1.23E+04"},
+        {"0.0;-0.0;'zero'", 0, "zero"},
+        {"0.0;-0.0;'zero'", 0.01, "zero"},
+        {"0.0;-0.0;\"nil\"", -2, "-2.0"},
+        {"0.00 'kg'", 2.5, "2.50 kg"},
+        {"'#'0", 5, "#5"},
+        {"", 2.5, "2.5"},
     };
     for (const auto &[format, value, expected] : table)
         EXPECT_EQ(formatFloatText(QLatin1String(format), value), QLatin1String(expected))

@@ -1,0 +1,15 @@
+import time
+
+def run():
+    a = [0] * 1000
+    for i in range(1000):
+        a[i] = i
+    s = 0
+    for r in range(5000):
+        for i in range(1000):
+            s = s + a[i]
+    return s
+
+start = time.perf_counter()
+result = run()
+print(result, time.perf_counter() - start)

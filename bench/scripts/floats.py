@@ -1,0 +1,11 @@
+import time
+
+def run():
+    s = 0.0
+    for i in range(1, 5000001):
+        s = s + (i * 0.5) / (i + 1.0)
+    return int(s)
+
+start = time.perf_counter()
+result = run()
+print(result, time.perf_counter() - start)

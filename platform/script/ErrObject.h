@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace quenvaris::platform::script {
+
+class ScriptException;
+
+// Basic's Err: the number and text of the last error that ON ERROR RESUME NEXT skipped.
+class ErrObject : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(int Number MEMBER m_number)
+    Q_PROPERTY(QString Description MEMBER m_description)
+    Q_PROPERTY(QString Source MEMBER m_source)
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void Clear();
+    // Err.Raise Number[, Source[, Description]]: raises an error that keeps its number.
+    Q_INVOKABLE void Raise(int number);
+    Q_INVOKABLE void Raise(int number, const QString &source);
+    Q_INVOKABLE void Raise(int number, const QString &source, const QString &description);
+
+    // Records an error that was skipped: Basic's number for the exception's class (11 for a
+    // division by zero, 9 for an index out of range, ...), or the number Raise gave.
+    void take(const ScriptException &error);
+
+private:
+    int m_number = 0;
+    QString m_description;
+    QString m_source;
+    int m_raised = 0;
+};
+
+} // namespace quenvaris::platform::script
