@@ -163,6 +163,13 @@ void TIDEPaletteToolbar::rebuild(
         m_tabs->addTab(page.name);
     }
     showPage(current);
+    // The tool bar measured its contents when it had no pages; it measures them again.
+    if (QWidget *body = m_tabs->parentWidget()) {
+        body->layout()->invalidate();
+        body->setMinimumHeight(body->sizeHint().height());
+    }
+    layout()->invalidate();
+    updateGeometry();
 }
 
 QStringList TIDEPaletteToolbar::pages() const

@@ -15,6 +15,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/PaletteToolbar.h"
 #include "platform/ide/designer/FormDesignControl.h"
+#include "platform/ide/Inspector.h"
 #include "platform/ide/designer/FormDesigner.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,8 @@ IMyEngine *CreateMyEngine(platform::Component *aOwner)
 TMyIDEEngine::TMyIDEEngine()
     : TStatusHolder(this)
 {
+    QObject::connect(this, &platform::TIDEEngine::activeDesignerChanged, this,
+                     [this](platform::TIDEFormDesigner *designer) { followDesigner(designer); });
     OnSaveDialog = [this](platform::FileDialogRequest &request) {
         // A new project's folder comes into being when its first file is saved.
         QDir().mkpath(myProjectsFolder() + QLatin1Char('/') + ProjectName());
@@ -121,6 +124,51 @@ void TMyIDEEngine::SetInspector(platform::TIDEInspector *value)
     value->OnShowRoutine = [this](TIDEProjectFile *file, const QString &, int line) {
         showUnitLine(file, line);
     };
+    followDesigner(Designer());
+}
+
+void TMyIDEEngine::followDesigner(platform::TIDEFormDesigner *designer)
+{
+    // The inspector shows the selection of the form in front and records its changes as that
+    // form's steps, so that one Undo serves the designer and the inspector alike.
+    for (const QMetaObject::Connection &c : std::as_const(m_designerLinks))
+        QObject::disconnect(c);
+    m_designerLinks.clear();
+    if (!fInspector)
+        return;
+    platform::TIDEInspector *inspector = fInspector;
+    if (!designer) {
+        inspector->OnChangeProperty = nullptr;
+        inspector->setUndoStack(nullptr);
+        inspector->setSelection({});
+        return;
+    }
+    QPointer<platform::TIDEFormDesigner> guard(designer);
+    inspector->setUndoStack(designer->undoStack());
+    inspector->OnChangeProperty = [guard](const QList<QObject *> &objects, const QString &path,
+                                          const QVariant &value) {
+        if (!guard)
+            return false;
+        QList<platform::Component *> components;
+        for (QObject *object : objects) {
+            if (platform::Component *component = platform::Component::fromObject(object))
+                components << component;
+        }
+        return guard->changeProperty(components, path, value);
+    };
+    auto showSelection = [inspector, guard] {
+        QList<QObject *> objects;
+        if (guard) {
+            for (platform::Component *component : guard->selection())
+                objects << component->object();
+        }
+        inspector->setSelection(objects);
+    };
+    m_designerLinks << QObject::connect(designer, &platform::TIDEFormDesigner::selectionChanged,
+                                        inspector, showSelection);
+    m_designerLinks << QObject::connect(designer, &platform::TIDEFormDesigner::formChanged,
+                                        inspector, [inspector] { inspector->updateValues(); });
+    showSelection();
 }
 
 void TMyIDEEngine::showUnitLine(TIDEProjectFile *file, int line)

@@ -155,6 +155,9 @@ protected:
     void beforeDestruction() override;
 
 private:
+    // Points the inspector at the designer of the form in front (none: nothing inspected).
+    void followDesigner(platform::TIDEFormDesigner *designer);
+    QList<QMetaObject::Connection> m_designerLinks;
     void refreshProjectTree();
     // Shows the unit in unit view with the cursor on the line (a handler the inspector made).
     void runInThisProcess();

@@ -6,7 +6,11 @@
 
 #include "runtime/editors/EditorRegistrations.h"
 #include "runtime/engine/IMyEngine.h"
+#include "runtime/engine/MyInspector.h"
 #include "runtime/engine/ProjectFolders.h"
+#include "runtime/controls/MyLabel.h"
+
+#include "platform/ide/designer/FormDesigner.h"
 
 #include "platform/ide/ProjectFile.h"
 
@@ -79,6 +83,30 @@ TEST_F(StudioWindow, StartsWithTheFoldersAndANewPascalProjectInFormView)
     EXPECT_TRUE(window->windowTitle().startsWith("Quenvaris Studio "));
     spinUntil([] { return false; }, 300);
     shoot("studio_new_project.png");
+}
+
+TEST_F(StudioWindow, TheInspectorShowsTheDesignersSelectionAndItsEditsAreDesignerSteps)
+{
+    ASSERT_TRUE(spinUntil([&] { return window->fileTabs()->count() == 2; }));
+    runtime::IMyEngine *engine = runtime::GetMyEngine();
+    platform::TIDEFormDesigner *designer = engine->GetDesigner();
+    ASSERT_NE(designer, nullptr);
+    platform::Component *label = designer->insertComponent(
+        &runtime::TMyLabel::staticMetaObject, designer->form(), QRect(40, 40, 120, 20));
+    ASSERT_NE(label, nullptr);
+    designer->setSelection({label});
+    EXPECT_TRUE(window->fInspector->rowNames().contains("Caption"));
+    EXPECT_EQ(window->fInspector->valueText("Name"), label->name());
+
+    ASSERT_TRUE(window->fInspector->setValueText("Caption", "Temperature"));
+    EXPECT_EQ(label->object()->property("Caption").toString(), "Temperature");
+    EXPECT_TRUE(engine->CanUndoDesigner());
+    EXPECT_TRUE(engine->NextUndoDesignerAction().contains("Caption"))
+        << qPrintable(engine->NextUndoDesignerAction());
+    engine->UndoDesigner();
+    EXPECT_EQ(label->object()->property("Caption").toString(), label->name());
+    spinUntil([] { return false; }, 300);
+    shoot("studio_inspector_selection.png");
 }
 
 } // namespace
