@@ -68,6 +68,17 @@ void Component::setEventHandler(const QString &event, const QString &handler)
     }
 }
 
+void Component::keepProperty(const QString &name, std::any value)
+{
+    for (KeptProperty &kept : m_kept) {
+        if (kept.first.compare(name, Qt::CaseInsensitive) == 0) {
+            kept.second = std::move(value);
+            return;
+        }
+    }
+    m_kept.emplace_back(name, std::move(value));
+}
+
 Component *Component::findComponent(const QString &name) const
 {
     if (name.isEmpty())

@@ -2,8 +2,10 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 
+#include <any>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -77,6 +79,20 @@ public:
     // An empty handler unbinds the event.
     void setEventHandler(const QString &event, const QString &handler);
 
+    // Values of kept properties (see isKeptProperty), in the order they were first read; the
+    // value is the form reader's own.
+    using KeptProperty = std::pair<QString, std::any>;
+    const std::vector<KeptProperty> &keptProperties() const { return m_kept; }
+    void keepProperty(const QString &name, std::any value);
+
+    // Properties (dotted names included) that the form file gave: written back even where they
+    // hold the declared default, as the platform that wrote the file stores some of those.
+    void noteReadProperty(const QString &name) { m_readProperties.insert(name.toLower()); }
+    bool wasPropertyRead(const QString &name) const
+    {
+        return !m_readProperties.isEmpty() && m_readProperties.contains(name.toLower());
+    }
+
     // A sub-component (a device's OPC server object) is streamed inline with dotted paths.
     bool isSubComponent() const { return m_subComponent; }
     void setSubComponent(bool value) { m_subComponent = value; }
@@ -107,6 +123,8 @@ private:
     std::vector<Component *> m_components;
     std::vector<Component *> m_freeNotifies;
     std::vector<EventBinding> m_eventHandlers;
+    std::vector<KeptProperty> m_kept;
+    QSet<QString> m_readProperties;
     QString m_name;
     QPoint m_designPosition;
     bool m_loading = false;

@@ -4,6 +4,7 @@
 #include "platform/ide/PaletteToolbar.h"
 #include "platform/ide/ProjectIni.h"
 #include "platform/streaming/ComponentText.h"
+#include "platform/text/FileLookup.h"
 #include "platform/text/TextFile.h"
 
 #include <QCoreApplication>
@@ -64,12 +65,13 @@ QString TIDEEngine::absoluteFolder(const TIDEProjectFile *file) const
 
 QString TIDEEngine::unitFileName(const TIDEProjectFile *file) const
 {
-    return absoluteFolder(file) + file->UnitName + unitExtension(file->Language);
+    return lookUpIgnoringCase(absoluteFolder(file) + file->UnitName + unitExtension(file->Language))
+        .path;
 }
 
 QString TIDEEngine::formFileName(const TIDEProjectFile *file) const
 {
-    return absoluteFolder(file) + file->UnitName + FileExtForm;
+    return lookUpIgnoringCase(absoluteFolder(file) + file->UnitName + FileExtForm).path;
 }
 
 QString TIDEEngine::projectFileName() const
@@ -218,14 +220,16 @@ void TIDEEngine::CreateMainUnits(TScriptLanguage language)
 
 void TIDEEngine::loadUnit(TIDEProjectFile *file, const QString &unitPath)
 {
+    QString formPath;
     try {
         file->Script = readTextFile(unitPath);
+        const FileLookup form = lookUpIgnoringCase(folderOf(unitPath) + file->UnitName + FileExtForm);
+        if (!form.found && form.ambiguous.isEmpty())
+            return;
+        formPath = resolveIgnoringCase(form.path);
     } catch (const FileError &e) {
         throw ProjectError(e.message());
     }
-    const QString formPath = folderOf(unitPath) + file->UnitName + FileExtForm;
-    if (!QFileInfo::exists(formPath))
-        return;
     QString text;
     try {
         text = readTextFile(formPath);
@@ -264,13 +268,20 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     for (const ProjectIni::Entry &entry : ini.files) {
         TIDEProjectFile *file = loaded.add();
         file->Language = entry.language;
-        const QString unitPath = ProjectIni::isAbsolute(entry.path) ? entry.path : basePath + entry.path;
+        QString unitPath = QDir::cleanPath(
+            ProjectIni::isAbsolute(entry.path) ? entry.path : basePath + entry.path);
+        try {
+            unitPath = resolveIgnoringCase(unitPath);
+        } catch (const FileError &e) {
+            throw ProjectError(e.message());
+        }
         file->UnitName = QFileInfo(unitPath).completeBaseName();
+        file->StoredName = entry.stored;
         if (loaded.findByUnitName(file->UnitName) != file)
             throw ProjectError(QStringLiteral("An unit named \"%1\" already exists in project.")
                                    .arg(file->UnitName));
-        loadUnit(file, QDir::cleanPath(unitPath));
-        file->FilePath = folderOf(QDir::cleanPath(unitPath)); // made relative once the base is set
+        loadUnit(file, unitPath);
+        file->FilePath = folderOf(unitPath); // made relative once the base is set
         file->Saved = true;
         file->Modified = false;
         if (!mainUnit && !ini.mainUnit.isEmpty()
@@ -296,9 +307,13 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
     const QString unitPath = unitFileName(file);
     try {
         QDir().mkpath(folderOf(unitPath));
-        writeTextFile(unitPath, file->Script);
+        // Both texts are complete on disk before either file is replaced: a unit never stands
+        // beside a form of another state.
+        TextFileBatch batch;
+        batch.add(unitPath, file->Script);
         if (file->IsForm())
-            writeTextFile(formFileName(file), writeComponentText(file->Form()));
+            batch.add(formFileName(file), writeComponentText(file->Form()));
+        batch.commit();
     } catch (const FileError &e) {
         throw ProjectError(e.message());
     }
@@ -314,8 +329,13 @@ void TIDEEngine::SaveProject()
     for (const auto &file : m_files) {
         if (!file->Saved)
             continue;
-        ini.files.push_back({file->FilePath + file->UnitName + unitExtension(file->Language),
-                             file->Language});
+        const QString path = file->FilePath + file->UnitName + unitExtension(file->Language);
+        QString stored = file->StoredName;
+        if (QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                .compare(path, Qt::CaseInsensitive)
+            != 0)
+            stored.clear();
+        ini.files.push_back({path, file->Language, stored});
     }
     ini.mainUnit = m_mainUnit ? m_mainUnit->UnitName : QString();
     try {
@@ -337,8 +357,14 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
         oldFolders.push_back(file->FilePath);
 
     const QString newBase = folderOf(info.absoluteFilePath());
-    for (const auto &file : m_files)
+    std::vector<QString> oldStored;
+    for (const auto &file : m_files) {
+        oldStored.push_back(file->StoredName);
         file->FilePath = relativeFolder(absoluteFolder(file.get()), newBase);
+        // Names are written anew for another folder.
+        if (newBase != oldBase)
+            file->StoredName.clear();
+    }
     m_basePath = newBase;
     m_projectName = info.completeBaseName();
     try {
@@ -346,8 +372,10 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
     } catch (...) {
         m_basePath = oldBase;
         m_projectName = oldName;
-        for (int i = 0; i < m_files.Count(); ++i)
+        for (int i = 0; i < m_files.Count(); ++i) {
             m_files.Items(i)->FilePath = oldFolders.at(size_t(i));
+            m_files.Items(i)->StoredName = oldStored.at(size_t(i));
+        }
         throw;
     }
 }

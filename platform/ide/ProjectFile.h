@@ -27,6 +27,9 @@ public:
     // lies in the project folder; absolute when there is no relative path.
     QString FilePath;
     QString Script;
+    // The project file's entry for this unit as it was read; written back while it still names
+    // the same file (Windows wrote names in any letter case).
+    QString StoredName;
     TScriptLanguage Language = slPascal;
     bool Saved = false;
     bool Modified = false;

@@ -1,12 +1,16 @@
 #include "Font.h"
 
+#include "Idents.h"
+
 #include <cstdlib>
 
 namespace quenvaris::platform {
 
 TFont::TFont(QObject *parent)
     : QObject(parent)
-{}
+{
+    registerCharsetIdents();
+}
 
 void TFont::setCharset(int value)
 {

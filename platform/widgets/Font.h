@@ -22,6 +22,7 @@ public:
 private:
     Q_PROPERTY(int Charset READ Charset WRITE setCharset)
     Q_CLASSINFO("Default.Charset", "1")
+    Q_CLASSINFO("Type.Charset", "TFontCharset")
     Q_PROPERTY(int Color READ Color WRITE setColor)
     Q_CLASSINFO("Default.Color", "-16777208")
     Q_CLASSINFO("Type.Color", "TColor")

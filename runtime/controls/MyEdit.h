@@ -61,6 +61,11 @@ private:
     Q_CLASSINFO("Default.ReadOnly", "False")
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     Q_CLASSINFO("Default.ShowHint", "False")
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE setParentShowHint)
+    Q_CLASSINFO("Default.ParentShowHint", "True")
+    Q_PROPERTY(quenvaris::platform::TSizeConstraints *Constraints READ Constraints)
+    // Settings of the platform's control with no meaning here, kept as the form file says.
+    Q_CLASSINFO("Kept", "AutoSize BevelEdges BevelInner BevelKind BevelOuter BevelWidth BiDiMode Ctl3D DoubleBuffered DragCursor DragKind DragMode HideSelection ImeMode ImeName OEMConvert ParentBiDiMode ParentCtl3D ParentDoubleBuffered PopupMenu TabOrder Touch StyleElements")
     Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop)
     Q_CLASSINFO("Default.TabStop", "True")
     Q_PROPERTY(QString Text READ Text WRITE setText)

@@ -14,6 +14,8 @@ class TMyGradient : public platform::TControl
     Q_CLASSINFO("Default.Align", "alNone")
     Q_PROPERTY(bool Visible READ Visible WRITE setVisibleFlag)
     Q_CLASSINFO("Default.Visible", "True")
+    // Settings of the platform's control with no meaning here, kept as the form file says.
+    Q_CLASSINFO("Kept", "AbInfo PopupMenu")
     Q_PROPERTY(quenvaris::runtime::TGradSettings *GradSettings READ GradSettings)
 
 public:

@@ -59,6 +59,8 @@ private:
     Q_CLASSINFO("Default.Visible", "True")
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     Q_CLASSINFO("Default.ShowHint", "False")
+    // Settings of the platform's control with no meaning here, kept as the form file says.
+    Q_CLASSINFO("Kept", "AbInfo PopupMenu")
 
 public:
     Q_INVOKABLE TMyLed();

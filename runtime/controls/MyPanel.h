@@ -55,6 +55,11 @@ private:
     Q_CLASSINFO("SHOWININSPECTOR", "ShowCaption")
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     Q_CLASSINFO("Default.ShowHint", "False")
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE setParentShowHint)
+    Q_CLASSINFO("Default.ParentShowHint", "True")
+    Q_PROPERTY(quenvaris::platform::TSizeConstraints *Constraints READ Constraints)
+    // Settings of the platform's control with no meaning here, kept as the form file says.
+    Q_CLASSINFO("Kept", "AutoSize BevelEdges BevelKind BiDiMode Ctl3D UseDockManager DockSite DoubleBuffered DragCursor DragKind DragMode FullRepaint Locked Padding ParentBiDiMode ParentBackground ParentCtl3D ParentDoubleBuffered PopupMenu TabOrder TabStop Touch StyleElements")
     Q_PROPERTY(quenvaris::platform::TControl::TVerticalAlignment VerticalAlignment
                    READ VerticalAlignment WRITE setVerticalAlignment)
     Q_CLASSINFO("Default.VerticalAlignment", "taVerticalCenter")
