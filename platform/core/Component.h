@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QSet>
@@ -44,8 +45,9 @@ public:
     static QString classNameOf(const QMetaObject *meta);
 
     Component *owner() const { return m_owner; }
-    const std::vector<Component *> &components() const { return m_components; }
-    int componentCount() const { return int(m_components.size()); }
+    // The owned components in the order they joined.
+    const std::vector<Component *> &components() const;
+    int componentCount() const { return int(m_components.size()) - m_holes; }
     Component *findComponent(const QString &name) const;
 
     QString name() const { return m_name; }
@@ -110,7 +112,13 @@ public:
     static const Component *fromObject(const QObject *object);
 
 protected:
+    // Told when a component joins or leaves the owner (this component's owner, or this one).
+    // A class that overrides it to hear about its siblings calls hearSiblingNotices() in its
+    // constructor: the owner tells only those, components owning others and components linked
+    // by freeNotification, so that joining or leaving a form of thousands of controls does not
+    // walk them all.
     virtual void notification(Component *component, ComponentOperation operation);
+    void hearSiblingNotices() { m_hearsSiblings = true; }
     virtual void beforeDestruction() {}
     virtual void afterDestruction() {}
     void destroyComponents();
@@ -119,8 +127,22 @@ private:
     void leaveOwner();
     void dropFreeNotifications();
 
+    void forgetOwned(Component *component);
+    void compact() const;
+    void addListener(Component *component);
+    bool isListener(const Component *component) const;
+
     Component *m_owner = nullptr;
-    std::vector<Component *> m_components;
+    // Forms own thousands of components: joining, leaving and finding by name take constant
+    // time. A component that leaves leaves a hole, closed once no walk over the list runs.
+    mutable std::vector<Component *> m_components;
+    mutable QHash<Component *, qsizetype> m_positions;
+    QHash<QString, Component *> m_names; // by name in lower case
+    // Owned components that hear about their siblings (see notification), in order of joining;
+    // holes while a walk runs.
+    std::vector<Component *> m_listeners;
+    mutable int m_holes = 0;
+    int m_walking = 0;
     std::vector<Component *> m_freeNotifies;
     std::vector<EventBinding> m_eventHandlers;
     std::vector<KeptProperty> m_kept;
@@ -130,6 +152,7 @@ private:
     bool m_loading = false;
     bool m_destroying = false;
     bool m_subComponent = false;
+    bool m_hearsSiblings = false;
 };
 
 // The windowless component.

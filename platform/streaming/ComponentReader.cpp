@@ -10,6 +10,7 @@
 #include "platform/core/PublishedProperties.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 namespace quenvaris::platform {
@@ -73,6 +74,7 @@ private:
                 guarded(loading.line, [&] { component->loaded(); });
         }
         m_loadingOrder.clear();
+        m_loadingSet.clear();
         for (const Fixup &fixup : pending)
             addPendingReference(fixup.instance, fixup.property, fixup.text);
         registerLoadedRoot(m_root);
@@ -111,10 +113,9 @@ private:
 
     void startLoading(Component *component, int line)
     {
-        for (const Loading &loading : m_loadingOrder) {
-            if (loading.object == component->object())
-                return;
-        }
+        if (m_loadingSet.contains(component->object()))
+            return;
+        m_loadingSet.insert(component->object());
         component->beginLoading();
         m_loadingOrder.push_back({component->object(), line});
     }
@@ -330,6 +331,7 @@ private:
     Component *m_root;
     std::vector<QPointer<QObject>> m_created;
     std::vector<Loading> m_loadingOrder;
+    QSet<const QObject *> m_loadingSet;
     std::vector<Fixup> m_fixups;
 };
 

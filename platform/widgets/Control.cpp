@@ -106,7 +106,8 @@ void TControl::setAlign(TAlign value)
     if (value == m_align)
         return;
     m_align = value;
-    realign();
+    if (parentWidget())
+        alignControls(parentWidget());
 }
 
 void TControl::setAnchors(TAnchors value)
@@ -287,7 +288,9 @@ void TControl::rememberBounds()
 
 void TControl::realign()
 {
-    if (parentWidget())
+    // Only aligned controls take part in the alignment: moving any other control changes no
+    // sibling, and forms with thousands of controls load without walking them all each time.
+    if (m_align != alNone && parentWidget())
         alignControls(parentWidget());
 }
 
