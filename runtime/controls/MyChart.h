@@ -48,11 +48,16 @@ public:
     void detachSeries(TLineSeries *series);
     void seriesChanged();
 
+    // The colour around the plot: that of the control the chart stands on.
+    QColor frameColor() const;
+
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fitAxes();
+    void applyFrameColor();
 
     QChartView *m_view;
     QChart *m_chart;
