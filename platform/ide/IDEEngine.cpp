@@ -265,6 +265,7 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     TIDEProjectFiles loaded;
     const QString basePath = folderOf(info.absoluteFilePath());
     TIDEProjectFile *mainUnit = nullptr;
+    QStringList missing;
     for (const ProjectIni::Entry &entry : ini.files) {
         TIDEProjectFile *file = loaded.add();
         file->Language = entry.language;
@@ -280,7 +281,14 @@ bool TIDEEngine::OpenProject(const QString &fileName)
         if (loaded.findByUnitName(file->UnitName) != file)
             throw ProjectError(QStringLiteral("An unit named \"%1\" already exists in project.")
                                    .arg(file->UnitName));
-        loadUnit(file, unitPath);
+        // A unit that is not there does not keep the rest of the project from opening.
+        if (!QFileInfo::exists(unitPath)) {
+            missing << QStringLiteral("Cannot open file \"%1\": No such file or directory")
+                           .arg(unitPath);
+            file->Missing = true;
+        } else {
+            loadUnit(file, unitPath);
+        }
         file->FilePath = folderOf(unitPath); // made relative once the base is set
         file->Saved = true;
         file->Modified = false;
@@ -299,11 +307,23 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     m_projectSaved = true;
     m_projectModified = false;
     SetActiveFile(m_files.Count() ? (m_mainUnit ? m_mainUnit : m_files.Items(0)) : nullptr);
+    if (!missing.isEmpty())
+        throw ProjectError(missing.join(QLatin1Char('\n'))
+                           + QStringLiteral("\nThe project was opened without %1; remove %2 from "
+                                            "the project or add the file again.")
+                                 .arg(missing.size() == 1 ? QStringLiteral("this unit")
+                                                          : QStringLiteral("these units"),
+                                      missing.size() == 1 ? QStringLiteral("it")
+                                                          : QStringLiteral("them")));
     return true;
 }
 
 void TIDEEngine::SaveFile(TIDEProjectFile *file)
 {
+    // Nothing was read: writing would put an empty unit in place of the one the user may
+    // still bring back.
+    if (file->Missing)
+        return;
     const QString unitPath = unitFileName(file);
     try {
         QDir().mkpath(folderOf(unitPath));
@@ -380,11 +400,30 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
     }
 }
 
+TScriptLanguage TIDEEngine::languageOfFile(const QFileInfo &info) const
+{
+    return info.suffix().compare(FileExtBasicUnit.mid(1), Qt::CaseInsensitive) == 0 ? slBasic
+                                                                                   : slPascal;
+}
+
 TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
 {
     const QFileInfo info(fileName);
     const QString unitName = info.completeBaseName();
     if (TIDEProjectFile *existing = m_files.findByUnitName(unitName)) {
+        if (existing->Missing) {
+            // Located again: the unit takes its place in the project.
+            existing->Language = languageOfFile(info);
+            loadUnit(existing, info.absoluteFilePath());
+            existing->UnitName = unitName;
+            existing->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
+            existing->StoredName.clear();
+            existing->Missing = false;
+            existing->Saved = true;
+            m_projectModified = true;
+            SetActiveFile(existing);
+            return existing;
+        }
         if (QFileInfo(unitFileName(existing)).absoluteFilePath() == info.absoluteFilePath()) {
             SetActiveFile(existing);
             return existing;
@@ -394,9 +433,7 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
     }
     auto file = std::make_unique<TIDEProjectFile>();
     file->UnitName = unitName;
-    file->Language = info.suffix().compare(FileExtBasicUnit.mid(1), Qt::CaseInsensitive) == 0
-                         ? slBasic
-                         : slPascal;
+    file->Language = languageOfFile(info);
     loadUnit(file.get(), info.absoluteFilePath());
     file->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
     file->Saved = true;

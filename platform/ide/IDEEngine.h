@@ -4,6 +4,7 @@
 #include "platform/ide/Dialogs.h"
 #include "platform/ide/ProjectFile.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QString>
 
@@ -139,6 +140,7 @@ protected:
     DialogAnswer ask(const QString &text, DialogButtons buttons) const;
 
 private:
+    TScriptLanguage languageOfFile(const QFileInfo &info) const;
     QString askSaveName(FileDialogRequest request);
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
     void renameUnit(TIDEProjectFile *file, const QString &newPath);

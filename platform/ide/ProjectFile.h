@@ -32,6 +32,9 @@ public:
     QString StoredName;
     TScriptLanguage Language = slPascal;
     bool Saved = false;
+    // Listed in the project file but not found on opening: kept in the project (its entry is
+    // written back, nothing is written over it) until the user removes or locates it.
+    bool Missing = false;
     bool Modified = false;
     TViewMode ViewMode = vmUnit;
     bool Visible = true;

@@ -60,7 +60,16 @@ protected:
                 ++destroyed;
         });
     }
-    void TearDown() override { engine->free(); }
+    void TearDown() override
+    {
+        // Forms without an owner outlive the run; the next case starts without them.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *f = qobject_cast<TZELScriptForm *>(w);
+            if (f && f->hasStatus() && !f->owner())
+                f->free();
+        }
+        engine->free();
+    }
 
     TempDir dir;
     QString project;
