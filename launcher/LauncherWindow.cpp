@@ -115,10 +115,12 @@ QString TZELYORLauncherMainForm::whyNotOpened(const QString &project)
 {
     const QFileInfo info(project);
     if (!info.exists())
-        return QStringLiteral("Cannot open the project \"%1\": the file does not exist.").arg(project);
+        return QStringLiteral("Cannot open the project \"%1\": the file does not exist.")
+            .arg(project);
     if (info.isDir())
         return QStringLiteral("Cannot open the project \"%1\": it is a folder.").arg(project);
-    return QStringLiteral("Cannot open the project \"%1\": it is not a regular file.").arg(project);
+    return QStringLiteral("Cannot open the project \"%1\": it is not a regular file.")
+        .arg(project);
 }
 
 void TZELYORLauncherMainForm::FormShow()

@@ -100,9 +100,10 @@ static void installDialogHook(QObject *parent, const QString &fileName)
         if (!dialog || !dialog->isVisible())
             return;
         const QString grabFolder = qEnvironmentVariable("QUENVARIS_TEST_DIALOG_GRAB_DIR");
-        if (!grabFolder.isEmpty())
-            dialog->grab().save(grabFolder + QStringLiteral("/dialog-%1.png")
-                                                 .arg(QString::number(qHash(dialog->windowTitle()))));
+        if (!grabFolder.isEmpty()) {
+            const QString id = QString::number(qHash(dialog->windowTitle()));
+            dialog->grab().save(grabFolder + QStringLiteral("/dialog-%1.png").arg(id));
+        }
         QString line = dialog->windowTitle();
         if (auto *box = qobject_cast<QMessageBox *>(dialog))
             line += QStringLiteral(": ") + box->text();

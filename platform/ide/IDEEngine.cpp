@@ -65,8 +65,8 @@ QString TIDEEngine::absoluteFolder(const TIDEProjectFile *file) const
 
 QString TIDEEngine::unitFileName(const TIDEProjectFile *file) const
 {
-    return lookUpIgnoringCase(absoluteFolder(file) + file->UnitName + unitExtension(file->Language))
-        .path;
+    const QString path = absoluteFolder(file) + file->UnitName + unitExtension(file->Language);
+    return lookUpIgnoringCase(path).path;
 }
 
 QString TIDEEngine::formFileName(const TIDEProjectFile *file) const
@@ -223,7 +223,8 @@ void TIDEEngine::loadUnit(TIDEProjectFile *file, const QString &unitPath)
     QString formPath;
     try {
         file->Script = readTextFile(unitPath);
-        const FileLookup form = lookUpIgnoringCase(folderOf(unitPath) + file->UnitName + FileExtForm);
+        const FileLookup form =
+            lookUpIgnoringCase(folderOf(unitPath) + file->UnitName + FileExtForm);
         if (!form.found && form.ambiguous.isEmpty())
             return;
         formPath = resolveIgnoringCase(form.path);
@@ -309,8 +310,8 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     SetActiveFile(m_files.Count() ? (m_mainUnit ? m_mainUnit : m_files.Items(0)) : nullptr);
     if (!missing.isEmpty())
         throw ProjectError(missing.join(QLatin1Char('\n'))
-                           + QStringLiteral("\nThe project was opened without %1; remove %2 from "
-                                            "the project or add the file again.")
+                           + QStringLiteral("\nThe project was opened without %1; remove %2 "
+                                            "from the project or add the file again.")
                                  .arg(missing.size() == 1 ? QStringLiteral("this unit")
                                                           : QStringLiteral("these units"),
                                       missing.size() == 1 ? QStringLiteral("it")

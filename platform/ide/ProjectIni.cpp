@@ -45,7 +45,8 @@ ProjectIni ProjectIni::fromText(const QString &text)
     const qsizetype entries = ini.keys(kFiles).size();
     if (count > entries)
         throw std::invalid_argument(
-            QStringLiteral("FileCount=%1 names more files than the project file holds (%2 entries)")
+            QStringLiteral("FileCount=%1 names more files than the project file holds "
+                           "(%2 entries)")
                 .arg(count)
                 .arg(entries)
                 .toStdString());

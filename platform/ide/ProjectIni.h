@@ -15,7 +15,8 @@ struct ProjectIni
     {
         QString path; // as stored, with "/" separators; relative to the project folder or absolute
         TScriptLanguage language;
-        QString stored; // the value exactly as the file said it, written back while it still fits
+        // The value exactly as the file said it, written back while it still names the file.
+        QString stored;
     };
 
     std::vector<Entry> files;

@@ -142,11 +142,12 @@ QStringList TScriptForm::applySaveProps()
         // The kit keeps only the run-time settings here; anything else in a form file is not
         // the form's to apply (a style sheet would open arbitrary files).
         static const QStringList runTimeSettings{
-            QStringLiteral("Visible"),    QStringLiteral("Left"),        QStringLiteral("Top"),
-            QStringLiteral("WindowState"), QStringLiteral("Align"),      QStringLiteral("AutoSize"),
-            QStringLiteral("Enabled"),    QStringLiteral("FormStyle"),   QStringLiteral("KeyPreview"),
-            QStringLiteral("BorderStyle"), QStringLiteral("ActiveControl"),
-            QStringLiteral("Position")};
+            QStringLiteral("Visible"),     QStringLiteral("Left"),
+            QStringLiteral("Top"),         QStringLiteral("WindowState"),
+            QStringLiteral("Align"),       QStringLiteral("AutoSize"),
+            QStringLiteral("Enabled"),     QStringLiteral("FormStyle"),
+            QStringLiteral("KeyPreview"),  QStringLiteral("BorderStyle"),
+            QStringLiteral("ActiveControl"), QStringLiteral("Position")};
         if (!runTimeSettings.contains(name, Qt::CaseInsensitive)) {
             failed << line;
             return;

@@ -81,7 +81,8 @@ private:
     Q_PROPERTY(QString Hint READ Hint WRITE setHint)
     // Kept as the form file says: the window icon as the platform streams it, the padding of
     // the client area, the active control's name and the platform designer's explicit bounds.
-    Q_CLASSINFO("Kept", "Icon Padding ActiveControl Align ExplicitLeft ExplicitTop ExplicitWidth ExplicitHeight")
+    Q_CLASSINFO("Kept", "Icon Padding ActiveControl Align ExplicitLeft ExplicitTop ExplicitWidth")
+    Q_CLASSINFO("Kept", "ExplicitHeight")
 
 public:
     Q_INVOKABLE TScriptForm();

@@ -18,7 +18,8 @@ public:
     {}
 
     QString askFileName(const FileDialogRequest &request) override;
-    DialogAnswer ask(const QString &text, const QString &caption, DialogButtons buttons) override;
+    DialogAnswer ask(const QString &text, const QString &caption,
+                     DialogButtons buttons) override;
     void showMessage(const QString &text) override;
 
 private:

@@ -33,8 +33,9 @@ FileLookup lookUpIgnoringCase(const QString &path)
         result.found = true;
         return result;
     }
-    const QString clean = QDir::cleanPath(QDir(path).isAbsolute() ? path
-                                                                  : QDir::current().absoluteFilePath(path));
+    const QString absolute = QDir::isAbsolutePath(path) ? path
+                                                        : QDir::current().absoluteFilePath(path);
+    const QString clean = QDir::cleanPath(absolute);
     const QStringList steps = clean.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString current = QStringLiteral("/");
     for (const QString &step : steps) {

@@ -186,8 +186,8 @@ void TextFileBatch::add(const QString &path, const QString &text)
         || copy.write(entry->oldBytes) != entry->oldBytes.size() || !copy.flush()) {
         copy.remove();
         throw FileError(QStringLiteral("write"), path,
-                        QStringLiteral("no temporary file can be made beside it (%1) and no copy "
-                                       "of it can be put aside")
+                        QStringLiteral("no temporary file can be made beside it (%1) and no "
+                                       "copy of it can be put aside")
                             .arg(errnoText(createError)));
     }
     entry->aside = aside;

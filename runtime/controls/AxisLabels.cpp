@@ -27,8 +27,9 @@ QLocale axisLocale()
     QLocale locale = QLocale::system();
     if (locale.decimalPoint() != QString(separator)) {
         // A locale whose separator is the process's, grouping with the other mark.
-        locale = separator == QLatin1Char(',') ? QLocale(QLocale::German, QLocale::Germany)
-                                               : QLocale(QLocale::English, QLocale::UnitedStates);
+        locale = separator == QLatin1Char(',')
+                     ? QLocale(QLocale::German, QLocale::Germany)
+                     : QLocale(QLocale::English, QLocale::UnitedStates);
     }
     locale.setNumberOptions(QLocale::DefaultNumberOptions);
     return locale;

@@ -199,8 +199,8 @@ void paintDial(QPainter &painter, const QRectF &area, const DialFace &face)
     const QFontMetricsF valueMetrics(valueFont);
     const QRectF valueBox(c.x() - R * 0.45, c.y() + knobR + R * 0.02, R * 0.9, R * 0.18);
     if (!face.valueText.isEmpty()) {
-        const double plateWidth = qMin(valueBox.width(),
-                                       valueMetrics.horizontalAdvance(face.valueText) + R * 0.08);
+        const double textWidth = valueMetrics.horizontalAdvance(face.valueText);
+        const double plateWidth = qMin(valueBox.width(), textWidth + R * 0.08);
         const QRectF plate(valueBox.center().x() - plateWidth / 2, valueBox.top(), plateWidth,
                            valueBox.height());
         painter.setPen(QPen(QColor(178, 182, 190), 1));

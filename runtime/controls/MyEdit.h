@@ -65,7 +65,10 @@ private:
     Q_CLASSINFO("Default.ParentShowHint", "True")
     Q_PROPERTY(quenvaris::platform::TSizeConstraints *Constraints READ Constraints)
     // Settings of the platform's control with no meaning here, kept as the form file says.
-    Q_CLASSINFO("Kept", "AutoSize BevelEdges BevelInner BevelKind BevelOuter BevelWidth BiDiMode Ctl3D DoubleBuffered DragCursor DragKind DragMode HideSelection ImeMode ImeName OEMConvert ParentBiDiMode ParentCtl3D ParentDoubleBuffered PopupMenu TabOrder Touch StyleElements")
+    Q_CLASSINFO("Kept", "AutoSize BevelEdges BevelInner BevelKind BevelOuter BevelWidth BiDiMode")
+    Q_CLASSINFO("Kept", "Ctl3D DoubleBuffered DragCursor DragKind DragMode HideSelection ImeMode")
+    Q_CLASSINFO("Kept", "ImeName OEMConvert ParentBiDiMode ParentCtl3D ParentDoubleBuffered")
+    Q_CLASSINFO("Kept", "PopupMenu TabOrder Touch StyleElements")
     Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop)
     Q_CLASSINFO("Default.TabStop", "True")
     Q_PROPERTY(QString Text READ Text WRITE setText)

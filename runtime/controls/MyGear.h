@@ -60,7 +60,8 @@ private:
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     Q_CLASSINFO("Default.ShowHint", "False")
     // Settings of the platform's control with no meaning here, kept as the form file says.
-    Q_CLASSINFO("Kept", "BevelGearDial CursorSlide EnabledKeys ValueIndicator TabOrder AbInfo PopupMenu")
+    Q_CLASSINFO("Kept", "BevelGearDial CursorSlide EnabledKeys ValueIndicator TabOrder AbInfo")
+    Q_CLASSINFO("Kept", "PopupMenu")
 
 public:
     Q_INVOKABLE TMyGear();

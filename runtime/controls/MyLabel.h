@@ -44,7 +44,8 @@ private:
     Q_CLASSINFO("Default.ParentShowHint", "True")
     Q_PROPERTY(quenvaris::platform::TSizeConstraints *Constraints READ Constraints)
     // Settings of the platform's control with no meaning here, kept as the form file says.
-    Q_CLASSINFO("Kept", "BiDiMode DragCursor DragKind DragMode EllipsisPosition FocusControl GlowSize ParentBiDiMode PopupMenu ShowAccelChar Touch StyleElements")
+    Q_CLASSINFO("Kept", "BiDiMode DragCursor DragKind DragMode EllipsisPosition FocusControl")
+    Q_CLASSINFO("Kept", "GlowSize ParentBiDiMode PopupMenu ShowAccelChar Touch StyleElements")
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
     Q_CLASSINFO("Default.Transparent", "True")
     Q_PROPERTY(TTextLayout Layout READ Layout WRITE setLayout)

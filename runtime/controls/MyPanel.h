@@ -59,7 +59,10 @@ private:
     Q_CLASSINFO("Default.ParentShowHint", "True")
     Q_PROPERTY(quenvaris::platform::TSizeConstraints *Constraints READ Constraints)
     // Settings of the platform's control with no meaning here, kept as the form file says.
-    Q_CLASSINFO("Kept", "AutoSize BevelEdges BevelKind BiDiMode Ctl3D UseDockManager DockSite DoubleBuffered DragCursor DragKind DragMode FullRepaint Locked Padding ParentBiDiMode ParentBackground ParentCtl3D ParentDoubleBuffered PopupMenu TabOrder TabStop Touch StyleElements")
+    Q_CLASSINFO("Kept", "AutoSize BevelEdges BevelKind BiDiMode Ctl3D UseDockManager DockSite")
+    Q_CLASSINFO("Kept", "DoubleBuffered DragCursor DragKind DragMode FullRepaint Locked Padding")
+    Q_CLASSINFO("Kept", "ParentBiDiMode ParentBackground ParentCtl3D ParentDoubleBuffered")
+    Q_CLASSINFO("Kept", "PopupMenu TabOrder TabStop Touch StyleElements")
     Q_PROPERTY(quenvaris::platform::TControl::TVerticalAlignment VerticalAlignment
                    READ VerticalAlignment WRITE setVerticalAlignment)
     Q_CLASSINFO("Default.VerticalAlignment", "taVerticalCenter")

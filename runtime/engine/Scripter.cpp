@@ -98,7 +98,8 @@ QString TZELScripter::formText(const QString &unit, const QString &formFile, QSt
         return platform::readTextFile(*fileName);
     }
     // Never the working folder of the process: the project's folder holds its units.
-    *fileName = platform::resolveIgnoringCase(QDir(m_engine->BasePath()).absoluteFilePath(formFile));
+    const QString path = QDir(m_engine->BasePath()).absoluteFilePath(formFile);
+    *fileName = platform::resolveIgnoringCase(path);
     return platform::readTextFile(*fileName);
 }
 

@@ -51,7 +51,8 @@ TEST(FormFile, ADeviceKeepsItsItemsBindingsAndInstallationButNotThePinMode)
     device->AddGUIItem(latitude, label, QStringLiteral("Label1"));
     device->OPCGroups()->GetItem(0)->DefaultItem()->SetIsActive(false);
     const QString text = platform::writeComponentText(form);
-    EXPECT_TRUE(text.contains(QStringLiteral("DefaultItem.IsActive = False"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("DefaultItem.IsActive = False")))
+        << text.toStdString();
     form->free();
 
     auto *copy = static_cast<FormRoot *>(platform::readComponentRoot(text, nullptr));

@@ -45,7 +45,8 @@ protected:
                                   "  F := TForm2.Create(nil);\r\n  F.Show;\r\nend;");
         dir.write("Unit2.pascal",
                   QStringLiteral("{$FORM TForm2, Unit2.form}\r\n\r\n"
-                                 "procedure FormClose(Sender: TObject; var Action: TCloseAction);\r\n"
+                                 "procedure FormClose(Sender: TObject;\r\n"
+                                 "  var Action: TCloseAction);\r\n"
                                  "begin\r\n  Action := %1;\r\nend;\r\n\r\nbegin\r\nend;\r\n")
                       .arg(QLatin1String(GetParam().action))
                       .toUtf8());
