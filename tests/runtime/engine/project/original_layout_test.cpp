@@ -90,6 +90,7 @@ TEST_F(OriginalLayout, OpensWithNamesInAnotherLetterCase)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Margins()->Left(), 8);
     EXPECT_EQ(panel->minimumHeight(), 50);
+    EXPECT_EQ(panel->geometry(), QRect(8, 197, 389, 100)) << "docked inside its margins";
 }
 
 TEST_F(OriginalLayout, SavingBackKeepsEveryLine)
