@@ -209,4 +209,22 @@ bool isKeptProperty(const QMetaObject *meta, const QString &name)
     return false;
 }
 
+std::optional<bool> isPublishedEvent(const QMetaObject *meta, const QString &name)
+{
+    bool declared = false;
+    for (int i = meta->classInfoCount() - 1; i >= 0; --i) {
+        const QMetaClassInfo info = meta->classInfo(i);
+        if (qstrcmp(info.name(), "Events") != 0)
+            continue;
+        declared = true;
+        const auto names = QLatin1String(info.value()).tokenize(QLatin1Char(' '),
+                                                                Qt::SkipEmptyParts);
+        for (const auto event : names) {
+            if (name.compare(event, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return declared ? std::optional<bool>(false) : std::nullopt;
+}
+
 } // namespace quenvaris::platform

@@ -246,6 +246,8 @@ private:
         const Value &value = property.value;
         if (name.startsWith(QLatin1String("On"), Qt::CaseInsensitive) && name.size() > 2
             && value.kind == Value::Kind::Identifier && !value.text.contains(u'.')) {
+            if (isPublishedEvent(target->metaObject(), name) == false)
+                return false;
             component->setEventHandler(name, value.text);
             return true;
         }

@@ -24,6 +24,8 @@ class TMyChart : public platform::TControl,
     Q_OBJECT
     Q_INTERFACES(quenvaris::runtime::IMultipleComponentsReceiver
                  quenvaris::runtime::IControlToProperty quenvaris::runtime::IZELIDEComponent)
+    // Only the common control properties are published, and no events.
+    Q_CLASSINFO("Events", "")
 
 public:
     Q_INVOKABLE TMyChart();

@@ -69,6 +69,11 @@ private:
     Q_CLASSINFO("Kept", "Ctl3D DoubleBuffered DragCursor DragKind DragMode HideSelection ImeMode")
     Q_CLASSINFO("Kept", "ImeName OEMConvert ParentBiDiMode ParentCtl3D ParentDoubleBuffered")
     Q_CLASSINFO("Kept", "PopupMenu TabOrder Touch StyleElements")
+    // The events of the platform's control; a form file binds no other.
+    Q_CLASSINFO("Events", "OnChange OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver")
+    Q_CLASSINFO("Events", "OnEndDock OnEndDrag OnEnter OnExit OnGesture OnKeyDown OnKeyPress")
+    Q_CLASSINFO("Events", "OnKeyUp OnMouseActivate OnMouseDown OnMouseEnter OnMouseLeave")
+    Q_CLASSINFO("Events", "OnMouseMove OnMouseUp OnStartDock OnStartDrag")
     Q_PROPERTY(bool TabStop READ TabStop WRITE setTabStop)
     Q_CLASSINFO("Default.TabStop", "True")
     Q_PROPERTY(QString Text READ Text WRITE setText)

@@ -63,6 +63,12 @@ private:
     Q_CLASSINFO("Kept", "DoubleBuffered DragCursor DragKind DragMode FullRepaint Locked Padding")
     Q_CLASSINFO("Kept", "ParentBiDiMode ParentBackground ParentCtl3D ParentDoubleBuffered")
     Q_CLASSINFO("Kept", "PopupMenu TabOrder TabStop Touch StyleElements")
+    // The events of the platform's control; a form file binds no other.
+    Q_CLASSINFO("Events", "OnAlignInsertBefore OnAlignPosition OnCanResize OnClick")
+    Q_CLASSINFO("Events", "OnConstrainedResize OnContextPopup OnDockDrop OnDockOver OnDblClick")
+    Q_CLASSINFO("Events", "OnDragDrop OnDragOver OnEndDock OnEndDrag OnEnter OnExit OnGesture")
+    Q_CLASSINFO("Events", "OnGetSiteInfo OnMouseActivate OnMouseDown OnMouseEnter OnMouseLeave")
+    Q_CLASSINFO("Events", "OnMouseMove OnMouseUp OnResize OnStartDock OnStartDrag OnUnDock")
     Q_PROPERTY(quenvaris::platform::TControl::TVerticalAlignment VerticalAlignment
                    READ VerticalAlignment WRITE setVerticalAlignment)
     Q_CLASSINFO("Default.VerticalAlignment", "taVerticalCenter")
