@@ -126,7 +126,7 @@ TEST_F(OriginalLayout, AnUnknownPropertyStillFailsWithItsLine)
         engine->OpenProject(dir.file("Original.IoT"));
         FAIL() << "opened";
     } catch (const ProjectError &e) {
-        EXPECT_TRUE(e.message().contains("line 35")) << e.what();
+        EXPECT_TRUE(e.message().contains("line 36")) << e.what();
         EXPECT_TRUE(e.message().contains("NoSuchThing")) << e.what();
     }
 }
