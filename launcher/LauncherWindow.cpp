@@ -5,8 +5,12 @@
 #include "runtime/engine/PaletteRegistration.h"
 #include "runtime/engine/SystemUtils.h"
 
+#include "platform/ide/IDEEngine.h"
+#include "platform/ide/WidgetDialogs.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -89,6 +93,7 @@ void TZELYORLauncherMainForm::closeEvent(QCloseEvent *event)
 void TZELYORLauncherMainForm::fail(const QString &message)
 {
     std::fprintf(stderr, "QuenvarisLauncher: %s\n", qPrintable(message));
+    // Before anything closes: once the program is ending, a message box returns at once.
     if (runtime::HasDisplay())
         QMessageBox::critical(this, windowTitle(), message);
     m_exitCode = 1;
@@ -97,37 +102,69 @@ void TZELYORLauncherMainForm::fail(const QString &message)
 
 void TZELYORLauncherMainForm::DoAppFinished()
 {
+    // A run that ends while it starts (its main unit failed) closes after the start-up has
+    // told the user why.
+    if (m_starting) {
+        m_finishedWhileStarting = true;
+        return;
+    }
     close();
+}
+
+QString TZELYORLauncherMainForm::whyNotOpened(const QString &project)
+{
+    const QFileInfo info(project);
+    if (!info.exists())
+        return QStringLiteral("Cannot open the project \"%1\": the file does not exist.")
+            .arg(project);
+    if (info.isDir())
+        return QStringLiteral("Cannot open the project \"%1\": it is a folder.").arg(project);
+    return QStringLiteral("Cannot open the project \"%1\": it is not a regular file.")
+        .arg(project);
 }
 
 void TZELYORLauncherMainForm::FormShow()
 {
+    m_starting = true;
+    QString error;
     try {
-        MyEngine = runtime::CreateMyEngine(this);
-        MyEngine->SetOnAppFinished([this](QObject *) { DoAppFinished(); });
-        runtime::RegisterPaletteComponents(MyEngine);
-        QString project;
-        if (m_arguments.isEmpty()) {
-            if (!MyEngine->DlgOpenProject()) {
-                m_lblProject->clear();
-                close();
-                return;
-            }
-            project = MyEngine->GetProjectFileName();
-        } else {
-            project = m_arguments.first();
-            if (!MyEngine->OpenProject(project)) {
-                m_lblProject->clear();
-                fail(QStringLiteral("Cannot open the project \"%1\": the file does not exist.")
-                         .arg(project));
-                return;
-            }
-        }
-        m_lblProject->setText(project);
-        MyEngine->RunMyProject(runtime::rmExternally);
+        start();
     } catch (const std::exception &e) {
-        fail(QString::fromUtf8(e.what()));
+        error = QString::fromUtf8(e.what());
+    } catch (...) {
+        error = QStringLiteral("The project could not be started.");
     }
+    m_starting = false;
+    if (!error.isEmpty())
+        fail(error);
+    else if (m_finishedWhileStarting)
+        close();
+}
+
+void TZELYORLauncherMainForm::start()
+{
+    MyEngine = runtime::CreateMyEngine(this);
+    if (auto *kit = dynamic_cast<platform::TIDEEngine *>(MyEngine))
+        kit->setDialogs(std::make_shared<platform::WidgetDialogs>());
+    MyEngine->SetOnAppFinished([this](QObject *) { DoAppFinished(); });
+    runtime::RegisterPaletteComponents(MyEngine);
+    QString project;
+    if (m_arguments.isEmpty()) {
+        m_lblProject->clear();
+        if (!MyEngine->DlgOpenProject()) {
+            m_finishedWhileStarting = true;
+            return;
+        }
+        project = MyEngine->GetProjectFileName();
+    } else {
+        project = m_arguments.first();
+        // Shown also when the project fails to open, beside the message that says why.
+        m_lblProject->setText(project);
+        if (!MyEngine->OpenProject(project))
+            throw std::runtime_error(whyNotOpened(project).toStdString());
+    }
+    m_lblProject->setText(project);
+    MyEngine->RunMyProject(runtime::rmExternally);
 }
 
 } // namespace quenvaris::launcher

@@ -32,13 +32,17 @@ protected:
 
 private:
     void FormShow();
+    void start(); // throws on any failure to open or start the project
     void DoAppFinished();
     void fail(const QString &message);
+    static QString whyNotOpened(const QString &project);
 
     QStringList m_arguments;
     QLabel *m_lblProject = nullptr;
     runtime::IMyEngine *MyEngine = nullptr;
     bool m_started = false;
+    bool m_starting = false;
+    bool m_finishedWhileStarting = false;
     int m_exitCode = 0;
 };
 

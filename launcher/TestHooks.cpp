@@ -11,6 +11,9 @@
 #include "runtime/engine/ScriptForm.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QSaveFile>
@@ -86,8 +89,39 @@ void writeStatus(const QString &fileName)
 
 } // namespace
 
+// Every 100 ms: a modal dialog on screen is noted ("title: text") and then dismissed, as a user
+// who cancels it.
+static void installDialogHook(QObject *parent, const QString &fileName)
+{
+    auto *tick = new QTimer(parent);
+    tick->setInterval(100);
+    QObject::connect(tick, &QTimer::timeout, parent, [fileName] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        const QString grabFolder = qEnvironmentVariable("QUENVARIS_TEST_DIALOG_GRAB_DIR");
+        if (!grabFolder.isEmpty()) {
+            const QString id = QString::number(qHash(dialog->windowTitle()));
+            dialog->grab().save(grabFolder + QStringLiteral("/dialog-%1.png").arg(id));
+        }
+        QString line = dialog->windowTitle();
+        if (auto *box = qobject_cast<QMessageBox *>(dialog))
+            line += QStringLiteral(": ") + box->text();
+        QFile file(fileName);
+        if (file.open(QIODevice::Append))
+            file.write(line.toUtf8() + '\n');
+        file.close();
+        dialog->reject();
+    });
+    tick->start();
+}
+
 void installTestHooks(QObject *parent)
 {
+    const QString dialogFile = qEnvironmentVariable("QUENVARIS_TEST_DIALOG_FILE");
+    if (!dialogFile.isEmpty())
+        installDialogHook(parent, dialogFile);
+
     const QString statusFile = qEnvironmentVariable("QUENVARIS_TEST_STATUS_FILE");
     const QString grabFile = qEnvironmentVariable("QUENVARIS_TEST_GRAB_FILE");
     bool closeAfterSet = false;

@@ -13,6 +13,10 @@ namespace quenvaris::launcher {
 //                                 the run's forms are closed as a user closes them.
 //   QUENVARIS_TEST_GRAB_FILE      with the one above: right before closing, the picture of the
 //                                 run's first form is saved there (PNG).
+//   QUENVARIS_TEST_DIALOG_FILE    a modal dialog shown (the open dialog, an error message) adds
+//                                 a line "title: text" to the file and is cancelled.
+//   QUENVARIS_TEST_DIALOG_GRAB_DIR  with the one above: a picture of each such dialog is saved
+//                                 in that folder first (PNG).
 void installTestHooks(QObject *parent);
 
 } // namespace quenvaris::launcher

@@ -4,7 +4,6 @@
 #include "LogTree.h"
 #include "MRUfiles.h"
 #include "StudioCommands.h"
-#include "StudioDialogs.h"
 #include "StudioSettings.h"
 #include "UpdateCheck.h"
 
@@ -19,6 +18,7 @@
 #include "runtime/engine/SystemUtils.h"
 
 #include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/WidgetDialogs.h"
 #include "platform/ide/ProjectFile.h"
 #include "platform/ide/designer/FormDesignControl.h"
 
@@ -77,7 +77,7 @@ TZELYORMainForm::TZELYORMainForm(QWidget *parent)
     buildLayout();
 
     auto *engine = static_cast<TMyIDEEngine *>(CreateMyEngine(nullptr));
-    engine->setDialogs(std::make_shared<StudioDialogs>(this));
+    engine->setDialogs(std::make_shared<platform::WidgetDialogs>(this));
     engine->SetInspector(fInspector);
     engine->SetTabControl(DesignerZone);
     engine->SetPaletteToolbar(fIDEPaletteToolbar1);

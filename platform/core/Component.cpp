@@ -77,15 +77,63 @@ void Component::setEventHandler(const QString &event, const QString &handler)
     }
 }
 
+void Component::keepProperty(const QString &name, std::any value)
+{
+    for (KeptProperty &kept : m_kept) {
+        if (kept.first.compare(name, Qt::CaseInsensitive) == 0) {
+            kept.second = std::move(value);
+            return;
+        }
+    }
+    m_kept.emplace_back(name, std::move(value));
+}
+
+const std::vector<Component *> &Component::components() const
+{
+    if (m_holes > 0 && m_walking == 0)
+        compact();
+    return m_components;
+}
+
+void Component::compact() const
+{
+    std::erase(m_components, nullptr);
+    m_holes = 0;
+    m_positions.clear();
+    for (qsizetype i = 0; i < qsizetype(m_components.size()); ++i)
+        m_positions.insert(m_components[size_t(i)], i);
+}
+
+void Component::addListener(Component *component)
+{
+    if (!isListener(component))
+        m_listeners.push_back(component);
+}
+
+bool Component::isListener(const Component *component) const
+{
+    return std::find(m_listeners.begin(), m_listeners.end(), component) != m_listeners.end();
+}
+
+void Component::forgetOwned(Component *component)
+{
+    if (m_walking > 0)
+        std::replace(m_listeners.begin(), m_listeners.end(), component, (Component *)nullptr);
+    else
+        std::erase(m_listeners, component);
+    m_positions.remove(component);
+    if (!component->m_name.isEmpty()) {
+        auto it = m_names.find(component->m_name.toLower());
+        if (it != m_names.end() && it.value() == component)
+            m_names.erase(it);
+    }
+}
+
 Component *Component::findComponent(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    for (Component *c : m_components) {
-        if (c->m_name.compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    }
-    return nullptr;
+    return m_names.value(name.toLower());
 }
 
 bool Component::isValidIdent(const QString &name)
@@ -113,6 +161,12 @@ void Component::setName(const QString &name)
         if (other && other != this)
             throw ComponentError(QStringLiteral("A component named %1 already exists").arg(name));
     }
+    if (m_owner) {
+        if (!m_name.isEmpty())
+            m_owner->m_names.remove(m_name.toLower());
+        if (!name.isEmpty())
+            m_owner->m_names.insert(name.toLower(), this);
+    }
     m_name = name;
     object()->setObjectName(name);
 }
@@ -128,8 +182,16 @@ void Component::insertComponent(Component *component)
     }
     if (component->m_owner)
         component->m_owner->removeComponent(component);
+    m_positions.insert(component, qsizetype(m_components.size()));
     m_components.push_back(component);
+    if (!component->m_name.isEmpty())
+        m_names.insert(component->m_name.toLower(), component);
     component->m_owner = this;
+    if (component->m_hearsSiblings || component->componentCount() > 0)
+        addListener(component);
+    // Owning something, this component passes its owner's notices on from now.
+    if (m_owner && componentCount() == 1)
+        m_owner->addListener(this);
     notification(component, ComponentOperation::Insert);
     if (m_designing)
         component->setDesigning(true);
@@ -139,8 +201,10 @@ void Component::setDesigning(bool value)
 {
     // The owned components first, so that a component reacting to its own change sees them
     // in the new state already.
-    for (Component *owned : std::vector<Component *>(m_components))
-        owned->setDesigning(value);
+    for (Component *owned : std::vector<Component *>(m_components)) {
+        if (owned)
+            owned->setDesigning(value);
+    }
     if (m_designing == value)
         return;
     m_designing = value;
@@ -149,14 +213,18 @@ void Component::setDesigning(bool value)
 
 void Component::removeComponent(Component *component)
 {
-    auto it = std::find(m_components.begin(), m_components.end(), component);
-    if (it == m_components.end())
+    if (!m_positions.contains(component))
         return;
     notification(component, ComponentOperation::Remove);
     // The notice may have changed the list.
-    it = std::find(m_components.begin(), m_components.end(), component);
-    if (it != m_components.end())
-        m_components.erase(it);
+    const auto it = m_positions.constFind(component);
+    if (it != m_positions.constEnd()) {
+        m_components[size_t(it.value())] = nullptr;
+        ++m_holes;
+        forgetOwned(component);
+        if (m_walking == 0 && m_holes > 16 && m_holes * 2 > qsizetype(m_components.size()))
+            compact();
+    }
     component->m_owner = nullptr;
 }
 
@@ -182,12 +250,24 @@ void Component::notification(Component *component, ComponentOperation operation)
 {
     if (operation == ComponentOperation::Remove)
         removeFreeNotification(component);
-    // Copy: a receiver may free components while it is told.
-    const auto owned = m_components;
-    for (Component *c : owned) {
-        if (std::find(m_components.begin(), m_components.end(), c) != m_components.end())
+    // Owned components that asked to be told about the one leaving are told too.
+    if (operation == ComponentOperation::Remove && component) {
+        const auto linked = component->m_freeNotifies;
+        for (Component *other : linked) {
+            if (other->m_owner == this && !isListener(other))
+                other->notification(component, operation);
+        }
+    }
+    // A receiver may free components while it is told: those leave holes, which are skipped,
+    // and the lists are not closed up until the walk ends.
+    ++m_walking;
+    const size_t count = m_listeners.size();
+    for (size_t i = 0; i < count && i < m_listeners.size(); ++i) {
+        if (Component *c = m_listeners[i])
             c->notification(component, operation);
     }
+    if (--m_walking == 0)
+        std::erase(m_listeners, nullptr);
 }
 
 void Component::initialize(Component *owner)
@@ -228,6 +308,11 @@ void Component::destroyComponents()
     while (!m_components.empty()) {
         Component *last = m_components.back();
         m_components.pop_back();
+        if (!last) {
+            --m_holes;
+            continue;
+        }
+        forgetOwned(last);
         last->m_owner = nullptr;
         last->free();
     }

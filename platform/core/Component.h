@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPoint>
+#include <QSet>
 #include <QString>
 
+#include <any>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -47,8 +50,9 @@ public:
     static QString classNameOf(const QMetaObject *meta);
 
     Component *owner() const { return m_owner; }
-    const std::vector<Component *> &components() const { return m_components; }
-    int componentCount() const { return int(m_components.size()); }
+    // The owned components in the order they joined.
+    const std::vector<Component *> &components() const;
+    int componentCount() const { return int(m_components.size()) - m_holes; }
     Component *findComponent(const QString &name) const;
 
     QString name() const { return m_name; }
@@ -84,6 +88,20 @@ public:
     // An empty handler unbinds the event.
     void setEventHandler(const QString &event, const QString &handler);
 
+    // Values of kept properties (see isKeptProperty), in the order they were first read; the
+    // value is the form reader's own.
+    using KeptProperty = std::pair<QString, std::any>;
+    const std::vector<KeptProperty> &keptProperties() const { return m_kept; }
+    void keepProperty(const QString &name, std::any value);
+
+    // Properties (dotted names included) that the form file gave: written back even where they
+    // hold the declared default, as the platform that wrote the file stores some of those.
+    void noteReadProperty(const QString &name) { m_readProperties.insert(name.toLower()); }
+    bool wasPropertyRead(const QString &name) const
+    {
+        return !m_readProperties.isEmpty() && m_readProperties.contains(name.toLower());
+    }
+
     // A sub-component (a device's OPC server object) is streamed inline with dotted paths.
     bool isSubComponent() const { return m_subComponent; }
     void setSubComponent(bool value) { m_subComponent = value; }
@@ -107,7 +125,13 @@ public:
     static const Component *fromObject(const QObject *object);
 
 protected:
+    // Told when a component joins or leaves the owner (this component's owner, or this one).
+    // A class that overrides it to hear about its siblings calls hearSiblingNotices() in its
+    // constructor: the owner tells only those, components owning others and components linked
+    // by freeNotification, so that joining or leaving a form of thousands of controls does not
+    // walk them all.
     virtual void notification(Component *component, ComponentOperation operation);
+    void hearSiblingNotices() { m_hearsSiblings = true; }
     virtual void beforeDestruction() {}
     // Called after the design state of this component changed.
     virtual void designingChanged() {}
@@ -122,15 +146,32 @@ private:
     bool holdsDelivery() const;
     void freeLater();
 
+    void forgetOwned(Component *component);
+    void compact() const;
+    void addListener(Component *component);
+    bool isListener(const Component *component) const;
+
     Component *m_owner = nullptr;
-    std::vector<Component *> m_components;
+    // Forms own thousands of components: joining, leaving and finding by name take constant
+    // time. A component that leaves leaves a hole, closed once no walk over the list runs.
+    mutable std::vector<Component *> m_components;
+    mutable QHash<Component *, qsizetype> m_positions;
+    QHash<QString, Component *> m_names; // by name in lower case
+    // Owned components that hear about their siblings (see notification), in order of joining;
+    // holes while a walk runs.
+    std::vector<Component *> m_listeners;
+    mutable int m_holes = 0;
+    int m_walking = 0;
     std::vector<Component *> m_freeNotifies;
     std::vector<EventBinding> m_eventHandlers;
+    std::vector<KeptProperty> m_kept;
+    QSet<QString> m_readProperties;
     QString m_name;
     QPoint m_designPosition;
     bool m_loading = false;
     bool m_destroying = false;
     bool m_subComponent = false;
+    bool m_hearsSiblings = false;
     bool m_designing = false;
     bool m_freePending = false;
     bool m_freeQueued = false;

@@ -189,4 +189,42 @@ QStringList ownIdeHints(const QMetaObject *meta)
     return hints;
 }
 
+bool isKeptProperty(const QMetaObject *meta, const QString &name)
+{
+    const QStringView first = QStringView(name).left(name.indexOf(QLatin1Char('.')) < 0
+                                                         ? name.size()
+                                                         : name.indexOf(QLatin1Char('.')));
+    for (int i = meta->classInfoCount() - 1; i >= 0; --i) {
+        const QMetaClassInfo info = meta->classInfo(i);
+        if (qstrcmp(info.name(), "Kept") != 0)
+            continue;
+        const auto names = QLatin1String(info.value()).tokenize(QLatin1Char(' '),
+                                                                Qt::SkipEmptyParts);
+        for (const auto kept : names) {
+            const bool dotted = kept.contains(QLatin1Char('.'));
+            if ((dotted ? QStringView(name) : first).compare(kept, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<bool> isPublishedEvent(const QMetaObject *meta, const QString &name)
+{
+    bool declared = false;
+    for (int i = meta->classInfoCount() - 1; i >= 0; --i) {
+        const QMetaClassInfo info = meta->classInfo(i);
+        if (qstrcmp(info.name(), "Events") != 0)
+            continue;
+        declared = true;
+        const auto names = QLatin1String(info.value()).tokenize(QLatin1Char(' '),
+                                                                Qt::SkipEmptyParts);
+        for (const auto event : names) {
+            if (name.compare(event, Qt::CaseInsensitive) == 0)
+                return true;
+        }
+    }
+    return declared ? std::optional<bool>(false) : std::nullopt;
+}
+
 } // namespace quenvaris::platform

@@ -54,6 +54,17 @@ struct IntegerIdents
 void registerIntegerIdents(const QString &typeName, IntegerIdents idents);
 const IntegerIdents *integerIdents(const QMetaObject *meta, const char *propertyName);
 
+// Published properties of the platform's controls that have no meaning here (DragKind,
+// Touch.InteractiveGestures) are declared with Q_CLASSINFO("Kept", "DragKind Touch ..."): form
+// files may hold them, and they are kept as read and written back. A plain entry keeps every
+// dotted name under it, a dotted entry ("Font.Pitch") that one name.
+bool isKeptProperty(const QMetaObject *meta, const QString &name);
+
+// The events a class publishes, declared with Q_CLASSINFO("Events", "OnClick OnDblClick ...")
+// (several entries add up; an empty entry declares none). None when the class declares no list:
+// its form files may then bind any event.
+std::optional<bool> isPublishedEvent(const QMetaObject *meta, const QString &name);
+
 PropertyMark propertyMark(const QMetaObject *meta, const QString &propertyName);
 
 // IDEHINT texts declared on the class itself, in declaration order.

@@ -7,6 +7,7 @@
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/streaming/ComponentText.h"
+#include "platform/text/FileLookup.h"
 #include "platform/text/TextFile.h"
 
 #include <QCoreApplication>
@@ -69,12 +70,13 @@ QString TIDEEngine::absoluteFolder(const TIDEProjectFile *file) const
 
 QString TIDEEngine::unitFileName(const TIDEProjectFile *file) const
 {
-    return absoluteFolder(file) + file->UnitName + unitExtension(file->Language);
+    const QString path = absoluteFolder(file) + file->UnitName + unitExtension(file->Language);
+    return lookUpIgnoringCase(path).path;
 }
 
 QString TIDEEngine::formFileName(const TIDEProjectFile *file) const
 {
-    return absoluteFolder(file) + file->UnitName + FileExtForm;
+    return lookUpIgnoringCase(absoluteFolder(file) + file->UnitName + FileExtForm).path;
 }
 
 QString TIDEEngine::projectFileName() const
@@ -342,14 +344,17 @@ void TIDEEngine::CreateMainUnits(TScriptLanguage language)
 
 void TIDEEngine::loadUnit(TIDEProjectFile *file, const QString &unitPath)
 {
+    QString formPath;
     try {
         file->Script = readTextFile(unitPath);
+        const FileLookup form =
+            lookUpIgnoringCase(folderOf(unitPath) + file->UnitName + FileExtForm);
+        if (!form.found && form.ambiguous.isEmpty())
+            return;
+        formPath = resolveIgnoringCase(form.path);
     } catch (const FileError &e) {
         throw ProjectError(e.message());
     }
-    const QString formPath = folderOf(unitPath) + file->UnitName + FileExtForm;
-    if (!QFileInfo::exists(formPath))
-        return;
     QString text;
     try {
         text = readTextFile(formPath);
@@ -386,16 +391,31 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     TIDEProjectFiles loaded;
     const QString basePath = folderOf(info.absoluteFilePath());
     TIDEProjectFile *mainUnit = nullptr;
+    QStringList missing;
     for (const ProjectIni::Entry &entry : ini.files) {
         TIDEProjectFile *file = loaded.add();
         file->Language = entry.language;
-        const QString unitPath = ProjectIni::isAbsolute(entry.path) ? entry.path : basePath + entry.path;
+        QString unitPath = QDir::cleanPath(
+            ProjectIni::isAbsolute(entry.path) ? entry.path : basePath + entry.path);
+        try {
+            unitPath = resolveIgnoringCase(unitPath);
+        } catch (const FileError &e) {
+            throw ProjectError(e.message());
+        }
         file->UnitName = QFileInfo(unitPath).completeBaseName();
+        file->StoredName = entry.stored;
         if (loaded.findByUnitName(file->UnitName) != file)
             throw ProjectError(QStringLiteral("An unit named \"%1\" already exists in project.")
                                    .arg(file->UnitName));
-        loadUnit(file, QDir::cleanPath(unitPath));
-        file->FilePath = folderOf(QDir::cleanPath(unitPath)); // made relative once the base is set
+        // A unit that is not there does not keep the rest of the project from opening.
+        if (!QFileInfo::exists(unitPath)) {
+            missing << QStringLiteral("Cannot open file \"%1\": No such file or directory")
+                           .arg(unitPath);
+            file->Missing = true;
+        } else {
+            loadUnit(file, unitPath);
+        }
+        file->FilePath = folderOf(unitPath); // made relative once the base is set
         file->Saved = true;
         file->Modified = false;
         if (!mainUnit && !ini.mainUnit.isEmpty()
@@ -413,17 +433,33 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     m_projectSaved = true;
     m_projectModified = false;
     SetActiveFile(m_files.Count() ? (m_mainUnit ? m_mainUnit : m_files.Items(0)) : nullptr);
+    if (!missing.isEmpty())
+        throw ProjectError(missing.join(QLatin1Char('\n'))
+                           + QStringLiteral("\nThe project was opened without %1; remove %2 "
+                                            "from the project or add the file again.")
+                                 .arg(missing.size() == 1 ? QStringLiteral("this unit")
+                                                          : QStringLiteral("these units"),
+                                      missing.size() == 1 ? QStringLiteral("it")
+                                                          : QStringLiteral("them")));
     return true;
 }
 
 void TIDEEngine::SaveFile(TIDEProjectFile *file)
 {
+    // Nothing was read: writing would put an empty unit in place of the one the user may
+    // still bring back.
+    if (file->Missing)
+        return;
     const QString unitPath = unitFileName(file);
     try {
         QDir().mkpath(folderOf(unitPath));
-        writeTextFile(unitPath, file->Script);
+        // Both texts are complete on disk before either file is replaced: a unit never stands
+        // beside a form of another state.
+        TextFileBatch batch;
+        batch.add(unitPath, file->Script);
         if (file->IsForm())
-            writeTextFile(formFileName(file), writeComponentText(file->Form()));
+            batch.add(formFileName(file), writeComponentText(file->Form()));
+        batch.commit();
     } catch (const FileError &e) {
         throw ProjectError(e.message());
     }
@@ -439,8 +475,13 @@ void TIDEEngine::SaveProject()
     for (const auto &file : m_files) {
         if (!file->Saved)
             continue;
-        ini.files.push_back({file->FilePath + file->UnitName + unitExtension(file->Language),
-                             file->Language});
+        const QString path = file->FilePath + file->UnitName + unitExtension(file->Language);
+        QString stored = file->StoredName;
+        if (QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                .compare(path, Qt::CaseInsensitive)
+            != 0)
+            stored.clear();
+        ini.files.push_back({path, file->Language, stored});
     }
     ini.mainUnit = m_mainUnit ? m_mainUnit->UnitName : QString();
     try {
@@ -462,8 +503,14 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
         oldFolders.push_back(file->FilePath);
 
     const QString newBase = folderOf(info.absoluteFilePath());
-    for (const auto &file : m_files)
+    std::vector<QString> oldStored;
+    for (const auto &file : m_files) {
+        oldStored.push_back(file->StoredName);
         file->FilePath = relativeFolder(absoluteFolder(file.get()), newBase);
+        // Names are written anew for another folder.
+        if (newBase != oldBase)
+            file->StoredName.clear();
+    }
     m_basePath = newBase;
     m_projectName = info.completeBaseName();
     try {
@@ -471,10 +518,18 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
     } catch (...) {
         m_basePath = oldBase;
         m_projectName = oldName;
-        for (int i = 0; i < m_files.Count(); ++i)
+        for (int i = 0; i < m_files.Count(); ++i) {
             m_files.Items(i)->FilePath = oldFolders.at(size_t(i));
+            m_files.Items(i)->StoredName = oldStored.at(size_t(i));
+        }
         throw;
     }
+}
+
+TScriptLanguage TIDEEngine::languageOfFile(const QFileInfo &info) const
+{
+    return info.suffix().compare(FileExtBasicUnit.mid(1), Qt::CaseInsensitive) == 0 ? slBasic
+                                                                                   : slPascal;
 }
 
 TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
@@ -482,6 +537,19 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
     const QFileInfo info(fileName);
     const QString unitName = info.completeBaseName();
     if (TIDEProjectFile *existing = m_files.findByUnitName(unitName)) {
+        if (existing->Missing) {
+            // Located again: the unit takes its place in the project.
+            existing->Language = languageOfFile(info);
+            loadUnit(existing, info.absoluteFilePath());
+            existing->UnitName = unitName;
+            existing->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
+            existing->StoredName.clear();
+            existing->Missing = false;
+            existing->Saved = true;
+            m_projectModified = true;
+            SetActiveFile(existing);
+            return existing;
+        }
         if (QFileInfo(unitFileName(existing)).absoluteFilePath() == info.absoluteFilePath()) {
             SetActiveFile(existing);
             return existing;
@@ -491,9 +559,7 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
     }
     auto file = std::make_unique<TIDEProjectFile>();
     file->UnitName = unitName;
-    file->Language = info.suffix().compare(FileExtBasicUnit.mid(1), Qt::CaseInsensitive) == 0
-                         ? slBasic
-                         : slPascal;
+    file->Language = languageOfFile(info);
     loadUnit(file.get(), info.absoluteFilePath());
     file->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
     file->Saved = true;

@@ -5,6 +5,7 @@
 #include "platform/ide/ProjectFile.h"
 #include "platform/ide/designer/FormDesigner.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QString>
 
@@ -173,6 +174,7 @@ protected:
     DialogAnswer ask(const QString &text, DialogButtons buttons) const;
 
 private:
+    TScriptLanguage languageOfFile(const QFileInfo &info) const;
     QString askSaveName(FileDialogRequest request);
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
     void renameUnit(TIDEProjectFile *file, const QString &newPath);

@@ -28,8 +28,14 @@ public:
     // lies in the project folder; absolute when there is no relative path.
     QString FilePath;
     QString Script;
+    // The project file's entry for this unit as it was read; written back while it still names
+    // the same file (Windows wrote names in any letter case).
+    QString StoredName;
     TScriptLanguage Language = slPascal;
     bool Saved = false;
+    // Listed in the project file but not found on opening: kept in the project (its entry is
+    // written back, nothing is written over it) until the user removes or locates it.
+    bool Missing = false;
     bool Modified = false;
     TViewMode ViewMode = vmUnit;
     bool Visible = true;

@@ -3,6 +3,8 @@
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextFile.h"
 
+#include <stdexcept>
+
 namespace quenvaris::platform {
 
 namespace {
@@ -38,12 +40,23 @@ ProjectIni ProjectIni::fromText(const QString &text)
     const IniFile ini = IniFile::fromText(text);
     ProjectIni result;
     const int count = ini.readInteger(kFiles, QStringLiteral("FileCount"), 0);
+    // Every file takes a line of its own: a larger count is damage, and counting up to it
+    // would only keep the open busy.
+    const qsizetype entries = ini.keys(kFiles).size();
+    if (count > entries)
+        throw std::invalid_argument(
+            QStringLiteral("FileCount=%1 names more files than the project file holds "
+                           "(%2 entries)")
+                .arg(count)
+                .arg(entries)
+                .toStdString());
     for (int i = 1; i <= count; ++i) {
-        const QString path = normalisedPath(ini.readString(kFiles, QStringLiteral("File%1").arg(i)));
+        const QString stored = ini.readString(kFiles, QStringLiteral("File%1").arg(i));
+        const QString path = normalisedPath(stored);
         if (path.isEmpty())
             continue;
         const int language = ini.readInteger(kFiles, QStringLiteral("Language%1").arg(i), -1);
-        result.files.push_back({path, languageOf(language, path)});
+        result.files.push_back({path, languageOf(language, path), stored});
     }
     result.mainUnit = ini.readString(kFiles, QStringLiteral("MainUnit"));
     return result;
@@ -51,7 +64,12 @@ ProjectIni ProjectIni::fromText(const QString &text)
 
 ProjectIni ProjectIni::read(const QString &fileName)
 {
-    return fromText(readTextFile(fileName));
+    const QString text = readTextFile(fileName);
+    try {
+        return fromText(text);
+    } catch (const std::invalid_argument &e) {
+        throw FileError(QStringLiteral("read"), fileName, QString::fromUtf8(e.what()));
+    }
 }
 
 QString ProjectIni::toText() const
@@ -60,7 +78,11 @@ QString ProjectIni::toText() const
     int i = 0;
     for (const Entry &entry : files) {
         ++i;
-        ini.writeString(kFiles, QStringLiteral("File%1").arg(i), entry.path);
+        QString value = entry.stored.isEmpty() ? entry.path : entry.stored;
+        // The reader trims values: a name that begins with a blank keeps it behind "./".
+        if (!value.isEmpty() && value.front().isSpace())
+            value.prepend(QStringLiteral("./"));
+        ini.writeString(kFiles, QStringLiteral("File%1").arg(i), value);
         ini.writeInteger(kFiles, QStringLiteral("Language%1").arg(i), entry.language == slBasic ? 1 : 0);
     }
     ini.writeInteger(kFiles, QStringLiteral("FileCount"), int(files.size()));

@@ -15,11 +15,14 @@ struct ProjectIni
     {
         QString path; // as stored, with "/" separators; relative to the project folder or absolute
         TScriptLanguage language;
+        // The value exactly as the file said it, written back while it still names the file.
+        QString stored;
     };
 
     std::vector<Entry> files;
     QString mainUnit;
 
+    // Throws std::invalid_argument for a FileCount the text cannot hold.
     static ProjectIni fromText(const QString &text);
     static ProjectIni read(const QString &fileName); // throws FileError
     QString toText() const;

@@ -3,14 +3,42 @@
 #include <QGuiApplication>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QPalette>
 #include <QScreen>
 
 namespace quenvaris::platform {
 
 TScriptForm::TScriptForm()
+    : m_font(new TFont(this))
+    , m_constraints(new TSizeConstraints(this))
 {
+    registerColorIdents();
     setAttribute(Qt::WA_DeleteOnClose, false);
     setSaveProp(QStringLiteral("Visible"), QStringLiteral("False"));
+    connect(m_font, &TFont::changed, this, [this] { setFont(m_font->toQFont()); });
+    connect(m_constraints, &TSizeConstraints::changed, this,
+            [this] { m_constraints->applyTo(this); });
+}
+
+void TScriptForm::setColor(TColor value)
+{
+    m_color = value;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(value));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void TScriptForm::setFormStyle(TFormStyle value)
+{
+    m_formStyle = value;
+    applyWindowFlags();
+}
+
+void TScriptForm::setBorderIcons(TBorderIcons value)
+{
+    m_borderIcons = value;
+    applyWindowFlags();
 }
 
 void TScriptForm::setSaveProp(const QString &name, const QString &value)
@@ -44,8 +72,13 @@ void TScriptForm::setPosition(TPosition value)
 void TScriptForm::setBorderStyle(TFormBorderStyle value)
 {
     m_borderStyle = value;
+    applyWindowFlags();
+}
+
+void TScriptForm::applyWindowFlags()
+{
     Qt::WindowFlags flags = Qt::Window;
-    switch (value) {
+    switch (m_borderStyle) {
     case bsNone:
         flags |= Qt::FramelessWindowHint;
         break;
@@ -60,7 +93,23 @@ void TScriptForm::setBorderStyle(TFormBorderStyle value)
     case bsSizeable:
         break;
     }
+    if (m_borderIcons != TBorderIcons(biSystemMenu | biMinimize | biMaximize)) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if (m_borderIcons.testFlag(biSystemMenu))
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (m_borderIcons.testFlag(biMinimize))
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (m_borderIcons.testFlag(biMaximize))
+            flags |= Qt::WindowMaximizeButtonHint;
+        if (m_borderIcons.testFlag(biHelp))
+            flags |= Qt::WindowContextHelpButtonHint;
+    }
+    if (m_formStyle == fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    const bool wasVisible = isVisible();
     setWindowFlags(flags);
+    if (wasVisible)
+        show();
 }
 
 void TScriptForm::setWindowState(TWindowState value)
@@ -90,6 +139,19 @@ QStringList TScriptForm::applySaveProps()
         }
         const QString name = line.left(eq).trimmed();
         const QString text = line.mid(eq + 1).trimmed();
+        // The kit keeps only the run-time settings here; anything else in a form file is not
+        // the form's to apply (a style sheet would open arbitrary files).
+        static const QStringList runTimeSettings{
+            QStringLiteral("Visible"),     QStringLiteral("Left"),
+            QStringLiteral("Top"),         QStringLiteral("WindowState"),
+            QStringLiteral("Align"),       QStringLiteral("AutoSize"),
+            QStringLiteral("Enabled"),     QStringLiteral("FormStyle"),
+            QStringLiteral("KeyPreview"),  QStringLiteral("BorderStyle"),
+            QStringLiteral("ActiveControl"), QStringLiteral("Position")};
+        if (!runTimeSettings.contains(name, Qt::CaseInsensitive)) {
+            failed << line;
+            return;
+        }
         const QMetaObject *meta = metaObject();
         const int index = meta->indexOfProperty(name.toLatin1().constData());
         if (index < 0) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/widgets/Color.h"
+#include "platform/widgets/Font.h"
+#include "platform/widgets/Persistents.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +32,11 @@ public:
     Q_ENUM(TFormBorderStyle)
     enum TWindowState { wsNormal, wsMinimized, wsMaximized };
     Q_ENUM(TWindowState)
+    enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+    Q_ENUM(TFormStyle)
+    enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+    Q_DECLARE_FLAGS(TBorderIcons, TBorderIcon)
+    Q_FLAG(TBorderIcons)
 
 private:
     Q_PROPERTY(QString Name READ name WRITE setName STORED false)
@@ -49,6 +57,32 @@ private:
     Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle STORED false)
     Q_PROPERTY(TWindowState WindowState READ WindowState WRITE setWindowState STORED false)
     Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled STORED false)
+    Q_PROPERTY(TFormStyle FormStyle READ FormStyle WRITE setFormStyle STORED false)
+    Q_PROPERTY(bool KeyPreview READ KeyPreview WRITE setKeyPreview STORED false)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize STORED false)
+    // The settings of the platform's form class.
+    Q_PROPERTY(int Color READ Color WRITE setColor)
+    Q_CLASSINFO("Default.Color", "-16777201")
+    Q_CLASSINFO("Type.Color", "TColor")
+    Q_PROPERTY(quenvaris::platform::TFont *Font READ Font)
+    Q_PROPERTY(TBorderIcons BorderIcons READ BorderIcons WRITE setBorderIcons)
+    Q_CLASSINFO("Default.BorderIcons", "[biSystemMenu, biMinimize, biMaximize]")
+    Q_PROPERTY(quenvaris::platform::TSizeConstraints *Constraints READ Constraints)
+    Q_PROPERTY(bool OldCreateOrder READ OldCreateOrder WRITE setOldCreateOrder)
+    Q_CLASSINFO("Default.OldCreateOrder", "False")
+    Q_PROPERTY(int PixelsPerInch READ PixelsPerInch WRITE setPixelsPerInch)
+    Q_CLASSINFO("Default.PixelsPerInch", "96")
+    Q_PROPERTY(int TextHeight READ TextHeight WRITE setTextHeight)
+    Q_CLASSINFO("Default.TextHeight", "13")
+    Q_PROPERTY(bool Scaled READ Scaled WRITE setScaled)
+    Q_CLASSINFO("Default.Scaled", "True")
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
+    Q_CLASSINFO("Default.ShowHint", "False")
+    Q_PROPERTY(QString Hint READ Hint WRITE setHint)
+    // Kept as the form file says: the window icon as the platform streams it, the padding of
+    // the client area, the active control's name and the platform designer's explicit bounds.
+    Q_CLASSINFO("Kept", "Icon Padding ActiveControl Align ExplicitLeft ExplicitTop ExplicitWidth")
+    Q_CLASSINFO("Kept", "ExplicitHeight")
 
 public:
     Q_INVOKABLE TScriptForm();
@@ -84,7 +118,33 @@ public:
     TWindowState WindowState() const { return m_windowState; }
     void setWindowState(TWindowState value);
 
-    // Applies the SaveProps entries as property values, Position and BorderStyle first.
+    TFormStyle FormStyle() const { return m_formStyle; }
+    void setFormStyle(TFormStyle value);
+    bool KeyPreview() const { return m_keyPreview; }
+    void setKeyPreview(bool value) { m_keyPreview = value; }
+    bool AutoSize() const { return m_autoSize; }
+    void setAutoSize(bool value) { m_autoSize = value; }
+    TColor Color() const { return m_color; }
+    void setColor(TColor value);
+    TFont *Font() const { return m_font; }
+    TBorderIcons BorderIcons() const { return m_borderIcons; }
+    void setBorderIcons(TBorderIcons value);
+    TSizeConstraints *Constraints() const { return m_constraints; }
+    bool OldCreateOrder() const { return m_oldCreateOrder; }
+    void setOldCreateOrder(bool value) { m_oldCreateOrder = value; }
+    int PixelsPerInch() const { return m_pixelsPerInch; }
+    void setPixelsPerInch(int value) { m_pixelsPerInch = value; }
+    int TextHeight() const { return m_textHeight; }
+    void setTextHeight(int value) { m_textHeight = value; }
+    bool Scaled() const { return m_scaled; }
+    void setScaled(bool value) { m_scaled = value; }
+    bool ShowHint() const { return m_showHint; }
+    void setShowHint(bool value) { m_showHint = value; }
+    QString Hint() const { return toolTip(); }
+    void setHint(const QString &value) { setToolTip(value); }
+
+    // Applies the SaveProps entries as property values, Position and BorderStyle first. Only
+    // the form's run-time settings are applied: an entry naming any other property is refused.
     // Answers the entries that could not be applied.
     QStringList applySaveProps();
 
@@ -97,6 +157,20 @@ protected:
 private:
     void placeOnScreen();
 
+    void applyWindowFlags();
+
+    TFormStyle m_formStyle = fsNormal;
+    bool m_keyPreview = false;
+    bool m_autoSize = false;
+    TColor m_color = colors::clBtnFace;
+    TFont *m_font;
+    TBorderIcons m_borderIcons = TBorderIcons(biSystemMenu | biMinimize | biMaximize);
+    TSizeConstraints *m_constraints;
+    bool m_oldCreateOrder = false;
+    int m_pixelsPerInch = 96;
+    int m_textHeight = 13;
+    bool m_scaled = true;
+    bool m_showHint = false;
     QStringList m_saveProps;
     QStringList m_saveEvents;
     TPosition m_position = poDesigned;
@@ -107,3 +181,5 @@ private:
 };
 
 } // namespace quenvaris::platform
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(quenvaris::platform::TScriptForm::TBorderIcons)

@@ -10,6 +10,7 @@
 #include "platform/core/PublishedProperties.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 namespace quenvaris::platform {
@@ -98,6 +99,7 @@ private:
                 guarded(loading.line, [&] { component->loaded(); });
         }
         m_loadingOrder.clear();
+        m_loadingSet.clear();
         for (const Fixup &fixup : pending)
             addPendingReference(fixup.instance, fixup.property, fixup.text);
     }
@@ -135,10 +137,9 @@ private:
 
     void startLoading(Component *component, int line)
     {
-        for (const Loading &loading : m_loadingOrder) {
-            if (loading.object == component->object())
-                return;
-        }
+        if (m_loadingSet.contains(component->object()))
+            return;
+        m_loadingSet.insert(component->object());
         component->beginLoading();
         m_loadingOrder.push_back({component->object(), line});
     }
@@ -208,22 +209,36 @@ private:
         fail(property.line, QStringLiteral("Property %1 does not exist").arg(property.name));
     }
 
+    // A property the object does not publish fails the load, unless its class keeps it.
     void applyProperty(QObject *object, const PropertyNode &property, int depth)
+    {
+        Component *component = Component::fromObject(object);
+        if (tryApplyProperty(object, property, depth)) {
+            if (component)
+                component->noteReadProperty(property.name);
+            return;
+        }
+        if (!component || !isKeptProperty(object->metaObject(), property.name))
+            missing(property);
+        component->keepProperty(property.name, property.value);
+    }
+
+    bool tryApplyProperty(QObject *object, const PropertyNode &property, int depth)
     {
         const QStringList path = property.name.split(QLatin1Char('.'));
         QObject *target = object;
         for (qsizetype i = 0; i + 1 < path.size(); ++i) {
             const auto step = publishedProperty(target->metaObject(), path[i]);
             if (!step)
-                missing(property);
+                return false;
             const bool lastStep = i + 2 == path.size();
             if (lastStep && step->metaType().id() == QMetaType::QStringList
                 && path.back().compare(QLatin1String("Strings"), Qt::CaseInsensitive) == 0) {
                 guarded(property.line, [&] { assignStoredValue(target, *step, property.value); });
-                return;
+                return true;
             }
             if (!step->metaType().flags().testFlag(QMetaType::PointerToQObject))
-                missing(property);
+                return false;
             QObject *sub = qvariant_cast<QObject *>(step->read(target));
             if (!sub)
                 fail(property.line, QStringLiteral("Property %1 holds no object").arg(path[i]));
@@ -237,15 +252,13 @@ private:
         }
         const QString &name = path.back();
         const auto meta = publishedProperty(target->metaObject(), name);
-        if (!meta) {
-            if (!applyPseudoProperty(target, name, property))
-                missing(property);
-            return;
-        }
+        if (!meta)
+            return applyPseudoProperty(target, name, property);
         if (meta->metaType().flags().testFlag(QMetaType::PointerToQObject))
             applyObjectProperty(target, *meta, property, depth);
         else
             guarded(property.line, [&] { assignStoredValue(target, *meta, property.value); });
+        return true;
     }
 
     // Entries that are no Q_PROPERTY: event handlers and the design position.
@@ -257,6 +270,8 @@ private:
         const Value &value = property.value;
         if (name.startsWith(QLatin1String("On"), Qt::CaseInsensitive) && name.size() > 2
             && value.kind == Value::Kind::Identifier && !value.text.contains(u'.')) {
+            if (isPublishedEvent(target->metaObject(), name) == false)
+                return false;
             component->setEventHandler(name, value.text);
             return true;
         }
@@ -342,6 +357,7 @@ private:
     Component *m_root;
     std::vector<QPointer<QObject>> m_created;
     std::vector<Loading> m_loadingOrder;
+    QSet<const QObject *> m_loadingSet;
     std::vector<Fixup> m_fixups;
 };
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <set>
+#include <utility>
 
 namespace quenvaris::platform {
 
@@ -83,7 +84,9 @@ private:
 
     void writeOwnEntries(Component *component, std::vector<PropertyNode> &out)
     {
+        m_current = component;
         writeProperties(component->object(), QString(), out, 0);
+        m_current = nullptr;
         const QPoint position = component->designPosition();
         if (!component->isWindowless())
             return;
@@ -116,6 +119,10 @@ private:
                 writePlainProperty(object, property, prefix + name, out);
         }
         if (component) {
+            for (const auto &[kept, value] : component->keptProperties()) {
+                if (const Value *read = std::any_cast<Value>(&value))
+                    out.push_back({prefix + kept, *read, 0});
+            }
             for (const auto &[event, handler] : component->eventHandlers())
                 out.push_back({prefix + event, Value::ofIdentifier(handler), 0});
         }
@@ -124,7 +131,10 @@ private:
     void writePlainProperty(QObject *object, const QMetaProperty &property, const QString &name,
                             std::vector<PropertyNode> &out)
     {
-        if (!property.isWritable() || equalsDeclaredDefault(object, property))
+        if (!property.isWritable())
+            return;
+        if (equalsDeclaredDefault(object, property)
+            && !(m_current && m_current->wasPropertyRead(name)))
             return;
         Value value;
         try {
@@ -171,7 +181,9 @@ private:
             std::vector<CollectionItemNode> items;
             for (int i = 0; i < collection->count(); ++i) {
                 CollectionItemNode item;
+                Component *current = std::exchange(m_current, nullptr);
                 writeProperties(collection->item(i), QString(), item.properties, depth + 1);
+                m_current = current;
                 items.push_back(std::move(item));
             }
             out.push_back({name, Value::ofCollection(std::move(items)), 0});
@@ -208,6 +220,7 @@ private:
     }
 
     Component *m_root;
+    Component *m_current = nullptr; // whose entries are being written
     std::set<Component *> m_written;
 };
 

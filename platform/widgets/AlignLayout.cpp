@@ -60,30 +60,37 @@ void alignControls(QWidget *parent)
             auto *control = qobject_cast<TControl *>(child);
             if (!control || control->Align() != align || !control->Visible())
                 continue;
+            // With AlignWithMargins the control keeps its margins free on every side.
+            QMargins m;
+            if (control->AlignWithMargins()) {
+                const TMargins *margins = control->Margins();
+                m = QMargins(margins->Left(), margins->Top(), margins->Right(), margins->Bottom());
+            }
+            const int h = control->height() + m.top() + m.bottom();
+            const int w = control->width() + m.left() + m.right();
             QRect r;
             switch (align) {
             case TControl::alTop:
-                r = QRect(client.left(), client.top(), client.width(), control->height());
+                r = QRect(client.left(), client.top(), client.width(), h);
                 client.setTop(client.top() + r.height());
                 break;
             case TControl::alBottom:
-                r = QRect(client.left(), client.bottom() + 1 - control->height(), client.width(),
-                          control->height());
+                r = QRect(client.left(), client.bottom() + 1 - h, client.width(), h);
                 client.setBottom(r.top() - 1);
                 break;
             case TControl::alLeft:
-                r = QRect(client.left(), client.top(), control->width(), client.height());
+                r = QRect(client.left(), client.top(), w, client.height());
                 client.setLeft(client.left() + r.width());
                 break;
             case TControl::alRight:
-                r = QRect(client.right() + 1 - control->width(), client.top(), control->width(),
-                          client.height());
+                r = QRect(client.right() + 1 - w, client.top(), w, client.height());
                 client.setRight(r.left() - 1);
                 break;
             default:
                 r = client;
                 break;
             }
+            r = r.marginsRemoved(m);
             r.setWidth(qMax(0, r.width()));
             r.setHeight(qMax(0, r.height()));
             if (control->geometry() != r)

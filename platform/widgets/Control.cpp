@@ -1,16 +1,27 @@
 #include "Control.h"
 
 #include "AlignLayout.h"
+#include "Idents.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
 
 namespace quenvaris::platform {
 
 TControl::TControl(QWidget *parent)
     : QWidget(parent)
+    , m_margins(new TMargins(this))
+    , m_constraints(new TSizeConstraints(this))
     , m_font(new TFont(this))
 {
     registerColorIdents();
+    registerCursorIdents();
+    connect(m_constraints, &TSizeConstraints::changed, this, &TControl::applyConstraints);
+    connect(m_margins, &TMargins::changed, this, [this] {
+        if (m_alignWithMargins)
+            realign();
+    });
     connect(m_font, &TFont::changed, this, [this] {
         // Setting a font of its own ends following the parent's, as the form file says.
         if (!m_copyingParentFont)
@@ -58,7 +69,36 @@ void TControl::setHint(const QString &value)
 void TControl::setShowHint(bool value)
 {
     m_showHint = value;
+    m_parentShowHint = false;
     setToolTip(m_showHint ? m_hint : QString());
+}
+
+void TControl::setParentShowHint(bool value)
+{
+    m_parentShowHint = value;
+}
+
+void TControl::setAlignWithMargins(bool value)
+{
+    if (value == m_alignWithMargins)
+        return;
+    m_alignWithMargins = value;
+    realign();
+}
+
+void TControl::setCursorValue(int value)
+{
+    m_cursor = value;
+    Qt::CursorShape shape;
+    if (cursorShape(value, &shape))
+        setCursor(shape);
+    else
+        unsetCursor();
+}
+
+void TControl::applyConstraints()
+{
+    m_constraints->applyTo(this);
 }
 
 void TControl::setAlign(TAlign value)
@@ -66,7 +106,8 @@ void TControl::setAlign(TAlign value)
     if (value == m_align)
         return;
     m_align = value;
-    realign();
+    if (parentWidget())
+        alignControls(parentWidget());
 }
 
 void TControl::setAnchors(TAnchors value)
@@ -185,7 +226,59 @@ bool TControl::event(QEvent *event)
         applyFont();
         realign();
     }
-    return QWidget::event(event);
+    const QEvent::Type type = event->type();
+    bool inside = false;
+    if (type == QEvent::MouseButtonRelease)
+        inside = rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+    const bool handled = QWidget::event(event);
+    // Last: a handler may free the control.
+    emitEventSignal(type, inside);
+    return handled;
+}
+
+void TControl::emitEventSignal(QEvent::Type type, bool inside)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        emit mouseDown();
+        break;
+    case QEvent::MouseButtonRelease: {
+        QPointer<TControl> self(this);
+        emit mouseUp();
+        if (self && inside)
+            emit click();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        emit dblClick();
+        break;
+    case QEvent::MouseMove:
+        emit mouseMove();
+        break;
+    case QEvent::Enter:
+        emit mouseEnter();
+        break;
+    case QEvent::Leave:
+        emit mouseLeave();
+        break;
+    case QEvent::FocusIn:
+        emit entered();
+        break;
+    case QEvent::FocusOut:
+        emit exited();
+        break;
+    case QEvent::KeyPress:
+        emit keyDown();
+        break;
+    case QEvent::KeyRelease:
+        emit keyUp();
+        break;
+    case QEvent::Resize:
+        emit resized();
+        break;
+    default:
+        break;
+    }
 }
 
 void TControl::rememberBounds()
@@ -196,7 +289,9 @@ void TControl::rememberBounds()
 
 void TControl::realign()
 {
-    if (parentWidget())
+    // Only aligned controls take part in the alignment: moving any other control changes no
+    // sibling, and forms with thousands of controls load without walking them all each time.
+    if (m_align != alNone && parentWidget())
         alignControls(parentWidget());
 }
 

@@ -2,18 +2,22 @@
 
 #include "Color.h"
 #include "Font.h"
+#include "Persistents.h"
 
 #include "platform/core/Component.h"
 
+#include <QEvent>
 #include <QRect>
 #include <QWidget>
 
 namespace quenvaris::platform {
 
-// The visual control that forms hold: a widget and a component. It publishes the bounds that
-// every control stores (Left, Top, Width, Height) with Hint and Tag; the rest of the common
+// The visual control that forms hold: a widget and a component. It publishes what every control
+// stores (bounds, Cursor, Hint, the help settings, margins, Tag); the rest of the common
 // settings are kept here and published by each control that has them, under these names:
-// Align, Anchors, Visible, Enabled, ShowHint, Color, ParentColor, Font, ParentFont.
+// Align, Anchors, Visible, Enabled, ShowHint, ParentShowHint, Color, ParentColor, Font,
+// ParentFont, Constraints. The mouse, key and focus events of the platform's controls are
+// signals (OnClick: click(), OnMouseDown: mouseDown(), OnEnter: entered(), ...).
 class TControl : public QWidget, public Component
 {
     Q_OBJECT
@@ -28,6 +32,8 @@ public:
     Q_ENUM(TAlignment)
     enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
     Q_ENUM(TVerticalAlignment)
+    enum THelpType { htKeyword, htContext };
+    Q_ENUM(THelpType)
 
 private:
     Q_PROPERTY(QString Name READ name WRITE setName STORED false)
@@ -39,6 +45,22 @@ private:
     Q_CLASSINFO("Default.Hint", "")
     Q_PROPERTY(int Tag READ Tag WRITE setTag)
     Q_CLASSINFO("Default.Tag", "0")
+    Q_PROPERTY(bool AlignWithMargins READ AlignWithMargins WRITE setAlignWithMargins)
+    Q_CLASSINFO("Default.AlignWithMargins", "False")
+    Q_PROPERTY(int Cursor READ Cursor WRITE setCursorValue)
+    Q_CLASSINFO("Default.Cursor", "0")
+    Q_CLASSINFO("Type.Cursor", "TCursor")
+    Q_PROPERTY(THelpType HelpType READ HelpType WRITE setHelpType)
+    Q_CLASSINFO("Default.HelpType", "htContext")
+    Q_PROPERTY(QString HelpKeyword READ HelpKeyword WRITE setHelpKeyword)
+    Q_PROPERTY(int HelpContext READ HelpContext WRITE setHelpContext)
+    Q_CLASSINFO("Default.HelpContext", "0")
+    Q_PROPERTY(quenvaris::platform::TMargins *Margins READ Margins)
+    Q_PROPERTY(bool ParentCustomHint READ ParentCustomHint WRITE setParentCustomHint)
+    Q_CLASSINFO("Default.ParentCustomHint", "True")
+    // A hint window of the platform, and the bounds the platform's designer remembers for
+    // aligned controls: kept as the form file says.
+    Q_CLASSINFO("Kept", "CustomHint ExplicitLeft ExplicitTop ExplicitWidth ExplicitHeight")
 
 public:
     explicit TControl(QWidget *parent = nullptr);
@@ -61,6 +83,23 @@ public:
     void setShowHint(bool value);
     int Tag() const { return m_tag; }
     void setTag(int value) { m_tag = value; }
+
+    bool AlignWithMargins() const { return m_alignWithMargins; }
+    void setAlignWithMargins(bool value);
+    int Cursor() const { return m_cursor; }
+    void setCursorValue(int value);
+    THelpType HelpType() const { return m_helpType; }
+    void setHelpType(THelpType value) { m_helpType = value; }
+    QString HelpKeyword() const { return m_helpKeyword; }
+    void setHelpKeyword(const QString &value) { m_helpKeyword = value; }
+    int HelpContext() const { return m_helpContext; }
+    void setHelpContext(int value) { m_helpContext = value; }
+    TMargins *Margins() const { return m_margins; }
+    bool ParentCustomHint() const { return m_parentCustomHint; }
+    void setParentCustomHint(bool value) { m_parentCustomHint = value; }
+    bool ParentShowHint() const { return m_parentShowHint; }
+    void setParentShowHint(bool value);
+    TSizeConstraints *Constraints() const { return m_constraints; }
 
     TAlign Align() const { return m_align; }
     void setAlign(TAlign value);
@@ -92,6 +131,20 @@ public:
     // Anchored controls follow a resize of the parent from the bounds last set here.
     void parentResized(QSize newSize);
 
+signals:
+    void click();
+    void dblClick();
+    void mouseDown();
+    void mouseUp();
+    void mouseMove();
+    void mouseEnter();
+    void mouseLeave();
+    void entered();
+    void exited();
+    void keyDown();
+    void keyUp();
+    void resized();
+
 protected:
     bool event(QEvent *event) override;
     // Called when a property that changes the look was set.
@@ -103,8 +156,20 @@ private:
     void realign();
     const TControl *parentControl() const;
 
+    void applyConstraints();
+    void emitEventSignal(QEvent::Type type, bool inside);
+
     QString m_hint;
     bool m_showHint = false;
+    bool m_parentShowHint = true;
+    bool m_alignWithMargins = false;
+    int m_cursor = 0;
+    THelpType m_helpType = htContext;
+    QString m_helpKeyword;
+    int m_helpContext = 0;
+    bool m_parentCustomHint = true;
+    TMargins *m_margins;
+    TSizeConstraints *m_constraints;
     int m_tag = 0;
     TAlign m_align = alNone;
     TAnchors m_anchors = TAnchors(akLeft | akTop);

@@ -1,12 +1,16 @@
 #include "Font.h"
 
+#include "Idents.h"
+
 #include <cstdlib>
 
 namespace quenvaris::platform {
 
 TFont::TFont(QObject *parent)
     : QObject(parent)
-{}
+{
+    registerCharsetIdents();
+}
 
 void TFont::setCharset(int value)
 {
@@ -55,6 +59,9 @@ void TFont::assign(const TFont &other)
     m_height = other.m_height;
     m_name = other.m_name;
     m_style = other.m_style;
+    m_pitch = other.m_pitch;
+    m_orientation = other.m_orientation;
+    m_quality = other.m_quality;
     emit changed();
 }
 

@@ -18,10 +18,23 @@ public:
     enum TFontStyle { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
     Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
     Q_FLAG(TFontStyles)
+    enum TFontPitch { fpDefault, fpVariable, fpFixed };
+    Q_ENUM(TFontPitch)
+    enum TFontQuality {
+        fqDefault,
+        fqDraft,
+        fqProof,
+        fqNonAntialiased,
+        fqAntialiased,
+        fqClearType,
+        fqClearTypeNatural
+    };
+    Q_ENUM(TFontQuality)
 
 private:
     Q_PROPERTY(int Charset READ Charset WRITE setCharset)
     Q_CLASSINFO("Default.Charset", "1")
+    Q_CLASSINFO("Type.Charset", "TFontCharset")
     Q_PROPERTY(int Color READ Color WRITE setColor)
     Q_CLASSINFO("Default.Color", "-16777208")
     Q_CLASSINFO("Type.Color", "TColor")
@@ -31,6 +44,13 @@ private:
     Q_CLASSINFO("Default.Name", "Tahoma")
     Q_PROPERTY(TFontStyles Style READ Style WRITE setStyle)
     Q_CLASSINFO("Default.Style", "[]")
+    // Kept for the platform's fonts; the desktop chooses pitch, angle and smoothing here.
+    Q_PROPERTY(TFontPitch Pitch READ Pitch WRITE setPitch)
+    Q_CLASSINFO("Default.Pitch", "fpDefault")
+    Q_PROPERTY(int Orientation READ Orientation WRITE setOrientation)
+    Q_CLASSINFO("Default.Orientation", "0")
+    Q_PROPERTY(TFontQuality Quality READ Quality WRITE setQuality)
+    Q_CLASSINFO("Default.Quality", "fqDefault")
 
 public:
     static constexpr int DefaultHeight = -11;
@@ -48,6 +68,13 @@ public:
     TFontStyles Style() const { return m_style; }
     void setStyle(TFontStyles value);
 
+    TFontPitch Pitch() const { return m_pitch; }
+    void setPitch(TFontPitch value) { m_pitch = value; }
+    int Orientation() const { return m_orientation; }
+    void setOrientation(int value) { m_orientation = value; }
+    TFontQuality Quality() const { return m_quality; }
+    void setQuality(TFontQuality value) { m_quality = value; }
+
     void assign(const TFont &other);
     QFont toQFont() const;
 
@@ -60,6 +87,9 @@ private:
     int m_height = DefaultHeight;
     QString m_name = QStringLiteral("Tahoma");
     TFontStyles m_style;
+    TFontPitch m_pitch = fpDefault;
+    int m_orientation = 0;
+    TFontQuality m_quality = fqDefault;
 };
 
 } // namespace quenvaris::platform

@@ -137,12 +137,6 @@ void paintDial(QPainter &painter, const QRectF &area, const DialFace &face)
     if (!face.name2.isEmpty())
         painter.drawText(QRectF(c.x() - R * 0.45, c.y() - knobR - R * 0.36, R * 0.9, R * 0.16),
                          Qt::AlignCenter, face.name2);
-    QFont valueFont = textFont;
-    valueFont.setPixelSize(qMax(8, int(R * 0.14)));
-    valueFont.setBold(true);
-    painter.setFont(valueFont);
-    painter.drawText(QRectF(c.x() - R * 0.45, c.y() + knobR + R * 0.02, R * 0.9, R * 0.18),
-                     Qt::AlignCenter, face.valueText);
 
     // The knob with its teeth, turned with the value.
     const double angle = start + sweep * face.fraction;
@@ -195,6 +189,27 @@ void paintDial(QPainter &painter, const QRectF &area, const DialFace &face)
     }
     painter.setBrush(QColor(60, 62, 68));
     painter.drawEllipse(c, width * 1.6, width * 1.6);
+
+    // The value last, on a plate of its own: a pointer near the start of the scale passes
+    // right through this place and would hide digits of it.
+    QFont valueFont = textFont;
+    valueFont.setPixelSize(qMax(8, int(R * 0.14)));
+    valueFont.setBold(true);
+    painter.setFont(valueFont);
+    const QFontMetricsF valueMetrics(valueFont);
+    const QRectF valueBox(c.x() - R * 0.45, c.y() + knobR + R * 0.02, R * 0.9, R * 0.18);
+    if (!face.valueText.isEmpty()) {
+        const double textWidth = valueMetrics.horizontalAdvance(face.valueText);
+        const double plateWidth = qMin(valueBox.width(), textWidth + R * 0.08);
+        const QRectF plate(valueBox.center().x() - plateWidth / 2, valueBox.top(), plateWidth,
+                           valueBox.height());
+        painter.setPen(QPen(QColor(178, 182, 190), 1));
+        painter.setBrush(QColor(248, 249, 251));
+        painter.drawRoundedRect(plate, plate.height() * 0.3, plate.height() * 0.3);
+    }
+    painter.setPen(ink);
+    painter.drawText(valueBox, Qt::AlignCenter, face.valueText);
+
     if (face.focused) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(accent, 1.5, Qt::DotLine));

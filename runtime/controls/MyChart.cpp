@@ -1,5 +1,6 @@
 #include "MyChart.h"
 
+#include "AxisLabels.h"
 #include "LineSeries.h"
 #include "ValueRules.h"
 
@@ -9,6 +10,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QLineSeries>
 #include <QValueAxis>
 
@@ -32,14 +34,44 @@ TMyChart::TMyChart()
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
     m_chart->addAxis(m_axisY, Qt::AlignLeft);
-    m_axisX->setLabelFormat(QStringLiteral("%d"));
+    m_chart->setLocalizeNumbers(true);
+    m_chart->setLocale(axisLocale());
+    m_axisX->setLabelFormat(QStringLiteral("%.0f"));
     m_axisX->setRange(0, 10);
     m_axisY->setRange(0, 1);
+    m_axisY->setLabelFormat(QStringLiteral("%.1f"));
     // Built on our chart: a view made without one creates a default chart it never frees.
     m_view = new QChartView(m_chart, this);
     m_view->setRenderHint(QPainter::Antialiasing);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setGeometry(rect());
+    m_chart->setPlotAreaBackgroundBrush(Qt::white);
+    m_chart->setPlotAreaBackgroundVisible(true);
+    applyFrameColor();
+}
+
+QColor TMyChart::frameColor() const
+{
+    if (auto *parent = qobject_cast<const platform::TControl *>(parentWidget()))
+        return parent->effectiveColor();
+    return parentWidget() ? parentWidget()->palette().color(QPalette::Window)
+                          : palette().color(QPalette::Window);
+}
+
+// Around its plot the chart shows what it stands on, not Qt Charts' own margin colour.
+void TMyChart::applyFrameColor()
+{
+    const QColor color = frameColor();
+    m_chart->setBackgroundBrush(color);
+    m_chart->setBackgroundPen(Qt::NoPen);
+    m_view->setBackgroundBrush(color);
+}
+
+bool TMyChart::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
+        applyFrameColor();
+    return TControl::event(event);
 }
 
 TMyChart::~TMyChart()
@@ -120,10 +152,14 @@ void TMyChart::fitAxes()
     m_axisX->setTickType(QValueAxis::TicksDynamic);
     m_axisX->setTickAnchor(0);
     m_axisX->setTickInterval(step);
+    m_axisX->setLabelFormat(QStringLiteral("%.%1f").arg(decimalsForStep(step)));
     const double span = high - low;
     const double margin = span > 0 ? span * 0.08 : qMax(1.0, std::fabs(high) * 0.1);
     m_axisY->setRange(low - margin, high + margin);
     m_axisY->applyNiceNumbers();
+    const int ticks = qMax(2, m_axisY->tickCount());
+    const double yStep = (m_axisY->max() - m_axisY->min()) / (ticks - 1);
+    m_axisY->setLabelFormat(QStringLiteral("%.%1f").arg(decimalsForStep(yStep)));
 }
 
 void TMyChart::GetComponentNames(QStringList &list)

@@ -24,6 +24,8 @@ class TMyChart : public platform::TControl,
     Q_OBJECT
     Q_INTERFACES(quenvaris::runtime::IMultipleComponentsReceiver
                  quenvaris::runtime::IControlToProperty quenvaris::runtime::IZELIDEComponent)
+    // Only the common control properties are published, and no events.
+    Q_CLASSINFO("Events", "")
 
 public:
     Q_INVOKABLE TMyChart();
@@ -48,11 +50,16 @@ public:
     void detachSeries(TLineSeries *series);
     void seriesChanged();
 
+    // The colour around the plot: that of the control the chart stands on.
+    QColor frameColor() const;
+
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void fitAxes();
+    void applyFrameColor();
 
     QChartView *m_view;
     QChart *m_chart;

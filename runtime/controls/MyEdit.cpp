@@ -28,8 +28,16 @@ TMyEdit::TMyEdit()
         else if (m_charCase == ecLowerCase && text != text.toLower())
             m_edit->setText(text.toLower());
     });
-    connect(this, &TMyEdit::changed, this, &TMyEdit::changeReaction);
-    connect(this, &TMyEdit::keyPressed, this, &TMyEdit::keyReaction);
+    // The reactions sit in the OnChange and OnKeyPress slots: a form file's handler replaces
+    // the reaction of its slot (the key reaction still runs the change reaction itself).
+    connect(this, &TMyEdit::changed, this, [this] {
+        if (eventHandler(QStringLiteral("OnChange")).isEmpty())
+            changeReaction();
+    });
+    connect(this, &TMyEdit::keyPressed, this, [this](QChar key) {
+        if (eventHandler(QStringLiteral("OnKeyPress")).isEmpty())
+            keyReaction(key);
+    });
 }
 
 QString TMyEdit::Text() const

@@ -27,7 +27,11 @@ TMyGear::TMyGear()
         update();
     });
     setRotAngle(360);
-    connect(this, &TMyGear::valueChange, this, &TMyGear::valueChangeReaction);
+    // The reaction sits in the OnValueChange slot: a form file's handler replaces it.
+    connect(this, &TMyGear::valueChange, this, [this] {
+        if (eventHandler(QStringLiteral("OnValueChange")).isEmpty())
+            valueChangeReaction();
+    });
 }
 
 void TMyGear::setRotAngle(int value)

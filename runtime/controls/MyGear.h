@@ -59,6 +59,13 @@ private:
     Q_CLASSINFO("Default.Visible", "True")
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     Q_CLASSINFO("Default.ShowHint", "False")
+    // Settings of the platform's control with no meaning here, kept as the form file says.
+    Q_CLASSINFO("Kept", "BevelGearDial CursorSlide EnabledKeys ValueIndicator TabOrder AbInfo")
+    Q_CLASSINFO("Kept", "PopupMenu")
+    // The events of the platform's control; a form file binds no other.
+    Q_CLASSINFO("Events", "OnValueChange OnValueChanged OnClick OnDblClick OnDragDrop OnDragOver")
+    Q_CLASSINFO("Events", "OnEndDrag OnMouseDown OnMouseUp OnStartDrag OnKeyDown OnKeyUp OnEnter")
+    Q_CLASSINFO("Events", "OnExit OnMouseMove OnContextPopup")
 
 public:
     Q_INVOKABLE TMyGear();

@@ -13,6 +13,7 @@ TMyInstallationTree::TMyInstallationTree()
     : m_model(new InstallationTreeModel(this))
     , m_view(new QTreeView(this))
 {
+    hearSiblingNotices();
     resize(690, 300);
     m_view->setModel(m_model);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -40,6 +40,16 @@ private:
     Q_CLASSINFO("Default.ParentFont", "True")
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     Q_CLASSINFO("Default.ShowHint", "False")
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE setParentShowHint)
+    Q_CLASSINFO("Default.ParentShowHint", "True")
+    Q_PROPERTY(quenvaris::platform::TSizeConstraints *Constraints READ Constraints)
+    // Settings of the platform's control with no meaning here, kept as the form file says.
+    Q_CLASSINFO("Kept", "BiDiMode DragCursor DragKind DragMode EllipsisPosition FocusControl")
+    Q_CLASSINFO("Kept", "GlowSize ParentBiDiMode PopupMenu ShowAccelChar Touch StyleElements")
+    // The events of the platform's control; a form file binds no other.
+    Q_CLASSINFO("Events", "OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDock")
+    Q_CLASSINFO("Events", "OnEndDrag OnGesture OnMouseActivate OnMouseDown OnMouseMove OnMouseUp")
+    Q_CLASSINFO("Events", "OnMouseEnter OnMouseLeave OnStartDock OnStartDrag")
     Q_PROPERTY(bool Transparent READ Transparent WRITE setTransparent)
     Q_CLASSINFO("Default.Transparent", "True")
     Q_PROPERTY(TTextLayout Layout READ Layout WRITE setLayout)

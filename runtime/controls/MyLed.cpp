@@ -22,7 +22,11 @@ TMyLed::TMyLed()
         m_flashPhase = !m_flashPhase;
         update();
     });
-    connect(this, &TMyLed::clicked, this, &TMyLed::clickReaction);
+    // The reaction sits in the OnClick slot: a handler that the form file assigns replaces it.
+    connect(this, &TMyLed::clicked, this, [this] {
+        if (eventHandler(QStringLiteral("OnClick")).isEmpty())
+            clickReaction();
+    });
 }
 
 void TMyLed::setCaption(const QString &value)

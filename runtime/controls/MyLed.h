@@ -59,6 +59,11 @@ private:
     Q_CLASSINFO("Default.Visible", "True")
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     Q_CLASSINFO("Default.ShowHint", "False")
+    // Settings of the platform's control with no meaning here, kept as the form file says.
+    Q_CLASSINFO("Kept", "AbInfo PopupMenu")
+    // The events of the platform's control; a form file binds no other.
+    Q_CLASSINFO("Events", "OnStatusChanged OnStatusIntChanged OnClick OnDblClick OnDragDrop")
+    Q_CLASSINFO("Events", "OnDragOver OnEndDrag OnStartDrag OnMouseDown OnMouseMove OnMouseUp")
 
 public:
     Q_INVOKABLE TMyLed();

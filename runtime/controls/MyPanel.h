@@ -55,6 +55,20 @@ private:
     Q_CLASSINFO("SHOWININSPECTOR", "ShowCaption")
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     Q_CLASSINFO("Default.ShowHint", "False")
+    Q_PROPERTY(bool ParentShowHint READ ParentShowHint WRITE setParentShowHint)
+    Q_CLASSINFO("Default.ParentShowHint", "True")
+    Q_PROPERTY(quenvaris::platform::TSizeConstraints *Constraints READ Constraints)
+    // Settings of the platform's control with no meaning here, kept as the form file says.
+    Q_CLASSINFO("Kept", "AutoSize BevelEdges BevelKind BiDiMode Ctl3D UseDockManager DockSite")
+    Q_CLASSINFO("Kept", "DoubleBuffered DragCursor DragKind DragMode FullRepaint Locked Padding")
+    Q_CLASSINFO("Kept", "ParentBiDiMode ParentBackground ParentCtl3D ParentDoubleBuffered")
+    Q_CLASSINFO("Kept", "PopupMenu TabOrder TabStop Touch StyleElements")
+    // The events of the platform's control; a form file binds no other.
+    Q_CLASSINFO("Events", "OnAlignInsertBefore OnAlignPosition OnCanResize OnClick")
+    Q_CLASSINFO("Events", "OnConstrainedResize OnContextPopup OnDockDrop OnDockOver OnDblClick")
+    Q_CLASSINFO("Events", "OnDragDrop OnDragOver OnEndDock OnEndDrag OnEnter OnExit OnGesture")
+    Q_CLASSINFO("Events", "OnGetSiteInfo OnMouseActivate OnMouseDown OnMouseEnter OnMouseLeave")
+    Q_CLASSINFO("Events", "OnMouseMove OnMouseUp OnResize OnStartDock OnStartDrag OnUnDock")
     Q_PROPERTY(quenvaris::platform::TControl::TVerticalAlignment VerticalAlignment
                    READ VerticalAlignment WRITE setVerticalAlignment)
     Q_CLASSINFO("Default.VerticalAlignment", "taVerticalCenter")

@@ -26,6 +26,7 @@ class TMyCustomDevice : public TZELIDEComponent,
     Q_MOC_INCLUDE("runtime/devices/MyCustomIntallation.h")
 
 public:
+    TMyCustomDevice() { hearSiblingNotices(); }
     int GetGUIDSource() override { return TZELIDEComponent::GetGUIDSource(); }
     QString DeviceName() override { return name(); }
 

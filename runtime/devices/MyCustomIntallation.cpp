@@ -5,7 +5,10 @@
 
 namespace quenvaris::runtime {
 
-TMyCustomInstallation::TMyCustomInstallation() = default;
+TMyCustomInstallation::TMyCustomInstallation()
+{
+    hearSiblingNotices();
+}
 
 TMyCustomInstallation::~TMyCustomInstallation() = default;
 

@@ -22,10 +22,25 @@ void TZELScriptForm::closeEvent(QCloseEvent *event)
     } catch (const std::exception &e) {
         qWarning("OnClose of %s failed: %s", qPrintable(name()), e.what());
     }
-    if (action == caNone)
+    switch (action) {
+    case caNone:
         event->ignore();
-    else
+        break;
+    case caMinimize:
+        event->ignore();
+        showMinimized();
+        break;
+    case caFree:
         event->accept();
+        // Freed once its close has been delivered, never inside it; a form freed meanwhile
+        // (with the run's application object) takes the queued call with it.
+        QMetaObject::invokeMethod(
+            this, [this] { free(); }, Qt::QueuedConnection);
+        break;
+    default:
+        event->accept();
+        break;
+    }
     // Reported whatever the handlers chose: closing a form of the run ends the run.
     SetRunOperation(ropClosedForm);
 }

@@ -9,8 +9,10 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/ProjectFile.h"
 #include "platform/streaming/ComponentText.h"
+#include "platform/text/FileLookup.h"
 #include "platform/text/TextFile.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -162,11 +164,13 @@ QString TZELScripter::formText(const QString &unit, const QString &formFile, QSt
             return platform::writeComponentText(file->Form());
         const QString path = QFileInfo(m_engine->unitFileName(file)).absolutePath()
                              + QLatin1Char('/') + formFile;
-        *fileName = path;
-        return platform::readTextFile(path);
+        *fileName = platform::resolveIgnoringCase(path);
+        return platform::readTextFile(*fileName);
     }
-    *fileName = formFile;
-    return platform::readTextFile(formFile);
+    // Never the working folder of the process: the project's folder holds its units.
+    const QString path = QDir(m_engine->BasePath()).absoluteFilePath(formFile);
+    *fileName = platform::resolveIgnoringCase(path);
+    return platform::readTextFile(*fileName);
 }
 
 TZELScriptForm *TZELScripter::createForm(const QString &className, QObject *owner)

@@ -18,6 +18,12 @@ TMyOPCItem *TMyOPCItems::AddItem(const QString &itemId, bool /*flag*/)
 {
     auto *item = static_cast<TMyOPCItem *>(add());
     item->SetItemID(itemId);
+    const TdOPCDefaultItem *defaults = group()->DefaultItem();
+    item->SetIsActive(defaults->IsActive());
+    if (!defaults->AccessPath().isEmpty())
+        item->SetAccessPath(defaults->AccessPath());
+    if (defaults->RequestDatatype() != 0)
+        item->SetRequestDatatype(defaults->RequestDatatype());
     TMyOPCServer *server = group()->Server();
     if (server && server->isConnected()) {
         try {
@@ -54,7 +60,8 @@ void TMyOPCItems::Remove(TMyOPCItem *item)
 }
 
 TMyOPCGroup::TMyOPCGroup()
-    : m_items(new TMyOPCItems(this))
+    : m_defaultItem(new TdOPCDefaultItem(this))
+    , m_items(new TMyOPCItems(this))
 {}
 
 void TMyOPCGroup::SetIsActive(bool value)

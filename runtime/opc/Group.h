@@ -28,6 +28,33 @@ public:
     void Remove(TMyOPCItem *item);
 };
 
+// The settings a group gives its new items ("DefaultItem.IsActive = True" in form files).
+class TdOPCDefaultItem : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool IsActive READ IsActive WRITE SetIsActive)
+    Q_CLASSINFO("Default.IsActive", "True")
+    Q_PROPERTY(QString AccessPath READ AccessPath WRITE SetAccessPath)
+    Q_PROPERTY(int RequestDatatype READ RequestDatatype WRITE SetRequestDatatype)
+    Q_CLASSINFO("Default.RequestDatatype", "0")
+
+public:
+    explicit TdOPCDefaultItem(QObject *parent)
+        : QObject(parent)
+    {}
+    bool IsActive() const { return m_isActive; }
+    void SetIsActive(bool value) { m_isActive = value; }
+    QString AccessPath() const { return m_accessPath; }
+    void SetAccessPath(const QString &value) { m_accessPath = value; }
+    int RequestDatatype() const { return m_requestDatatype; }
+    void SetRequestDatatype(int value) { m_requestDatatype = value; }
+
+private:
+    bool m_isActive = true;
+    QString m_accessPath;
+    int m_requestDatatype = 0;
+};
+
 // A named group of items.
 class TMyOPCGroup : public platform::TCollectionItem
 {
@@ -41,6 +68,7 @@ class TMyOPCGroup : public platform::TCollectionItem
     Q_CLASSINFO("Default.LocaleId", "0")
     Q_PROPERTY(int TimeBias READ TimeBias WRITE SetTimeBias)
     Q_CLASSINFO("Default.TimeBias", "0")
+    Q_PROPERTY(quenvaris::runtime::TdOPCDefaultItem *DefaultItem READ DefaultItem)
     Q_PROPERTY(quenvaris::runtime::TMyOPCItems *OPCItems READ OPCItems)
     Q_PROPERTY(int XMLHoldtime READ XMLHoldtime WRITE SetXMLHoldtime)
     Q_CLASSINFO("Default.XMLHoldtime", "0")
@@ -66,6 +94,7 @@ public:
     void SetLocaleId(int value) { m_localeId = value; }
     int TimeBias() const { return m_timeBias; }
     void SetTimeBias(int value) { m_timeBias = value; }
+    TdOPCDefaultItem *DefaultItem() const { return m_defaultItem; }
     TMyOPCItems *OPCItems() const { return m_items; }
     int XMLHoldtime() const { return m_xmlHoldtime; }
     void SetXMLHoldtime(int value) { m_xmlHoldtime = value; }
@@ -87,6 +116,7 @@ private:
     int m_xmlHoldtime = 0;
     int m_xmlWaittime = 0;
     int m_tag = 0;
+    TdOPCDefaultItem *m_defaultItem;
     TMyOPCItems *m_items;
 };
 

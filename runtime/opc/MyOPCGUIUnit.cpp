@@ -8,7 +8,9 @@ namespace quenvaris::runtime {
 
 TMyOPCGui::TMyOPCGui()
     : m_links(new platform::TCollection(&TdGUIItem::staticMetaObject, this))
-{}
+{
+    hearSiblingNotices();
+}
 
 TMyOPCGui::~TMyOPCGui()
 {

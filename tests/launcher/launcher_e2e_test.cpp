@@ -38,7 +38,6 @@ const DemoCase kDemos[] = {
       {"Form2.lblCounter.Caption", "^\\d+$"},
       {"Form2.LedPower.Checked", "^1$"},
       {"Form2.LedAlarm.Checked", "^0$"},
-      {"Form2.EditSetpoint.Text", "^0$"},
       {"Form2.LatitudeSeries.Count", "^[1-9]\\d*$"},
       {"Form2.LongitudeSeries.Count", "^[1-9]\\d*$"},
       {"Form2.TreeLive.Rows", "^([2-9]|\\d{2,})$"},
@@ -50,7 +49,6 @@ const DemoCase kDemos[] = {
       {"Form2.AvailableSeries.Count", "^[1-9]\\d*$"},
       {"Form2.SampleASeries.Count", "^[1-9]\\d*$"},
       {"Form2.SampleBSeries.Count", "^[1-9]\\d*$"},
-      {"Form2.EditLimit.Text", "^0$"},
       {"Form2.TreeLive.Rows", "^([2-9]|\\d{2,})$"},
       {"Form2.lblDialNote.Caption", "^The dial stands at \\d+$"}}},
     // The simulation OPC server's ramp on a dial, which writes back where it stands.

@@ -4,7 +4,6 @@
 
 #include "runtime/controls/LineSeries.h"
 #include "runtime/controls/MyChart.h"
-#include "runtime/controls/MyEdit.h"
 #include "runtime/controls/MyGear.h"
 #include "runtime/controls/MyInstallationTree.h"
 #include "runtime/controls/MyLed.h"
@@ -43,7 +42,7 @@ void design(DemoForm &f)
         device->SetUpdateRate(1000);
     }
 
-    // Left column: memory figures, lamps and a value to write.
+    // Left column: memory figures and lamps.
     TMyPanel *figures = layout::card(f, QStringLiteral("Figures"), page, 16, 16, 300, 142,
                                      QStringLiteral("Physical memory"));
     f.text(QStringLiteral("lblTotalCaption"), figures, 16, 50, QStringLiteral("Total"),
@@ -63,13 +62,14 @@ void design(DemoForm &f)
                           QStringLiteral("Relay"), theme::ledAmber, theme::ledAmberOff);
     relay->setMode(TMyLed::mSwitch);
     relay->setEventHandler(QStringLiteral("OnClick"), QStringLiteral("LedRelayClick"));
-    f.text(QStringLiteral("lblLimitCaption"), controls, 16, 84, QStringLiteral("Limit"),
-           theme::captionSize, theme::caption);
-    auto *limit = f.place<TMyEdit>(QStringLiteral("EditLimit"), controls, 70, 78, 90, 28);
-    limit->setAlignment(platform::TControl::taRightJustify);
-    limit->setText(QStringLiteral("0"));
-    f.text(QStringLiteral("lblLimitHelp"), controls, 172, 84, QStringLiteral("Enter sends it"),
-           theme::captionSize, theme::caption);
+    // The lamps show what happens: the heartbeat follows the device, the relay is switched
+    // here (the simulated device takes no writes).
+    f.text(QStringLiteral("lblRelayHelp"), controls, 16, 84,
+           QStringLiteral("The relay lamp switches on a click;"), theme::captionSize,
+           theme::caption);
+    f.text(QStringLiteral("lblRelayHelp2"), controls, 16, 104,
+           QStringLiteral("the simulated device takes no writes."), theme::captionSize,
+           theme::caption);
 
     // Middle: the load dial.
     TMyPanel *dial = layout::card(f, QStringLiteral("Dial"), page, 332, 16, 264, 300,
@@ -115,8 +115,6 @@ void design(DemoForm &f)
     DemoForm::bindSeries(load, QStringLiteral("item1"), chart, QStringLiteral("item1"));
     DemoForm::bindSeries(load, QStringLiteral("item2"), chart, QStringLiteral("item2"));
     DemoForm::bind(heartbeat, QStringLiteral("Bool random"), beat);
-    DemoForm::bind(heartbeat, QStringLiteral("Bool write"), relay);
-    DemoForm::bind(heartbeat, QStringLiteral("Integer write"), limit);
 }
 
 } // namespace

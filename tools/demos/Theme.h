@@ -7,8 +7,7 @@ namespace quenvaris::demos::theme {
 
 constexpr TColor page = rgb(0xEEF2F6);
 constexpr TColor card = rgb(0xFFFFFF);
-// Charts draw a margin in the window colour around their white plot.
-constexpr TColor chartCard = platform::colors::clBtnFace;
+constexpr TColor chartCard = card;
 constexpr TColor heading = rgb(0x334155);
 constexpr TColor caption = rgb(0x64748B);
 constexpr TColor value = rgb(0x0F172A);

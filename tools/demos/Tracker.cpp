@@ -4,7 +4,6 @@
 
 #include "runtime/controls/LineSeries.h"
 #include "runtime/controls/MyChart.h"
-#include "runtime/controls/MyEdit.h"
 #include "runtime/controls/MyGear.h"
 #include "runtime/controls/MyInstallationTree.h"
 #include "runtime/controls/MyLed.h"
@@ -30,7 +29,7 @@ void design(DemoForm &f)
     tracker->SetMyInstallation(installation);
     tracker->SetUpdateRate(1000);
 
-    // Left column: position, signals, a value to write.
+    // Left column: position, signals, the counter.
     TMyPanel *position = layout::card(f, QStringLiteral("Position"), page, 16, 16, 280, 120,
                                       QStringLiteral("Position"));
     f.text(QStringLiteral("lblLatitudeCaption"), position, 16, 48, QStringLiteral("Latitude"),
@@ -56,26 +55,18 @@ void design(DemoForm &f)
     beacon->setMode(TMyLed::mSwitch);
     beacon->setEventHandler(QStringLiteral("OnClick"), QStringLiteral("LedBeaconClick"));
 
-    TMyPanel *write = layout::card(f, QStringLiteral("Write"), page, 16, 336, 280, 222,
-                                   QStringLiteral("Write a value"));
-    f.text(QStringLiteral("lblWriteHelp1"), write, 16, 40,
-           QStringLiteral("Type a number and press Enter:"), theme::captionSize, theme::caption);
-    f.text(QStringLiteral("lblWriteHelp2"), write, 16, 58,
-           QStringLiteral("the edit sends it to the device."), theme::captionSize,
-           theme::caption);
-    auto *setpoint = f.place<TMyEdit>(QStringLiteral("EditSetpoint"), write, 16, 84, 120, 28);
-    setpoint->setTextHint(QStringLiteral("Integer write"));
-    setpoint->setAlignment(platform::TControl::taRightJustify);
-    setpoint->setText(QStringLiteral("0"));
-    f.text(QStringLiteral("lblCounterCaption"), write, 16, 132, QStringLiteral("Trip counter"),
-           theme::captionSize, theme::caption);
-    TMyLabel *counter = f.value(QStringLiteral("lblCounter"), write, 16, 152, 248,
+    // The beacon is switched here: the simulated device takes no writes, so nothing is sent.
+    TMyPanel *write = layout::card(f, QStringLiteral("Counter"), page, 16, 336, 280, 222,
+                                   QStringLiteral("Trip counter"));
+    f.text(QStringLiteral("lblCounterCaption"), write, 16, 40,
+           QStringLiteral("Counted by the device"), theme::captionSize, theme::caption);
+    TMyLabel *counter = f.value(QStringLiteral("lblCounter"), write, 16, 62, 248,
                                 theme::valueSize, theme::value);
-    TMyLabel *beaconNote = f.text(QStringLiteral("lblBeaconNote"), write, 16, 190,
+    TMyLabel *beaconNote = f.text(QStringLiteral("lblBeaconNote"), write, 16, 120,
                                   QStringLiteral("The beacon has not been switched yet."),
                                   theme::captionSize, theme::caption);
     beaconNote->setAutoSize(false);
-    beaconNote->setBounds(16, 190, 256, 20);
+    beaconNote->setBounds(16, 120, 256, 20);
 
     // Middle: the dial.
     TMyPanel *dial = layout::card(f, QStringLiteral("Dial"), page, 312, 16, 264, 308,
@@ -119,8 +110,6 @@ void design(DemoForm &f)
     DemoForm::bind(tracker, QStringLiteral("Bool random"), fix);
     DemoForm::bind(tracker, QStringLiteral("Bool true"), power);
     DemoForm::bind(tracker, QStringLiteral("Bool false"), alarm);
-    DemoForm::bind(tracker, QStringLiteral("Bool write"), beacon);
-    DemoForm::bind(tracker, QStringLiteral("Integer write"), setpoint);
     DemoForm::bind(tracker, QStringLiteral("Integer random"), counter);
 }
 

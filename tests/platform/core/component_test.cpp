@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 using namespace quenvaris::platform;
@@ -40,6 +42,27 @@ protected:
         if (op == ComponentOperation::Remove)
             lastRemoved = c;
         TComponent::notification(c, op);
+    }
+};
+
+// Hears when its siblings join and leave, and frees one sibling while it is told.
+class SiblingWatcher : public TComponent
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE SiblingWatcher() { hearSiblingNotices(); }
+    std::vector<QString> heard;
+    Component *freeOnRemove = nullptr;
+
+protected:
+    void notification(Component *c, ComponentOperation op) override
+    {
+        TComponent::notification(c, op);
+        heard.push_back((op == ComponentOperation::Insert ? "+" : "-") + c->name());
+        if (op == ComponentOperation::Remove && freeOnRemove && freeOnRemove != c) {
+            Component *victim = std::exchange(freeOnRemove, nullptr);
+            victim->free();
+        }
     }
 };
 
@@ -114,6 +137,48 @@ TEST(Component, FreeNotificationTellsAReferrerOfAnotherOwner)
     EXPECT_EQ(referrer->lastRemoved, target);
     ownerA->free();
     ownerB->free();
+}
+
+TEST(Component, SiblingsThatListenHearJoinsAndLeavesAlsoWhenOneIsFreedMeanwhile)
+{
+    auto *owner = createComponent<TComponent>(nullptr);
+    auto *watcher = createComponent<SiblingWatcher>(owner);
+    watcher->setName("W");
+    std::vector<Component *> plain;
+    for (int i = 0; i < 40; ++i) {
+        plain.push_back(createComponent<TComponent>(owner));
+        plain.back()->setName(QStringLiteral("C%1").arg(i));
+    }
+    EXPECT_EQ(watcher->heard.size(), 41u) << "its own join and the forty others";
+    // Leaving while told: the walk skips the hole; names and counts stay right.
+    watcher->freeOnRemove = plain[5];
+    plain[3]->free();
+    EXPECT_EQ(owner->componentCount(), 39);
+    EXPECT_EQ(owner->findComponent("c3"), nullptr);
+    EXPECT_EQ(owner->findComponent("c5"), nullptr);
+    EXPECT_EQ(owner->findComponent("C39"), plain[39]);
+    for (int i = 10; i < 30; ++i)
+        plain[size_t(i)]->free();
+    ASSERT_EQ(owner->componentCount(), 19);
+    EXPECT_EQ(owner->components().front(), watcher);
+    EXPECT_EQ(owner->components().back(), plain[39]) << "order of joining kept";
+    // A rename moves the name in the owner's index.
+    plain[39]->setName("Renamed");
+    EXPECT_EQ(owner->findComponent("C39"), nullptr);
+    EXPECT_EQ(owner->findComponent("RENAMED"), plain[39]);
+    EXPECT_NO_THROW(plain[0]->setName("C39"));
+    owner->free();
+}
+
+TEST(Component, ALinkedSiblingDropsItsLinkWhenTheOtherLeaves)
+{
+    auto *owner = createComponent<TComponent>(nullptr);
+    auto *referrer = createComponent<LoggingComponent>(owner);
+    auto *target = createComponent<TComponent>(owner);
+    referrer->freeNotification(target);
+    target->free();
+    EXPECT_EQ(referrer->lastRemoved, target);
+    owner->free();
 }
 
 TEST(Component, RegistryCreatesByClassNameIgnoringCase)

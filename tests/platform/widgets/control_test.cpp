@@ -94,3 +94,25 @@ TEST(ParentFont, AControlWithItsOwnFontStopsFollowingItsParent)
 }
 
 } // namespace
+
+TEST(AlignLayout, AlignWithMarginsKeepsTheMarginsFreeAroundTheControl)
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    auto *top = platform::createComponent<TControl>(nullptr);
+    top->setParent(&parent);
+    top->setBounds(0, 0, 5, 10);
+    top->setAlignWithMargins(true); // margins 3 on every side unless set
+    top->Margins()->setLeft(8);
+    top->setAlign(TControl::alTop);
+    auto *client = platform::createComponent<TControl>(nullptr);
+    client->setParent(&parent);
+    client->setAlign(TControl::alClient);
+    EXPECT_EQ(top->geometry(), QRect(8, 3, 189, 10));
+    EXPECT_EQ(client->geometry(), QRect(0, 16, 200, 84));
+    top->setAlignWithMargins(false);
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 200, 10));
+    EXPECT_EQ(client->geometry(), QRect(0, 10, 200, 90));
+    top->free();
+    client->free();
+}

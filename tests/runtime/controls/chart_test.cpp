@@ -1,10 +1,16 @@
+#include "runtime/controls/AxisLabels.h"
 #include "runtime/controls/LineSeries.h"
 #include "runtime/controls/MyChart.h"
+#include "runtime/controls/MyPanel.h"
 
 #include "support/FakeRunContext.h"
 #include "support/WritableDevice.h"
 
+#include <QChart>
+#include <QCoreApplication>
 #include <QValueAxis>
+
+#include "platform/core/FormatSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -141,3 +147,51 @@ TEST_F(Chart, ASeriesFreedLeavesTheChartAndTheChartFreesItsSeries)
 }
 
 } // namespace
+
+TEST(AxisLabels, AsManyDecimalsAsTheStepNeeds)
+{
+    const std::pair<double, int> cases[] = {{100, 0}, {1, 0}, {5e6, 0}, {0.5, 1}, {0.25, 2},
+                                            {2.5, 1}, {0.1, 1}, {0.001, 3}, {1e-9, 6}, {0, 0}};
+    for (const auto &[step, decimals] : cases)
+        EXPECT_EQ(decimalsForStep(step), decimals) << step;
+}
+
+TEST_F(Chart, AxisNumbersReadAsPeopleWriteThemWithTheProcessSeparator)
+{
+    const QChar before = platform::decimalSeparator();
+    platform::setDecimalSeparator(QLatin1Char(','));
+    auto *local = platform::createComponent<TMyChart>(form);
+    platform::setDecimalSeparator(before);
+    EXPECT_EQ(local->chart()->locale().decimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(local->chart()->locale().toString(23200000.0, 'f', 0), QStringLiteral("23.200.000"))
+        << "large numbers grouped";
+
+    TLineSeries *s = addSeries(QStringLiteral("Series1"), QStringLiteral("S"));
+    for (double v : {23100000.0, 23200000.0, 23300000.0})
+        deliver(Variant(v), QStringLiteral("S"));
+    EXPECT_TRUE(chart->chart()->localizeNumbers());
+    EXPECT_EQ(chart->axisY()->labelFormat(), QStringLiteral("%.0f"));
+    EXPECT_EQ(chart->axisX()->labelFormat(), QStringLiteral("%.0f"));
+    (void)s;
+}
+
+TEST_F(Chart, SmallValuesGetTheDecimalsOfTheirTicks)
+{
+    addSeries(QStringLiteral("Series1"), QStringLiteral("S"));
+    for (double v : {0.1, 0.2, 0.35})
+        deliver(Variant(v), QStringLiteral("S"));
+    const int ticks = chart->axisY()->tickCount();
+    const double step = (chart->axisY()->max() - chart->axisY()->min()) / (ticks - 1);
+    EXPECT_EQ(chart->axisY()->labelFormat(), QStringLiteral("%.%1f").arg(decimalsForStep(step)));
+    EXPECT_GE(decimalsForStep(step), 1);
+}
+
+TEST_F(Chart, AroundItsPlotTheChartShowsWhatItStandsOn)
+{
+    auto *card = platform::createComponent<TMyPanel>(form);
+    card->setColor(platform::colors::clWhite);
+    chart->setParent(card);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(chart->chart()->backgroundBrush().color(), QColor(Qt::white));
+    EXPECT_EQ(chart->chart()->plotAreaBackgroundBrush().color(), QColor(Qt::white));
+}

@@ -188,6 +188,41 @@ TEST_F(FormRoundTrip, ControlsAtTheirDefaultsStoreOnlyTheirBounds)
     form->free();
 }
 
+// Each control binds the events its platform control publishes, and no other.
+TEST_F(FormRoundTrip, AControlTakesOnlyItsOwnEvents)
+{
+    struct Case
+    {
+        const char *className;
+        const char *event;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"TMyLabel", "OnClick", true},       {"TMyLabel", "OnMouseEnter", true},
+        {"TMyLabel", "OnChange", false},     {"TMyEdit", "OnKeyPress", true},
+        {"TMyGear", "OnValueChange", true},  {"TMyGear", "OnChange", false},
+        {"TMyLed", "OnStatusChanged", true}, {"TMyPanel", "OnResize", true},
+        {"TMyChart", "OnClick", false},      {"TMyGradient", "OnKeyDown", false},
+    };
+    for (const Case &c : cases) {
+        const QString text = QStringLiteral("object Form1: TControlsForm\r\n"
+                                            "  object C1: %1\r\n    %2 = C1Handler\r\n  end\r\n"
+                                            "end\r\n")
+                                 .arg(QLatin1String(c.className), QLatin1String(c.event));
+        auto *form = platform::createComponent<TControlsForm>(nullptr);
+        bool loaded = true;
+        try {
+            platform::readComponentText(text, form);
+        } catch (const std::exception &e) {
+            loaded = false;
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("ine 3: Property")))
+                << e.what();
+        }
+        EXPECT_EQ(loaded, c.loads) << c.className << "." << c.event;
+        form->free();
+    }
+}
+
 TEST(ControlMarks, PanelAndTreeMarkTheirPropertiesAndEachControlItsPaletteHint)
 {
     using platform::PropertyMark;

@@ -145,3 +145,16 @@ TEST(MyGear, TheConstructorTurnsTheScaleAllRound)
 }
 
 } // namespace
+
+TEST(MyGear, AValueChangeHandlerOfTheFormFileReplacesTheWrite)
+{
+    GearFixture f;
+    int heard = 0;
+    QObject::connect(f.gear, &TMyGear::valueChange, [&] { ++heard; });
+    f.gear->setEventHandler(QStringLiteral("OnValueChange"), QStringLiteral("Gear1Change"));
+    f.receive(Variant(10));
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(f.gear, &up);
+    EXPECT_TRUE(f.writes().empty());
+    EXPECT_EQ(heard, 2) << "the received value and the turn";
+}

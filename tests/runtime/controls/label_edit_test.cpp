@@ -158,3 +158,27 @@ TEST_F(RunOnly, EnterAfterTheItemWasDestroyedWritesNothing)
 }
 
 } // namespace
+
+TEST_F(RunOnly, HandlersOfTheFormFileReplaceTheEditsReactions)
+{
+    struct Case
+    {
+        const char *event;
+        size_t writes; // on Enter after typing
+    };
+    // A key handler takes Enter over; a change handler leaves the key reaction, which still
+    // runs the change reaction itself.
+    const Case cases[] = {{"OnKeyPress", 0}, {"OnChange", 1}, {"OnClick", 1}};
+    engine.runMode = true;
+    receive(Variant(1));
+    focus(edit);
+    for (const Case &c : cases) {
+        device->written.clear();
+        edit->setEventHandler(QString::fromLatin1(c.event), QStringLiteral("Edit1Handler"));
+        edit->lineEdit()->clear();
+        type(QStringLiteral("12"));
+        pressEnter();
+        EXPECT_EQ(device->written.size(), c.writes) << c.event;
+        edit->setEventHandler(QString::fromLatin1(c.event), QString());
+    }
+}

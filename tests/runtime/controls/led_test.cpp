@@ -156,3 +156,15 @@ TEST(MyLed, StatusIntCarriesTheLampInItsStatusBit)
 }
 
 } // namespace
+
+TEST(MyLed, AClickHandlerOfTheFormFileReplacesTheWrite)
+{
+    LedFixture f;
+    int heard = 0;
+    QObject::connect(f.led, &platform::TControl::click, [&] { ++heard; });
+    f.led->setEventHandler(QStringLiteral("OnClick"), QStringLiteral("Led1Click"));
+    f.receive(Variant(false));
+    f.click();
+    EXPECT_TRUE(f.device->written.empty());
+    EXPECT_EQ(heard, 1) << "the project's handler still hears the click";
+}

@@ -148,6 +148,18 @@ TEST_F(Screenshots, GearDials)
     save("gear");
 }
 
+// The pointer of a full-circle dial near the start of its scale passes the value's place.
+TEST_F(Screenshots, GearDialsNearTheStartOfTheScale)
+{
+    newSheet(430, 230);
+    auto *high = place<TMyGear>(10, 10, 200, 200);
+    high->SignalSettings()->setValueTo(1000);
+    high->setValue(969);
+    auto *low = place<TMyGear>(220, 10, 200, 200);
+    low->setValue(1);
+    save("gear_near_start");
+}
+
 TEST_F(Screenshots, Gradients)
 {
     newSheet(640, 130);

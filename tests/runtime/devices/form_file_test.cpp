@@ -49,7 +49,10 @@ TEST(FormFile, ADeviceKeepsItsItemsBindingsAndInstallationButNotThePinMode)
     latitude->SetToDB(true);
     latitude->SetTheUnit(QStringLiteral("deg"));
     device->AddGUIItem(latitude, label, QStringLiteral("Label1"));
+    device->OPCGroups()->GetItem(0)->DefaultItem()->SetIsActive(false);
     const QString text = platform::writeComponentText(form);
+    EXPECT_TRUE(text.contains(QStringLiteral("DefaultItem.IsActive = False")))
+        << text.toStdString();
     form->free();
 
     auto *copy = static_cast<FormRoot *>(platform::readComponentRoot(text, nullptr));
@@ -62,6 +65,7 @@ TEST(FormFile, ADeviceKeepsItsItemsBindingsAndInstallationButNotThePinMode)
     EXPECT_EQ(readDevice->GetMyInstallation()->name(), QStringLiteral("Inst1"));
     EXPECT_EQ(readDevice->GetMyInstallation()->GetLinkedtome().size(), 1);
     ASSERT_EQ(readDevice->GroupCount(), 1);
+    EXPECT_FALSE(readDevice->OPCGroups()->GetItem(0)->DefaultItem()->IsActive());
     TMyOPCItems *items = readDevice->OPCGroups()->GetItem(0)->OPCItems();
     ASSERT_EQ(items->Count(), 10);
     TMyOPCItem *item = items->FindOPCItem(QStringLiteral("Latitude"));

@@ -124,3 +124,14 @@ TEST_F(GroupsTest, WhileLoadingActiveIsOnlyRecordedAndAppliedAtTheEnd)
 }
 
 } // namespace
+
+TEST_F(GroupsTest, NewItemsTakeTheGroupsDefaultItemSettings)
+{
+    TMyOPCGroup *group = groups()->Add(QStringLiteral("G"));
+    EXPECT_TRUE(group->OPCItems()->AddItem(QStringLiteral("a"))->IsActive());
+    group->DefaultItem()->SetIsActive(false);
+    group->DefaultItem()->SetAccessPath(QStringLiteral("path"));
+    TMyOPCItem *item = group->OPCItems()->AddItem(QStringLiteral("b"));
+    EXPECT_FALSE(item->IsActive());
+    EXPECT_EQ(item->AccessPath(), QStringLiteral("path"));
+}

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -187,7 +188,6 @@ TEST_F(EngineProject, AFailedOpenLeavesThePreviousProjectUntouched)
         QByteArray form;
     };
     const Case cases[] = {
-        {"missing unit file", "[Files]\nFile1=Missing.pascal\nFileCount=1\n", {}, {}},
         {"form of an unknown class", "[Files]\nFile1=U.pascal\nFileCount=1\n", "begin end;",
          "object Form1: TZELScriptForm\r\n  object X: TNoSuchClass\r\n  end\r\nend\r\n"},
         {"truncated form", "[Files]\nFile1=U.pascal\nFileCount=1\n", "begin end;",
@@ -213,6 +213,42 @@ TEST_F(EngineProject, AFailedOpenLeavesThePreviousProjectUntouched)
         EXPECT_NE(engine->GetMainUnit(), nullptr) << c.label;
     }
     EXPECT_FALSE(engine->OpenProject(dir.file(QStringLiteral("nope.IoT"))));
+    EXPECT_EQ(engine->GetFileCount(), 2);
+}
+
+TEST_F(EngineProject, AMissingUnitIsReportedAndKeptWhileTheRestOfTheProjectOpens)
+{
+    TempDir project;
+    project.write(QStringLiteral("Main.pascal"), "begin end;");
+    const QString ioT = project.write(
+        QStringLiteral("P.IoT"),
+        "[Files]\r\nFile1=Main.pascal\r\nLanguage1=0\r\nFile2=Gone.pascal\r\nLanguage2=0\r\n"
+        "FileCount=2\r\nMainUnit=Main\r\n\r\n");
+    try {
+        engine->OpenProject(ioT);
+        ADD_FAILURE() << "the missing unit was not reported";
+    } catch (const ProjectError &e) {
+        EXPECT_TRUE(e.message().contains(project.file(QStringLiteral("Gone.pascal"))))
+            << e.what();
+    }
+    EXPECT_EQ(engine->GetProjectName(), "P");
+    ASSERT_EQ(engine->GetFileCount(), 2);
+    EXPECT_EQ(engine->GetMainUnit(), file(0));
+    EXPECT_EQ(file(0)->Script, "begin end;");
+    EXPECT_TRUE(file(1)->Missing);
+
+    // Saving keeps its entry and writes nothing in its place.
+    engine->SaveFile(file(1));
+    engine->SaveProject();
+    EXPECT_FALSE(QFileInfo::exists(project.file(QStringLiteral("Gone.pascal"))));
+    EXPECT_TRUE(readTextFile(ioT).contains("File2=Gone.pascal\r\n"));
+
+    // Located again elsewhere, the unit takes its place.
+    const QString found = project.write(QStringLiteral("sub/Gone.pascal"), "begin end.");
+    EXPECT_EQ(engine->OpenFile(found), file(1));
+    EXPECT_FALSE(file(1)->Missing);
+    EXPECT_EQ(file(1)->FilePath, "sub/");
+    EXPECT_EQ(file(1)->Script, "begin end.");
     EXPECT_EQ(engine->GetFileCount(), 2);
 }
 

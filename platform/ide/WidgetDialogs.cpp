@@ -1,0 +1,57 @@
+#include "WidgetDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace quenvaris::platform {
+
+QString WidgetDialogs::askFileName(const FileDialogRequest &request)
+{
+    QFileDialog dialog(m_parent, request.title);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(toQtFilter(request.filter).split(QStringLiteral(";;")));
+    QString ext = request.defaultExt;
+    if (ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    dialog.setDefaultSuffix(ext);
+    // A folder that does not exist (yet) leaves the dialog where it would start anyway.
+    if (!request.initialDir.isEmpty() && QDir(request.initialDir).exists())
+        dialog.setDirectory(request.initialDir);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+DialogAnswer WidgetDialogs::ask(const QString &text, const QString &caption,
+                                DialogButtons buttons)
+{
+    if (buttons == DialogButtons::OkCancel) {
+        const auto answer = QMessageBox::question(m_parent, caption, text,
+                                                  QMessageBox::Ok | QMessageBox::Cancel,
+                                                  QMessageBox::Ok);
+        return answer == QMessageBox::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
+    }
+    const auto answer = QMessageBox::question(
+        m_parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes);
+    switch (answer) {
+    case QMessageBox::Yes:
+        return DialogAnswer::Yes;
+    case QMessageBox::No:
+        return DialogAnswer::No;
+    default:
+        return DialogAnswer::Cancel;
+    }
+}
+
+void WidgetDialogs::showMessage(const QString &text)
+{
+    QMessageBox::information(m_parent, QApplication::applicationDisplayName(), text);
+}
+
+} // namespace quenvaris::platform
