@@ -1,5 +1,7 @@
 #include "DesignerCommands.h"
 
+#include <QPointer>
+
 #include "FormDesigner.h"
 #include "PropertySheet.h"
 
@@ -76,6 +78,15 @@ bool PropertyChangeCommand::mergeWith(const QUndoCommand *other)
     return true;
 }
 
+QObject *referencedObject(const TIDEFormDesigner *designer, const QVariant &stored)
+{
+    if (stored.metaType() == QMetaType::fromType<QPointer<QObject>>())
+        return stored.value<QPointer<QObject>>().data();
+    const QString name = stored.toString();
+    Component *target = name.isEmpty() ? nullptr : designer->componentByName(name);
+    return target ? target->object() : nullptr;
+}
+
 void PropertyChangeCommand::set(bool newValues)
 {
     for (const Entry &entry : m_entries) {
@@ -86,11 +97,8 @@ void PropertyChangeCommand::set(bool newValues)
         if (!component)
             continue;
         QVariant value = newValues ? entry.newValue : entry.oldValue;
-        if (PropertySheet::isReference(component, m_path)) {
-            Component *target = designer()->componentByName(value.toString());
-            value = QVariant::fromValue(value.toString().isEmpty() || !target ? nullptr
-                                                                              : target->object());
-        }
+        if (PropertySheet::isReference(component, m_path))
+            value = QVariant::fromValue(referencedObject(designer(), value));
         PropertySheet::write(component, m_path, value);
         designer()->settle(component);
     }

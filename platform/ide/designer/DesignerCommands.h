@@ -44,13 +44,19 @@ private:
 // changes of the same property of the same components merge into one step, so typing into an
 // inspector row gives one step. Build it with the designer's changeProperty(), which applies the
 // change before the step is pushed and pushes nothing when the change fails.
+// The component a step's stored reference names: by name on the designer's form, else the
+// component of another form it points to while that still exists; none for an empty reference.
+QObject *referencedObject(const TIDEFormDesigner *designer, const QVariant &stored);
+
 class PropertyChangeCommand : public DesignerCommand
 {
 public:
     struct Entry
     {
         QString component; // name on the form; empty for the form itself
-        QVariant oldValue; // references as the referenced component's name (QString)
+        // References as the referenced component's name (QString), or, for a component of another
+        // form, as a guarded pointer to it (see referencedObject).
+        QVariant oldValue;
         QVariant newValue;
     };
 

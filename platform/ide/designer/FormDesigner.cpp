@@ -489,7 +489,12 @@ QVariant storable(TIDEFormDesigner *designer, Component *component, const QStrin
                           ? *static_cast<QObject *const *>(value.constData())
                           : nullptr;
     Component *target = Component::fromObject(object);
-    return target ? designer->nameOf(target) : QString();
+    if (!target)
+        return QString();
+    // A component of another form of the project is kept by pointer: names are per form.
+    if (designer->componentByName(designer->nameOf(target)) != target)
+        return QVariant::fromValue(QPointer<QObject>(object));
+    return designer->nameOf(target);
 }
 
 } // namespace
@@ -515,12 +520,8 @@ bool TIDEFormDesigner::changeProperty(const QList<Component *> &components, cons
         for (size_t i = changed.size(); i-- > 0;) {
             try {
                 QVariant old = entries[i].oldValue;
-                if (PropertySheet::isReference(changed[i], path)) {
-                    Component *target = componentByName(old.toString());
-                    old = QVariant::fromValue(old.toString().isEmpty() || !target
-                                                  ? nullptr
-                                                  : target->object());
-                }
+                if (PropertySheet::isReference(changed[i], path))
+                    old = QVariant::fromValue(referencedObject(this, old));
                 PropertySheet::write(changed[i], path, old);
             } catch (const std::exception &) {
                 // Whatever it kept is what it shows; the first error is the one reported.

@@ -169,7 +169,7 @@ TEST_F(RunOnly, HandlersOfTheFormFileReplaceTheEditsReactions)
     // A key handler takes Enter over; a change handler leaves the key reaction, which still
     // runs the change reaction itself.
     const Case cases[] = {{"OnKeyPress", 0}, {"OnChange", 1}, {"OnClick", 1}};
-    engine.runMode = true;
+    run.runMode = true;
     receive(Variant(1));
     focus(edit);
     for (const Case &c : cases) {

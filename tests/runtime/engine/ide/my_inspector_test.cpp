@@ -112,7 +112,7 @@ TEST_F(MyInspector, RegistryEditorsByClassAndNameOrByValueClass)
     ASSERT_TRUE(inspector.openDialog("Font"));
     EXPECT_EQ(label->Font()->Name(), "Courier");
     EXPECT_TRUE(formUnit()->Modified);
-    stack.undo();
+    inspector.undoStack()->undo();
     EXPECT_EQ(label->Font()->Name(), "Tahoma");
 }
 
@@ -123,14 +123,18 @@ TEST_F(MyInspector, InstallationLinksOfferTheInstallationsOfEveryForm)
     TIDEProjectFile *second = engine->MyNewFormUnit();
     auto *there = drop<TMySimpleInstallation>(second, "Remote");
     drop<TMyLed>(second, "NoInstallation");
+    engine->SetActiveFile(formUnit()); // the device's form is the one in front
     inspector.setSelection({device});
     EXPECT_EQ(inspector.choices("MyInstallation"), (QStringList{"Form3.Remote", "Plant"}));
     ASSERT_TRUE(inspector.setReference("MyInstallation", "Form3.Remote"));
     EXPECT_EQ(device->GetMyInstallation(), there);
     ASSERT_TRUE(inspector.setReference("MyInstallation", "Plant"));
     EXPECT_EQ(device->GetMyInstallation(), here);
-    stack.undo();
-    EXPECT_EQ(device->GetMyInstallation(), there);
+    // Edits of one row in a row are one designer step: undo goes back to before both.
+    inspector.undoStack()->undo();
+    EXPECT_EQ(device->GetMyInstallation(), nullptr);
+    inspector.undoStack()->redo();
+    EXPECT_EQ(device->GetMyInstallation(), here);
 }
 
 TEST_F(MyInspector, EventsTabListsTheClassEventsLessTheHiddenOnes)
