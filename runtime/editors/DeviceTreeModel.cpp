@@ -1,10 +1,10 @@
 #include "DeviceTreeModel.h"
 
 #include "ComponentWatch.h"
+#include "ItemRowLook.h"
 
-#include "runtime/opc/CustomDeviceI.h"
 #include "runtime/devices/MyCustomIntallationI.h"
-#include "runtime/engine/ImageListFromResource.h"
+#include "runtime/opc/CustomDeviceI.h"
 #include "runtime/opc/Dispatcher.h"
 #include "runtime/opc/GUIItem.h"
 #include "runtime/opc/Group.h"
@@ -14,9 +14,6 @@
 
 #include "platform/core/Roles.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QPalette>
 #include <QTimer>
 
 namespace quenvaris::runtime {
@@ -357,31 +354,9 @@ QVariant DeviceTreeModel::data(const QModelIndex &index, int role) const
     const Row *row = rowOf(index);
     if (!row)
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
+    if (role == Qt::DisplayRole)
         return cellText(index);
-    case Qt::DecorationRole: {
-        const QString name = cellImageName(index);
-        if (name.isEmpty())
-            return {};
-        TZELImageListFromResource *images = GetResourceImageList();
-        const int image = images->GetImageIndexByName(name);
-        return image < 0 ? QVariant() : QVariant(images->icon(image));
-    }
-    case Qt::FontRole:
-        if (row->kind == ItemRow && !row->item->Active()) {
-            QFont font;
-            font.setItalic(true);
-            return font;
-        }
-        return {};
-    case Qt::ForegroundRole:
-        if (row->kind == ItemRow && !row->item->Active())
-            return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
-        return {};
-    default:
-        return {};
-    }
+    return itemRowLook(role, row->kind == ItemRow ? row->item : nullptr, cellImageName(index));
 }
 
 QVariant DeviceTreeModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,6 +1,7 @@
 #include "OPCServerTreeModel.h"
 
-#include "runtime/engine/ImageListFromResource.h"
+#include "ItemRowLook.h"
+
 #include "runtime/opc/Dispatcher.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
@@ -8,9 +9,6 @@
 
 #include "platform/variant/VariantText.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QPalette>
 #include <QTimer>
 
 namespace quenvaris::runtime {
@@ -250,31 +248,9 @@ QVariant OPCServerTreeModel::data(const QModelIndex &index, int role) const
     const Row *row = rowOf(index);
     if (!row)
         return {};
-    switch (role) {
-    case Qt::DisplayRole:
+    if (role == Qt::DisplayRole)
         return cellText(index);
-    case Qt::DecorationRole: {
-        const QString name = cellImageName(index);
-        if (name.isEmpty())
-            return {};
-        TZELImageListFromResource *images = GetResourceImageList();
-        const int image = images->GetImageIndexByName(name);
-        return image < 0 ? QVariant() : QVariant(images->icon(image));
-    }
-    case Qt::FontRole:
-        if (row->kind == ItemRow && !row->item->Active()) {
-            QFont font;
-            font.setItalic(true);
-            return font;
-        }
-        return {};
-    case Qt::ForegroundRole:
-        if (row->kind == ItemRow && !row->item->Active())
-            return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
-        return {};
-    default:
-        return {};
-    }
+    return itemRowLook(role, row->kind == ItemRow ? row->item : nullptr, cellImageName(index));
 }
 
 QVariant OPCServerTreeModel::headerData(int section, Qt::Orientation orientation, int role) const

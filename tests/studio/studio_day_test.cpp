@@ -22,6 +22,7 @@
 
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
+#include "support/Waiting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,18 +40,10 @@ using namespace quenvaris::runtime;
 
 namespace {
 
-template<class Condition>
-bool spinUntil(Condition condition, int timeoutMs = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using quenvaris::testing::waitUntil;
+
+// The studio under the sanitizers on a busy machine takes its time.
+constexpr int kPatience = 20000;
 
 void copyFolder(const QString &from, const QString &to)
 {
@@ -88,7 +81,7 @@ protected:
         window = new TZELYORMainForm;
         window->resize(1280, 800);
         window->show();
-        ASSERT_TRUE(spinUntil([&] { return window->fileTabs()->count() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return window->fileTabs()->count() == 2; }, kPatience));
         engine = dynamic_cast<TMyIDEEngine *>(GetMyEngine());
         dialogs = std::make_shared<quenvaris::testing::ScriptedDialogs>();
         engine->setDialogs(dialogs);
@@ -152,21 +145,21 @@ TEST_F(StudioDay, DesignSaveRunInTheStudioAndTheLauncherThenReopenAndOpenADemo)
 
     // Run in the studio: the logs fill, the designer is locked and the studio stays open.
     trigger(window->commands()->acRun);
-    ASSERT_TRUE(spinUntil([] { return runForm() != nullptr; }));
+    ASSERT_TRUE(waitUntil([] { return runForm() != nullptr; }, kPatience));
     EXPECT_TRUE(engine->RunMode());
     EXPECT_GT(window->fLogTreeTimeLine->rootCount(), 2);
     EXPECT_EQ(window->fLogTreeComponent->lineText(0), "TMyApplication");
     EXPECT_FALSE(window->close()) << "closing is refused while the project runs";
     window->commands()->updateActions();
     EXPECT_FALSE(window->commands()->acRun->isEnabled());
-    EXPECT_TRUE(spinUntil([] {
+    EXPECT_TRUE(waitUntil([] {
         auto *shown = runForm() ? runForm()->findChild<TMyLabel *>() : nullptr;
         return shown && shown->Caption() == QLatin1String("2147483647");
-    })) << "the bound value reaches the label of the running form";
+    }, kPatience)) << "the bound value reaches the label of the running form";
     shoot("studio_day_2_running.png");
 
     runForm()->close();
-    ASSERT_TRUE(spinUntil([&] { return !engine->RunMode(); }));
+    ASSERT_TRUE(waitUntil([&] { return !engine->RunMode(); }, kPatience));
     const int lines = window->fLogTreeTimeLine->rootCount();
     EXPECT_GT(lines, 0) << "the logs of the run stay";
     window->commands()->updateActions();
@@ -178,7 +171,7 @@ TEST_F(StudioDay, DesignSaveRunInTheStudioAndTheLauncherThenReopenAndOpenADemo)
     trigger(window->commands()->actRunExternally);
     EXPECT_TRUE(window->isMinimized());
     EXPECT_TRUE(window->commands()->watchingLauncher());
-    ASSERT_TRUE(spinUntil([&] { return !window->commands()->watchingLauncher(); }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return !window->commands()->watchingLauncher(); }, 60000));
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(window->fLogTreeTimeLine->rootCount(), lines) << "an external run logs nothing";
 

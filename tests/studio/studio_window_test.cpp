@@ -15,6 +15,7 @@
 #include "platform/ide/ProjectFile.h"
 
 #include "support/TempDir.h"
+#include "support/Waiting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,18 +30,10 @@ using namespace quenvaris::studio;
 
 namespace {
 
-template<class Condition>
-bool spinUntil(Condition condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using quenvaris::testing::waitUntil;
+
+// The studio under the sanitizers on a busy machine takes its time.
+constexpr int kPatience = 20000;
 
 class StudioWindow : public ::testing::Test
 {
@@ -72,7 +65,7 @@ protected:
 
 TEST_F(StudioWindow, StartsWithTheFoldersAndANewPascalProjectInFormView)
 {
-    ASSERT_TRUE(spinUntil([&] { return window->fileTabs()->count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return window->fileTabs()->count() == 2; }, kPatience));
     EXPECT_TRUE(QDir(runtime::demoProjectsFolder()).exists());
     EXPECT_TRUE(QDir(runtime::myProjectsFolder()).exists());
     runtime::IMyEngine *engine = runtime::GetMyEngine();
@@ -81,13 +74,13 @@ TEST_F(StudioWindow, StartsWithTheFoldersAndANewPascalProjectInFormView)
     EXPECT_TRUE(engine->GetActiveFile()->IsForm());
     EXPECT_TRUE(window->commands()->acRun->isEnabled());
     EXPECT_TRUE(window->windowTitle().startsWith("Quenvaris Studio "));
-    spinUntil([] { return false; }, 300);
+    waitUntil([] { return false; }, 300);
     shoot("studio_new_project.png");
 }
 
 TEST_F(StudioWindow, TheInspectorShowsTheDesignersSelectionAndItsEditsAreDesignerSteps)
 {
-    ASSERT_TRUE(spinUntil([&] { return window->fileTabs()->count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return window->fileTabs()->count() == 2; }, kPatience));
     runtime::IMyEngine *engine = runtime::GetMyEngine();
     platform::TIDEFormDesigner *designer = engine->GetDesigner();
     ASSERT_NE(designer, nullptr);
@@ -105,7 +98,7 @@ TEST_F(StudioWindow, TheInspectorShowsTheDesignersSelectionAndItsEditsAreDesigne
         << qPrintable(engine->NextUndoDesignerAction());
     engine->UndoDesigner();
     EXPECT_EQ(label->object()->property("Caption").toString(), label->name());
-    spinUntil([] { return false; }, 300);
+    waitUntil([] { return false; }, 300);
     shoot("studio_inspector_selection.png");
 }
 
