@@ -87,8 +87,6 @@ TZELYORMainForm::TZELYORMainForm(QWidget *parent)
     m_fileTabs->setEngine(engine);
     bindEngine();
     RegisterPaletteComponents(engine);
-    // Page tabs above a row of 24-pixel buttons.
-    fIDEPaletteToolbar1->setMinimumHeight(fIDEPaletteToolbar1->fontMetrics().height() + 52);
     makeProjectFolders();
 
     fMRUFiles = new TMRUFiles(this);

@@ -163,11 +163,8 @@ void TIDEPaletteToolbar::rebuild(
         m_tabs->addTab(page.name);
     }
     showPage(current);
-    // The tool bar measured its contents when it had no pages; it measures them again.
-    if (QWidget *body = m_tabs->parentWidget()) {
-        body->layout()->invalidate();
-        body->setMinimumHeight(body->sizeHint().height());
-    }
+    // The tool bar measured its contents when it had no pages: the tabs keep their height.
+    m_tabs->setMinimumHeight(m_tabs->count() > 0 ? m_tabs->sizeHint().height() : 0);
     layout()->invalidate();
     updateGeometry();
 }
