@@ -184,6 +184,16 @@ QString rowValueText(QObject *object, const InspectorRow &row)
             return *ident;
         return QStringLiteral("$%1").arg(quint32(colour), 8, 16, QLatin1Char('0')).toUpper();
     }
+    case RowKind::Integer: {
+        // A named value (crHandPoint) reads as its name, as form files store it.
+        const IntegerIdents *idents = integerIdents(row.property.enclosingMetaObject(),
+                                                    row.property.name());
+        if (idents && idents->toIdent) {
+            if (auto ident = idents->toIdent(value.toLongLong()))
+                return *ident;
+        }
+        return value.toString();
+    }
     case RowKind::Float: return QString::number(value.toDouble(), 'g', 15);
     case RowKind::StringList: return QStringLiteral("(TStrings)");
     case RowKind::Reference: return referenceText(object, qvariant_cast<QObject *>(value));
@@ -211,9 +221,17 @@ QVariant rowValueFromText(QObject *object, const InspectorRow &row, const QStrin
         return {};
     case RowKind::Integer: {
         bool ok = false;
-        const qlonglong number = text.toLongLong(&ok);
-        if (!ok)
-            return {};
+        qlonglong number = text.toLongLong(&ok);
+        if (!ok) {
+            const IntegerIdents *idents = integerIdents(row.property.enclosingMetaObject(),
+                                                        row.property.name());
+            const auto named = idents && idents->fromIdent ? idents->fromIdent(text)
+                                                           : std::optional<qint64>();
+            if (!named)
+                return {};
+            number = *named;
+            ok = true;
+        }
         // A number the property's type cannot hold is refused, not cut down.
         switch (row.property.metaType().id()) {
         case QMetaType::Int: ok = number >= INT_MIN && number <= INT_MAX; break;

@@ -203,3 +203,16 @@ TEST_F(MyInspector, AScriptErrorShowsItsUnitWithTheLineMarked)
     engine->ShowScriptError("NoSuchUnit", 1, 1);
     EXPECT_EQ(engine->GetActiveFile(), formUnit());
 }
+
+TEST_F(MyInspector, NamedIntegersShowAndTakeTheirNames)
+{
+    auto *label = drop<TMyLabel>(formUnit(), "MyLabel1");
+    inspector.setSelection({label});
+    EXPECT_EQ(inspector.valueText("Cursor"), "crDefault");
+    ASSERT_TRUE(inspector.setValueText("Cursor", "crHandPoint"));
+    EXPECT_EQ(label->property("Cursor").toInt(), -21);
+    EXPECT_EQ(inspector.valueText("Cursor"), "crHandPoint");
+    EXPECT_TRUE(inspector.setValueText("Cursor", "-3"));
+    EXPECT_EQ(inspector.valueText("Cursor"), "crCross");
+    EXPECT_FALSE(inspector.setValueText("Cursor", "crNoSuchThing"));
+}
