@@ -205,13 +205,8 @@ void StudioCommands::guarded(F &&command)
         command();
     } catch (const ScriptRunError &e) {
         const platform::script::ScriptError &error = e.error();
-        auto *myEngine = dynamic_cast<TMyIDEEngine *>(engine());
-        if (myEngine && error.line > 0) {
-            if (platform::TIDEProjectFile *unit = myEngine->Files().findByUnitName(error.unit)) {
-                myEngine->showUnitLine(unit, error.line);
-                m_window->fIDEMemo->markErrorLine(error.line);
-            }
-        }
+        if (auto *myEngine = dynamic_cast<TMyIDEEngine *>(engine()))
+            myEngine->ShowScriptError(error.unit, error.line, error.column);
         reportError(error.text());
     } catch (const std::exception &e) {
         reportError(QString::fromUtf8(e.what()));
@@ -222,7 +217,12 @@ void StudioCommands::guarded(F &&command)
 
 void StudioCommands::reportError(const QString &text)
 {
-    QMessageBox::critical(m_window, QStringLiteral("Quenvaris Studio"), text);
+    // Through the engine's dialogs, which the studio shows as message boxes.
+    auto *myEngine = dynamic_cast<TMyIDEEngine *>(engine());
+    if (myEngine && myEngine->dialogs())
+        myEngine->dialogs()->showMessage(text);
+    else
+        QMessageBox::critical(m_window, QStringLiteral("Quenvaris Studio"), text);
 }
 
 IMyEngine *StudioCommands::engine() const

@@ -9,6 +9,7 @@
 #include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MyTestDevice.h"
 #include "runtime/editors/EditorRegistrations.h"
+#include "runtime/engine/Memo.h"
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ScriptForm.h"
@@ -196,6 +197,24 @@ TEST_F(StudioDay, DesignSaveRunInTheStudioAndTheLauncherThenReopenAndOpenADemo)
     EXPECT_TRUE(engine->GetProjectFileName().endsWith("Tracker.IoT"));
     reopen->actions().front()->trigger(); // now the day's project is the older one
     EXPECT_EQ(engine->GetProjectFileName(), folder + "Day.IoT");
+}
+
+TEST_F(StudioDay, AScriptErrorAtRunIsShownAndItsLineMarkedInTheMemo)
+{
+    platform::TIDEProjectFile *main = engine->GetMainUnit();
+    ASSERT_NE(main, nullptr);
+    main->Script.replace(QStringLiteral("MainForm.Show;"), QStringLiteral("MainForm.Show;\r\n  X := ;"));
+    const QString folder = projects + QStringLiteral("/myprojects/Broken/");
+    QDir().mkpath(folder);
+    dialogs->fileNames = {folder + "Unit2.pascal", folder + "Unit1.pascal", folder + "Broken.IoT"};
+    trigger(window->commands()->acRun);
+    ASSERT_FALSE(dialogs->messages.isEmpty());
+    EXPECT_TRUE(dialogs->messages.back().startsWith("Unit1(")) << qPrintable(dialogs->messages.back());
+    EXPECT_FALSE(engine->RunMode());
+    EXPECT_EQ(engine->GetActiveFile(), main);
+    EXPECT_GT(window->fIDEMemo->errorLine(), 0);
+    window->commands()->updateActions();
+    EXPECT_TRUE(window->commands()->acRun->isEnabled());
 }
 
 } // namespace
