@@ -8,29 +8,14 @@
 #include "platform/ide/ComponentEditor.h"
 #include "platform/ide/ProjectFile.h"
 
+#include "support/Waiting.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 namespace quenvaris::testing {
-
-// Runs the event loop until the condition holds or the time is up; answers the condition.
-template<class Condition>
-bool spinUntil(Condition condition, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-    return true;
-}
 
 // The real engine with one form unit open in the designer, the editors registered, and the
 // editors' questions answered from a queue.

@@ -198,12 +198,12 @@ TEST_F(BindControlsForm, ADeviceOrControlFreedWhileTheFormIsOpenLeavesNoRowBehin
     choose(editor, QStringLiteral("Label1")); // offered no more: nothing happens
 
     device->free();
-    EXPECT_TRUE(qtest::spinUntil([&] { return model->rowCount() == 0; }));
+    EXPECT_TRUE(qtest::waitUntil([&] { return model->rowCount() == 0; }));
     editor->tree()->viewport()->repaint();
 
     QPointer<TMyCustomInstallationEditorForm> guard(editor);
     installation->free();
-    EXPECT_TRUE(qtest::spinUntil([&] { return guard.isNull(); }));
+    EXPECT_TRUE(qtest::waitUntil([&] { return guard.isNull(); }));
 }
 
 } // namespace

@@ -135,7 +135,7 @@ TEST_F(DeviceItemsForm, ActivateAllAndDeactivateAllSwitchEveryItemAndLiveValuesA
     ASSERT_TRUE(device->GetActive());
     const OPCServerTreeModel *m = editor->tree()->treeModel();
     const QModelIndex quality = itemRow(m, 0, 0, OPCServerTreeModel::QualityColumn);
-    EXPECT_TRUE(qtest::spinUntil([&] { return m->cellText(quality) == "good"; }))
+    EXPECT_TRUE(qtest::waitUntil([&] { return m->cellText(quality) == "good"; }))
         << "the first round's values show in the tree";
 
     editor->acDeactivateAll->trigger();
@@ -234,7 +234,7 @@ TEST_F(DeviceItemsForm, ADeviceFreedWhileItsFormIsOpenClosesTheForm)
     QPointer<TIDEComponentOPCServerEditorForm> guard(editor);
     device->free();
     device = nullptr;
-    EXPECT_TRUE(qtest::spinUntil([&] { return guard.isNull(); }));
+    EXPECT_TRUE(qtest::waitUntil([&] { return guard.isNull(); }));
 }
 
 TEST_F(DeviceItemsForm, TwoFormsOnOneDeviceCloseInEitherOrderAndRoundsStillArrive)

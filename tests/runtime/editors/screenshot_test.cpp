@@ -65,8 +65,8 @@ TEST_F(EditorScreenshots, DeviceItemsBindControlsAndChartSeries)
     for (int i = 0; i < list->Count(); i += 2)
         list->GetItem(i)->SetActive(true);
     items->updateActions();
-    qtest::spinUntil([&] { return list->GetItem(0)->Quality() == kQualityGood; });
-    qtest::spinUntil([] { return false; }, 300);
+    qtest::waitUntil([&] { return list->GetItem(0)->Quality() == kQualityGood; });
+    qtest::waitUntil([] { return false; }, 300);
     save(items, "editor_device_items.png");
     items->close();
 
