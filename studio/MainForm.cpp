@@ -167,13 +167,10 @@ void TZELYORMainForm::buildLayout()
     auto *placeholder = new QWidget;
     placeholder->setBackgroundRole(QPalette::Dark);
     placeholder->setAutoFillBackground(true);
-    auto *designArea = new QStackedWidget;
-    designArea->addWidget(placeholder);
-    designArea->addWidget(DesignerZone);
-    connect(m_fileTabs, &QTabBar::currentChanged, designArea, [this, designArea] {
-        designArea->setCurrentWidget(m_fileTabs->count() > 0 ? DesignerZone : designArea->widget(0));
-    });
-    rightSplit->addWidget(designArea);
+    m_designArea = new QStackedWidget;
+    m_designArea->addWidget(placeholder);
+    m_designArea->addWidget(DesignerZone);
+    rightSplit->addWidget(m_designArea);
     rightSplit->addWidget(DebugPageControl);
     rightSplit->setStretchFactor(0, 1);
     rightSplit->setSizes({500, 200});
@@ -267,7 +264,7 @@ void TZELYORMainForm::syncDesignerZone()
     m_fileTabs->sync();
     const bool open = m_fileTabs->count() > 0;
     DesignerZone->setVisible(open);
-    emit m_fileTabs->currentChanged(m_fileTabs->currentIndex());
+    m_designArea->setCurrentIndex(open ? 1 : 0);
     IMyEngine *engine = GetMyEngine();
     platform::TIDEProjectFile *active = engine ? engine->GetActiveFile() : nullptr;
     const bool formView = active && active->IsForm() && active->ViewMode == platform::vmForm;

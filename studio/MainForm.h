@@ -87,6 +87,8 @@ private:
 
     QTabBar *tcInspector;
     QWidget *DesignerZone;
+    // The design zone, or a quiet background while no file is open.
+    QStackedWidget *m_designArea;
     FileTabs *m_fileTabs;
     QStackedWidget *m_views;
     QTabWidget *DebugPageControl;
