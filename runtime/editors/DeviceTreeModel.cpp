@@ -14,39 +14,8 @@
 
 #include "platform/core/Roles.h"
 
-#include <QTimer>
 
 namespace quenvaris::runtime {
-
-struct DeviceTreeModel::Row
-{
-    Kind kind = DeviceRow;
-    platform::Component *device = nullptr;
-    IZELCustomOPCDispatcher *dispatcher = nullptr;
-    TMyOPCGroup *group = nullptr;
-    TMyOPCItem *item = nullptr;
-    TdGUIItem *link = nullptr;
-    Row *parent = nullptr;
-    int position = 0;
-    std::vector<std::unique_ptr<Row>> children;
-
-    Row *addChild(Kind childKind)
-    {
-        auto row = std::make_unique<Row>();
-        row->kind = childKind;
-        row->parent = this;
-        row->device = device;
-        row->dispatcher = dispatcher;
-        row->position = int(children.size());
-        children.push_back(std::move(row));
-        return children.back().get();
-    }
-    void renumber()
-    {
-        for (size_t i = 0; i < children.size(); ++i)
-            children[i]->position = int(i);
-    }
-};
 
 namespace {
 
@@ -70,7 +39,7 @@ bool namesItem(const TdGUIItem *link, const TMyOPCGroup *group, const TMyOPCItem
 } // namespace
 
 DeviceTreeModel::DeviceTreeModel(QObject *parent)
-    : QAbstractItemModel(parent)
+    : ItemTreeModel(ColumnCount, parent)
     , m_watch(platform::createComponent<ComponentWatch>(nullptr))
 {
     m_watch->onGone = [this](platform::Component *gone) {
@@ -97,7 +66,7 @@ void DeviceTreeModel::clear()
     unwatchAll();
     m_installation = nullptr;
     beginResetModel();
-    m_roots.clear();
+    dropRows();
     endResetModel();
 }
 
@@ -106,17 +75,15 @@ void DeviceTreeModel::rebuild()
     m_rebuildPending = false;
     unwatchAll();
     beginResetModel();
-    m_roots.clear();
+    dropRows();
     if (m_installation) {
         for (platform::Component *linked : m_installation->GetLinkedtome()) {
             auto *dispatcher = platform::supports<IZELCustomOPCDispatcher>(linked->object());
             if (!dispatcher || !dispatcher->GetOPCServer())
                 continue;
-            auto root = std::make_unique<Row>();
-            root->kind = DeviceRow;
+            Row *root = addRoot(DeviceRow);
             root->device = linked;
             root->dispatcher = dispatcher;
-            root->position = int(m_roots.size());
             TMyOPCGui *gui = bindingObjectOf(linked);
             TMyOPCGroups *groups = dispatcher->GetOPCGroups();
             for (int g = 0; g < groups->Count(); ++g) {
@@ -132,7 +99,6 @@ void DeviceTreeModel::rebuild()
                     }
                 }
             }
-            m_roots.push_back(std::move(root));
         }
     }
     endResetModel();
@@ -173,33 +139,14 @@ void DeviceTreeModel::unwatchAll()
 
 void DeviceTreeModel::somethingChanged()
 {
-    if (m_ownChange)
-        return;
-    // Rows go at once (they may point at what is being removed) and come back once the change
-    // is over.
-    if (!m_roots.empty()) {
-        beginResetModel();
-        m_roots.clear();
-        endResetModel();
-    }
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_rebuildPending)
-            rebuild();
-    });
-}
-
-DeviceTreeModel::Row *DeviceTreeModel::rowOf(const QModelIndex &index) const
-{
-    return index.isValid() ? static_cast<Row *>(index.internalPointer()) : nullptr;
+    if (!m_ownChange)
+        rebuildLater();
 }
 
 DeviceTreeModel::Kind DeviceTreeModel::kind(const QModelIndex &index) const
 {
     const Row *row = rowOf(index);
-    return row ? row->kind : DeviceRow;
+    return row ? Kind(row->kind) : DeviceRow;
 }
 
 platform::Component *DeviceTreeModel::device(const QModelIndex &index) const
@@ -275,42 +222,6 @@ void DeviceTreeModel::linkChanged(const QModelIndex &linkRow)
 {
     const QModelIndex first = linkRow.siblingAtColumn(0);
     emit dataChanged(first, first.siblingAtColumn(ColumnCount - 1));
-}
-
-QModelIndex DeviceTreeModel::index(int row, int column, const QModelIndex &parent) const
-{
-    if (column < 0 || column >= ColumnCount || row < 0)
-        return {};
-    if (!parent.isValid())
-        return row < int(m_roots.size()) ? createIndex(row, column, m_roots[size_t(row)].get())
-                                         : QModelIndex();
-    const Row *p = rowOf(parent);
-    if (!p || row >= int(p->children.size()))
-        return {};
-    return createIndex(row, column, p->children[size_t(row)].get());
-}
-
-QModelIndex DeviceTreeModel::parent(const QModelIndex &child) const
-{
-    const Row *row = rowOf(child);
-    if (!row || !row->parent)
-        return {};
-    return createIndex(row->parent->position, 0, row->parent);
-}
-
-int DeviceTreeModel::rowCount(const QModelIndex &parent) const
-{
-    if (!parent.isValid())
-        return int(m_roots.size());
-    if (parent.column() != 0)
-        return 0;
-    const Row *row = rowOf(parent);
-    return row ? int(row->children.size()) : 0;
-}
-
-int DeviceTreeModel::columnCount(const QModelIndex &) const
-{
-    return ColumnCount;
 }
 
 QString DeviceTreeModel::cellText(const QModelIndex &index) const

@@ -1,28 +1,19 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "ItemTreeModel.h"
 
-#include <memory>
 #include <vector>
-
-namespace quenvaris::platform {
-class Component;
-}
 
 namespace quenvaris::runtime {
 
-class IZELCustomInstallation;
-class IZELCustomOPCDispatcher;
-class TdGUIItem;
-class TMyOPCGroup;
-class TMyOPCItem;
 class ComponentWatch;
+class IZELCustomInstallation;
 
 // The rows of an installation item tree: each linked device, its groups, their items and under
 // each item its binding links. Rows refer to the devices' own objects; when a device goes or a
 // group, item or link collection changes elsewhere, the rows are rebuilt so that none outlives
 // its object. Links this tree adds or deletes itself are inserted and removed row by row.
-class DeviceTreeModel : public QAbstractItemModel
+class DeviceTreeModel : public ItemTreeModel
 {
     Q_OBJECT
 
@@ -35,7 +26,7 @@ public:
 
     void setInstallation(IZELCustomInstallation *installation);
     IZELCustomInstallation *installation() const { return m_installation; }
-    void rebuild();
+    void rebuild() override;
     // Drops every row and stops watching; nothing is touched afterwards.
     void clear();
 
@@ -55,10 +46,6 @@ public:
     void deleteLink(const QModelIndex &linkRow);
     void linkChanged(const QModelIndex &linkRow);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
@@ -67,18 +54,14 @@ public:
     QString cellImageName(const QModelIndex &index) const;
 
 private:
-    struct Row;
-    Row *rowOf(const QModelIndex &index) const;
     void watchAll();
     void unwatchAll();
     void somethingChanged();
 
     IZELCustomInstallation *m_installation = nullptr;
     QObject *m_placeholder = nullptr;
-    std::vector<std::unique_ptr<Row>> m_roots;
     std::vector<QMetaObject::Connection> m_watches;
     ComponentWatch *m_watch;
-    bool m_rebuildPending = false;
     bool m_ownChange = false;
 };
 

@@ -9,32 +9,10 @@
 
 #include "platform/variant/VariantText.h"
 
-#include <QTimer>
-
 namespace quenvaris::runtime {
 
-struct OPCServerTreeModel::Row
-{
-    Kind kind = ServerRow;
-    TMyOPCGroup *group = nullptr;
-    TMyOPCItem *item = nullptr;
-    Row *parent = nullptr;
-    int position = 0;
-    std::vector<std::unique_ptr<Row>> children;
-
-    Row *addChild(Kind childKind)
-    {
-        auto row = std::make_unique<Row>();
-        row->kind = childKind;
-        row->parent = this;
-        row->position = int(children.size());
-        children.push_back(std::move(row));
-        return children.back().get();
-    }
-};
-
 OPCServerTreeModel::OPCServerTreeModel(QObject *parent)
-    : QAbstractItemModel(parent)
+    : ItemTreeModel(ColumnCount, parent)
 {}
 
 OPCServerTreeModel::~OPCServerTreeModel()
@@ -56,7 +34,7 @@ void OPCServerTreeModel::dropDevice()
         disconnect(c);
     m_watches.clear();
     m_device = nullptr;
-    m_root.reset();
+    dropRows();
     endResetModel();
 }
 
@@ -64,12 +42,12 @@ void OPCServerTreeModel::rebuild()
 {
     m_rebuildPending = false;
     beginResetModel();
-    m_root.reset();
+    dropRows();
     if (m_device && m_device->GetOPCServer()) {
-        m_root = std::make_unique<Row>();
+        Row *server = addRoot(ServerRow);
         TMyOPCGroups *groups = m_device->GetOPCGroups();
         for (int g = 0; g < groups->Count(); ++g) {
-            Row *groupRow = m_root->addChild(GroupRow);
+            Row *groupRow = server->addChild(GroupRow);
             groupRow->group = groups->GetItem(g);
             TMyOPCItems *items = groupRow->group->OPCItems();
             for (int i = 0; i < items->Count(); ++i)
@@ -88,8 +66,9 @@ void OPCServerTreeModel::watchCollections()
     if (!m_device || !m_device->GetOPCServer())
         return;
     auto watch = [this](platform::TCollection *collection) {
+        // A rebuild of the device's map changes its collections many times in a row.
         m_watches.push_back(connect(collection, &platform::TCollection::changed, this,
-                                    &OPCServerTreeModel::collectionsChanged));
+                                    &OPCServerTreeModel::rebuildLater));
     };
     TMyOPCGroups *groups = m_device->GetOPCGroups();
     watch(groups);
@@ -97,33 +76,10 @@ void OPCServerTreeModel::watchCollections()
         watch(groups->GetItem(g)->OPCItems());
 }
 
-void OPCServerTreeModel::collectionsChanged()
-{
-    // A rebuild of the device's map changes its collections many times in a row: the rows go
-    // at once (they may point at what was just removed) and come back once it is over.
-    if (m_root) {
-        beginResetModel();
-        m_root.reset();
-        endResetModel();
-    }
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_rebuildPending)
-            rebuild();
-    });
-}
-
-OPCServerTreeModel::Row *OPCServerTreeModel::rowOf(const QModelIndex &index) const
-{
-    return index.isValid() ? static_cast<Row *>(index.internalPointer()) : nullptr;
-}
-
 OPCServerTreeModel::Kind OPCServerTreeModel::kind(const QModelIndex &index) const
 {
     const Row *row = rowOf(index);
-    return row ? row->kind : ServerRow;
+    return row ? Kind(row->kind) : ServerRow;
 }
 
 TMyOPCGroup *OPCServerTreeModel::group(const QModelIndex &index) const
@@ -136,41 +92,6 @@ TMyOPCItem *OPCServerTreeModel::item(const QModelIndex &index) const
 {
     const Row *row = rowOf(index);
     return row ? row->item : nullptr;
-}
-
-QModelIndex OPCServerTreeModel::index(int row, int column, const QModelIndex &parent) const
-{
-    if (column < 0 || column >= ColumnCount || row < 0)
-        return {};
-    if (!parent.isValid())
-        return m_root && row == 0 ? createIndex(row, column, m_root.get()) : QModelIndex();
-    const Row *p = rowOf(parent);
-    if (!p || row >= int(p->children.size()))
-        return {};
-    return createIndex(row, column, p->children[size_t(row)].get());
-}
-
-QModelIndex OPCServerTreeModel::parent(const QModelIndex &child) const
-{
-    const Row *row = rowOf(child);
-    if (!row || !row->parent)
-        return {};
-    return createIndex(row->parent->position, 0, row->parent);
-}
-
-int OPCServerTreeModel::rowCount(const QModelIndex &parent) const
-{
-    if (!parent.isValid())
-        return m_root ? 1 : 0;
-    if (parent.column() != 0)
-        return 0;
-    const Row *row = rowOf(parent);
-    return row ? int(row->children.size()) : 0;
-}
-
-int OPCServerTreeModel::columnCount(const QModelIndex &) const
-{
-    return ColumnCount;
 }
 
 QString OPCServerTreeModel::cellText(const QModelIndex &index) const

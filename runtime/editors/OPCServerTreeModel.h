@@ -1,23 +1,17 @@
 #pragma once
 
-#include <QAbstractItemModel>
-#include <QPointer>
+#include "ItemTreeModel.h"
 
-#include <memory>
 #include <vector>
 
 namespace quenvaris::runtime {
-
-class IZELCustomOPCDispatcher;
-class TMyOPCGroup;
-class TMyOPCItem;
 
 // The rows of a device item tree: the device's server object as the one root row, its groups
 // under it and each group's items under their group. Rows refer to the device's own groups and
 // items and copy nothing of them; every cell is read when it is drawn. The rows are rebuilt
 // whenever a group or item collection of the device changes, so that no row outlives its
 // object.
-class OPCServerTreeModel : public QAbstractItemModel
+class OPCServerTreeModel : public ItemTreeModel
 {
     Q_OBJECT
 
@@ -40,7 +34,7 @@ public:
     // The device shown (its server object's groups), or none.
     void setDevice(IZELCustomOPCDispatcher *device);
     // Rebuilds every row from the device's current groups and items.
-    void rebuild();
+    void rebuild() override;
     // The device's server object went away: no row may refer into it any more.
     void dropDevice();
 
@@ -48,10 +42,6 @@ public:
     TMyOPCGroup *group(const QModelIndex &index) const;
     TMyOPCItem *item(const QModelIndex &index) const;
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
@@ -61,15 +51,10 @@ public:
     QString cellImageName(const QModelIndex &index) const;
 
 private:
-    struct Row;
-    Row *rowOf(const QModelIndex &index) const;
     void watchCollections();
-    void collectionsChanged();
 
     IZELCustomOPCDispatcher *m_device = nullptr;
-    std::unique_ptr<Row> m_root;
     std::vector<QMetaObject::Connection> m_watches;
-    bool m_rebuildPending = false;
 };
 
 } // namespace quenvaris::runtime
