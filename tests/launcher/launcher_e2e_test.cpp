@@ -1,3 +1,4 @@
+#include "support/LauncherRun.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+using quenvaris::testing::readLauncherStatus;
 using quenvaris::testing::TempDir;
 
 namespace {
@@ -95,20 +97,6 @@ Files projectFiles(const QString &folder, QStringList *runTimeFolders = nullptr)
     return files;
 }
 
-Status readStatus(const QString &fileName)
-{
-    Status status;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return status;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            status[line.left(eq)] = line.mid(eq + 1);
-    }
-    return status;
-}
-
 QStringList missingValues(const Status &status, const std::vector<Shown> &shown)
 {
     QStringList missing;
@@ -161,7 +149,7 @@ TEST_P(LauncherRun, ShowsTheDevicesValuesAndEndsWhenTheFormClosesLeavingTheProje
     QStringList missing{QStringLiteral("no status written")};
     while (!launcher->waitForFinished(100) && clock.elapsed() < kTimeoutMs) {
         if (!missing.isEmpty())
-            missing = missingValues(readStatus(statusFile), demo.shown);
+            missing = missingValues(readLauncherStatus(statusFile), demo.shown);
     }
     if (launcher->state() != QProcess::NotRunning) {
         launcher->kill();
@@ -169,7 +157,7 @@ TEST_P(LauncherRun, ShowsTheDevicesValuesAndEndsWhenTheFormClosesLeavingTheProje
         FAIL() << "the launcher did not end when its form was closed";
     }
     if (!missing.isEmpty()) // the last state shown, written before the form closed
-        missing = missingValues(readStatus(statusFile), demo.shown);
+        missing = missingValues(readLauncherStatus(statusFile), demo.shown);
     EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
     EXPECT_EQ(launcher->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(launcher->exitCode(), 0) << launcher->readAllStandardError().toStdString();

@@ -2,6 +2,7 @@
 // against a libmodbus server and a mosquitto broker on loopback.
 #include "runtime/devices/ModbusTestServer.h"
 #include "runtime/devices/MosquittoBroker.h"
+#include "support/LauncherRun.h"
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
@@ -100,14 +101,7 @@ void write(const qtest::TempDir &dir, const char *name, const QString &text)
 
 QString statusValue(const QString &file, const QString &key)
 {
-    QFile status(file);
-    if (!status.open(QIODevice::ReadOnly))
-        return {};
-    for (const QString &line : QString::fromUtf8(status.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(key + QLatin1Char('=')))
-            return line.mid(key.size() + 1).trimmed();
-    }
-    return {};
+    return qtest::readLauncherStatus(file).value(key).trimmed();
 }
 
 TEST(NetworkLauncherRun, EachDeviceDrivesItsGearDial)
@@ -141,13 +135,8 @@ TEST(NetworkLauncherRun, EachDeviceDrivesItsGearDial)
     qtest::TempDir scratch;
     const QString statusFile = scratch.file(QStringLiteral("status.txt"));
     QProcess launcher;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QUENVARIS_TEST_STATUS_FILE"), statusFile);
-    environment.insert(QStringLiteral("QUENVARIS_TEST_CLOSE_AFTER_MS"), QStringLiteral("4000"));
-    launcher.setProcessEnvironment(environment);
-    launcher.start(QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
-                   {project.file(QStringLiteral("Dials.IoT"))});
+    qtest::startLauncher(launcher, QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
+                         {project.file(QStringLiteral("Dials.IoT"))}, statusFile, 4000);
     ASSERT_TRUE(launcher.waitForStarted(10000));
     if (!launcher.waitForFinished(60000)) {
         launcher.kill();

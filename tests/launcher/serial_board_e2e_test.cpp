@@ -1,4 +1,5 @@
 #include "support/BoardSimulator.h"
+#include "support/LauncherRun.h"
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
@@ -94,20 +95,6 @@ end
     return text.replace("@PORT@", port.toUtf8());
 }
 
-QMap<QString, QString> readStatus(const QString &fileName)
-{
-    QMap<QString, QString> status;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return status;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        const qsizetype eq = line.indexOf('=');
-        if (eq > 0)
-            status[QString::fromUtf8(line.left(eq))] = QString::fromUtf8(line.mid(eq + 1));
-    }
-    return status;
-}
-
 TEST(LauncherSerialBoard, TheBoardsValuesReachTheDialAndTheDialWritesBack)
 {
     qtest::TempDir project;
@@ -126,19 +113,14 @@ TEST(LauncherSerialBoard, TheBoardsValuesReachTheDialAndTheDialWritesBack)
     const QString statusFile = scratch.file(QStringLiteral("status.txt"));
 
     QProcess launcher;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QUENVARIS_TEST_STATUS_FILE"), statusFile);
-    environment.insert(QStringLiteral("QUENVARIS_TEST_CLOSE_AFTER_MS"), QStringLiteral("3000"));
-    launcher.setProcessEnvironment(environment);
-    launcher.start(QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
-                   {project.file(QStringLiteral("Board.IoT"))});
+    qtest::startLauncher(launcher, QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
+                         {project.file(QStringLiteral("Board.IoT"))}, statusFile, 3000);
     ASSERT_TRUE(launcher.waitForStarted(10000));
     QElapsedTimer clock;
     clock.start();
     bool shown = false;
     while (!launcher.waitForFinished(100) && clock.elapsed() < 120000) {
-        const auto status = readStatus(statusFile);
+        const auto status = qtest::readLauncherStatus(statusFile);
         shown = shown
                 || (status.value(QStringLiteral("Form2.Dial.Value")) == QLatin1String("42")
                     && status.value(QStringLiteral("Form2.lblTemp.Caption"))
@@ -149,7 +131,7 @@ TEST(LauncherSerialBoard, TheBoardsValuesReachTheDialAndTheDialWritesBack)
         launcher.waitForFinished();
         FAIL() << "the launcher did not end when its form was closed";
     }
-    const auto status = readStatus(statusFile);
+    const auto status = qtest::readLauncherStatus(statusFile);
     EXPECT_TRUE(shown) << "dial " << status.value(QStringLiteral("Form2.Dial.Value")).toStdString()
                        << ", label "
                        << status.value(QStringLiteral("Form2.lblTemp.Caption")).toStdString();

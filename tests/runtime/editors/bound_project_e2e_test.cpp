@@ -15,6 +15,7 @@
 #include "platform/ide/ComponentEditor.h"
 #include "platform/ide/ProjectFile.h"
 
+#include "support/LauncherRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 
@@ -32,17 +33,6 @@ namespace qtest = quenvaris::testing;
 
 namespace {
 
-QString statusValue(const QString &statusFile, const QString &key)
-{
-    QFile file(statusFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(key + QLatin1Char('=')))
-            return line.mid(key.size() + 1);
-    }
-    return {};
-}
 
 // A user's way from a new project to a running one: a device, an installation and a label on
 // the form, the device's items fetched, one item bound to the label in the bind controls form,
@@ -112,15 +102,12 @@ TEST(BoundProject, RunsInTheLauncherWithTheBoundValueInTheLabel)
 
     const QString statusFile = dir.file(QStringLiteral("status.txt"));
     QProcess launcher;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QUENVARIS_TEST_STATUS_FILE"), statusFile);
-    environment.insert(QStringLiteral("QUENVARIS_TEST_CLOSE_AFTER_MS"), QStringLiteral("3000"));
-    launcher.setProcessEnvironment(environment);
-    launcher.start(QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM), {folder + "Bound.IoT"});
+    qtest::startLauncher(launcher, QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
+                         {folder + "Bound.IoT"}, statusFile, 3000);
     ASSERT_TRUE(launcher.waitForFinished(120000));
     EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
-    EXPECT_EQ(statusValue(statusFile, QStringLiteral("Form2.lblValue.Caption")), "2147483647");
+    EXPECT_EQ(qtest::readLauncherStatus(statusFile).value(QStringLiteral("Form2.lblValue.Caption")),
+              "2147483647");
 }
 
 } // namespace
