@@ -213,62 +213,59 @@ void TTMSMQTTClient::setStatus(TTMSMQTTConnectionStatus status)
     m_status.store(status);
 }
 
-quint16 TTMSMQTTClient::Subscribe(const QString &topic, TTMSMQTTQoS qos)
+QByteArray TTMSMQTTClient::requestTopic(const QString &topic, bool isFilter) const
 {
-    const QByteArray filter = topic.toUtf8();
+    const QByteArray bytes = topic.toUtf8();
     if (!IsConnected())
         fail("This action requires a connected state");
-    if (filter.isEmpty() || mosquitto_sub_topic_check(filter.constData()) != MOSQ_ERR_SUCCESS)
-        fail("This is not a valid topic filter");
-    // Held until the id is noted: the acknowledgement looks it up under the same lock.
-    std::lock_guard lock(m_lock);
-    int mid = 0;
-    const int rc = m_mosquitto ? mosquitto_subscribe(m_mosquitto, &mid, filter.constData(), qos)
-                               : MOSQ_ERR_NO_CONN;
+    const int check = bytes.isEmpty() ? MOSQ_ERR_INVAL
+                      : isFilter      ? mosquitto_sub_topic_check(bytes.constData())
+                                      : mosquitto_pub_topic_check(bytes.constData());
+    if (check != MOSQ_ERR_SUCCESS)
+        fail(isFilter ? "This is not a valid topic filter" : "This is not a valid topic name");
+    return bytes;
+}
+
+void TTMSMQTTClient::checkRequest(int rc) const
+{
     if (rc == MOSQ_ERR_NO_CONN)
         fail("This action requires a connected state");
     if (rc != MOSQ_ERR_SUCCESS)
         throw std::runtime_error(reason(rc).toStdString());
+}
+
+quint16 TTMSMQTTClient::Subscribe(const QString &topic, TTMSMQTTQoS qos)
+{
+    const QByteArray filter = requestTopic(topic, true);
+    // Held until the id is noted: the acknowledgement looks it up under the same lock.
+    std::lock_guard lock(m_lock);
+    int mid = 0;
+    checkRequest(m_mosquitto ? mosquitto_subscribe(m_mosquitto, &mid, filter.constData(), qos)
+                             : MOSQ_ERR_NO_CONN);
     m_subscribing[mid] = topic;
     return quint16(mid);
 }
 
 quint16 TTMSMQTTClient::Unsubscribe(const QString &topic)
 {
-    const QByteArray filter = topic.toUtf8();
-    if (!IsConnected())
-        fail("This action requires a connected state");
-    if (filter.isEmpty() || mosquitto_sub_topic_check(filter.constData()) != MOSQ_ERR_SUCCESS)
-        fail("This is not a valid topic filter");
+    const QByteArray filter = requestTopic(topic, true);
     std::lock_guard lock(m_lock);
     int mid = 0;
-    const int rc = m_mosquitto ? mosquitto_unsubscribe(m_mosquitto, &mid, filter.constData())
-                               : MOSQ_ERR_NO_CONN;
-    if (rc == MOSQ_ERR_NO_CONN)
-        fail("This action requires a connected state");
-    if (rc != MOSQ_ERR_SUCCESS)
-        throw std::runtime_error(reason(rc).toStdString());
+    checkRequest(m_mosquitto ? mosquitto_unsubscribe(m_mosquitto, &mid, filter.constData())
+                             : MOSQ_ERR_NO_CONN);
     return quint16(mid);
 }
 
 quint16 TTMSMQTTClient::Publish(const QString &topic, const QByteArray &payload,
                                 TTMSMQTTQoS qos, bool retain)
 {
-    const QByteArray name = topic.toUtf8();
-    if (!IsConnected())
-        fail("This action requires a connected state");
-    if (name.isEmpty() || mosquitto_pub_topic_check(name.constData()) != MOSQ_ERR_SUCCESS)
-        fail("This is not a valid topic name");
+    const QByteArray name = requestTopic(topic, false);
     std::lock_guard lock(m_lock);
     int mid = 0;
-    const int rc = m_mosquitto ? mosquitto_publish(m_mosquitto, &mid, name.constData(),
-                                                   int(payload.size()), payload.constData(),
-                                                   qos, retain)
-                               : MOSQ_ERR_NO_CONN;
-    if (rc == MOSQ_ERR_NO_CONN)
-        fail("This action requires a connected state");
-    if (rc != MOSQ_ERR_SUCCESS)
-        throw std::runtime_error(reason(rc).toStdString());
+    checkRequest(m_mosquitto ? mosquitto_publish(m_mosquitto, &mid, name.constData(),
+                                                 int(payload.size()), payload.constData(), qos,
+                                                 retain)
+                             : MOSQ_ERR_NO_CONN);
     return quint16(mid);
 }
 

@@ -155,6 +155,11 @@ private:
     void setStatus(TTMSMQTTConnectionStatus status);
     void stopNetworkThread();
     [[noreturn]] void fail(const char *text) const;
+    // The topic of a request as bytes, after checking the connection and the topic (a filter
+    // for subscribing, a name for publishing); fails with the reason otherwise.
+    QByteArray requestTopic(const QString &topic, bool isFilter) const;
+    // Fails with the reason when libmosquitto did not take the request.
+    void checkRequest(int rc) const;
 
     TTMSMQTTKeepAliveSettings *m_keepAlive;
     mosquitto *m_mosquitto = nullptr;
