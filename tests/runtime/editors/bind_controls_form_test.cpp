@@ -194,8 +194,8 @@ TEST_F(BindControlsForm, ADeviceOrControlFreedWhileTheFormIsOpenLeavesNoRowBehin
     choose(editor, QStringLiteral("Label1"));
     label->free();
     QApplication::processEvents();
-    EXPECT_EQ(editor->componentBox()->count(), 3);
-    choose(editor, QStringLiteral("Label1")); // offered no more: nothing happens
+    EXPECT_EQ(editor->componentBox()->count(), 2) << "a deleted control is offered no more";
+    EXPECT_EQ(editor->componentBox()->findText(QStringLiteral("Label1")), -1);
 
     device->free();
     EXPECT_TRUE(qtest::waitUntil([&] { return model->rowCount() == 0; }));

@@ -265,14 +265,16 @@ TEST_F(DeviceItemsForm, TwoFormsOnOneDeviceCloseInEitherOrderAndRoundsStillArriv
     }
 }
 
-TEST_F(DeviceItemsForm, ADeviceThatRefusesEditingGetsNoForm)
+TEST_F(DeviceItemsForm, ADeviceThatRefusesEditingGetsNoFormButSaysWhy)
 {
     auto *board = platform::createComponent<AddressedDevice>(form);
-    EXPECT_FALSE(doubleClick(board));
+    EXPECT_TRUE(doubleClick(board));
     EXPECT_EQ(topLevel<TIDEComponentOPCServerEditorForm>(), nullptr);
+    EXPECT_EQ(errors, QStringList{"Not ip configured"});
     board->address = QStringLiteral("192.168.1.20");
     EXPECT_TRUE(doubleClick(board));
     EXPECT_NE(topLevel<TIDEComponentOPCServerEditorForm>(), nullptr);
+    EXPECT_EQ(errors.size(), 1);
 }
 
 } // namespace
