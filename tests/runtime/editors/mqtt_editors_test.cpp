@@ -1,6 +1,7 @@
 #include "support/GatedDevice.h"
 #include "support/Waiting.h"
 #include "MosquittoBroker.h"
+#include "UserActions.h"
 
 #include "runtime/component/PropertyEditors.h"
 #include "runtime/devices/MyMQTTDevice.h"
@@ -49,19 +50,7 @@ T *child(QWidget *form, const char *name)
     return found;
 }
 
-// Runs the action on the modal dialog once it is shown (the editors show theirs with exec).
-void onModal(std::function<void(QWidget *)> action)
-{
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            action(dialog);
-        }
-    });
-    poll->start(10);
-}
+using qtest::onModal;
 
 // The editors' error messages go to a list while it lives.
 class SaidErrors
@@ -90,12 +79,7 @@ void typeLines(QPlainTextEdit *edit, const QStringList &lines)
     }
 }
 
-void saveShot(QWidget *form, const char *name)
-{
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR)));
-    const QString path = QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/%1.png").arg(name);
-    EXPECT_TRUE(form->grab().save(path)) << qPrintable(path);
-}
+using qtest::saveShot;
 
 TEST(MqttEditorRegistry, AnswersByExactClassAndNameWithRegardToCase)
 {
@@ -323,12 +307,8 @@ TEST(MqttBrokerEditor, APortOfLettersKeepsTheHostAndIsSaidAndCancelChangesNothin
     const SaidErrors said(errors);
     e.device->SetBrokerHostName(QStringLiteral("before"));
     onModal([](QWidget *form) {
-        auto *host = child<QLineEdit>(form, "lbledHostName");
-        host->selectAll();
-        QTest::keyClicks(host, QStringLiteral("broker.lan"));
-        auto *port = child<QLineEdit>(form, "lbledPort");
-        port->selectAll();
-        QTest::keyClicks(port, QStringLiteral("abc"));
+        qtest::retype(child<QLineEdit>(form, "lbledHostName"), QStringLiteral("broker.lan"));
+        qtest::retype(child<QLineEdit>(form, "lbledPort"), QStringLiteral("abc"));
         QTest::mouseClick(child<QPushButton>(form, "Button1"), Qt::LeftButton);
     });
     EXPECT_TRUE(e.execute<TMQTBrokerHostNamePropertyEditor>());
