@@ -97,6 +97,8 @@ inline void retype(QLineEdit *edit, const QString &text)
 // The window as it is drawn now, into build/screenshots/<name>.png, to be looked at.
 inline void saveShot(QWidget *window, const char *name)
 {
+    // Layouts asked for by the last changes (a longer caption) are done first, as on screen.
+    QApplication::processEvents();
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR)));
     const QString path = QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/%1.png").arg(name);
     EXPECT_TRUE(window->grab().save(path)) << qPrintable(path);
