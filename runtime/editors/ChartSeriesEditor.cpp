@@ -136,6 +136,7 @@ void ChartSeriesEditor::showSelected()
                        static_cast<QWidget *>(m_maxPoints), static_cast<QWidget *>(m_delete)})
         w->setEnabled(s != nullptr);
     m_title->setText(s ? s->Title() : QString());
+    m_titleBefore = s ? s->Title() : QString();
     m_titleProblem->hide();
     m_maxPoints->setValue(s ? s->MaxPoints() : TLineSeries::DefaultMaxPoints);
     paintSwatch(m_color, s ? s->SeriesColor() : platform::colors::clDefault);
@@ -197,13 +198,18 @@ void ChartSeriesEditor::titleEdited(const QString &text)
 void ChartSeriesEditor::titleFinished()
 {
     TLineSeries *s = selected();
-    if (!s || m_title->text() == s->Title())
+    if (!s)
         return;
     const QString problem = titleProblem(m_title->text(), s);
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        m_titleBefore = s->Title();
         return;
-    m_title->setText(s->Title());
-    m_titleProblem->setText(problem + QStringLiteral(" The title stays \"%1\".").arg(s->Title()));
+    }
+    // The letters typed on the way were applied; the title the editing began with comes back.
+    s->setTitle(m_titleBefore);
+    m_list->currentItem()->setText(m_titleBefore.isEmpty() ? s->name() : m_titleBefore);
+    m_title->setText(m_titleBefore);
+    m_titleProblem->setText(problem + QStringLiteral(" The title stays \"%1\".").arg(m_titleBefore));
     m_titleProblem->show();
 }
 

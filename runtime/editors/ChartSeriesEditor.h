@@ -42,7 +42,7 @@ private:
     // Why the title cannot be the series' title, or nothing.
     QString titleProblem(const QString &title, const TLineSeries *series) const;
     // A title is applied as it is typed unless it cannot be; then the label says why, and when
-    // the editing ends the series' title comes back.
+    // the editing ends the title the editing began with comes back.
     void titleEdited(const QString &text);
     void titleFinished();
 
@@ -53,6 +53,8 @@ private:
     QSpinBox *m_maxPoints;
     QPushButton *m_delete;
     QLabel *m_titleProblem;
+    // The selected series' title when its editing began.
+    QString m_titleBefore;
     bool m_showing = false;
 };
 
