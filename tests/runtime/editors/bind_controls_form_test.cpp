@@ -429,4 +429,28 @@ TEST_F(EditedBindings, LinksThatANewItemMapLeavesWithoutAnItemAreCountedKeptMark
     EXPECT_EQ(mqtt->OPCGUI()->link(0)->CtrlPropName(), "Chart1.Temp");
 }
 
+TEST_F(EditedBindings, AControlDeletedWhileTheFormIsOpenIsOfferedNoMore)
+{
+    TMyCustomInstallationEditorForm *editor = open();
+    const QString first = item(0)->ItemID();
+    bind(editor, itemOf(0, "default", first), QStringLiteral("Label1"));
+    ASSERT_EQ(textsUnder(itemOf(0, "default", first)), QStringList{"Label1"});
+
+    label->free();
+    ASSERT_TRUE(qtest::waitUntil([&] { return model->rowCount() == 1 && textsUnder(itemOf(0, "default", first)).isEmpty(); }));
+    QStringList offered;
+    for (int i = 0; i < editor->componentBox()->count(); ++i)
+        offered << editor->componentBox()->itemText(i);
+    EXPECT_EQ(offered, QStringList({"Chart1.Temp", "Chart1.Hum"}));
+
+    // A new link gets what the box offers, and the box shows what the link holds.
+    bind(editor, itemOf(0, "default", first), QStringLiteral("Chart1.Hum"));
+    const QModelIndex link = model->index(0, 0, itemOf(0, "default", first));
+    EXPECT_EQ(model->cellText(link), "Chart1.Hum");
+    EXPECT_EQ(editor->componentBox()->currentText(), "Chart1.Hum");
+    ASSERT_EQ(device->OPCGUI()->linkCount(), 1);
+    EXPECT_EQ(device->OPCGUI()->link(0)->Control(), chart);
+    qtest::saveShot(editor, "bind_control_deleted");
+}
+
 } // namespace

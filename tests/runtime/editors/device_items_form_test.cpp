@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -409,7 +410,9 @@ TEST_F(DeviceItemsForm, TheGroupFormRefusesAnEmptyTakenOrNegativeEntryAndStaysOp
         QString keptName;
         qtest::onModal([&](QWidget *dialog) {
             auto *form = static_cast<TGroupEditorForm *>(dialog);
-            EXPECT_GE(form->width(), form->minimumWidth());
+            // Wide enough for its caption, which the title bar shows with the program's name.
+            const QString caption = form->windowTitle() + QStringLiteral(" — Quenvaris Studio");
+            EXPECT_GT(form->width(), QFontMetrics(form->font()).horizontalAdvance(caption) + 100);
             qtest::retype(form->edGroupName, QString::fromLatin1(c.name));
             qtest::retype(form->edGroupRate, QString::fromLatin1(c.rate));
             QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")),
