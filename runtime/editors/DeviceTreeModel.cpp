@@ -19,7 +19,6 @@
 #include <QHash>
 #include <QStyle>
 
-
 namespace quenvaris::runtime {
 
 namespace {

@@ -213,7 +213,8 @@ void TfrmMQTTTopics::accept()
                           .arg(lineOf[first] + 1)
                           .arg(i + 1);
         if (!problem.isEmpty()) {
-            EditorMessages::error()(this, QStringLiteral("The topic \"%1\" %2.").arg(topic, problem));
+            EditorMessages::error()(this,
+                                    QStringLiteral("The topic \"%1\" %2.").arg(topic, problem));
             redStrings->setFocus();
             return;
         }
@@ -246,7 +247,8 @@ QString TfrmMQTTTopics::topicFilterProblem(const QString &topic)
     const QStringList levels = topic.split(QLatin1Char('/'));
     for (qsizetype i = 0; i < levels.size(); ++i) {
         const QString &level = levels[i];
-        if (level.contains(QLatin1Char('#')) && (level != QLatin1String("#") || i != levels.size() - 1))
+        if (level.contains(QLatin1Char('#'))
+            && (level != QLatin1String("#") || i != levels.size() - 1))
             return QStringLiteral("has a \"#\" that is not the whole last level");
         if (level.contains(QLatin1Char('+')) && level != QLatin1String("+"))
             return QStringLiteral("has a \"+\" that is not a whole level");

@@ -209,10 +209,11 @@ void TIDEComponentOPCServerEditorForm::actOPCWizardExecute()
         itemCount += groups->GetItem(g)->OPCItems()->Count();
     if (itemCount > 0
         && !EditorMessages::confirm()(
-            this, QStringLiteral("The device's %1 with %2 will be replaced by one "
-                                 "group \"default\" with the items the device offers. Go on?")
-                      .arg(counted(groups->Count(), "group", "groups"),
-                           counted(itemCount, "item", "items")))) {
+            this,
+            QStringLiteral("The device's %1 with %2 will be replaced by one "
+                           "group \"default\" with the items the device offers. Go on?")
+                .arg(counted(groups->Count(), "group", "groups"),
+                     counted(itemCount, "item", "items")))) {
         return;
     }
     try {
@@ -233,8 +234,8 @@ void TIDEComponentOPCServerEditorForm::settleLinksAfterNewMap()
     // A link whose item id is still there, now in another group, follows it.
     const int moved = gui->moveLinksToItemsOfTheirId();
     if (moved > 0)
-        m_statusBar->showMessage(
-            QStringLiteral("%1 moved to the new items of their id").arg(counted(moved, "link", "links")));
+        m_statusBar->showMessage(QStringLiteral("%1 moved to the new items of their id")
+                                     .arg(counted(moved, "link", "links")));
     const QList<TdGUIItem *> orphans = gui->linksWithoutItem();
     if (orphans.isEmpty())
         return;

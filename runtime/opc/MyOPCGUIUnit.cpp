@@ -1,8 +1,8 @@
 #include "MyOPCGUIUnit.h"
 
-#include "runtime/opc/Item.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
+#include "runtime/opc/Item.h"
 #include "runtime/opc/Server.h"
 
 namespace quenvaris::runtime {

@@ -5,16 +5,16 @@
 #include "runtime/controls/LineSeries.h"
 #include "runtime/controls/MyChart.h"
 #include "runtime/controls/MyLabel.h"
-#include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MyMQTTDevice.h"
+#include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MyTestDevice.h"
+#include "runtime/editors/DeviceTree.h"
+#include "runtime/editors/DeviceTreeModel.h"
+#include "runtime/editors/InstallationEditorForm.h"
 #include "runtime/editors/MQTTPropertyEditors.h"
 #include "runtime/editors/OPCServerEditorForm.h"
 #include "runtime/editors/OPCServerTree.h"
 #include "runtime/editors/OPCServerTreeModel.h"
-#include "runtime/editors/DeviceTree.h"
-#include "runtime/editors/DeviceTreeModel.h"
-#include "runtime/editors/InstallationEditorForm.h"
 #include "runtime/opc/GUIItem.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
@@ -269,7 +269,8 @@ protected:
     }
 
     // Connect to UI under the item row, then the control chosen in the box.
-    void bind(TMyCustomInstallationEditorForm *editor, const QModelIndex &itemRow,
+    void bind(TMyCustomInstallationEditorForm *editor,
+              const QModelIndex &itemRow,
               const QString &entry)
     {
         qtest::clickRow(editor->tree(), itemRow);
@@ -324,7 +325,8 @@ TEST_F(EditedBindings, TwoItemsOfOneIdShowEachLinkOnceAndDeletingOneLeavesNoRowB
     bind(editor, itemOf(1, "default", "plant/temp", 1), QStringLiteral("Chart1.Temp"));
     bind(editor, itemOf(1, "default", "plant/hum"), QStringLiteral("Label2"));
     spare->free();
-    ASSERT_TRUE(qtest::waitUntil([&] { return model->rowCount() == 2 && mqtt->OPCGUI()->linkCount() == 2; }));
+    ASSERT_TRUE(qtest::waitUntil(
+        [&] { return model->rowCount() == 2 && mqtt->OPCGUI()->linkCount() == 2; }));
     ASSERT_TRUE(qtest::waitUntil([&] { return model->rowCount(model->index(1, 0)) > 0; }));
     EXPECT_EQ(textsUnder(itemOf(1, "default", "plant/temp", 0)), QStringList{"Label1"});
     EXPECT_EQ(textsUnder(itemOf(1, "default", "plant/temp", 1)), QStringList{"Chart1.Temp"});
@@ -370,7 +372,8 @@ TEST_F(EditedBindings, ARenamedGroupAndANewItemMapKeepTheLinksOfTheirItems)
     // A new item map makes one group "default": the links follow their item ids into it.
     getItems(device);
     ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions.front().startsWith("The device's 1 group with ")) << questions.front().toStdString();
+    EXPECT_TRUE(questions.front().startsWith("The device's 1 group with "))
+        << questions.front().toStdString();
     editor = open();
     EXPECT_EQ(textsUnder(itemOf(0, "default", first)), QStringList{"Label1"});
     EXPECT_EQ(textsUnder(itemOf(0, "default", second)), QStringList{"Chart1.Hum"});
@@ -408,9 +411,10 @@ TEST_F(EditedBindings, LinksThatANewItemMapLeavesWithoutAnItemAreCountedKeptMark
 
     editor = open();
     const QModelIndex mqttRow = model->index(1, 0);
-    EXPECT_EQ(textsUnder(mqttRow), QStringList({"default",
-                                                "Label1: no item \"b\" in group \"default\"",
-                                                "Chart1.Hum: no item \"c\" in group \"default\""}));
+    EXPECT_EQ(textsUnder(mqttRow),
+              QStringList({"default",
+                           "Label1: no item \"b\" in group \"default\"",
+                           "Chart1.Hum: no item \"c\" in group \"default\""}));
     EXPECT_TRUE(model->isOrphan(model->index(1, 0, mqttRow)));
     EXPECT_EQ(textsUnder(itemOf(1, "default", "a")), QStringList{"Chart1.Temp"});
     qtest::clickRow(editor->tree(), model->index(2, 0, mqttRow));
@@ -437,7 +441,9 @@ TEST_F(EditedBindings, AControlDeletedWhileTheFormIsOpenIsOfferedNoMore)
     ASSERT_EQ(textsUnder(itemOf(0, "default", first)), QStringList{"Label1"});
 
     label->free();
-    ASSERT_TRUE(qtest::waitUntil([&] { return model->rowCount() == 1 && textsUnder(itemOf(0, "default", first)).isEmpty(); }));
+    ASSERT_TRUE(qtest::waitUntil([&] {
+        return model->rowCount() == 1 && textsUnder(itemOf(0, "default", first)).isEmpty();
+    }));
     QStringList offered;
     for (int i = 0; i < editor->componentBox()->count(); ++i)
         offered << editor->componentBox()->itemText(i);

@@ -161,7 +161,8 @@ protected:
     {
         const QString folder = dir.file(QStringLiteral("Bound")) + QLatin1Char('/');
         QDir().mkpath(folder);
-        dialogs->fileNames = {folder + "Unit2.pascal", folder + "Unit1.pascal",
+        dialogs->fileNames = {folder + "Unit2.pascal",
+                              folder + "Unit1.pascal",
                               folder + "Bound.IoT"};
         EXPECT_TRUE(engine->MydlgSaveAll());
         engine->free();
@@ -169,8 +170,11 @@ protected:
 
         const QString statusFile = dir.file(QStringLiteral("status.txt"));
         QProcess launcher;
-        qtest::startLauncher(launcher, QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
-                             {folder + "Bound.IoT"}, statusFile, 3000);
+        qtest::startLauncher(launcher,
+                             QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
+                             {folder + "Bound.IoT"},
+                             statusFile,
+                             3000);
         EXPECT_TRUE(launcher.waitForFinished(120000));
         EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
         return qtest::readLauncherStatus(statusFile);

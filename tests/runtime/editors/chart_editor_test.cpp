@@ -72,7 +72,7 @@ TEST_F(ChartEditor, SeriesMadeInTheEditorAreTargetsAndAreSavedInTheChart)
 struct TitleTyped
 {
     const char *typed;
-    const char *said; // empty: taken
+    const char *said;  // empty: taken
     const char *after; // the second series' title once the editing ends
 };
 
@@ -96,7 +96,9 @@ TEST_F(ChartEditor, ATitleWithADotOrOfAnotherSeriesIsRefusedAndSaid)
         auto *editor = qobject_cast<ChartSeriesEditor *>(dialog);
         ASSERT_NE(editor, nullptr);
         QListWidget *list = editor->seriesList();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QTest::mouseClick(list->viewport(),
+                          Qt::LeftButton,
+                          Qt::NoModifier,
                           list->visualItemRect(list->item(1)).center());
         for (const TitleTyped &c : cases) {
             SCOPED_TRACE(c.typed);

@@ -313,8 +313,10 @@ TEST_P(UnreachableDevice, SaysWhyAndKeepsItsItems)
     auto *dispatcher = platform::supports<IZELCustomOPCDispatcher>(board->object());
     ASSERT_NE(dispatcher, nullptr);
     // Items as a stored form brings them.
-    dispatcher->GetOPCGroups()->Add(QStringLiteral("G1"))->OPCItems()->AddItem(
-        QStringLiteral("x"), false);
+    dispatcher->GetOPCGroups()
+        ->Add(QStringLiteral("G1"))
+        ->OPCItems()
+        ->AddItem(QStringLiteral("x"), false);
 
     ASSERT_TRUE(doubleClick(board));
     auto *editor = topLevel<TIDEComponentOPCServerEditorForm>();
@@ -322,7 +324,8 @@ TEST_P(UnreachableDevice, SaysWhyAndKeepsItsItems)
     ASSERT_TRUE(qtest::clickToolButton(editor->actOPCWizard));
     ASSERT_EQ(errors.size(), 1);
     const QString said = u.said(port);
-    EXPECT_TRUE(errors[0].startsWith(said)) << errors[0].toStdString() << " / " << said.toStdString();
+    EXPECT_TRUE(errors[0].startsWith(said))
+        << errors[0].toStdString() << " / " << said.toStdString();
     EXPECT_TRUE(questions.isEmpty()) << "nothing is replaced, so nothing is asked";
     ASSERT_EQ(dispatcher->GroupCount(), 1);
     EXPECT_EQ(dispatcher->GetOPCGroups()->GetItem(0)->Name(), "G1");
@@ -338,7 +341,8 @@ TEST_P(UnreachableDevice, SaysWhyAndKeepsItsItems)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Devices, UnreachableDevice,
+    Devices,
+    UnreachableDevice,
     ::testing::Values(
         Unreachable{"serial_port_missing",
                     [](platform::Component *form, int) -> platform::Component * {
@@ -347,7 +351,9 @@ INSTANTIATE_TEST_SUITE_P(
                         d->SetPort(QStringLiteral("/dev/quenvaris-no-such-port"));
                         return d;
                     },
-                    [](int) { return QStringLiteral("Serial1 port /dev/quenvaris-no-such-port: "); }},
+                    [](int) {
+                        return QStringLiteral("Serial1 port /dev/quenvaris-no-such-port: ");
+                    }},
         Unreachable{"arduino_opc_server",
                     [](platform::Component *form, int) -> platform::Component * {
                         auto *d = platform::createComponent<TMyArduinoOPCServer>(form);
@@ -374,7 +380,9 @@ INSTANTIATE_TEST_SUITE_P(
                         d->SetPort(ushort(port));
                         return d;
                     },
-                    [](int port) { return QStringLiteral("Cannot connect to 127.0.0.1:%1: ").arg(port); }}));
+                    [](int port) {
+                        return QStringLiteral("Cannot connect to 127.0.0.1:%1: ").arg(port);
+                    }}));
 
 TEST_F(DeviceItemsForm, AYunWithoutAnAddressSaysSoOnADoubleClick)
 {

@@ -1,7 +1,7 @@
-#include "support/GatedDevice.h"
-#include "support/Waiting.h"
 #include "MosquittoBroker.h"
 #include "UserActions.h"
+#include "support/GatedDevice.h"
+#include "support/Waiting.h"
 
 #include "runtime/component/PropertyEditors.h"
 #include "runtime/devices/MyMQTTDevice.h"
@@ -148,8 +148,8 @@ TEST(MqttTopicsEditor, OkReplacesTheLinesAndCancelLeavesThemEvenAfterEditing)
 struct TopicLines
 {
     QStringList typed;
-    QStringList taken;  // the device's lines after OK; empty: OK is refused
-    const char *said;   // the start of the message, when refused
+    QStringList taken; // the device's lines after OK; empty: OK is refused
+    const char *said;  // the start of the message, when refused
 };
 
 TEST(MqttTopicsEditor, OkTakesOnlyDistinctValidTopicsAndSaysWhatIsWrongOtherwise)

@@ -39,8 +39,8 @@ int inkIn(QAbstractItemView *view, const QRect &rect)
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
             ink += qAbs(c.red() - background.red()) + qAbs(c.green() - background.green())
-                           + qAbs(c.blue() - background.blue())
-                       > 60;
+                       + qAbs(c.blue() - background.blue())
+                   > 60;
         }
     }
     return ink;
@@ -95,8 +95,10 @@ TEST_F(EditorScreenshots, DeviceItemsBindControlsAndChartSeries)
     // Before the items are fetched, where the first item's row will be is empty.
     QApplication::processEvents();
     const QRect serverRow = cellRect(itemsTree, itemsModel->index(0, 0));
-    const QRect firstItemRow(0, serverRow.top() + 2 * serverRow.height(),
-                             itemsTree->viewport()->width(), serverRow.height());
+    const QRect firstItemRow(0,
+                             serverRow.top() + 2 * serverRow.height(),
+                             itemsTree->viewport()->width(),
+                             serverRow.height());
     EXPECT_GT(inkIn(itemsTree, serverRow), 50) << "the server row's name";
     EXPECT_EQ(inkIn(itemsTree, firstItemRow), 0);
     items->actOPCWizard->trigger();
@@ -107,7 +109,8 @@ TEST_F(EditorScreenshots, DeviceItemsBindControlsAndChartSeries)
     qtest::waitUntil([&] { return list->GetItem(0)->Quality() == kQualityGood; });
     const QModelIndex groupOfItems = itemsModel->index(0, 0, itemsModel->index(0, 0));
     const QModelIndex firstValue = itemsModel->index(0, 5, groupOfItems);
-    ASSERT_TRUE(qtest::waitUntil([&] { return !itemsModel->data(firstValue).toString().isEmpty(); }));
+    ASSERT_TRUE(
+        qtest::waitUntil([&] { return !itemsModel->data(firstValue).toString().isEmpty(); }));
     save(items, "editor_device_items.png");
     EXPECT_GT(inkIn(itemsTree, firstItemRow), 200) << "the first item's row is drawn";
     // Both value cells show the pin picture; only the active item's shows its value beside it.
@@ -148,7 +151,9 @@ TEST_F(EditorScreenshots, DeviceItemsBindControlsAndChartSeries)
         if (row != 9) // the selected row is filled with the selection's colour
             EXPECT_EQ(inkIn(bind->tree(), toDB), 0) << "no picture in a link row's To DB cell";
     }
-    EXPECT_GT(inkIn(bind->tree(), cellRect(bind->tree(), model->index(4, DeviceTreeModel::ToDBColumn, group))), 100)
+    EXPECT_GT(inkIn(bind->tree(),
+                    cellRect(bind->tree(), model->index(4, DeviceTreeModel::ToDBColumn, group))),
+              100)
         << "the item's To DB picture";
     bind->close();
 
@@ -159,7 +164,9 @@ TEST_F(EditorScreenshots, DeviceItemsBindControlsAndChartSeries)
     QListWidget *titles = series.seriesList();
     EXPECT_GT(inkIn(titles, titles->visualItemRect(titles->item(0))), 100) << "Temperature";
     EXPECT_GT(inkIn(titles, titles->visualItemRect(titles->item(1))), 100) << "Humidity";
-    const QRect third(0, titles->visualItemRect(titles->item(1)).bottom() + 1, titles->viewport()->width(),
+    const QRect third(0,
+                      titles->visualItemRect(titles->item(1)).bottom() + 1,
+                      titles->viewport()->width(),
                       titles->visualItemRect(titles->item(1)).height());
     EXPECT_EQ(inkIn(titles, third), 0) << "no third series";
 }
