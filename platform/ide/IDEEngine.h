@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/ide/dialogs/Dialogs.h"
 #include "platform/ide/project/ProjectFile.h"
+#include "platform/ide/project/ProjectStorage.h"
 #include "platform/ide/designer/FormDesigner.h"
 
 #include <QFileInfo>
@@ -18,14 +19,6 @@ namespace quenvaris::platform {
 class TIDEFormDesignControl;
 class TIDEFormDesigner;
 class TIDEPaletteToolbar;
-
-// A project, unit or form file that cannot be opened or saved; the message names the file.
-class ProjectError : public std::runtime_error
-{
-public:
-    explicit ProjectError(const QString &message);
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 struct RegisteredComponent
 {
@@ -174,7 +167,8 @@ protected:
     DialogAnswer ask(const QString &text, DialogButtons buttons) const;
 
 private:
-    TScriptLanguage languageOfFile(const QFileInfo &info) const;
+    // Reads and writes the project's files with the extensions currently set.
+    ProjectStorage storage();
     QString askSaveName(FileDialogRequest request);
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
     void renameUnit(TIDEProjectFile *file, const QString &newPath);
