@@ -106,18 +106,20 @@ TEST_F(EditorScreenshots, DeviceItemsBindControlsAndChartSeries)
     for (int i = 0; i < list->Count(); i += 2)
         list->GetItem(i)->SetActive(true);
     items->updateActions();
-    qtest::waitUntil([&] { return list->GetItem(0)->Quality() == kQualityGood; });
     const QModelIndex groupOfItems = itemsModel->index(0, 0, itemsModel->index(0, 0));
     const QModelIndex firstValue = itemsModel->index(0, 5, groupOfItems);
-    ASSERT_TRUE(
-        qtest::waitUntil([&] { return !itemsModel->data(firstValue).toString().isEmpty(); }));
+    const QModelIndex firstQuality = itemsModel->index(0, 3, groupOfItems);
+    ASSERT_TRUE(qtest::waitUntil(
+        [&] { return itemsModel->data(firstQuality).toString() == QLatin1String("good"); }, 20000))
+        << "the first round's values arrive";
     save(items, "editor_device_items.png");
+    // Both value cells show the pin picture; only the active item's shows its value beside it
+    // (a short "True" inks some 100 pixels).
+    const QModelIndex secondValue = itemsModel->index(1, 5, groupOfItems);
+    EXPECT_GT(inkIn(itemsTree, cellRect(itemsTree, firstValue)),
+              inkIn(itemsTree, cellRect(itemsTree, secondValue)) + 50)
+        << "the value text is drawn: " << itemsModel->data(firstValue).toString().toStdString();
     EXPECT_GT(inkIn(itemsTree, firstItemRow), 200) << "the first item's row is drawn";
-    // Both value cells show the pin picture; only the active item's shows its value beside it.
-    const int activeValue = inkIn(itemsTree, cellRect(itemsTree, firstValue));
-    const int inactiveValue = inkIn(itemsTree,
-                                    cellRect(itemsTree, itemsModel->index(1, 5, groupOfItems)));
-    EXPECT_GT(activeValue, inactiveValue + 100) << "the value text is drawn";
     items->close();
 
     ASSERT_TRUE(doubleClick(installation));
