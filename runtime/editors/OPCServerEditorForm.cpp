@@ -251,9 +251,11 @@ void TIDEComponentOPCServerEditorForm::settleLinksAfterNewMap()
                              .arg(counted(orphans.size(), "link", "links"),
                                   named.join(QLatin1Char('\n')),
                                   QLatin1String(orphans.size() == 1 ? "it" : "them"));
-    if (!EditorMessages::confirm()(this, text))
+    // The question waits in an event loop of its own: the device may be gone after it.
+    const QPointer<TMyOPCGui> asked(gui);
+    if (!EditorMessages::confirm()(this, text) || !asked)
         return;
-    for (TdGUIItem *link : orphans)
+    for (TdGUIItem *link : asked->linksWithoutItem())
         delete link;
 }
 

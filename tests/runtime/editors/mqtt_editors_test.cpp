@@ -309,6 +309,7 @@ TEST(MqttBrokerEditor, APortOfLettersKeepsTheHostAndIsSaidAndCancelChangesNothin
     onModal([](QWidget *form) {
         qtest::retype(child<QLineEdit>(form, "lbledHostName"), QStringLiteral("broker.lan"));
         qtest::retype(child<QLineEdit>(form, "lbledPort"), QStringLiteral("abc"));
+        saveShot(form, "mqtt_broker_port_of_letters");
         QTest::mouseClick(child<QPushButton>(form, "Button1"), Qt::LeftButton);
     });
     EXPECT_TRUE(e.execute<TMQTBrokerHostNamePropertyEditor>());
