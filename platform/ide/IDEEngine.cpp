@@ -2,7 +2,6 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/palette/PaletteToolbar.h"
-#include "platform/ide/designer/DesignerDialogs.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/text/FileLookup.h"
@@ -38,12 +37,17 @@ QString brandFilter(QString filter)
 
 } // namespace
 
-TIDEEngine::TIDEEngine() = default;
+TIDEEngine::TIDEEngine()
+{
+    QObject::connect(&m_designers, &FormDesigners::frontChanged, this,
+                     &TIDEEngine::activeDesignerChanged);
+}
 
 TIDEEngine::~TIDEEngine()
 {
-    if (m_designControl)
-        m_designControl->setDesigner(nullptr);
+    // Derived engines are gone by now: the forms freed below must not reach their slots.
+    QObject::disconnect(&m_designers, nullptr, this, nullptr);
+    m_designers.setDesignControl(nullptr);
     m_activeFile = nullptr;
     m_mainUnit = nullptr;
     m_files.clear();
@@ -109,46 +113,28 @@ void TIDEEngine::SetActiveFile(TIDEProjectFile *file)
 
 void TIDEEngine::showActiveFile()
 {
-    TIDEFormDesigner *designer = Designer();
-    if (m_designControl)
-        m_designControl->setDesigner(designer);
-    if (designer != m_shownDesigner) {
-        m_shownDesigner = designer;
-        emit activeDesignerChanged(designer);
-    }
+    TIDEProjectFile *file = m_activeFile;
+    m_designers.setFront(file && file->ViewMode == vmForm ? designerOf(file) : nullptr);
 }
 
 void TIDEEngine::SetDesignControl(TIDEFormDesignControl *control)
 {
-    if (m_designControl)
-        m_designControl->setDesigner(nullptr);
-    m_designControl = control;
+    m_designers.setDesignControl(control);
     if (control)
         control->setPalette(m_palette);
-    showActiveFile();
 }
 
-TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file) const
+TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file)
 {
     if (!file || !file->IsForm())
         return nullptr;
-    const bool fresh = !file->hasDesigner();
-    TIDEFormDesigner *designer = file->Designer();
-    if (fresh) {
-        QObject::connect(designer, &TIDEFormDesigner::formChanged, designer,
-                         [file] { file->Modified = true; });
-        designer->options = m_designerOptions;
-        designer->lockControls = m_lockControls;
-        prepareDesigner(designer);
-    }
+    if (TIDEFormDesigner *existing = m_designers.existingDesigner(file->Form()))
+        return existing;
+    TIDEFormDesigner *designer = m_designers.designerOf(file->Form());
+    QObject::connect(designer, &TIDEFormDesigner::formChanged, designer,
+                     [file] { file->Modified = true; });
+    prepareDesigner(designer);
     return designer;
-}
-
-TIDEFormDesigner *TIDEEngine::Designer() const
-{
-    if (!m_activeFile || m_activeFile->ViewMode != vmForm)
-        return nullptr;
-    return designerOf(m_activeFile);
 }
 
 void TIDEEngine::ToggleViewMode()
@@ -164,28 +150,22 @@ void TIDEEngine::ToggleViewMode()
 
 void TIDEEngine::UndoDesigner()
 {
-    if (TIDEFormDesigner *designer = Designer())
-        designer->undoStack()->undo();
+    m_designers.undo();
 }
 
 void TIDEEngine::RedoDesigner()
 {
-    if (TIDEFormDesigner *designer = Designer())
-        designer->undoStack()->redo();
+    m_designers.redo();
 }
 
 QString TIDEEngine::NextUndoDesignerAction() const
 {
-    TIDEFormDesigner *designer = Designer();
-    return designer && designer->undoStack()->canUndo() ? designer->undoStack()->undoText()
-                                                        : QString();
+    return m_designers.nextUndoAction();
 }
 
 QString TIDEEngine::NextRedoDesignerAction() const
 {
-    TIDEFormDesigner *designer = Designer();
-    return designer && designer->undoStack()->canRedo() ? designer->undoStack()->redoText()
-                                                        : QString();
+    return m_designers.nextRedoAction();
 }
 
 void TIDEEngine::NotifyDesignerChange(const QString &stepName)
@@ -198,29 +178,17 @@ void TIDEEngine::NotifyDesignerChange(const QString &stepName)
 
 bool TIDEEngine::ShowDesignerOptions()
 {
-    if (!showDesignerOptions(m_designControl, m_designerOptions, m_lockControls))
-        return false;
-    for (const auto &file : m_files) {
-        if (file->hasDesigner()) {
-            file->Designer()->options = m_designerOptions;
-            file->Designer()->lockControls = m_lockControls;
-        }
-    }
-    if (m_designControl)
-        m_designControl->inputLayer()->update();
-    return true;
+    return m_designers.showOptionsDialog();
 }
 
 void TIDEEngine::ShowAlignmentPalette()
 {
-    showAlignmentPalette(m_designControl, [this] { return Designer(); });
+    m_designers.showAlignmentPalette();
 }
 
 Component *TIDEEngine::singleSelectedComponent() const
 {
-    TIDEFormDesigner *designer = Designer();
-    Component *single = designer ? designer->singleSelected() : nullptr;
-    return single && single->isWindowless() ? single : nullptr;
+    return m_designers.singleSelectedWindowless();
 }
 
 void TIDEEngine::ClearProject()
@@ -753,8 +721,8 @@ void TIDEEngine::paletteChanged()
 void TIDEEngine::SetPaletteToolbar(TIDEPaletteToolbar *toolbar)
 {
     m_palette = toolbar;
-    if (m_designControl)
-        m_designControl->setPalette(toolbar);
+    if (TIDEFormDesignControl *control = m_designers.designControl())
+        control->setPalette(toolbar);
     paletteChanged();
 }
 

@@ -4,7 +4,7 @@
 #include "platform/ide/dialogs/Dialogs.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/project/ProjectStorage.h"
-#include "platform/ide/designer/FormDesigner.h"
+#include "platform/ide/designer/FormDesigners.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -110,13 +110,16 @@ public:
     void SetPaletteToolbar(TIDEPaletteToolbar *toolbar);
     TIDEPaletteToolbar *PaletteToolbar() const { return m_palette; }
 
+    // The designers of the project's forms, their options and lock.
+    FormDesigners &designers() { return m_designers; }
+    const FormDesigners &designers() const { return m_designers; }
     // The designer: the surface shows the active file's form while it is in form view.
     void SetDesignControl(TIDEFormDesignControl *control);
-    TIDEFormDesignControl *DesignControl() const { return m_designControl; }
+    TIDEFormDesignControl *DesignControl() const { return m_designers.designControl(); }
     // The designer of the active file in form view, else none.
-    TIDEFormDesigner *Designer() const;
+    TIDEFormDesigner *Designer() const { return m_designers.front(); }
     // The designer of a form unit, made (and prepared) when first asked for.
-    TIDEFormDesigner *designerOf(TIDEProjectFile *file) const;
+    TIDEFormDesigner *designerOf(TIDEProjectFile *file);
     void ToggleViewMode();
     void UndoDesigner();
     void RedoDesigner();
@@ -184,10 +187,7 @@ private:
     std::vector<RegisteredComponent> m_registered;
     int m_registerBatch = 0;
     TIDEPaletteToolbar *m_palette = nullptr;
-    TIDEFormDesignControl *m_designControl = nullptr;
-    TIDEFormDesigner *m_shownDesigner = nullptr;
-    DesignerOptions m_designerOptions;
-    bool m_lockControls = false;
+    FormDesigners m_designers;
 };
 
 } // namespace quenvaris::platform
