@@ -196,12 +196,17 @@ bool isSaveTemporary(const QString &fileName)
     return fileName.startsWith(QStringLiteral(".~qv")) && fileName.endsWith(QStringLiteral(".tmp"));
 }
 
-int SaveJournal::write(const std::vector<JournalAction> &actions, bool undo)
+int SaveJournal::write(const std::vector<JournalAction> &actions, bool undo,
+                       const QString &fallbackFolder)
 {
-    int error = makeSaveJournalFolder();
+    QString folder = m_path.isEmpty() ? saveJournalFolder() : QFileInfo(m_path).absolutePath();
+    int error = m_path.isEmpty() ? makeSaveJournalFolder() : 0;
+    if (error && !fallbackFolder.isEmpty()) {
+        folder = fallbackFolder;
+        error = 0;
+    }
     if (error)
         return error;
-    const QString folder = saveJournalFolder();
     const QString written = temporaryName(folder, QStringLiteral(".tmp"));
     Fd fd;
     if ((error = createWhole(fd, written, serialized(actions, undo), 0600)))
@@ -234,14 +239,16 @@ QStringList recoverInterruptedSaves(const QStringList &folders)
 {
     QStringList report;
     QSet<QString> kept;
-    const QString journals = saveJournalFolder();
-    for (const QString &name : entriesOf(journals, QStringLiteral(".~qv*") + kJournalSuffix)) {
-        const QString line = recover(journals + QLatin1Char('/') + name, &kept);
-        if (!line.isEmpty())
-            report << line;
+    const QStringList searched = QStringList{saveJournalFolder()} + folders;
+    // Every journal first: one may still need a temporary file in any of the folders.
+    for (const QString &folder : searched) {
+        for (const QString &name : entriesOf(folder, QStringLiteral(".~qv*") + kJournalSuffix)) {
+            const QString line = recover(folder + QLatin1Char('/') + name, &kept);
+            if (!line.isEmpty())
+                report << line;
+        }
     }
-    clearLeftovers(journals, QStringLiteral(".~qv*.tmp"), kept);
-    for (const QString &folder : folders)
+    for (const QString &folder : searched)
         clearLeftovers(folder, QStringLiteral(".~qv*.tmp"), kept);
     return report;
 }

@@ -39,8 +39,11 @@ public:
     SaveJournal &operator=(const SaveJournal &) = delete;
 
     // Writes the journal as a whole, replacing the one written before; 0 or errno.
-    // undo: the actions take back a save that failed half-way.
-    int write(const std::vector<JournalAction> &actions, bool undo);
+    // undo: the actions take back a save that failed half-way. When the journal folder cannot
+    // be used, the journal goes to the fallback folder if one is given (where the files are),
+    // which recovery searches too.
+    int write(const std::vector<JournalAction> &actions, bool undo,
+              const QString &fallbackFolder = QString());
     int remove();
     bool active() const { return !m_path.isEmpty(); }
 
@@ -49,8 +52,9 @@ private:
     filesteps::Fd m_lock;
 };
 
-// Completes (or, for a save that failed half-way, undoes) every save recorded in a journal and
-// left unfinished, then removes the temporary files no save holds any more from folders. Answers
+// Completes (or, for a save that failed half-way, undoes) every save recorded in a journal of
+// the journal folder or of folders and left unfinished, then removes the temporary files no save
+// holds any more from them. Answers
 // one line for the user for each save it finished or could not finish.
 QStringList recoverInterruptedSaves(const QStringList &folders);
 

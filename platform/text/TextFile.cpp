@@ -246,7 +246,12 @@ void TextFileBatch::commit()
     }
     // One file replaced by a rename is changed at once; anything else needs the record.
     if (m_entries.size() > 1 || anyInPlace) {
-        if (int error = journal.write(forward, false))
+        // Files replaced by renames keep their record beside them when it cannot be kept
+        // privately; files written in place have their copies in the journal folder anyway.
+        const QString besideFiles = anyInPlace
+                                        ? QString()
+                                        : QFileInfo(m_entries.front()->target).absolutePath();
+        if (int error = journal.write(forward, false, besideFiles))
             throw FileError(QStringLiteral("write"), m_entries.front()->path,
                             QStringLiteral("the save cannot be recorded in \"%1\" (%2)")
                                 .arg(saveJournalFolder(), errnoText(error)));

@@ -82,13 +82,15 @@ TEST_F(SavePair, AKillAtAnyStepLeavesBothOldOrBothNewOnceRecoveryRan)
     struct Case
     {
         const char *label;
-        bool secondName;   // the unit has a hard link elsewhere
-        bool noNewFiles;   // the folder takes no new files
+        bool secondName;      // the unit has a hard link elsewhere
+        bool noNewFiles;      // the folder takes no new files
+        bool noJournalFolder; // the private folder cannot be made
     };
     const Case cases[] = {
-        {"replaced through temporaries", false, false},
-        {"unit with a second name", true, false},
-        {"folder that takes no new files", false, true},
+        {"replaced through temporaries", false, false, false},
+        {"unit with a second name", true, false, false},
+        {"folder that takes no new files", false, true, false},
+        {"no private folder: the record lies beside the files", false, false, true},
     };
     for (const Case &c : cases) {
         int killed = 0;
@@ -101,6 +103,8 @@ TEST_F(SavePair, AKillAtAnyStepLeavesBothOldOrBothNewOnceRecoveryRan)
             if (c.secondName)
                 ASSERT_EQ(::link(QFile::encodeName(unit), QFile::encodeName(shared)), 0);
             g_refusingFolder = c.noNewFiles ? QDir(project.path()).absolutePath() : QString();
+            setSaveJournalFolder(c.noJournalFolder ? elsewhere.write("file", "") + "/saves"
+                                                   : journals.path());
 
             const auto outcome = KilledSave::run(step, [this] { saveBoth(); },
                                                  &refuseNewFilesIn);
@@ -258,5 +262,49 @@ TEST_F(SavePair, ALinkThatLeadsNowhereIsRefusedAndKept)
         }
         EXPECT_EQ(QFile::symLinkTarget(link), c.target) << c.label;
         EXPECT_FALSE(QFileInfo::exists(elsewhere.file("gone.pascal"))) << c.label;
+    }
+}
+
+namespace {
+std::vector<std::pair<QByteArray, QString>> g_steps;
+} // namespace
+
+// A rename is only durable once its folder is synced: the record of a save may go only after.
+TEST_F(SavePair, TheFolderIsSyncedAfterTheRenamesBeforeTheRecordGoes)
+{
+    project.write("U.pascal", kOldUnit);
+    project.write("U.form", kOldForm);
+    const QString folder = QDir(project.path()).absolutePath();
+    for (bool pair : {false, true}) {
+        g_steps.clear();
+        setSaveStepHook([](const char *step, const QString &path) {
+            g_steps.emplace_back(step, path);
+            return 0;
+        });
+        if (pair)
+            saveBoth();
+        else
+            writeTextFile(project.file("U.pascal"), "single");
+        setSaveStepHook(nullptr);
+        auto at = [](const QByteArray &step, auto matches) {
+            int found = -1;
+            for (int i = 0; i < int(g_steps.size()); ++i) {
+                if (g_steps[size_t(i)].first == step && matches(g_steps[size_t(i)].second))
+                    found = i;
+            }
+            return found;
+        };
+        const int lastRename = at("rename", [&](const QString &p) {
+            return QFileInfo(p).absolutePath() == folder && !p.contains("/.~qv");
+        });
+        const int sync = at("fsync folder", [&](const QString &p) { return p == folder; });
+        ASSERT_GE(lastRename, 0) << pair;
+        EXPECT_GT(sync, lastRename) << pair;
+        if (pair) {
+            const int recordGone = at("unlink", [](const QString &p) {
+                return p.endsWith(".journal");
+            });
+            EXPECT_GT(recordGone, sync);
+        }
     }
 }

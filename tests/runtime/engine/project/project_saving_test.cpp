@@ -102,6 +102,7 @@ TEST_F(SavedProject, AnOpenAfterAKilledSaveReadsTheUnitBesideTheFormOfTheSameSav
     formOf(unit)->setCaption(QStringLiteral("after the save"));
 
     int killed = 0;
+    bool completedSeen = false;
     for (int step = 1; step < 100; ++step) {
         write("Unit2.pascal", oldUnit);
         write("Unit2.form", oldForm);
@@ -117,8 +118,10 @@ TEST_F(SavedProject, AnOpenAfterAKilledSaveReadsTheUnitBesideTheFormOfTheSameSav
             << where;
         EXPECT_EQ(QDir(folder).entryList({".~qv*"}, QDir::Files | QDir::Hidden), QStringList())
             << where;
-        if (!dialogs->messages.isEmpty())
+        if (!dialogs->messages.isEmpty()) {
             EXPECT_TRUE(isNew && dialogs->messages.join('\n').contains("was completed")) << where;
+            completedSeen = true;
+        }
         next->free();
         if (outcome != KilledSave::Killed) {
             EXPECT_TRUE(isNew) << where;
@@ -127,6 +130,7 @@ TEST_F(SavedProject, AnOpenAfterAKilledSaveReadsTheUnitBesideTheFormOfTheSameSav
         ++killed;
     }
     EXPECT_GT(killed, 5);
+    EXPECT_TRUE(completedSeen) << "the user is told of a save the open completed";
 }
 
 // The project's folder holds a unit reached through a symbolic link, one with a second (hard)
@@ -181,6 +185,12 @@ TEST_F(SavedProject, LinksAndMissingUnitsSurviveSavingAndReopening)
         EXPECT_EQ(QFile::symLinkTarget(folder + "Dang.form"), folder + "Gone.form");
         EXPECT_EQ(read("Dang.pascal"), QByteArray("begin end;"));
         EXPECT_EQ(read("Project1.IoT"), projectText) << "every entry written back as read";
+        if (round == 1) {
+            // In another folder, the unit not found keeps its name and follows by its folder.
+            opened->SaveProjectAs(dir.mkdir(QStringLiteral("moved")) + "/Moved.IoT");
+            EXPECT_TRUE(readTextFile(dir.file(QStringLiteral("moved/Moved.IoT")))
+                            .contains("File3=../P/Old.pas\r\n"));
+        }
         opened->free();
     }
 }
