@@ -3,8 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/ide/dialogs/Dialogs.h"
 #include "platform/ide/project/ProjectFile.h"
-#include "platform/ide/project/ProjectStorage.h"
 #include "platform/ide/designer/FormDesigners.h"
+#include "platform/ide/project/ProjectStorage.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
