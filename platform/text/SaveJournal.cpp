@@ -120,6 +120,8 @@ QString quotedTargets(const std::vector<JournalAction> &actions)
 
 QStringList entriesOf(const QString &folder, const QString &pattern)
 {
+    if (folder.isEmpty())
+        return {}; // not the current folder
     return QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
@@ -173,8 +175,9 @@ QString saveJournalFolder()
 {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/quenvaris/interrupted-saves");
+    // No user data folder (no home): no private place, rather than one in a shared folder.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/quenvaris/interrupted-saves");
 }
 
 void setSaveJournalFolder(const QString &folder)
@@ -185,6 +188,8 @@ void setSaveJournalFolder(const QString &folder)
 int makeSaveJournalFolder()
 {
     const QString folder = saveJournalFolder();
+    if (folder.isEmpty())
+        return ENOENT;
     if (!QDir().mkpath(folder))
         return EACCES;
     // The copies hold the user's texts: nobody else reads them.

@@ -23,7 +23,7 @@ struct JournalAction
 };
 
 // The folder, private to the user, that holds the journals of running saves and the copies of
-// files saved in place.
+// files saved in place; empty when the user has no data folder.
 QString saveJournalFolder();
 void setSaveJournalFolder(const QString &folder); // empty: the default under the user's data
 // Makes the folder, readable by the user alone; 0 or errno.
