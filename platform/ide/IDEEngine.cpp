@@ -528,7 +528,7 @@ bool TIDEEngine::DlgSaveFile(TIDEProjectFile *file)
             if (chosen.isEmpty())
                 return false;
             const QString name = QFileInfo(chosen).completeBaseName();
-            if (const QString problem = ProjectStorage::unitNameProblem(name);
+            if (const QString problem = ProjectStorage::unitPathProblem(chosen);
                 !problem.isEmpty()) {
                 if (m_dialogs)
                     m_dialogs->showMessage(problem);

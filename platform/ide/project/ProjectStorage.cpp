@@ -191,13 +191,13 @@ QString ProjectStorage::storedNameInNewFolder(const TIDEProjectFile *file)
     return file->FilePath + storedFileName(file->StoredName);
 }
 
-QString ProjectStorage::unitNameProblem(const QString &name)
+QString ProjectStorage::unitPathProblem(const QString &path)
 {
-    // The project file holds one name a line: a line break would cut the entry in two.
-    for (const QChar c : name) {
+    // The project file holds one path a line: a line break would cut the entry in two.
+    for (const QChar c : path) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return QStringLiteral("A unit name cannot hold a line break or another control "
-                                  "character; choose another name.");
+            return QStringLiteral("A unit's name and folder cannot hold a line break or another "
+                                  "control character; choose another name.");
     }
     return {};
 }

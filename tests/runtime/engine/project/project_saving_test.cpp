@@ -199,11 +199,12 @@ TEST_F(SavedProject, AUnitNameWithALineBreakIsRefusedWhereTheUserNamesIt)
 {
     TIDEProjectFile *unit = engine->MyNewUnit(false);
     dialogs->fileNames = {folder + "new\nline.pascal", folder + "tab\tbed.pascal",
-                          folder + "Fine.pascal"};
+                          folder + "sub\r/Unit3.pascal", folder + "Fine.pascal"};
     ASSERT_TRUE(engine->DlgSaveFile(unit));
-    ASSERT_EQ(dialogs->messages.size(), 2);
+    ASSERT_EQ(dialogs->messages.size(), 3);
     EXPECT_TRUE(dialogs->messages.at(0).contains("line break")) << dialogs->messages.at(0).toStdString();
     EXPECT_EQ(unit->UnitName, "Fine");
     EXPECT_TRUE(QFileInfo::exists(folder + "Fine.pascal"));
-    EXPECT_EQ(QDir(folder).entryList({"*line*", "*bed*"}, QDir::Files), QStringList());
+    EXPECT_EQ(QDir(folder).entryList({"*line*", "*bed*", "sub*"}, QDir::AllEntries),
+              QStringList());
 }
