@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -457,6 +458,46 @@ TEST_F(EditedBindings, AControlDeletedWhileTheFormIsOpenIsOfferedNoMore)
     ASSERT_EQ(device->OPCGUI()->linkCount(), 1);
     EXPECT_EQ(device->OPCGUI()->link(0)->Control(), chart);
     qtest::saveShot(editor, "bind_control_deleted");
+}
+
+// The sequence that used to end in freed memory: topics discovered on the broker and copied in
+// twice, items fetched, one bound, the form opened again and the link deleted.
+TEST_F(EditedBindings, TopicsCopiedInTwiceMakeOneItemWhoseLinkDeletesCleanly)
+{
+    TMyMQTTDevice *mqtt = mqttDevice({});
+    bool discovered = false;
+    qtest::onModal([&](QWidget *dialog) {
+        auto *discover = dialog->findChild<QPushButton *>(QStringLiteral("Button1"));
+        auto *found = dialog->findChild<QListWidget *>(QStringLiteral("lstb_filter_topics"));
+        QTest::mouseClick(discover, Qt::LeftButton);
+        discovered = qtest::waitUntil([&] {
+            broker->publish(QStringLiteral("plant/temp"), QStringLiteral("21.5"));
+            return found->count() == 1;
+        });
+        auto *copy = dialog->findChild<QPushButton *>(QStringLiteral("Button3"));
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOK")),
+                          Qt::LeftButton);
+    });
+    TMQTTopicsPropertyEditor topics;
+    topics.setEdited(mqtt, QStringLiteral("Topics"));
+    ASSERT_TRUE(topics.Execute());
+    ASSERT_TRUE(discovered);
+    EXPECT_EQ(mqtt->Topics()->Strings(), QStringList{"plant/temp"});
+    getItems(mqtt);
+
+    TMyCustomInstallationEditorForm *editor = open();
+    ASSERT_EQ(textsUnder(rowNamed(model->index(1, 0), "default")), QStringList{"plant/temp"});
+    bind(editor, itemOf(1, "default", "plant/temp"), QStringLiteral("Label1"));
+    closeAndProcess(editor);
+    editor = open();
+    deleteLinkRow(editor, model->index(0, 0, itemOf(1, "default", "plant/temp")));
+    EXPECT_EQ(mqtt->OPCGUI()->linkCount(), 0);
+    EXPECT_TRUE(textsUnder(itemOf(1, "default", "plant/temp")).isEmpty());
+    bind(editor, itemOf(1, "default", "plant/temp"), QStringLiteral("Chart1.Temp"));
+    EXPECT_EQ(textsUnder(itemOf(1, "default", "plant/temp")), QStringList{"Chart1.Temp"});
+    qtest::saveShot(editor, "bind_after_topics_copied_twice");
 }
 
 } // namespace
