@@ -1,0 +1,398 @@
+#include "EventRaiser.h"
+
+#include "platform/core/Component.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QGestureEvent>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace quenvaris::runtime {
+
+namespace {
+
+using M = EventMoment;
+using Types = ControlEventTypes;
+
+int mouseButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::RightButton: return Types::mbRight;
+    case Qt::MiddleButton: return Types::mbMiddle;
+    default: return Types::mbLeft;
+    }
+}
+
+int shiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= Types::ssShift;
+    if (modifiers & Qt::AltModifier)
+        shift |= Types::ssAlt;
+    if (modifiers & Qt::ControlModifier)
+        shift |= Types::ssCtrl;
+    if (buttons & Qt::LeftButton)
+        shift |= Types::ssLeft;
+    if (buttons & Qt::RightButton)
+        shift |= Types::ssRight;
+    if (buttons & Qt::MiddleButton)
+        shift |= Types::ssMiddle;
+    return shift;
+}
+
+// The character a key press types, as the platform's OnKeyPress sees it; none for keys that
+// type nothing (arrows, function keys).
+QChar typedCharacter(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar(13);
+    case Qt::Key_Escape: return QChar(27);
+    case Qt::Key_Backspace: return QChar(8);
+    case Qt::Key_Tab: return QChar(9);
+    default: return key->text().isEmpty() ? QChar() : key->text().front();
+    }
+}
+
+bool isInputMoment(M moment)
+{
+    switch (moment) {
+    case M::Click:
+    case M::DblClick:
+    case M::MouseDown:
+    case M::MouseUp:
+    case M::MouseMove:
+    case M::MouseActivate:
+    case M::KeyDown:
+    case M::KeyPress:
+    case M::KeyUp:
+    case M::Enter:
+    case M::Exit:
+    case M::ContextPopup: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+int EventRaiser::virtualKey(int qtKey)
+{
+    static const QHash<int, int> keys{
+        {Qt::Key_Backspace, 8},  {Qt::Key_Tab, 9},       {Qt::Key_Return, 13},
+        {Qt::Key_Enter, 13},     {Qt::Key_Shift, 16},    {Qt::Key_Control, 17},
+        {Qt::Key_Alt, 18},       {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20},
+        {Qt::Key_Escape, 27},    {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33},
+        {Qt::Key_PageDown, 34},  {Qt::Key_End, 35},      {Qt::Key_Home, 36},
+        {Qt::Key_Left, 37},      {Qt::Key_Up, 38},       {Qt::Key_Right, 39},
+        {Qt::Key_Down, 40},      {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},
+        {Qt::Key_Plus, 107},     {Qt::Key_Minus, 109},   {Qt::Key_Comma, 188},
+        {Qt::Key_Period, 190},   {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145},
+    };
+    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+        return qtKey;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return 112 + (qtKey - Qt::Key_F1);
+    return keys.value(qtKey, 0);
+}
+
+EventRaiser::EventRaiser(QObject *object, ControlEvent event, Handler handler)
+    : QObject(object)
+    , m_object(object)
+    , m_event(std::move(event))
+    , m_handler(std::move(handler))
+{}
+
+bool EventRaiser::attach(QObject *object, const ControlEvent &event, Handler handler)
+{
+    if (!object || event.moment == M::Create || event.moment == M::Close)
+        return false;
+    if (event.moment == M::Kept)
+        return true;
+    if (event.moment == M::Signal) {
+        const QMetaObject *meta = object->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Signal || method.name() != event.signal)
+                continue;
+            auto *raiser = new EventRaiser(object, event, std::move(handler));
+            const QMetaMethod fire = raiser->metaObject()->method(
+                raiser->metaObject()->indexOfSlot("fire()"));
+            QObject::connect(object, method, raiser, fire);
+            return true;
+        }
+        return false;
+    }
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return false;
+    auto *raiser = new EventRaiser(object, event, std::move(handler));
+    raiser->watch(widget);
+    if (event.moment == M::DragOver || event.moment == M::DragDrop)
+        widget->setAcceptDrops(true);
+    if (event.moment == M::Gesture) {
+        for (Qt::GestureType type : {Qt::TapGesture, Qt::TapAndHoldGesture, Qt::PanGesture,
+                                     Qt::PinchGesture, Qt::SwipeGesture})
+            widget->grabGesture(type);
+    }
+    return true;
+}
+
+// The widget and, for input, the inner widgets that take the input in its place (the edit's
+// line, the tree's view and viewport); other controls placed on it raise their own events.
+void EventRaiser::watch(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    m_watched.emplace_back(widget);
+    if (m_event.moment == M::MouseMove)
+        widget->setMouseTracking(true);
+    if (!isInputMoment(m_event.moment))
+        return;
+    for (QWidget *child : widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!platform::Component::fromObject(child) && !child->isWindow())
+            watch(child);
+    }
+}
+
+void EventRaiser::fire()
+{
+    QVariantList args{QVariant::fromValue(m_object)};
+    raise(args);
+}
+
+void EventRaiser::raise(QVariantList &args)
+{
+    platform::Component *component = platform::Component::fromObject(m_object);
+    // Nothing but OnDestroy reaches a form or control on its way out.
+    if (component && component->isDestroying() && m_event.moment != M::Signal)
+        return;
+    // The handler may free the control or its form: that waits until the event is over.
+    const platform::DeliveryGuard delivering(component);
+    m_handler(args);
+}
+
+bool EventRaiser::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || m_replaying)
+        return false;
+    return raiseFor(widget, event);
+}
+
+QPoint EventRaiser::toSender(QWidget *watched, QPointF position) const
+{
+    auto *self = static_cast<QWidget *>(m_object);
+    return watched == self ? position.toPoint() : watched->mapTo(self, position.toPoint());
+}
+
+bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
+{
+    auto *self = static_cast<QWidget *>(m_object);
+    const bool itself = watched == self;
+    const QVariant sender = QVariant::fromValue(m_object);
+    const QEvent::Type type = event->type();
+    // Input that an inner widget did not take travels on to the control: raised once.
+    auto fromInnerWidget = [&](QPoint at) {
+        QWidget *child = self->childAt(at);
+        return itself && child && !platform::Component::fromObject(child)
+               && std::any_of(m_watched.begin(), m_watched.end(),
+                              [&](const auto &w) { return w == child || w->isAncestorOf(child); });
+    };
+    auto keyFromInnerWidget = [&] {
+        QWidget *focus = QApplication::focusWidget();
+        return itself && focus && focus != self && self->isAncestorOf(focus)
+               && std::any_of(m_watched.begin(), m_watched.end(),
+                              [&](const auto &w) { return w == focus; });
+    };
+
+    switch (m_event.moment) {
+    case M::Click:
+    case M::MouseDown:
+    case M::MouseUp:
+    case M::MouseActivate:
+    case M::DblClick:
+    case M::MouseMove: {
+        const bool press = type == QEvent::MouseButtonPress;
+        const bool release = type == QEvent::MouseButtonRelease;
+        const bool wanted = (m_event.moment == M::MouseDown && press)
+                            || (m_event.moment == M::MouseActivate && press)
+                            || ((m_event.moment == M::MouseUp || m_event.moment == M::Click)
+                                && release)
+                            || (m_event.moment == M::DblClick
+                                && type == QEvent::MouseButtonDblClick)
+                            || (m_event.moment == M::MouseMove && type == QEvent::MouseMove);
+        if (!wanted)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint at = toSender(watched, mouse->position());
+        if (fromInnerWidget(at))
+            return false;
+        if (m_event.moment == M::Click) {
+            if (mouse->button() != Qt::LeftButton || !self->rect().contains(at))
+                return false;
+            fire();
+            return false;
+        }
+        if (m_event.moment == M::DblClick) {
+            fire();
+            return false;
+        }
+        if (m_event.moment == M::MouseMove) {
+            QVariantList args{sender, shiftState(mouse->modifiers(), mouse->buttons()), at.x(),
+                              at.y()};
+            raise(args);
+            return false;
+        }
+        QVariantList args{sender, mouseButton(mouse->button()),
+                          shiftState(mouse->modifiers(), mouse->buttons()), at.x(), at.y()};
+        if (m_event.moment != M::MouseActivate) {
+            raise(args);
+            return false;
+        }
+        args << 1 /* HTCLIENT */ << int(Types::maDefault);
+        raise(args);
+        const int answer = args.value(6).toInt();
+        return answer == Types::maActivateAndEat || answer == Types::maNoActivateAndEat;
+    }
+    case M::KeyDown:
+    case M::KeyUp: {
+        if (type != (m_event.moment == M::KeyDown ? QEvent::KeyPress : QEvent::KeyRelease)
+            || keyFromInnerWidget())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        QVariantList args{sender, virtualKey(key->key()), shiftState(key->modifiers())};
+        raise(args);
+        return args.value(1).toInt() == 0;
+    }
+    case M::KeyPress: {
+        if (type != QEvent::KeyPress || keyFromInnerWidget())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QChar typed = typedCharacter(key);
+        if (typed.isNull())
+            return false;
+        QVariantList args{sender, QString(typed)};
+        raise(args);
+        const QString answer = args.value(1).toString();
+        if (answer == QString(typed))
+            return false;
+        // Key := #0 swallows the key; another character is typed in its place.
+        if (!answer.isEmpty() && answer.front() != QChar(0)) {
+            const QChar replaced = answer.front();
+            const int code = replaced == QChar(13) ? Qt::Key_Return
+                                                   : int(replaced.toUpper().unicode());
+            QKeyEvent again(QEvent::KeyPress, code, key->modifiers(), QString(replaced));
+            m_replaying = true;
+            QCoreApplication::sendEvent(watched, &again);
+            m_replaying = false;
+        }
+        return true;
+    }
+    case M::Enter:
+    case M::Exit: {
+        if (type != (m_event.moment == M::Enter ? QEvent::FocusIn : QEvent::FocusOut))
+            return false;
+        // Switching windows or opening a menu leaves the control's focus as it was.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        fire();
+        return false;
+    }
+    case M::ContextPopup: {
+        if (type != QEvent::ContextMenu)
+            return false;
+        const auto *menu = static_cast<QContextMenuEvent *>(event);
+        const QPoint at = toSender(watched, menu->pos());
+        if (fromInnerWidget(at))
+            return false;
+        auto *position = new TPointValue;
+        position->X = at.x();
+        position->Y = at.y();
+        QVariantList args{sender, QVariant::fromValue<QObject *>(position), false};
+        raise(args);
+        delete position;
+        // Handled: the control shows no menu of its own.
+        return args.value(2).toBool();
+    }
+    case M::Gesture: {
+        if (type != QEvent::Gesture || !itself)
+            return false;
+        auto *gestures = static_cast<QGestureEvent *>(event);
+        if (gestures->gestures().isEmpty())
+            return false;
+        QGesture *gesture = gestures->gestures().front();
+        auto *info = new TGestureEventInfo;
+        info->GestureID = int(gesture->gestureType());
+        const QPoint at = self->mapFromGlobal(gesture->hotSpot().toPoint());
+        info->X = at.x();
+        info->Y = at.y();
+        QVariantList args{sender, QVariant::fromValue<QObject *>(info), false};
+        raise(args);
+        delete info;
+        const bool handled = args.value(2).toBool();
+        if (handled)
+            gestures->accept(gesture);
+        return handled;
+    }
+    case M::DragOver: {
+        if (!itself)
+            return false;
+        int state = -1;
+        if (type == QEvent::DragEnter)
+            state = Types::dsDragEnter;
+        else if (type == QEvent::DragMove)
+            state = Types::dsDragMove;
+        else if (type == QEvent::DragLeave)
+            state = Types::dsDragLeave;
+        if (state < 0)
+            return false;
+        QVariantList args{sender, QVariant::fromValue<QObject *>(nullptr), 0, 0, state, false};
+        if (type != QEvent::DragLeave) {
+            const auto *drag = static_cast<QDropEvent *>(event);
+            const QPoint at = drag->position().toPoint();
+            args = {sender, QVariant::fromValue<QObject *>(drag->source()), at.x(), at.y(),
+                    state, true};
+        }
+        raise(args);
+        if (type != QEvent::DragLeave)
+            static_cast<QDropEvent *>(event)->setAccepted(args.value(5).toBool());
+        return true;
+    }
+    case M::DragDrop: {
+        if (!itself || type != QEvent::Drop)
+            return false;
+        auto *drop = static_cast<QDropEvent *>(event);
+        const QPoint at = drop->position().toPoint();
+        QVariantList args{sender, QVariant::fromValue<QObject *>(drop->source()), at.x(), at.y()};
+        raise(args);
+        drop->acceptProposedAction();
+        return true;
+    }
+    case M::Resize:
+    case M::Show:
+    case M::Hide:
+    case M::Activate:
+    case M::Deactivate:
+    case M::Paint: {
+        static const QHash<int, QEvent::Type> types{
+            {int(M::Resize), QEvent::Resize},
+            {int(M::Show), QEvent::Show},
+            {int(M::Hide), QEvent::Hide},
+            {int(M::Activate), QEvent::WindowActivate},
+            {int(M::Deactivate), QEvent::WindowDeactivate},
+            {int(M::Paint), QEvent::Paint},
+        };
+        if (itself && type == types.value(int(m_event.moment)))
+            fire();
+        return false;
+    }
+    default: return false;
+    }
+}
+
+} // namespace quenvaris::runtime
