@@ -373,6 +373,8 @@ bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
         drop->acceptProposedAction();
         return true;
     }
+    case M::MouseEnter:
+    case M::MouseLeave:
     case M::Resize:
     case M::Show:
     case M::Hide:
@@ -380,6 +382,8 @@ bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
     case M::Deactivate:
     case M::Paint: {
         static const QHash<int, QEvent::Type> types{
+            {int(M::MouseEnter), QEvent::Enter},
+            {int(M::MouseLeave), QEvent::Leave},
             {int(M::Resize), QEvent::Resize},
             {int(M::Show), QEvent::Show},
             {int(M::Hide), QEvent::Hide},
