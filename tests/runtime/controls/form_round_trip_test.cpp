@@ -250,3 +250,32 @@ TEST(ControlMarks, PanelAndTreeMarkTheirPropertiesAndEachControlItsPaletteHint)
 } // namespace
 
 #include "form_round_trip_test.moc"
+
+// The form file stores CharCase before Text: the loaded text is in the edit's case at once,
+// and so is what a script sets later.
+TEST_F(FormRoundTrip, AnEditShowsItsLoadedTextInItsCharCase)
+{
+    struct Case
+    {
+        const char *charCase;
+        const char *shown;
+    };
+    const Case cases[] = {{"ecUpperCase", "MIXED ÄB"}, {"ecLowerCase", "mixed äb"},
+                          {"ecNormal", "Mixed äB"}};
+    for (const Case &c : cases) {
+        const QString text = QStringLiteral("object Form1: TControlsForm\r\n"
+                                            "  object Edit1: TMyEdit\r\n"
+                                            "    CharCase = %1\r\n"
+                                            "    Text = 'Mixed '#228'B'\r\n"
+                                            "  end\r\nend\r\n")
+                                 .arg(QLatin1String(c.charCase));
+        auto *form = platform::createComponent<TControlsForm>(nullptr);
+        platform::readComponentText(text, form);
+        auto *edit = qobject_cast<TMyEdit *>(form->findComponent("Edit1")->object());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->Text(), QString::fromUtf8(c.shown)) << c.charCase;
+        edit->setText(QStringLiteral("Mixed äB"));
+        EXPECT_EQ(edit->Text(), QString::fromUtf8(c.shown)) << c.charCase;
+        form->free();
+    }
+}
