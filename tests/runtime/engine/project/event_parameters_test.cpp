@@ -1,0 +1,160 @@
+// What an event handler receives and what its var parameters change: the key an edit is about
+// to take (Enter among them), the button and point of a mouse press, a handled context menu.
+#include "runtime/controls/MyEdit.h"
+#include "runtime/engine/EngineInstance.h"
+#include "runtime/engine/MyEngine.h"
+#include "runtime/engine/PaletteRegistration.h"
+#include "runtime/engine/ScriptForm.h"
+#include "runtime/engine/Scripter.h"
+
+#include "support/TempDir.h"
+
+#include "ScriptProject.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace quenvaris::runtime;
+using quenvaris::testing::Dialect;
+using quenvaris::testing::TempDir;
+namespace qtest = quenvaris::testing;
+
+namespace {
+
+const char kForm[] = "object Form2: TZELScriptForm\r\n"
+                     "  ClientHeight = 120\r\n"
+                     "  ClientWidth = 240\r\n"
+                     "  object Edit1: TMyEdit\r\n"
+                     "    Left = 8\r\n"
+                     "    Top = 8\r\n"
+                     "    Width = 120\r\n"
+                     "    Height = 24\r\n"
+                     "    OnKeyPress = Edit1KeyPress\r\n"
+                     "    OnKeyDown = Edit1KeyDown\r\n"
+                     "    OnMouseDown = Edit1MouseDown\r\n"
+                     "    OnContextPopup = Edit1ContextPopup\r\n"
+                     "  end\r\n"
+                     "end\r\n";
+
+// The handlers: 'x' is swallowed, 'q' becomes 'Q', Enter is seen; Home is swallowed at key down.
+const Dialect kDialects[] = {
+    {"Pascal", "Unit1.pascal",
+     "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
+     "  F.Show;\r\nend;",
+     "Unit2.pascal",
+     "{$FORM TForm2, Unit2.form}\r\n\r\n"
+     "procedure Edit1KeyPress(Sender: TObject; var Key: Char);\r\nbegin\r\n"
+     "  WriteLn('press ' + IntToStr(Ord(Key)));\r\n"
+     "  if Key = 'x' then Key := #0;\r\n  if Key = 'q' then Key := 'Q';\r\nend;\r\n\r\n"
+     "procedure Edit1KeyDown(Sender: TObject; var Key: Word; Shift: TShiftState);\r\n"
+     "begin\r\n  if ssCtrl in Shift then WriteLn('down ctrl ' + IntToStr(Key));\r\n"
+     "  if Key = 36 then Key := 0;\r\nend;\r\n\r\n"
+     "procedure Edit1MouseDown(Sender: TObject; Button: TMouseButton; Shift: TShiftState;\r\n"
+     "  X, Y: Integer);\r\nbegin\r\n"
+     "  if Button = mbRight then WriteLn('right ' + IntToStr(X) + ',' + IntToStr(Y));\r\n"
+     "  if ssShift in Shift then WriteLn('with shift');\r\nend;\r\n\r\n"
+     "procedure Edit1ContextPopup(Sender: TObject; MousePos: TPoint; var Handled: Boolean);\r\n"
+     "begin\r\n  WriteLn('menu ' + IntToStr(MousePos.X) + ',' + IntToStr(MousePos.Y));\r\n"
+     "  Handled := True;\r\nend;\r\n\r\nbegin\r\nend;\r\n",
+     0},
+    {"Basic", "Unit1.basic",
+     "USES Unit2\r\nDIM F AS TForm2\r\nF = TForm2.Create(MyApplication)\r\nF.Show",
+     "Unit2.basic",
+     "#FORM TForm2, Unit2.form\r\n\r\n"
+     "SUB Edit1KeyPress(Sender, BYREF Key)\r\n  WriteLn(\"press \" & CStr(Asc(Key)))\r\n"
+     "  IF Key = \"x\" THEN Key = Chr(0)\r\n  IF Key = \"q\" THEN Key = \"Q\"\r\nEND SUB\r\n\r\n"
+     "SUB Edit1KeyDown(Sender, BYREF Key, Shift)\r\n"
+     "  IF ssCtrl IN Shift THEN WriteLn(\"down ctrl \" & CStr(Key))\r\n"
+     "  IF Key = 36 THEN Key = 0\r\nEND SUB\r\n\r\n"
+     "SUB Edit1MouseDown(Sender, Button, Shift, X, Y)\r\n"
+     "  IF Button = mbRight THEN WriteLn(\"right \" & CStr(X) & \",\" & CStr(Y))\r\n"
+     "  IF ssShift IN Shift THEN WriteLn(\"with shift\")\r\nEND SUB\r\n\r\n"
+     "SUB Edit1ContextPopup(Sender, MousePos, BYREF Handled)\r\n"
+     "  WriteLn(\"menu \" & CStr(MousePos.X) & \",\" & CStr(MousePos.Y))\r\n"
+     "  Handled = True\r\nEND SUB\r\n",
+     1},
+};
+
+class EventParameters : public ::testing::TestWithParam<Dialect>
+{
+protected:
+    void SetUp() override
+    {
+        const QString file = qtest::writeScriptProject(dir, GetParam(), kForm,
+                                                       QStringLiteral("Keys.IoT"));
+        engine = static_cast<TMyIDEEngine *>(CreateMyEngine(nullptr));
+        RegisterPaletteComponents(engine);
+        engine->scripter()->OnOutput = [this](const QString &text) { output << text; };
+        engine->scripter()->OnError = [this](const QString &text) { errors << text; };
+        ASSERT_TRUE(engine->OpenProject(file));
+        engine->RunMyProject(rmExternally);
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *f = qobject_cast<TZELScriptForm *>(w);
+            if (f && f->isVisible() && f->hasStatus())
+                form = f;
+        }
+        ASSERT_FALSE(form.isNull()) << errors.join('\n').toStdString();
+        edit = qobject_cast<TMyEdit *>(form->findComponent(QStringLiteral("Edit1"))->object());
+        ASSERT_NE(edit, nullptr);
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        edit->setFocus();
+    }
+    void TearDown() override { engine->free(); }
+
+    TempDir dir;
+    TMyIDEEngine *engine = nullptr;
+    QPointer<TZELScriptForm> form;
+    TMyEdit *edit = nullptr;
+    QStringList output;
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_P(EventParameters, AKeyPressHandlerSeesEachCharacterAndEnterAndMaySwallowOrReplaceIt)
+{
+    QTest::keyClicks(edit->lineEdit(), QStringLiteral("axq"));
+    QTest::keyClick(edit->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(edit->Text(), QStringLiteral("aQ"));
+    EXPECT_EQ(output, (QStringList{"press 97", "press 120", "press 113", "press 13"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_P(EventParameters, AKeyDownHandlerSeesTheVirtualKeyAndShiftAndMaySwallowIt)
+{
+    edit->setText(QStringLiteral("abc"));
+    edit->lineEdit()->setCursorPosition(3);
+    QTest::keyClick(edit->lineEdit(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(edit->lineEdit()->cursorPosition(), 0) << "Ctrl+Left went through";
+    // Ctrl itself goes down first, as on the platform.
+    EXPECT_EQ(output, (QStringList{"down ctrl 17", "down ctrl 37"}));
+    // Home (36) is taken by the handler: the edit never moves its cursor.
+    edit->lineEdit()->setCursorPosition(2);
+    QTest::keyClick(edit->lineEdit(), Qt::Key_Home);
+    EXPECT_EQ(edit->lineEdit()->cursorPosition(), 2);
+    QTest::keyClick(edit->lineEdit(), Qt::Key_End);
+    EXPECT_EQ(edit->lineEdit()->cursorPosition(), 3);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_P(EventParameters, MouseAndMenuHandlersGetTheButtonTheShiftAndThePointInTheControl)
+{
+    QTest::mousePress(edit->lineEdit(), Qt::RightButton, Qt::ShiftModifier, QPoint(30, 7));
+    QTest::mouseRelease(edit->lineEdit(), Qt::RightButton, Qt::ShiftModifier, QPoint(30, 7));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(31, 9),
+                           edit->lineEdit()->mapToGlobal(QPoint(31, 9)));
+    QApplication::sendEvent(edit->lineEdit(), &menu);
+    // Handled: the edit's own menu never opened (it would wait for a choice here).
+    EXPECT_TRUE(menu.isAccepted());
+    EXPECT_EQ(output, (QStringList{"right 30,7", "with shift", "menu 31,9"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, EventParameters, ::testing::ValuesIn(kDialects),
+                         [](const auto &info) { return std::string(info.param.name); });
