@@ -41,7 +41,7 @@ const char kForm[] = "object Form2: TZELScriptForm\r\n"
                      "  end\r\n"
                      "end\r\n";
 
-// The handlers: 'x' is swallowed, 'q' becomes 'Q', Enter is seen; Home is swallowed at key down.
+// The handlers (Pos is the library's, not the form widget's pos): 'x' is swallowed, 'q' becomes 'Q', Enter is seen; Home is swallowed at key down.
 const Dialect kDialects[] = {
     {"Pascal", "Unit1.pascal",
      "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
@@ -50,7 +50,7 @@ const Dialect kDialects[] = {
      "{$FORM TForm2, Unit2.form}\r\n\r\n"
      "procedure Edit1KeyPress(Sender: TObject; var Key: Char);\r\nbegin\r\n"
      "  WriteLn('press ' + IntToStr(Ord(Key)));\r\n"
-     "  if Key = 'x' then Key := #0;\r\n  if Key = 'q' then Key := 'Q';\r\nend;\r\n\r\n"
+     "  if Pos(Key, 'xyz') = 1 then Key := #0;\r\n  if Key = 'q' then Key := 'Q';\r\nend;\r\n\r\n"
      "procedure Edit1KeyDown(Sender: TObject; var Key: Word; Shift: TShiftState);\r\n"
      "begin\r\n  if ssCtrl in Shift then WriteLn('down ctrl ' + IntToStr(Key));\r\n"
      "  if Key = 36 then Key := 0;\r\nend;\r\n\r\n"
