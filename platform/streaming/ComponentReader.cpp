@@ -216,6 +216,8 @@ private:
         if (tryApplyProperty(object, property, depth)) {
             if (component)
                 component->noteReadProperty(property.name);
+            else if (auto *item = qobject_cast<TCollectionItem *>(object))
+                item->noteReadProperty(property.name);
             return;
         }
         if (!component || !isKeptProperty(object->metaObject(), property.name))
