@@ -1,14 +1,10 @@
 // What an event handler receives and what its var parameters change: the key an edit is about
 // to take (Enter among them), the button and point of a mouse press, a handled context menu.
 #include "runtime/controls/MyEdit.h"
-#include "runtime/engine/EngineInstance.h"
-#include "runtime/engine/MyEngine.h"
-#include "runtime/engine/PaletteRegistration.h"
-#include "runtime/engine/ScriptForm.h"
-#include "runtime/engine/Scripter.h"
 
 #include "support/TempDir.h"
 
+#include "RunningProject.h"
 #include "ScriptProject.h"
 
 #include <QApplication>
@@ -87,32 +83,22 @@ protected:
     {
         const QString file = qtest::writeScriptProject(dir, GetParam(), kForm,
                                                        QStringLiteral("Keys.IoT"));
-        engine = static_cast<TMyIDEEngine *>(CreateMyEngine(nullptr));
-        RegisterPaletteComponents(engine);
-        engine->scripter()->OnOutput = [this](const QString &text) { output << text; };
-        engine->scripter()->OnError = [this](const QString &text) { errors << text; };
-        ASSERT_TRUE(engine->OpenProject(file));
-        engine->RunMyProject(rmExternally);
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *f = qobject_cast<TZELScriptForm *>(w);
-            if (f && f->isVisible() && f->hasStatus())
-                form = f;
-        }
-        ASSERT_FALSE(form.isNull()) << errors.join('\n').toStdString();
+        ASSERT_TRUE(project.run(file));
+        form = project.form;
+        ASSERT_FALSE(form.isNull()) << project.errors.join('\n').toStdString();
         edit = qobject_cast<TMyEdit *>(form->findComponent(QStringLiteral("Edit1"))->object());
         ASSERT_NE(edit, nullptr);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
         edit->setFocus();
     }
-    void TearDown() override { engine->free(); }
 
     TempDir dir;
-    TMyIDEEngine *engine = nullptr;
+    qtest::RunningProject project;
     QPointer<TZELScriptForm> form;
     TMyEdit *edit = nullptr;
-    QStringList output;
-    QStringList errors;
+    const QStringList &output = project.output;
+    const QStringList &errors = project.errors;
 };
 
 } // namespace

@@ -2,11 +2,6 @@
 // in a run; each one that has a moment reaches its handler when the user causes it.
 #include "runtime/controls/ControlEvents.h"
 #include "runtime/controls/MyLed.h"
-#include "runtime/engine/EngineInstance.h"
-#include "runtime/engine/MyEngine.h"
-#include "runtime/engine/PaletteRegistration.h"
-#include "runtime/engine/ScriptForm.h"
-#include "runtime/engine/Scripter.h"
 
 #include "platform/core/Component.h"
 
@@ -14,13 +9,13 @@
 #include "support/Waiting.h"
 
 #include "EveryEventProject.h"
+#include "RunningProject.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGestureEvent>
 #include <QMimeData>
 #include <QPointer>
-#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -40,22 +35,11 @@ protected:
         dir.write("Unit1.pascal", project.mainUnit.toUtf8());
         dir.write("Unit2.pascal", project.formUnit.toUtf8());
         dir.write("Unit2.form", project.form.toUtf8());
-        const QString file = dir.write("Every.IoT",
-                                       "[Files]\r\nFile1=Unit1.pascal\r\nFile2=Unit2.pascal\r\n"
-                                       "FileCount=2\r\nMainUnit=Unit1\r\n");
-        engine = static_cast<TMyIDEEngine *>(CreateMyEngine(nullptr));
-        RegisterPaletteComponents(engine);
-        engine->scripter()->OnOutput = [this](const QString &text) { seen << text; };
-        engine->scripter()->OnError = [this](const QString &text) { errors << text; };
-        ASSERT_TRUE(engine->OpenProject(file));
-        engine->RunMyProject(rmExternally);
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *f = qobject_cast<TZELScriptForm *>(w);
-            if (f && f->isVisible() && f->hasStatus())
-                form = f;
-        }
+        ASSERT_TRUE(running.run(dir.write("Every.IoT",
+                                          "[Files]\r\nFile1=Unit1.pascal\r\nFile2=Unit2.pascal\r\n"
+                                          "FileCount=2\r\nMainUnit=Unit1\r\n")));
+        form = running.form;
     }
-    void TearDown() override { engine->free(); }
 
     QWidget *control(const QString &name) const
     {
@@ -65,10 +49,10 @@ protected:
 
     TempDir dir;
     qtest::EveryEventProject project;
-    TMyIDEEngine *engine = nullptr;
+    qtest::RunningProject running;
     QPointer<TZELScriptForm> form;
-    QSet<QString> seen;
-    QStringList errors;
+    const QStringList &seen = running.output;
+    const QStringList &errors = running.errors;
 };
 
 // The widget that takes the user's input at the control's centre: the control itself or its
