@@ -10,7 +10,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/PublishedProperties.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/streaming/ComponentText.h"
 #include "platform/text/FileLookup.h"
 #include "platform/text/TextFile.h"
