@@ -131,6 +131,15 @@ bool EventRaiser::attach(QObject *object, const ControlEvent &event, Handler han
     if (!widget)
         return false;
     auto *raiser = new EventRaiser(object, event, std::move(handler));
+    const bool key = event.moment == M::KeyDown || event.moment == M::KeyPress
+                     || event.moment == M::KeyUp;
+    if (key && widget->isWindow()) {
+        // A form with KeyPreview sees the keys of its controls before they do: it watches
+        // every key that reaches its window.
+        raiser->m_window = true;
+        qApp->installEventFilter(raiser);
+        return true;
+    }
     raiser->watch(widget);
     if (event.moment == M::DragOver || event.moment == M::DragDrop)
         widget->setAcceptDrops(true);
@@ -180,6 +189,19 @@ bool EventRaiser::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || m_replaying)
         return false;
+    if (m_window) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+            return false;
+        auto *self = static_cast<QWidget *>(m_object);
+        QWidget *focus = QApplication::focusWidget();
+        const bool preview = self->property("KeyPreview").toBool();
+        // Once per key: where it first arrives (with KeyPreview), or when the form itself has
+        // it, be it its own or one that a control left to it.
+        const bool first = focus && self->isAncestorOf(focus) ? widget == focus : widget == self;
+        if (!(preview ? first : widget == self))
+            return false;
+    }
     return raiseFor(widget, event);
 }
 
@@ -261,7 +283,7 @@ bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
     case M::KeyDown:
     case M::KeyUp: {
         if (type != (m_event.moment == M::KeyDown ? QEvent::KeyPress : QEvent::KeyRelease)
-            || keyFromInnerWidget())
+            || (!m_window && keyFromInnerWidget()))
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         QVariantList args{sender, virtualKey(key->key()), shiftState(key->modifiers())};
@@ -269,7 +291,7 @@ bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
         return args.value(1).toInt() == 0;
     }
     case M::KeyPress: {
-        if (type != QEvent::KeyPress || keyFromInnerWidget())
+        if (type != QEvent::KeyPress || (!m_window && keyFromInnerWidget()))
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         const QChar typed = typedCharacter(key);

@@ -70,6 +70,8 @@ private:
     Handler m_handler;
     std::vector<QPointer<QWidget>> m_watched;
     bool m_replaying = false;
+    // A window's key events, watched for the whole window (KeyPreview).
+    bool m_window = false;
 
 private Q_SLOTS:
     void fire();

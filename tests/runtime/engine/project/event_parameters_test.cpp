@@ -144,3 +144,48 @@ TEST_P(EventParameters, MouseAndMenuHandlersGetTheButtonTheShiftAndThePointInThe
 
 INSTANTIATE_TEST_SUITE_P(Dialects, EventParameters, ::testing::ValuesIn(kDialects),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// With KeyPreview a form sees its controls' keys first, and may take them; without, only the
+// keys that reach the form itself.
+TEST(FormKeys, WithKeyPreviewTheFormSeesTheControlsKeysFirstAndMayTakeThem)
+{
+    for (const bool preview : {true, false}) {
+        TempDir dir;
+        const Dialect pascal{
+            "Pascal", "Unit1.pascal",
+            "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
+            "  F.Show;\r\nend;",
+            "Unit2.pascal",
+            "{$FORM TForm2, Unit2.form}\r\n\r\n"
+            "procedure FormKeyPress(Sender: TObject; var Key: Char);\r\nbegin\r\n"
+            "  WriteLn('form ' + Key);\r\n  if Key = 'z' then Key := #0;\r\nend;\r\n\r\n"
+            "procedure Edit1KeyPress(Sender: TObject; var Key: Char);\r\nbegin\r\n"
+            "  WriteLn('edit ' + Key);\r\nend;\r\n\r\nbegin\r\nend;\r\n",
+            0};
+        const QString form = QStringLiteral("object Form2: TZELScriptForm\r\n"
+                                            "  SaveProps.Strings = (\r\n"
+                                            "    'KeyPreview=%1')\r\n"
+                                            "  SaveEvents.Strings = (\r\n"
+                                            "    'OnKeyPress=FormKeyPress')\r\n"
+                                            "  object Edit1: TMyEdit\r\n"
+                                            "    OnKeyPress = Edit1KeyPress\r\n"
+                                            "  end\r\nend\r\n")
+                                 .arg(preview ? QStringLiteral("True") : QStringLiteral("False"));
+        qtest::RunningProject project;
+        ASSERT_TRUE(project.run(qtest::writeScriptProject(dir, pascal, form.toUtf8().constData(),
+                                                          QStringLiteral("Preview.IoT"))));
+        ASSERT_FALSE(project.form.isNull()) << project.errors.join('\n').toStdString();
+        auto *edit = qobject_cast<TMyEdit *>(
+            project.form->findComponent(QStringLiteral("Edit1"))->object());
+        project.form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(project.form));
+        edit->setFocus();
+        QTest::keyClicks(edit->lineEdit(), QStringLiteral("az"));
+        const QStringList expected = preview
+                                         ? QStringList{"form a", "edit a", "form z"}
+                                         : QStringList{"edit a", "edit z"};
+        EXPECT_EQ(project.output, expected) << "KeyPreview " << preview;
+        EXPECT_EQ(edit->Text(), preview ? QStringLiteral("a") : QStringLiteral("az"));
+        EXPECT_TRUE(project.errors.isEmpty()) << project.errors.join('\n').toStdString();
+    }
+}
