@@ -211,214 +211,238 @@ QPoint EventRaiser::toSender(QWidget *watched, QPointF position) const
     return watched == self ? position.toPoint() : watched->mapTo(self, position.toPoint());
 }
 
-bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
+// Input that an inner widget did not take travels on to the control: raised where it arrived.
+bool EventRaiser::cameFromInnerWidget(QWidget *watched, QPoint at) const
 {
     auto *self = static_cast<QWidget *>(m_object);
-    const bool itself = watched == self;
-    const QVariant sender = QVariant::fromValue(m_object);
-    const QEvent::Type type = event->type();
-    // Input that an inner widget did not take travels on to the control: raised once.
-    auto fromInnerWidget = [&](QPoint at) {
-        QWidget *child = self->childAt(at);
-        return itself && child && !platform::Component::fromObject(child)
-               && std::any_of(m_watched.begin(), m_watched.end(),
-                              [&](const auto &w) { return w == child || w->isAncestorOf(child); });
-    };
-    auto keyFromInnerWidget = [&] {
-        QWidget *focus = QApplication::focusWidget();
-        return itself && focus && focus != self && self->isAncestorOf(focus)
-               && std::any_of(m_watched.begin(), m_watched.end(),
-                              [&](const auto &w) { return w == focus; });
-    };
+    if (watched != self || m_window)
+        return false;
+    QWidget *inner = self->childAt(at);
+    if (!inner || platform::Component::fromObject(inner))
+        return false;
+    return std::any_of(m_watched.begin(), m_watched.end(),
+                       [&](const auto &w) { return w == inner || w->isAncestorOf(inner); });
+}
 
+bool EventRaiser::keyCameFromInnerWidget(QWidget *watched) const
+{
+    auto *self = static_cast<QWidget *>(m_object);
+    QWidget *focus = QApplication::focusWidget();
+    if (watched != self || m_window || !focus || focus == self)
+        return false;
+    return std::any_of(m_watched.begin(), m_watched.end(),
+                       [&](const auto &w) { return w == focus; });
+}
+
+bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
+{
     switch (m_event.moment) {
     case M::Click:
+    case M::DblClick:
     case M::MouseDown:
     case M::MouseUp:
-    case M::MouseActivate:
-    case M::DblClick:
+    case M::MouseMove:
+    case M::MouseActivate: return raiseMouse(watched, event);
+    case M::KeyDown:
+    case M::KeyUp: return raiseKey(watched, event);
+    case M::KeyPress: return raiseKeyPress(watched, event);
+    case M::Enter:
+    case M::Exit: return raiseFocus(event);
+    case M::ContextPopup: return raiseContextPopup(watched, event);
+    case M::Gesture: return watched == m_object && raiseGesture(event);
+    case M::DragOver:
+    case M::DragDrop: return watched == m_object && raiseDrag(event);
+    default: return watched == m_object && raiseOwn(event->type());
+    }
+}
+
+bool EventRaiser::raiseMouse(QWidget *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    static const QHash<int, QEvent::Type> types{
+        {int(M::Click), QEvent::MouseButtonRelease},
+        {int(M::DblClick), QEvent::MouseButtonDblClick},
+        {int(M::MouseDown), QEvent::MouseButtonPress},
+        {int(M::MouseUp), QEvent::MouseButtonRelease},
+        {int(M::MouseMove), QEvent::MouseMove},
+        {int(M::MouseActivate), QEvent::MouseButtonPress},
+    };
+    if (type != types.value(int(m_event.moment)))
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint at = toSender(watched, mouse->position());
+    if (cameFromInnerWidget(watched, at))
+        return false;
+    const QVariant sender = QVariant::fromValue(m_object);
+    const int shift = shiftState(mouse->modifiers(), mouse->buttons());
+    switch (m_event.moment) {
+    case M::Click:
+        if (mouse->button() == Qt::LeftButton && static_cast<QWidget *>(m_object)->rect().contains(at))
+            fire();
+        return false;
+    case M::DblClick: fire(); return false;
     case M::MouseMove: {
-        const bool press = type == QEvent::MouseButtonPress;
-        const bool release = type == QEvent::MouseButtonRelease;
-        const bool wanted = (m_event.moment == M::MouseDown && press)
-                            || (m_event.moment == M::MouseActivate && press)
-                            || ((m_event.moment == M::MouseUp || m_event.moment == M::Click)
-                                && release)
-                            || (m_event.moment == M::DblClick
-                                && type == QEvent::MouseButtonDblClick)
-                            || (m_event.moment == M::MouseMove && type == QEvent::MouseMove);
-        if (!wanted)
-            return false;
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint at = toSender(watched, mouse->position());
-        if (fromInnerWidget(at))
-            return false;
-        if (m_event.moment == M::Click) {
-            if (mouse->button() != Qt::LeftButton || !self->rect().contains(at))
-                return false;
-            fire();
-            return false;
-        }
-        if (m_event.moment == M::DblClick) {
-            fire();
-            return false;
-        }
-        if (m_event.moment == M::MouseMove) {
-            QVariantList args{sender, shiftState(mouse->modifiers(), mouse->buttons()), at.x(),
-                              at.y()};
-            raise(args);
-            return false;
-        }
-        QVariantList args{sender, mouseButton(mouse->button()),
-                          shiftState(mouse->modifiers(), mouse->buttons()), at.x(), at.y()};
-        if (m_event.moment != M::MouseActivate) {
-            raise(args);
-            return false;
-        }
-        args << 1 /* HTCLIENT */ << int(Types::maDefault);
+        QVariantList args{sender, shift, at.x(), at.y()};
+        raise(args);
+        return false;
+    }
+    case M::MouseActivate: {
+        QVariantList args{sender, mouseButton(mouse->button()), shift, at.x(), at.y(),
+                          1 /* HTCLIENT */, int(Types::maDefault)};
         raise(args);
         const int answer = args.value(6).toInt();
         return answer == Types::maActivateAndEat || answer == Types::maNoActivateAndEat;
     }
-    case M::KeyDown:
-    case M::KeyUp: {
-        if (type != (m_event.moment == M::KeyDown ? QEvent::KeyPress : QEvent::KeyRelease)
-            || (!m_window && keyFromInnerWidget()))
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        QVariantList args{sender, virtualKey(key->key()), shiftState(key->modifiers())};
+    default: {
+        QVariantList args{sender, mouseButton(mouse->button()), shift, at.x(), at.y()};
         raise(args);
-        return args.value(1).toInt() == 0;
-    }
-    case M::KeyPress: {
-        if (type != QEvent::KeyPress || (!m_window && keyFromInnerWidget()))
-            return false;
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const QChar typed = typedCharacter(key);
-        if (typed.isNull())
-            return false;
-        QVariantList args{sender, QString(typed)};
-        raise(args);
-        const QString answer = args.value(1).toString();
-        if (answer == QString(typed))
-            return false;
-        // Key := #0 swallows the key; another character is typed in its place.
-        if (!answer.isEmpty() && answer.front() != QChar(0)) {
-            const QChar replaced = answer.front();
-            const int code = replaced == QChar(13) ? Qt::Key_Return
-                                                   : int(replaced.toUpper().unicode());
-            QKeyEvent again(QEvent::KeyPress, code, key->modifiers(), QString(replaced));
-            m_replaying = true;
-            QCoreApplication::sendEvent(watched, &again);
-            m_replaying = false;
-        }
-        return true;
-    }
-    case M::Enter:
-    case M::Exit: {
-        if (type != (m_event.moment == M::Enter ? QEvent::FocusIn : QEvent::FocusOut))
-            return false;
-        // Switching windows or opening a menu leaves the control's focus as it was.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            return false;
-        fire();
         return false;
     }
-    case M::ContextPopup: {
-        if (type != QEvent::ContextMenu)
-            return false;
-        const auto *menu = static_cast<QContextMenuEvent *>(event);
-        const QPoint at = toSender(watched, menu->pos());
-        if (fromInnerWidget(at))
-            return false;
-        auto *position = new TPointValue;
-        position->X = at.x();
-        position->Y = at.y();
-        QVariantList args{sender, QVariant::fromValue<QObject *>(position), false};
-        raise(args);
-        delete position;
-        // Handled: the control shows no menu of its own.
-        return args.value(2).toBool();
     }
-    case M::Gesture: {
-        if (type != QEvent::Gesture || !itself)
-            return false;
-        auto *gestures = static_cast<QGestureEvent *>(event);
-        if (gestures->gestures().isEmpty())
-            return false;
-        QGesture *gesture = gestures->gestures().front();
-        auto *info = new TGestureEventInfo;
-        info->GestureID = int(gesture->gestureType());
-        const QPoint at = self->mapFromGlobal(gesture->hotSpot().toPoint());
-        info->X = at.x();
-        info->Y = at.y();
-        QVariantList args{sender, QVariant::fromValue<QObject *>(info), false};
-        raise(args);
-        delete info;
-        const bool handled = args.value(2).toBool();
-        if (handled)
-            gestures->accept(gesture);
-        return handled;
+}
+
+bool EventRaiser::raiseKey(QWidget *watched, QEvent *event)
+{
+    const QEvent::Type wanted = m_event.moment == M::KeyDown ? QEvent::KeyPress
+                                                             : QEvent::KeyRelease;
+    if (event->type() != wanted || keyCameFromInnerWidget(watched))
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    QVariantList args{QVariant::fromValue(m_object), virtualKey(key->key()),
+                      shiftState(key->modifiers())};
+    raise(args);
+    // Key := 0: the control never sees the key.
+    return args.value(1).toInt() == 0;
+}
+
+bool EventRaiser::raiseKeyPress(QWidget *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress || keyCameFromInnerWidget(watched))
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const QChar typed = typedCharacter(key);
+    if (typed.isNull())
+        return false;
+    QVariantList args{QVariant::fromValue(m_object), QString(typed)};
+    raise(args);
+    const QString answer = args.value(1).toString();
+    if (answer == QString(typed))
+        return false;
+    // Key := #0 swallows the key; another character is typed in its place.
+    if (!answer.isEmpty() && answer.front() != QChar(0)) {
+        const QChar replaced = answer.front();
+        const int code = replaced == QChar(13) ? Qt::Key_Return
+                                               : int(replaced.toUpper().unicode());
+        QKeyEvent again(QEvent::KeyPress, code, key->modifiers(), QString(replaced));
+        m_replaying = true;
+        QCoreApplication::sendEvent(watched, &again);
+        m_replaying = false;
     }
-    case M::DragOver: {
-        if (!itself)
-            return false;
-        int state = -1;
-        if (type == QEvent::DragEnter)
-            state = Types::dsDragEnter;
-        else if (type == QEvent::DragMove)
-            state = Types::dsDragMove;
-        else if (type == QEvent::DragLeave)
-            state = Types::dsDragLeave;
-        if (state < 0)
-            return false;
-        QVariantList args{sender, QVariant::fromValue<QObject *>(nullptr), 0, 0, state, false};
-        if (type != QEvent::DragLeave) {
-            const auto *drag = static_cast<QDropEvent *>(event);
-            const QPoint at = drag->position().toPoint();
-            args = {sender, QVariant::fromValue<QObject *>(drag->source()), at.x(), at.y(),
-                    state, true};
-        }
-        raise(args);
-        if (type != QEvent::DragLeave)
-            static_cast<QDropEvent *>(event)->setAccepted(args.value(5).toBool());
-        return true;
-    }
-    case M::DragDrop: {
-        if (!itself || type != QEvent::Drop)
+    return true;
+}
+
+bool EventRaiser::raiseFocus(QEvent *event)
+{
+    if (event->type() != (m_event.moment == M::Enter ? QEvent::FocusIn : QEvent::FocusOut))
+        return false;
+    // Switching windows or opening a menu leaves the control's focus as it was.
+    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        fire();
+    return false;
+}
+
+bool EventRaiser::raiseContextPopup(QWidget *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ContextMenu)
+        return false;
+    const auto *menu = static_cast<QContextMenuEvent *>(event);
+    const QPoint at = toSender(watched, menu->pos());
+    if (cameFromInnerWidget(watched, at))
+        return false;
+    TPointValue position;
+    position.X = at.x();
+    position.Y = at.y();
+    QVariantList args{QVariant::fromValue(m_object), QVariant::fromValue<QObject *>(&position),
+                      false};
+    raise(args);
+    // Handled: the control shows no menu of its own.
+    return args.value(2).toBool();
+}
+
+bool EventRaiser::raiseGesture(QEvent *event)
+{
+    if (event->type() != QEvent::Gesture)
+        return false;
+    auto *gestures = static_cast<QGestureEvent *>(event);
+    if (gestures->gestures().isEmpty())
+        return false;
+    QGesture *gesture = gestures->gestures().front();
+    TGestureEventInfo info;
+    info.GestureID = int(gesture->gestureType());
+    const QPoint at = static_cast<QWidget *>(m_object)->mapFromGlobal(
+        gesture->hotSpot().toPoint());
+    info.X = at.x();
+    info.Y = at.y();
+    QVariantList args{QVariant::fromValue(m_object), QVariant::fromValue<QObject *>(&info),
+                      false};
+    raise(args);
+    const bool handled = args.value(2).toBool();
+    if (handled)
+        gestures->accept(gesture);
+    return handled;
+}
+
+bool EventRaiser::raiseDrag(QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const QVariant sender = QVariant::fromValue(m_object);
+    if (m_event.moment == M::DragDrop) {
+        if (type != QEvent::Drop)
             return false;
         auto *drop = static_cast<QDropEvent *>(event);
         const QPoint at = drop->position().toPoint();
-        QVariantList args{sender, QVariant::fromValue<QObject *>(drop->source()), at.x(), at.y()};
+        QVariantList args{sender, QVariant::fromValue<QObject *>(drop->source()), at.x(),
+                          at.y()};
         raise(args);
         drop->acceptProposedAction();
         return true;
     }
-    case M::MouseEnter:
-    case M::MouseLeave:
-    case M::Resize:
-    case M::Show:
-    case M::Hide:
-    case M::Activate:
-    case M::Deactivate:
-    case M::Paint: {
-        static const QHash<int, QEvent::Type> types{
-            {int(M::MouseEnter), QEvent::Enter},
-            {int(M::MouseLeave), QEvent::Leave},
-            {int(M::Resize), QEvent::Resize},
-            {int(M::Show), QEvent::Show},
-            {int(M::Hide), QEvent::Hide},
-            {int(M::Activate), QEvent::WindowActivate},
-            {int(M::Deactivate), QEvent::WindowDeactivate},
-            {int(M::Paint), QEvent::Paint},
-        };
-        if (itself && type == types.value(int(m_event.moment)))
-            fire();
+    if (type == QEvent::DragLeave) {
+        QVariantList args{sender, QVariant::fromValue<QObject *>(nullptr), 0, 0,
+                          int(Types::dsDragLeave), false};
+        raise(args);
+        return true;
+    }
+    if (type != QEvent::DragEnter && type != QEvent::DragMove)
         return false;
-    }
-    default: return false;
-    }
+    auto *drag = static_cast<QDropEvent *>(event);
+    const QPoint at = drag->position().toPoint();
+    const int state = type == QEvent::DragEnter ? Types::dsDragEnter : Types::dsDragMove;
+    QVariantList args{sender, QVariant::fromValue<QObject *>(drag->source()), at.x(), at.y(),
+                      state, true};
+    raise(args);
+    drag->setAccepted(args.value(5).toBool());
+    return true;
+}
+
+// The moments of the control or form itself: entering, leaving, size, showing, activation and
+// painting.
+bool EventRaiser::raiseOwn(QEvent::Type type)
+{
+    static const QHash<int, QEvent::Type> types{
+        {int(M::MouseEnter), QEvent::Enter},
+        {int(M::MouseLeave), QEvent::Leave},
+        {int(M::Resize), QEvent::Resize},
+        {int(M::Show), QEvent::Show},
+        {int(M::Hide), QEvent::Hide},
+        {int(M::Activate), QEvent::WindowActivate},
+        {int(M::Deactivate), QEvent::WindowDeactivate},
+        {int(M::Paint), QEvent::Paint},
+    };
+    if (type == types.value(int(m_event.moment), QEvent::None))
+        fire();
+    return false;
 }
 
 } // namespace quenvaris::runtime

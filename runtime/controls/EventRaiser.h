@@ -2,6 +2,7 @@
 
 #include "ControlEvents.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -62,8 +63,19 @@ private:
     EventRaiser(QObject *object, ControlEvent event, Handler handler);
     void watch(QWidget *widget);
     void raise(QVariantList &args);
+    // Each answers whether the control is not to see the event.
     bool raiseFor(QWidget *watched, QEvent *event);
+    bool raiseMouse(QWidget *watched, QEvent *event);
+    bool raiseKey(QWidget *watched, QEvent *event);
+    bool raiseKeyPress(QWidget *watched, QEvent *event);
+    bool raiseFocus(QEvent *event);
+    bool raiseContextPopup(QWidget *watched, QEvent *event);
+    bool raiseGesture(QEvent *event);
+    bool raiseDrag(QEvent *event);
+    bool raiseOwn(QEvent::Type type);
     QPoint toSender(QWidget *watched, QPointF position) const;
+    bool cameFromInnerWidget(QWidget *watched, QPoint at) const;
+    bool keyCameFromInnerWidget(QWidget *watched) const;
 
     QObject *m_object;
     ControlEvent m_event;
