@@ -321,6 +321,10 @@ TEST_F(Screenshots, InstallationTree)
     }
     save("installation_tree");
     expectDiffersFromEmpty(tree, "two devices");
+    // The values stand in their own column, under its header.
+    const QRect valueColumn(355, 30, 180, 110);
+    EXPECT_GT(ink(tree->grab().toImage(), valueColumn), 100);
+    EXPECT_EQ(ink(emptyPicture<TMyInstallationTree>(tree), valueColumn), 0);
 }
 
 } // namespace
