@@ -12,17 +12,14 @@
 using quenvaris::testing::TempDir;
 namespace qtest = quenvaris::testing;
 
-TEST(LauncherEveryEvent, AProjectBindingEveryListedEventRunsWithoutARefusedEvent)
+class LauncherEveryEvent : public ::testing::TestWithParam<quenvaris::platform::TScriptLanguage>
+{};
+
+TEST_P(LauncherEveryEvent, AProjectBindingEveryListedEventRunsWithoutARefusedEvent)
 {
-    const qtest::EveryEventProject project = qtest::everyEventProject();
     TempDir dir;
     TempDir scratch;
-    dir.write("Unit1.pascal", project.mainUnit.toUtf8());
-    dir.write("Unit2.pascal", project.formUnit.toUtf8());
-    dir.write("Unit2.form", project.form.toUtf8());
-    const QString file = dir.write("Every.IoT",
-                                   "[Files]\r\nFile1=Unit1.pascal\r\nFile2=Unit2.pascal\r\n"
-                                   "FileCount=2\r\nMainUnit=Unit1\r\n");
+    const QString file = qtest::writeEveryEventProject(dir, qtest::everyEventProject(GetParam()));
     QProcess launcher;
     qtest::startLauncher(launcher, QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM), {file},
                          scratch.file(QStringLiteral("status.txt")), 1500);
@@ -41,3 +38,8 @@ TEST(LauncherEveryEvent, AProjectBindingEveryListedEventRunsWithoutARefusedEvent
     for (const char *raised : {"Form2.OnCreate", "Form2.OnShow", "Form2.OnClose"})
         EXPECT_TRUE(output.contains(QLatin1String(raised))) << output.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialects, LauncherEveryEvent,
+                         ::testing::Values(quenvaris::platform::slPascal,
+                                           quenvaris::platform::slBasic),
+                         qtest::dialectCaseName);

@@ -26,18 +26,13 @@ namespace qtest = quenvaris::testing;
 
 namespace {
 
-class EveryEvent : public ::testing::Test
+class EveryEvent : public ::testing::TestWithParam<quenvaris::platform::TScriptLanguage>
 {
 protected:
     void SetUp() override
     {
-        project = qtest::everyEventProject();
-        dir.write("Unit1.pascal", project.mainUnit.toUtf8());
-        dir.write("Unit2.pascal", project.formUnit.toUtf8());
-        dir.write("Unit2.form", project.form.toUtf8());
-        ASSERT_TRUE(running.run(dir.write("Every.IoT",
-                                          "[Files]\r\nFile1=Unit1.pascal\r\nFile2=Unit2.pascal\r\n"
-                                          "FileCount=2\r\nMainUnit=Unit1\r\n")));
+        project = qtest::everyEventProject(GetParam());
+        ASSERT_TRUE(running.run(qtest::writeEveryEventProject(dir, project)));
         form = running.form;
     }
 
@@ -103,7 +98,7 @@ void useControl(QWidget *control, QWidget *elsewhere)
 
 } // namespace
 
-TEST_F(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
+TEST_P(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
 {
     ASSERT_FALSE(form.isNull()) << errors.join('\n').toStdString();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -162,3 +157,8 @@ TEST_F(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Dialects, EveryEvent,
+                         ::testing::Values(quenvaris::platform::slPascal,
+                                           quenvaris::platform::slBasic),
+                         qtest::dialectCaseName);
