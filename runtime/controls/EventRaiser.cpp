@@ -186,13 +186,13 @@ void EventRaiser::raise(QVariantList &args)
 
 bool EventRaiser::eventFilter(QObject *watched, QEvent *event)
 {
+    // A window's key raiser sees every event of the application: keys only, first.
+    if (m_window && event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || m_replaying)
         return false;
     if (m_window) {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-            return false;
         auto *self = static_cast<QWidget *>(m_object);
         QWidget *focus = QApplication::focusWidget();
         const bool preview = self->property("KeyPreview").toBool();
