@@ -60,8 +60,15 @@ const QHash<QString, EventShape> &eventShapes()
         {"ondragover",
          {"Sender, Source: TObject; X, Y: Integer; State: TDragState; var Accept: Boolean",
           M::DragOver}},
-        // The platform's own drag protocol (DragMode), docking and the panel's alignment and
-        // size negotiation have no counterpart in Qt's widgets.
+        // A size a handler refuses or changes is undone or changed right after the resize.
+        {"oncanresize",
+         {"Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean",
+          M::CanResize}},
+        {"onconstrainedresize",
+         {"Sender: TObject; var MinWidth, MinHeight, MaxWidth, MaxHeight: Integer",
+          M::ConstrainedResize}},
+        // The platform's own drag protocol (DragMode), docking and the panel's alignment
+        // negotiation have no counterpart in Qt's widgets.
         {"onstartdrag", {"Sender: TObject; var DragObject: TDragObject", M::Kept}},
         {"onenddrag", {"Sender, Target: TObject; X, Y: Integer", M::Kept}},
         {"onstartdock", {"Sender: TObject; var DragObject: TDragDockObject", M::Kept}},
@@ -83,10 +90,6 @@ const QHash<QString, EventShape> &eventShapes()
          {"Sender: TWinControl; Control: TControl; var NewLeft, NewTop, NewWidth, "
           "NewHeight: Integer; var AlignRect: TRect; AlignInfo: TAlignInfo",
           M::Kept}},
-        {"oncanresize",
-         {"Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean", M::Kept}},
-        {"onconstrainedresize",
-         {"Sender: TObject; var MinWidth, MinHeight, MaxWidth, MaxHeight: Integer", M::Kept}},
         // The controls' own events.
         {"onchange", {sender, M::Signal, "changed"}},
         {"onvaluechange", {sender, M::Signal, "valueChange"}},

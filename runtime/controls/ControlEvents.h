@@ -28,6 +28,8 @@ enum class EventMoment {
     Enter,
     Exit,
     Resize,
+    CanResize,
+    ConstrainedResize,
     Show,
     Hide,
     Activate,

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QWidget>
 
 namespace quenvaris::runtime {
@@ -252,6 +253,11 @@ bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
     case M::Gesture: return watched == m_object && raiseGesture(event);
     case M::DragOver:
     case M::DragDrop: return watched == m_object && raiseDrag(event);
+    case M::CanResize:
+    case M::ConstrainedResize:
+        if (watched == m_object && event->type() == QEvent::Resize)
+            raiseResizeCheck(static_cast<QResizeEvent *>(event));
+        return false;
     default: return watched == m_object && raiseOwn(event->type());
     }
 }
@@ -424,6 +430,46 @@ bool EventRaiser::raiseDrag(QEvent *event)
     raise(args);
     drag->setAccepted(args.value(5).toBool());
     return true;
+}
+
+// After the size changed: a size that OnCanResize refuses is undone, one it changes or that
+// OnConstrainedResize's limits leave out is set instead, right after the resize.
+void EventRaiser::raiseResizeCheck(QResizeEvent *event)
+{
+    auto *self = static_cast<QWidget *>(m_object);
+    const QSize now = event->size();
+    QSize wanted = now;
+    if (m_event.moment == M::CanResize) {
+        QVariantList args{QVariant::fromValue(m_object), now.width(), now.height(), true};
+        raise(args);
+        wanted = args.value(3).toBool() ? QSize(args.value(1).toInt(), args.value(2).toInt())
+                                        : event->oldSize();
+    } else {
+        const int maxWidth = self->maximumWidth() >= QWIDGETSIZE_MAX ? 0 : self->maximumWidth();
+        const int maxHeight = self->maximumHeight() >= QWIDGETSIZE_MAX ? 0
+                                                                        : self->maximumHeight();
+        QVariantList args{QVariant::fromValue(m_object), self->minimumWidth(),
+                          self->minimumHeight(), maxWidth, maxHeight};
+        raise(args);
+        // 0 sets no limit.
+        auto fit = [](int size, int low, int high) {
+            size = qMax(size, low);
+            return high > 0 ? qMin(size, high) : size;
+        };
+        wanted = QSize(fit(now.width(), args.value(1).toInt(), args.value(3).toInt()),
+                       fit(now.height(), args.value(2).toInt(), args.value(4).toInt()));
+    }
+    if (!wanted.isValid() || wanted == now)
+        return;
+    // Once the resize has been delivered: the control takes the new size first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, wanted] {
+            m_replaying = true;
+            static_cast<QWidget *>(m_object)->resize(wanted);
+            m_replaying = false;
+        },
+        Qt::QueuedConnection);
 }
 
 // The moments of the control or form itself: entering, leaving, size, showing, activation and

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QResizeEvent;
 class QWidget;
 
 namespace quenvaris::runtime {
@@ -73,6 +74,7 @@ private:
     bool raiseGesture(QEvent *event);
     bool raiseDrag(QEvent *event);
     bool raiseOwn(QEvent::Type type);
+    void raiseResizeCheck(QResizeEvent *event);
     QPoint toSender(QWidget *watched, QPointF position) const;
     bool cameFromInnerWidget(QWidget *watched, QPoint at) const;
     bool keyCameFromInnerWidget(QWidget *watched) const;

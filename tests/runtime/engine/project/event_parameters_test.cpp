@@ -3,6 +3,7 @@
 #include "runtime/controls/MyEdit.h"
 
 #include "support/TempDir.h"
+#include "support/Waiting.h"
 
 #include "RunningProject.h"
 #include "ScriptProject.h"
@@ -188,4 +189,53 @@ TEST(FormKeys, WithKeyPreviewTheFormSeesTheControlsKeysFirstAndMayTakeThem)
         EXPECT_EQ(edit->Text(), preview ? QStringLiteral("a") : QStringLiteral("az"));
         EXPECT_TRUE(project.errors.isEmpty()) << project.errors.join('\n').toStdString();
     }
+}
+
+// A panel's size handlers decide its size: OnCanResize refuses widths above 200 and turns a
+// width of 150 into 160, OnConstrainedResize keeps the height at 90 at the most.
+TEST(PanelSize, ThePanelsSizeHandlersRefuseChangeAndLimitItsNewSize)
+{
+    TempDir dir;
+    const Dialect pascal{
+        "Pascal", "Unit1.pascal",
+        "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
+        "  F.Show;\r\nend;",
+        "Unit2.pascal",
+        "{$FORM TForm2, Unit2.form}\r\n\r\n"
+        "procedure PanelCanResize(Sender: TObject; var NewWidth, NewHeight: Integer;\r\n"
+        "  var Resize: Boolean);\r\nbegin\r\n"
+        "  if NewWidth > 200 then Resize := False;\r\n"
+        "  if NewWidth = 150 then NewWidth := 160;\r\nend;\r\n\r\n"
+        "procedure PanelConstrainedResize(Sender: TObject; var MinWidth, MinHeight, MaxWidth,\r\n"
+        "  MaxHeight: Integer);\r\nbegin\r\n  MaxHeight := 90;\r\nend;\r\n\r\nbegin\r\nend;\r\n",
+        0};
+    const char form[] = "object Form2: TZELScriptForm\r\n"
+                        "  object Panel1: TMyPanel\r\n"
+                        "    Width = 100\r\n    Height = 50\r\n"
+                        "    OnCanResize = PanelCanResize\r\n"
+                        "    OnConstrainedResize = PanelConstrainedResize\r\n"
+                        "  end\r\nend\r\n";
+    qtest::RunningProject project;
+    ASSERT_TRUE(project.run(qtest::writeScriptProject(dir, pascal, form,
+                                                      QStringLiteral("Size.IoT"))));
+    ASSERT_FALSE(project.form.isNull()) << project.errors.join('\n').toStdString();
+    auto *panel = qobject_cast<QWidget *>(
+        project.form->findComponent(QStringLiteral("Panel1"))->object());
+    ASSERT_NE(panel, nullptr);
+    struct Case
+    {
+        QSize asked;
+        QSize kept;
+    };
+    const Case cases[] = {{{180, 60}, {180, 60}},
+                          {{250, 60}, {180, 60}},
+                          {{150, 70}, {160, 70}},
+                          {{120, 140}, {120, 90}}};
+    for (const Case &c : cases) {
+        panel->resize(c.asked);
+        EXPECT_TRUE(qtest::waitUntil([&] { return panel->size() == c.kept; }))
+            << c.asked.width() << "x" << c.asked.height() << " became " << panel->width() << "x"
+            << panel->height();
+    }
+    EXPECT_TRUE(project.errors.isEmpty()) << project.errors.join('\n').toStdString();
 }
