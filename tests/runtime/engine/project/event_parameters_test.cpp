@@ -146,23 +146,34 @@ TEST_P(EventParameters, MouseAndMenuHandlersGetTheButtonTheShiftAndThePointInThe
 INSTANTIATE_TEST_SUITE_P(Dialects, EventParameters, ::testing::ValuesIn(kDialects),
                          [](const auto &info) { return std::string(info.param.name); });
 
+namespace {
+
+// A Pascal project whose main unit shows the form of the given form unit.
+Dialect pascalProject(const char *formUnit)
+{
+    return {"Pascal",
+            "Unit1.pascal",
+            "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
+            "  F.Show;\r\nend;",
+            "Unit2.pascal",
+            formUnit,
+            0};
+}
+
+} // namespace
+
 // With KeyPreview a form sees its controls' keys first, and may take them; without, only the
 // keys that reach the form itself.
 TEST(FormKeys, WithKeyPreviewTheFormSeesTheControlsKeysFirstAndMayTakeThem)
 {
     for (const bool preview : {true, false}) {
         TempDir dir;
-        const Dialect pascal{
-            "Pascal", "Unit1.pascal",
-            "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
-            "  F.Show;\r\nend;",
-            "Unit2.pascal",
+        const Dialect pascal = pascalProject(
             "{$FORM TForm2, Unit2.form}\r\n\r\n"
             "procedure FormKeyPress(Sender: TObject; var Key: Char);\r\nbegin\r\n"
             "  WriteLn('form ' + Key);\r\n  if Key = 'z' then Key := #0;\r\nend;\r\n\r\n"
             "procedure Edit1KeyPress(Sender: TObject; var Key: Char);\r\nbegin\r\n"
-            "  WriteLn('edit ' + Key);\r\nend;\r\n\r\nbegin\r\nend;\r\n",
-            0};
+            "  WriteLn('edit ' + Key);\r\nend;\r\n\r\nbegin\r\nend;\r\n");
         const QString form = QStringLiteral("object Form2: TZELScriptForm\r\n"
                                             "  SaveProps.Strings = (\r\n"
                                             "    'KeyPreview=%1')\r\n"
@@ -196,19 +207,14 @@ TEST(FormKeys, WithKeyPreviewTheFormSeesTheControlsKeysFirstAndMayTakeThem)
 TEST(PanelSize, ThePanelsSizeHandlersRefuseChangeAndLimitItsNewSize)
 {
     TempDir dir;
-    const Dialect pascal{
-        "Pascal", "Unit1.pascal",
-        "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
-        "  F.Show;\r\nend;",
-        "Unit2.pascal",
+    const Dialect pascal = pascalProject(
         "{$FORM TForm2, Unit2.form}\r\n\r\n"
         "procedure PanelCanResize(Sender: TObject; var NewWidth, NewHeight: Integer;\r\n"
         "  var Resize: Boolean);\r\nbegin\r\n"
         "  if NewWidth > 200 then Resize := False;\r\n"
         "  if NewWidth = 150 then NewWidth := 160;\r\nend;\r\n\r\n"
         "procedure PanelConstrainedResize(Sender: TObject; var MinWidth, MinHeight, MaxWidth,\r\n"
-        "  MaxHeight: Integer);\r\nbegin\r\n  MaxHeight := 90;\r\nend;\r\n\r\nbegin\r\nend;\r\n",
-        0};
+        "  MaxHeight: Integer);\r\nbegin\r\n  MaxHeight := 90;\r\nend;\r\n\r\nbegin\r\nend;\r\n");
     const char form[] = "object Form2: TZELScriptForm\r\n"
                         "  object Panel1: TMyPanel\r\n"
                         "    Width = 100\r\n    Height = 50\r\n"
