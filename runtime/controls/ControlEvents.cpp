@@ -54,16 +54,14 @@ const QHash<QString, EventShape> &eventShapes()
         {"oncontextpopup",
          {"Sender: TObject; MousePos: TPoint; var Handled: Boolean", M::ContextPopup}},
         {"ongesture",
-         {"Sender: TObject; const EventInfo: TGestureEventInfo; var Handled: Boolean",
-          M::Gesture}},
+         {"Sender: TObject; const EventInfo: TGestureEventInfo; var Handled: Boolean", M::Gesture}},
         {"ondragdrop", {"Sender, Source: TObject; X, Y: Integer", M::DragDrop}},
         {"ondragover",
          {"Sender, Source: TObject; X, Y: Integer; State: TDragState; var Accept: Boolean",
           M::DragOver}},
         // A size a handler refuses or changes is undone or changed right after the resize.
         {"oncanresize",
-         {"Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean",
-          M::CanResize}},
+         {"Sender: TObject; var NewWidth, NewHeight: Integer; var Resize: Boolean", M::CanResize}},
         {"onconstrainedresize",
          {"Sender: TObject; var MinWidth, MinHeight, MaxWidth, MaxHeight: Integer",
           M::ConstrainedResize}},
@@ -83,8 +81,7 @@ const QHash<QString, EventShape> &eventShapes()
           "MousePos: TPoint; var CanDock: Boolean",
           M::Kept}},
         {"onundock",
-         {"Sender: TObject; Client: TControl; NewTarget: TWinControl; var Allow: Boolean",
-          M::Kept}},
+         {"Sender: TObject; Client: TControl; NewTarget: TWinControl; var Allow: Boolean", M::Kept}},
         {"onaligninsertbefore", {"Sender: TWinControl; C1, C2: TControl", M::Kept}},
         {"onalignposition",
          {"Sender: TWinControl; Control: TControl; var NewLeft, NewTop, NewWidth, "
@@ -100,10 +97,8 @@ const QHash<QString, EventShape> &eventShapes()
         {"onchanging", {"Sender: TObject; Node: TTreeNode; var AllowChange: Boolean", M::Kept}},
         {"oncollapsed", {node, M::Kept}},
         {"onexpanded", {node, M::Kept}},
-        {"oncollapsing",
-         {"Sender: TObject; Node: TTreeNode; var AllowCollapse: Boolean", M::Kept}},
-        {"onexpanding",
-         {"Sender: TObject; Node: TTreeNode; var AllowExpansion: Boolean", M::Kept}},
+        {"oncollapsing", {"Sender: TObject; Node: TTreeNode; var AllowCollapse: Boolean", M::Kept}},
+        {"onexpanding", {"Sender: TObject; Node: TTreeNode; var AllowExpansion: Boolean", M::Kept}},
         {"ondeletion", {node, M::Kept}},
         {"onaddition", {node, M::Kept}},
         {"onedited", {"Sender: TObject; Node: TTreeNode; var S: string", M::Kept}},
@@ -123,11 +118,14 @@ QList<ControlEvent> publishedControlEvents(const QMetaObject *meta)
     for (const QString &name : *names) {
         const auto shape = eventShapes().constFind(name.toLower());
         if (shape == eventShapes().constEnd()) {
-            qWarning("%s publishes %s, which has no handler signature", meta->className(),
+            qWarning("%s publishes %s, which has no handler signature",
+                     meta->className(),
                      qPrintable(name));
             continue;
         }
-        ControlEvent event{name, QLatin1String(shape->parameters), shape->moment,
+        ControlEvent event{name,
+                           QLatin1String(shape->parameters),
+                           shape->moment,
                            shape->signal ? QByteArray(shape->signal) : QByteArray()};
         const int raise = meta->indexOfClassInfo(("Raise." + name).toLatin1().constData());
         if (raise >= 0) {

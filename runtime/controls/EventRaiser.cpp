@@ -1,5 +1,7 @@
 #include "EventRaiser.h"
 
+#include "InputValues.h"
+
 #include "platform/core/Component.h"
 
 #include <QApplication>
@@ -19,47 +21,6 @@ namespace {
 using M = EventMoment;
 using Types = ControlEventTypes;
 
-int mouseButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::RightButton: return Types::mbRight;
-    case Qt::MiddleButton: return Types::mbMiddle;
-    default: return Types::mbLeft;
-    }
-}
-
-int shiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton)
-{
-    int shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= Types::ssShift;
-    if (modifiers & Qt::AltModifier)
-        shift |= Types::ssAlt;
-    if (modifiers & Qt::ControlModifier)
-        shift |= Types::ssCtrl;
-    if (buttons & Qt::LeftButton)
-        shift |= Types::ssLeft;
-    if (buttons & Qt::RightButton)
-        shift |= Types::ssRight;
-    if (buttons & Qt::MiddleButton)
-        shift |= Types::ssMiddle;
-    return shift;
-}
-
-// The character a key press types, as the platform's OnKeyPress sees it; none for keys that
-// type nothing (arrows, function keys).
-QChar typedCharacter(const QKeyEvent *key)
-{
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return QChar(13);
-    case Qt::Key_Escape: return QChar(27);
-    case Qt::Key_Backspace: return QChar(8);
-    case Qt::Key_Tab: return QChar(9);
-    default: return key->text().isEmpty() ? QChar() : key->text().front();
-    }
-}
-
 bool isInputMoment(M moment)
 {
     switch (moment) {
@@ -74,32 +35,14 @@ bool isInputMoment(M moment)
     case M::KeyUp:
     case M::Enter:
     case M::Exit:
-    case M::ContextPopup: return true;
-    default: return false;
+    case M::ContextPopup:
+        return true;
+    default:
+        return false;
     }
 }
 
 } // namespace
-
-int EventRaiser::virtualKey(int qtKey)
-{
-    static const QHash<int, int> keys{
-        {Qt::Key_Backspace, 8},  {Qt::Key_Tab, 9},       {Qt::Key_Return, 13},
-        {Qt::Key_Enter, 13},     {Qt::Key_Shift, 16},    {Qt::Key_Control, 17},
-        {Qt::Key_Alt, 18},       {Qt::Key_Pause, 19},    {Qt::Key_CapsLock, 20},
-        {Qt::Key_Escape, 27},    {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33},
-        {Qt::Key_PageDown, 34},  {Qt::Key_End, 35},      {Qt::Key_Home, 36},
-        {Qt::Key_Left, 37},      {Qt::Key_Up, 38},       {Qt::Key_Right, 39},
-        {Qt::Key_Down, 40},      {Qt::Key_Insert, 45},   {Qt::Key_Delete, 46},
-        {Qt::Key_Plus, 107},     {Qt::Key_Minus, 109},   {Qt::Key_Comma, 188},
-        {Qt::Key_Period, 190},   {Qt::Key_NumLock, 144}, {Qt::Key_ScrollLock, 145},
-    };
-    if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
-        return qtKey;
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 112 + (qtKey - Qt::Key_F1);
-    return keys.value(qtKey, 0);
-}
 
 EventRaiser::EventRaiser(QObject *object, ControlEvent event, Handler handler)
     : QObject(object)
@@ -145,8 +88,11 @@ bool EventRaiser::attach(QObject *object, const ControlEvent &event, Handler han
     if (event.moment == M::DragOver || event.moment == M::DragDrop)
         widget->setAcceptDrops(true);
     if (event.moment == M::Gesture) {
-        for (Qt::GestureType type : {Qt::TapGesture, Qt::TapAndHoldGesture, Qt::PanGesture,
-                                     Qt::PinchGesture, Qt::SwipeGesture})
+        for (Qt::GestureType type : {Qt::TapGesture,
+                                     Qt::TapAndHoldGesture,
+                                     Qt::PanGesture,
+                                     Qt::PinchGesture,
+                                     Qt::SwipeGesture})
             widget->grabGesture(type);
     }
     return true;
@@ -221,8 +167,9 @@ bool EventRaiser::cameFromInnerWidget(QWidget *watched, QPoint at) const
     QWidget *inner = self->childAt(at);
     if (!inner || platform::Component::fromObject(inner))
         return false;
-    return std::any_of(m_watched.begin(), m_watched.end(),
-                       [&](const auto &w) { return w == inner || w->isAncestorOf(inner); });
+    return std::any_of(m_watched.begin(), m_watched.end(), [&](const auto &w) {
+        return w == inner || w->isAncestorOf(inner);
+    });
 }
 
 bool EventRaiser::keyCameFromInnerWidget(QWidget *watched) const
@@ -231,8 +178,9 @@ bool EventRaiser::keyCameFromInnerWidget(QWidget *watched) const
     QWidget *focus = QApplication::focusWidget();
     if (watched != self || m_window || !focus || focus == self)
         return false;
-    return std::any_of(m_watched.begin(), m_watched.end(),
-                       [&](const auto &w) { return w == focus; });
+    return std::any_of(m_watched.begin(), m_watched.end(), [&](const auto &w) {
+        return w == focus;
+    });
 }
 
 bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
@@ -243,22 +191,30 @@ bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
     case M::MouseDown:
     case M::MouseUp:
     case M::MouseMove:
-    case M::MouseActivate: return raiseMouse(watched, event);
+    case M::MouseActivate:
+        return raiseMouse(watched, event);
     case M::KeyDown:
-    case M::KeyUp: return raiseKey(watched, event);
-    case M::KeyPress: return raiseKeyPress(watched, event);
+    case M::KeyUp:
+        return raiseKey(watched, event);
+    case M::KeyPress:
+        return raiseKeyPress(watched, event);
     case M::Enter:
-    case M::Exit: return raiseFocus(event);
-    case M::ContextPopup: return raiseContextPopup(watched, event);
-    case M::Gesture: return watched == m_object && raiseGesture(event);
+    case M::Exit:
+        return raiseFocus(event);
+    case M::ContextPopup:
+        return raiseContextPopup(watched, event);
+    case M::Gesture:
+        return watched == m_object && raiseGesture(event);
     case M::DragOver:
-    case M::DragDrop: return watched == m_object && raiseDrag(event);
+    case M::DragDrop:
+        return watched == m_object && raiseDrag(event);
     case M::CanResize:
     case M::ConstrainedResize:
         if (watched == m_object && event->type() == QEvent::Resize)
             raiseResizeCheck(static_cast<QResizeEvent *>(event));
         return false;
-    default: return watched == m_object && raiseOwn(event->type());
+    default:
+        return watched == m_object && raiseOwn(event->type());
     }
 }
 
@@ -283,18 +239,26 @@ bool EventRaiser::raiseMouse(QWidget *watched, QEvent *event)
     const int shift = shiftState(mouse->modifiers(), mouse->buttons());
     switch (m_event.moment) {
     case M::Click:
-        if (mouse->button() == Qt::LeftButton && static_cast<QWidget *>(m_object)->rect().contains(at))
+        if (mouse->button() == Qt::LeftButton
+            && static_cast<QWidget *>(m_object)->rect().contains(at))
             fire();
         return false;
-    case M::DblClick: fire(); return false;
+    case M::DblClick:
+        fire();
+        return false;
     case M::MouseMove: {
         QVariantList args{sender, shift, at.x(), at.y()};
         raise(args);
         return false;
     }
     case M::MouseActivate: {
-        QVariantList args{sender, mouseButton(mouse->button()), shift, at.x(), at.y(),
-                          1 /* HTCLIENT */, int(Types::maDefault)};
+        QVariantList args{sender,
+                          mouseButton(mouse->button()),
+                          shift,
+                          at.x(),
+                          at.y(),
+                          1 /* HTCLIENT */,
+                          int(Types::maDefault)};
         raise(args);
         const int answer = args.value(6).toInt();
         return answer == Types::maActivateAndEat || answer == Types::maNoActivateAndEat;
@@ -314,7 +278,8 @@ bool EventRaiser::raiseKey(QWidget *watched, QEvent *event)
     if (event->type() != wanted || keyCameFromInnerWidget(watched))
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
-    QVariantList args{QVariant::fromValue(m_object), virtualKey(key->key()),
+    QVariantList args{QVariant::fromValue(m_object),
+                      virtualKey(key->key()),
                       shiftState(key->modifiers())};
     raise(args);
     // Key := 0: the control never sees the key.
@@ -337,8 +302,7 @@ bool EventRaiser::raiseKeyPress(QWidget *watched, QEvent *event)
     // Key := #0 swallows the key; another character is typed in its place.
     if (!answer.isEmpty() && answer.front() != QChar(0)) {
         const QChar replaced = answer.front();
-        const int code = replaced == QChar(13) ? Qt::Key_Return
-                                               : int(replaced.toUpper().unicode());
+        const int code = replaced == QChar(13) ? Qt::Key_Return : int(replaced.toUpper().unicode());
         QKeyEvent again(QEvent::KeyPress, code, key->modifiers(), QString(replaced));
         m_replaying = true;
         QCoreApplication::sendEvent(watched, &again);
@@ -369,7 +333,8 @@ bool EventRaiser::raiseContextPopup(QWidget *watched, QEvent *event)
     TPointValue position;
     position.X = at.x();
     position.Y = at.y();
-    QVariantList args{QVariant::fromValue(m_object), QVariant::fromValue<QObject *>(&position),
+    QVariantList args{QVariant::fromValue(m_object),
+                      QVariant::fromValue<QObject *>(&position),
                       false};
     raise(args);
     // Handled: the control shows no menu of its own.
@@ -386,12 +351,10 @@ bool EventRaiser::raiseGesture(QEvent *event)
     QGesture *gesture = gestures->gestures().front();
     TGestureEventInfo info;
     info.GestureID = int(gesture->gestureType());
-    const QPoint at = static_cast<QWidget *>(m_object)->mapFromGlobal(
-        gesture->hotSpot().toPoint());
+    const QPoint at = static_cast<QWidget *>(m_object)->mapFromGlobal(gesture->hotSpot().toPoint());
     info.X = at.x();
     info.Y = at.y();
-    QVariantList args{QVariant::fromValue(m_object), QVariant::fromValue<QObject *>(&info),
-                      false};
+    QVariantList args{QVariant::fromValue(m_object), QVariant::fromValue<QObject *>(&info), false};
     raise(args);
     const bool handled = args.value(2).toBool();
     if (handled)
@@ -408,15 +371,18 @@ bool EventRaiser::raiseDrag(QEvent *event)
             return false;
         auto *drop = static_cast<QDropEvent *>(event);
         const QPoint at = drop->position().toPoint();
-        QVariantList args{sender, QVariant::fromValue<QObject *>(drop->source()), at.x(),
-                          at.y()};
+        QVariantList args{sender, QVariant::fromValue<QObject *>(drop->source()), at.x(), at.y()};
         raise(args);
         drop->acceptProposedAction();
         return true;
     }
     if (type == QEvent::DragLeave) {
-        QVariantList args{sender, QVariant::fromValue<QObject *>(nullptr), 0, 0,
-                          int(Types::dsDragLeave), false};
+        QVariantList args{sender,
+                          QVariant::fromValue<QObject *>(nullptr),
+                          0,
+                          0,
+                          int(Types::dsDragLeave),
+                          false};
         raise(args);
         return true;
     }
@@ -425,8 +391,12 @@ bool EventRaiser::raiseDrag(QEvent *event)
     auto *drag = static_cast<QDropEvent *>(event);
     const QPoint at = drag->position().toPoint();
     const int state = type == QEvent::DragEnter ? Types::dsDragEnter : Types::dsDragMove;
-    QVariantList args{sender, QVariant::fromValue<QObject *>(drag->source()), at.x(), at.y(),
-                      state, true};
+    QVariantList args{sender,
+                      QVariant::fromValue<QObject *>(drag->source()),
+                      at.x(),
+                      at.y(),
+                      state,
+                      true};
     raise(args);
     drag->setAccepted(args.value(5).toBool());
     return true;
@@ -446,10 +416,12 @@ void EventRaiser::raiseResizeCheck(QResizeEvent *event)
                                         : event->oldSize();
     } else {
         const int maxWidth = self->maximumWidth() >= QWIDGETSIZE_MAX ? 0 : self->maximumWidth();
-        const int maxHeight = self->maximumHeight() >= QWIDGETSIZE_MAX ? 0
-                                                                        : self->maximumHeight();
-        QVariantList args{QVariant::fromValue(m_object), self->minimumWidth(),
-                          self->minimumHeight(), maxWidth, maxHeight};
+        const int maxHeight = self->maximumHeight() >= QWIDGETSIZE_MAX ? 0 : self->maximumHeight();
+        QVariantList args{QVariant::fromValue(m_object),
+                          self->minimumWidth(),
+                          self->minimumHeight(),
+                          maxWidth,
+                          maxHeight};
         raise(args);
         // 0 sets no limit.
         auto fit = [](int size, int low, int high) {

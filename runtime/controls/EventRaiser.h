@@ -54,9 +54,6 @@ public:
     // raised.
     static bool attach(QObject *object, const ControlEvent &event, Handler handler);
 
-    // The platform's virtual key code of a Qt key (VK_RETURN 13, VK_LEFT 37, 'A' 65).
-    static int virtualKey(int qtKey);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -23,9 +23,17 @@ public:
         : QObject(parent)
     {}
     bool Visible() const { return m_visible; }
-    void setVisible(bool value) { m_visible = value; emit changed(); }
+    void setVisible(bool value)
+    {
+        m_visible = value;
+        emit changed();
+    }
     platform::TColor Color() const { return m_color; }
-    void setColor(platform::TColor value) { m_color = value; emit changed(); }
+    void setColor(platform::TColor value)
+    {
+        m_color = value;
+        emit changed();
+    }
 
 signals:
     void changed();
@@ -55,9 +63,17 @@ public:
         : QObject(parent)
     {}
     TBevelCut Style() const { return m_style; }
-    void setStyle(TBevelCut value) { m_style = value; emit changed(); }
+    void setStyle(TBevelCut value)
+    {
+        m_style = value;
+        emit changed();
+    }
     int Width() const { return m_width; }
-    void setWidth(int value) { m_width = qMax(0, value); emit changed(); }
+    void setWidth(int value)
+    {
+        m_width = qMax(0, value);
+        emit changed();
+    }
 
 signals:
     void changed();

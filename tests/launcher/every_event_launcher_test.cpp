@@ -21,8 +21,11 @@ TEST_P(LauncherEveryEvent, AProjectBindingEveryListedEventRunsWithoutARefusedEve
     TempDir scratch;
     const QString file = qtest::writeEveryEventProject(dir, qtest::everyEventProject(GetParam()));
     QProcess launcher;
-    qtest::startLauncher(launcher, QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM), {file},
-                         scratch.file(QStringLiteral("status.txt")), 1500);
+    qtest::startLauncher(launcher,
+                         QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
+                         {file},
+                         scratch.file(QStringLiteral("status.txt")),
+                         1500);
     ASSERT_TRUE(launcher.waitForStarted(10000));
     if (!launcher.waitForFinished(120000)) {
         launcher.kill();
@@ -39,7 +42,8 @@ TEST_P(LauncherEveryEvent, AProjectBindingEveryListedEventRunsWithoutARefusedEve
         EXPECT_TRUE(output.contains(QLatin1String(raised))) << output.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, LauncherEveryEvent,
+INSTANTIATE_TEST_SUITE_P(Dialects,
+                         LauncherEveryEvent,
                          ::testing::Values(quenvaris::platform::slPascal,
                                            quenvaris::platform::slBasic),
                          qtest::dialectCaseName);

@@ -32,7 +32,8 @@ struct EveryEventProject
 };
 
 // The handler as the studio's Events tab writes it, with a body that says it ran.
-inline QString everyEventHandler(platform::TScriptLanguage language, const QString &control,
+inline QString everyEventHandler(platform::TScriptLanguage language,
+                                 const QString &control,
                                  const runtime::ControlEvent &event)
 {
     const bool pascal = language == platform::slPascal;
@@ -42,10 +43,13 @@ inline QString everyEventHandler(platform::TScriptLanguage language, const QStri
     for (const char *set : {"Handled", "Accept"}) {
         if (event.parameters.contains(QStringLiteral("var %1").arg(QLatin1String(set))))
             body += QStringLiteral("  %1 %2 True%3\r\n")
-                        .arg(QLatin1String(set), pascal ? QStringLiteral(":=") : QStringLiteral("="),
+                        .arg(QLatin1String(set),
+                             pascal ? QStringLiteral(":=") : QStringLiteral("="),
                              pascal ? QStringLiteral(";") : QString());
     }
-    const QString stub = platform::handlerStub(language, control + event.name, event.parameters,
+    const QString stub = platform::handlerStub(language,
+                                               control + event.name,
+                                               event.parameters,
                                                QStringLiteral("\r\n"));
     const QString emptyBody = pascal ? QStringLiteral("begin\r\n\r\n")
                                      : QStringLiteral(")\r\n\r\n");
@@ -104,7 +108,7 @@ inline EveryEventProject everyEventProject(platform::TScriptLanguage language)
                                     "F = TForm2.Create(MyApplication)\r\nF.Show\r\n");
     }
     p.extension = language == platform::slPascal ? QStringLiteral("pascal")
-                                                  : QStringLiteral("basic");
+                                                 : QStringLiteral("basic");
     return p;
 }
 

@@ -40,7 +40,8 @@ const char kForm[] = "object Form2: TZELScriptForm\r\n"
 
 // The handlers (Pos is the library's, not the form widget's pos): 'x' is swallowed, 'q' becomes 'Q', Enter is seen; Home is swallowed at key down.
 const Dialect kDialects[] = {
-    {"Pascal", "Unit1.pascal",
+    {"Pascal",
+     "Unit1.pascal",
      "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
      "  F.Show;\r\nend;",
      "Unit2.pascal",
@@ -59,7 +60,8 @@ const Dialect kDialects[] = {
      "begin\r\n  WriteLn('menu ' + IntToStr(MousePos.X) + ',' + IntToStr(MousePos.Y));\r\n"
      "  Handled := True;\r\nend;\r\n\r\nbegin\r\nend;\r\n",
      0},
-    {"Basic", "Unit1.basic",
+    {"Basic",
+     "Unit1.basic",
      "USES Unit2\r\nDIM F AS TForm2\r\nF = TForm2.Create(MyApplication)\r\nF.Show",
      "Unit2.basic",
      "#FORM TForm2, Unit2.form\r\n\r\n"
@@ -82,8 +84,8 @@ class EventParameters : public ::testing::TestWithParam<Dialect>
 protected:
     void SetUp() override
     {
-        const QString file = qtest::writeScriptProject(dir, GetParam(), kForm,
-                                                       QStringLiteral("Keys.IoT"));
+        const QString file
+            = qtest::writeScriptProject(dir, GetParam(), kForm, QStringLiteral("Keys.IoT"));
         ASSERT_TRUE(project.run(file));
         form = project.form;
         ASSERT_FALSE(form.isNull()) << project.errors.join('\n').toStdString();
@@ -134,7 +136,8 @@ TEST_P(EventParameters, MouseAndMenuHandlersGetTheButtonTheShiftAndThePointInThe
 {
     QTest::mousePress(edit->lineEdit(), Qt::RightButton, Qt::ShiftModifier, QPoint(30, 7));
     QTest::mouseRelease(edit->lineEdit(), Qt::RightButton, Qt::ShiftModifier, QPoint(30, 7));
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(31, 9),
+    QContextMenuEvent menu(QContextMenuEvent::Mouse,
+                           QPoint(31, 9),
                            edit->lineEdit()->mapToGlobal(QPoint(31, 9)));
     QApplication::sendEvent(edit->lineEdit(), &menu);
     // Handled: the edit's own menu never opened (it would wait for a choice here).
@@ -143,7 +146,9 @@ TEST_P(EventParameters, MouseAndMenuHandlersGetTheButtonTheShiftAndThePointInThe
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, EventParameters, ::testing::ValuesIn(kDialects),
+INSTANTIATE_TEST_SUITE_P(Dialects,
+                         EventParameters,
+                         ::testing::ValuesIn(kDialects),
                          [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
@@ -184,7 +189,9 @@ TEST(FormKeys, WithKeyPreviewTheFormSeesTheControlsKeysFirstAndMayTakeThem)
                                             "  end\r\nend\r\n")
                                  .arg(preview ? QStringLiteral("True") : QStringLiteral("False"));
         qtest::RunningProject project;
-        ASSERT_TRUE(project.run(qtest::writeScriptProject(dir, pascal, form.toUtf8().constData(),
+        ASSERT_TRUE(project.run(qtest::writeScriptProject(dir,
+                                                          pascal,
+                                                          form.toUtf8().constData(),
                                                           QStringLiteral("Preview.IoT"))));
         ASSERT_FALSE(project.form.isNull()) << project.errors.join('\n').toStdString();
         auto *edit = qobject_cast<TMyEdit *>(
@@ -193,9 +200,8 @@ TEST(FormKeys, WithKeyPreviewTheFormSeesTheControlsKeysFirstAndMayTakeThem)
         ASSERT_TRUE(QTest::qWaitForWindowActive(project.form));
         edit->setFocus();
         QTest::keyClicks(edit->lineEdit(), QStringLiteral("az"));
-        const QStringList expected = preview
-                                         ? QStringList{"form a", "edit a", "form z"}
-                                         : QStringList{"edit a", "edit z"};
+        const QStringList expected = preview ? QStringList{"form a", "edit a", "form z"}
+                                             : QStringList{"edit a", "edit z"};
         EXPECT_EQ(project.output, expected) << "KeyPreview " << preview;
         EXPECT_EQ(edit->Text(), preview ? QStringLiteral("a") : QStringLiteral("az"));
         EXPECT_TRUE(project.errors.isEmpty()) << project.errors.join('\n').toStdString();
@@ -222,8 +228,8 @@ TEST(PanelSize, ThePanelsSizeHandlersRefuseChangeAndLimitItsNewSize)
                         "    OnConstrainedResize = PanelConstrainedResize\r\n"
                         "  end\r\nend\r\n";
     qtest::RunningProject project;
-    ASSERT_TRUE(project.run(qtest::writeScriptProject(dir, pascal, form,
-                                                      QStringLiteral("Size.IoT"))));
+    ASSERT_TRUE(
+        project.run(qtest::writeScriptProject(dir, pascal, form, QStringLiteral("Size.IoT"))));
     ASSERT_FALSE(project.form.isNull()) << project.errors.join('\n').toStdString();
     auto *panel = qobject_cast<QWidget *>(
         project.form->findComponent(QStringLiteral("Panel1"))->object());

@@ -158,7 +158,8 @@ TEST_P(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, EveryEvent,
+INSTANTIATE_TEST_SUITE_P(Dialects,
+                         EveryEvent,
                          ::testing::Values(quenvaris::platform::slPascal,
                                            quenvaris::platform::slBasic),
                          qtest::dialectCaseName);
