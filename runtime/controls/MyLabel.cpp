@@ -14,6 +14,10 @@ TMyLabel::TMyLabel()
 
 void TMyLabel::setCaption(const QString &value)
 {
+    // Rounds hand the same value over again and again; measuring and painting a long text
+    // each time would keep a core busy.
+    if (value == m_caption)
+        return;
     m_caption = value;
     appearanceChanged();
 }
@@ -107,8 +111,7 @@ void TMyLabel::adjustSize()
     const QFontMetrics metrics(font());
     QRect needed;
     if (m_wordWrap)
-        needed = metrics.boundingRect(QRect(0, 0, qMax(1, width()), 10000), textFlags(),
-                                      m_caption);
+        needed = metrics.boundingRect(QRect(0, 0, qMax(1, width()), 10000), textFlags(), m_caption);
     else
         needed = QRect(0, 0, metrics.horizontalAdvance(m_caption), metrics.height());
     const int w = m_wordWrap ? width() : qMax(1, needed.width());

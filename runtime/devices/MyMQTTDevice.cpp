@@ -54,14 +54,18 @@ void TMyMQTTDevice::initialize(platform::Component *owner)
         [this](quint16 id, const QList<TTMSMQTTSubscription> &subscriptions) {
             DoSubscriptionAcknowledged(id, subscriptions);
         };
-    fMQTTComponent->OnPublishReceived = [this](quint16 id, const QString &topic,
-                                               const QByteArray &payload) {
-        DoPublishReceived(id, topic, payload);
-    };
+    fMQTTComponent->OnPublishReceived =
+        [this](quint16 id, const QString &topic, const QByteArray &payload) {
+            DoPublishReceived(id, topic, payload);
+        };
     fMQTTComponent->OnPacketReceived = [this](const TTMSMQTTPacketInfo &packet) {
         DoPacketReceived(packet);
     };
     fMQTTComponent->OnError = [this](const QString &text) { SetNotifyInformation(text); };
+    fMQTTComponent->OnMessagesMerged = [this](const QString &topic, int count) {
+        SetNotifyInformation(
+            QStringLiteral("%1: %2 earlier messages not shown").arg(topic).arg(count));
+    };
 }
 
 TMyMQTTDevice::~TMyMQTTDevice()
@@ -72,6 +76,7 @@ TMyMQTTDevice::~TMyMQTTDevice()
     fMQTTComponent->OnPublishReceived = nullptr;
     fMQTTComponent->OnPacketReceived = nullptr;
     fMQTTComponent->OnError = nullptr;
+    fMQTTComponent->OnMessagesMerged = nullptr;
     delete fMQTTComponent;
     fMQTTComponent = nullptr;
 }
@@ -237,13 +242,15 @@ void TMyMQTTDevice::DoPacketReceived(const TTMSMQTTPacketInfo &packet)
 
 void TMyMQTTDevice::DoPublishReceived(quint16, const QString &topic, const QByteArray &payload)
 {
-    SetNotifyInformation(topic + QLatin1Char(' ') + QString::fromUtf8(payload));
+    const QString text = QString::fromUtf8(payload);
+    SetNotifyInformation(topic + QLatin1Char(' ') + text);
     std::lock_guard lock(fTopics->lock());
     const int line = fTopics->indexOf(topic);
     if (line < 0)
         return;
     TItemValue &record = fTopics->records()[size_t(line)];
     record.Value = payload;
+    record.Text = text;
     record.TimeStamp = platform::oleNow();
     record.Quality = kQualityGood;
 }
@@ -277,8 +284,7 @@ bool TMyMQTTDevice::ReadOPCItem(TMyOPCItem *item)
         return false;
     }
     if (active && record.Status == tsuscribed) {
-        item->SetReading(Variant(QString::fromUtf8(record.Value)), record.Quality,
-                         record.TimeStamp);
+        item->SetReading(Variant(record.Text), record.Quality, record.TimeStamp);
         return true;
     }
     return false;
@@ -291,7 +297,9 @@ void TMyMQTTDevice::reportLater(const QString &text)
     QMetaObject::invokeMethod(
         this,
         [this, text] {
-            { std::lock_guard lock(fTopics->lock()); }
+            {
+                std::lock_guard lock(fTopics->lock());
+            }
             SetNotifyInformation(text);
         },
         Qt::QueuedConnection);
@@ -312,7 +320,9 @@ void TMyMQTTDevice::GetItemDefinitions(TItemDefinitionList &list)
 
 bool TMyMQTTDevice::SendItemValue(TMyOPCItem *item, const Variant &value)
 {
-    fMQTTComponent->Publish(item->ItemID(), platform::valueStr(value).toUtf8(), qosAtMostOnce,
+    fMQTTComponent->Publish(item->ItemID(),
+                            platform::valueStr(value).toUtf8(),
+                            qosAtMostOnce,
                             false);
     return true;
 }
