@@ -111,7 +111,8 @@ void TMyLabel::adjustSize()
     const QFontMetrics metrics(font());
     QRect needed;
     if (m_wordWrap)
-        needed = metrics.boundingRect(QRect(0, 0, qMax(1, width()), 10000), textFlags(), m_caption);
+        needed = metrics.boundingRect(QRect(0, 0, qMax(1, width()), 10000), textFlags(),
+                                      m_caption);
     else
         needed = QRect(0, 0, metrics.horizontalAdvance(m_caption), metrics.height());
     const int w = m_wordWrap ? width() : qMax(1, needed.width());

@@ -393,10 +393,8 @@ quint16 TTMSMQTTClient::Unsubscribe(const QString &topic)
     return quint16(mid);
 }
 
-quint16 TTMSMQTTClient::Publish(const QString &topic,
-                                const QByteArray &payload,
-                                TTMSMQTTQoS qos,
-                                bool retain)
+quint16 TTMSMQTTClient::Publish(const QString &topic, const QByteArray &payload,
+                                TTMSMQTTQoS qos, bool retain)
 {
     const QByteArray name = requestTopic(topic, false);
     std::lock_guard lock(m_lock);
@@ -448,7 +446,8 @@ void TTMSMQTTClient::onDisconnect(mosquitto *client, void *session, int rc)
             // The connection failed before the broker answered (a TLS handshake, for one).
             Event error = Event::of(Event::Error);
             error.topic
-                = QStringLiteral("Cannot connect to the broker %1: %2").arg(me.m_where, reason(rc));
+                = QStringLiteral("Cannot connect to the broker %1: %2")
+                      .arg(me.m_where, reason(rc));
             me.post(std::move(error));
             if (!me.m_autoReconnect) {
                 me.setStatus(csNotConnected);
@@ -470,7 +469,8 @@ void TTMSMQTTClient::onDisconnect(mosquitto *client, void *session, int rc)
     });
 }
 
-void TTMSMQTTClient::onSubscribe(mosquitto *, void *session, int mid, int count, const int *granted)
+void TTMSMQTTClient::onSubscribe(mosquitto *, void *session, int mid, int count,
+                                 const int *granted)
 {
     MqttSession::withOwner(session, [mid, count, granted](TTMSMQTTClient &me) {
         Event event = Event::of(Event::SubAck);
@@ -504,7 +504,8 @@ void TTMSMQTTClient::onMessage(mosquitto *, void *session, const mosquitto_messa
         Event event = Event::of(Event::Message);
         event.packetId = quint16(message->mid);
         event.topic = QString::fromUtf8(message->topic);
-        event.payload = QByteArray(static_cast<const char *>(message->payload), message->payloadlen);
+        event.payload = QByteArray(static_cast<const char *>(message->payload),
+                                   message->payloadlen);
         me.post(std::move(event));
     });
 }

@@ -109,7 +109,8 @@ public:
     // state", "This is not a valid topic filter", "This is not a valid topic name").
     quint16 Subscribe(const QString &topic, TTMSMQTTQoS qos);
     quint16 Unsubscribe(const QString &topic);
-    quint16 Publish(const QString &topic, const QByteArray &payload, TTMSMQTTQoS qos, bool retain);
+    quint16 Publish(const QString &topic, const QByteArray &payload, TTMSMQTTQoS qos,
+                    bool retain);
 
     std::function<void(bool connected, TTMSMQTTConnectionStatus status)> OnConnectedStatusChanged;
     std::function<void(quint16 packetId, const QList<TTMSMQTTSubscription> &subscriptions)>
@@ -181,7 +182,7 @@ private:
     QTimer *m_connectTimer;
     QTimer *m_deliveryTimer;
     qint64 m_lastDeliveryMs = -1; // on the client's monotonic clock
-    QString m_lastLibraryError;   // under m_lock
+    QString m_lastLibraryError; // under m_lock
 
     std::mutex m_lock; // the session, the event queue and the subscriptions under way
     std::deque<Event> m_events;

@@ -83,17 +83,48 @@ TMyMQTTDevice::~TMyMQTTDevice()
 
 void TMyMQTTDevice::SetPassword(const QString &value)
 {
+    if (isLoading()) {
+        fMQTTComponent->Password = value;
+        m_passwordInClear = !value.isEmpty();
+        return;
+    }
     if (value == fMQTTComponent->Password)
         return;
     fMQTTComponent->Password = value;
     if (value.isEmpty()) {
+        removeSecret(m_passwordKey);
         m_passwordKey.clear();
         return;
     }
-    // A new key each time: a copy of the form file keeps the password it was saved with.
-    const QString key = newSecretKey();
-    writeSecret(key, value);
-    m_passwordKey = key;
+    // One key per device: a changed password replaces the one kept before.
+    if (m_passwordKey.isEmpty())
+        m_passwordKey = newSecretKey();
+    writeSecret(m_passwordKey, value);
+}
+
+// A form file of old holds the password in clear, and every run reads it again: its key is
+// made from what identifies the device in its form (its id and its names), so that each run
+// keeps it in the same place instead of leaving a copy behind.
+void TMyMQTTDevice::keepPasswordInClear()
+{
+    if (!std::exchange(m_passwordInClear, false))
+        return;
+    const QString password = fMQTTComponent->Password;
+    QString key = m_passwordKey;
+    if (key.isEmpty()) {
+        QStringList seed{QString::number(GetGUIDSource())};
+        for (platform::Component *c = this; c; c = c->owner())
+            seed << c->name();
+        key = secretKeyFor(seed.join(QLatin1Char('|')));
+    }
+    try {
+        if (readSecret(key) != password)
+            writeSecret(key, password);
+        m_passwordKey = key;
+    } catch (const std::exception &e) {
+        SetNotifyInformation(QStringLiteral("The password could not be kept safe: ")
+                             + QString::fromUtf8(e.what()));
+    }
 }
 
 void TMyMQTTDevice::SetPasswordKey(const QString &value)
@@ -121,6 +152,7 @@ void TMyMQTTDevice::ResetTopicValues()
 void TMyMQTTDevice::loaded()
 {
     TIDEComponentOPCServerTimer::loaded();
+    keepPasswordInClear();
     if (std::exchange(m_activateWhenLoaded, false) && !GetActive())
         SetActive(true);
 }

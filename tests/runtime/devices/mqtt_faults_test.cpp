@@ -3,7 +3,9 @@
 #include "runtime/controls/MyLabel.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/streaming/ComponentText.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -21,6 +23,13 @@ using qtest::BrokerSetup;
 namespace {
 
 using Device = TMyMQTTDevice;
+
+class SecretsForm : public platform::TComponent
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE SecretsForm() = default;
+};
 
 double cpuSeconds()
 {
@@ -205,4 +214,55 @@ TEST(MqttFaults, ALabelShowingOneMegabyteDoesNoWorkWhenTheSameTextComesAgain)
     label->free();
 }
 
+// A form file of old with the password in clear, read again and again (each run reads it):
+// the password is kept once, under one key; changing it replaces it, clearing it removes it.
+TEST(MqttFaults, APasswordKeepsOneSecretPerDeviceHoweverOftenTheFormIsRead)
+{
+    qtest::FakeRunContext engine;
+    qtest::TempDir secrets;
+    setSecretFolderForTests(secrets.path());
+    platform::registerClass<SecretsForm>();
+    platform::registerClass<Device>();
+    const QString text = QStringLiteral("object Form1: SecretsForm\r\n"
+                                        "  object Mqtt1: TMyMQTTDevice\r\n"
+                                        "    GUIDSource = 4713\r\n"
+                                        "    BrokerHostName = 'localhost'\r\n"
+                                        "    UserName = 'plant'\r\n"
+                                        "    Password = 'clear one'\r\n"
+                                        "  end\r\n"
+                                        "end\r\n");
+    const auto kept = [&] { return QDir(secrets.path()).entryList(QDir::Files); };
+    const auto read = [&](const QString &formText) {
+        platform::Component *form = platform::readComponentRoot(formText, nullptr);
+        return std::pair{form,
+                         qobject_cast<Device *>(
+                             form->findComponent(QStringLiteral("Mqtt1"))->object())};
+    };
+    for (int run = 0; run < 3; ++run) {
+        auto [form, device] = read(text);
+        EXPECT_EQ(device->Password(), QStringLiteral("clear one"));
+        form->free();
+    }
+    ASSERT_EQ(kept().size(), 1) << kept().join(QLatin1Char(' ')).toStdString();
+
+    // Saved again, the form holds the key; the store holds the password, replaced on change.
+    auto [form, device] = read(text);
+    const QString saved = platform::writeComponentText(form);
+    EXPECT_FALSE(saved.contains(QStringLiteral("clear one")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("PasswordKey = '") + kept().first()));
+    device->SetPassword(QStringLiteral("second one"));
+    EXPECT_EQ(kept().size(), 1);
+    EXPECT_EQ(readSecret(device->PasswordKey()), QStringLiteral("second one"));
+    form->free();
+    auto [again, reread] = read(saved);
+    EXPECT_EQ(reread->Password(), QStringLiteral("second one"));
+    reread->SetPassword(QString());
+    EXPECT_TRUE(kept().isEmpty()) << kept().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(reread->PasswordKey().isEmpty());
+    again->free();
+    setSecretFolderForTests({});
+}
+
 } // namespace
+
+#include "mqtt_faults_test.moc"
