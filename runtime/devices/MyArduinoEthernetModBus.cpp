@@ -138,8 +138,13 @@ bool TMyArduinoEthernetModBus::CanRead()
     }
     m_retryDelayMs = kFirstRetryMs;
     if (std::exchange(m_failing, false))
-        reportLater(QStringLiteral("Reading %1:%2 again").arg(m_host).arg(m_port));
+        reportLater(QStringLiteral("Reading %1 again").arg(where()));
     return true;
+}
+
+QString TMyArduinoEthernetModBus::where() const
+{
+    return m_host + QLatin1Char(':') + QString::number(m_port);
 }
 
 bool TMyArduinoEthernetModBus::connectionUsable()
@@ -153,10 +158,7 @@ bool TMyArduinoEthernetModBus::connectionUsable()
     if (m_client.reconnect())
         return true;
     if (!std::exchange(m_failing, true))
-        reportLater(QStringLiteral("Cannot connect to %1:%2: %3")
-                        .arg(m_host)
-                        .arg(m_port)
-                        .arg(m_client.lastError()));
+        reportLater(QStringLiteral("Cannot connect to %1: %2").arg(where(), m_client.lastError()));
     retryLater();
     return false;
 }
@@ -169,19 +171,15 @@ void TMyArduinoEthernetModBus::roundFailed()
         if (std::exchange(m_failing, true)) {
             retryLater();
         } else {
-            reportLater(QStringLiteral("Connection to %1:%2 lost: %3")
-                            .arg(m_host)
-                            .arg(m_port)
-                            .arg(m_client.lastError()));
+            reportLater(
+                QStringLiteral("Connection to %1 lost: %2").arg(where(), m_client.lastError()));
             m_retryAtMs = 0;
         }
     } else if (m_client.answerGarbled()) {
         // A server that answers garbage would otherwise get a new connection every round.
         if (!std::exchange(m_failing, true))
-            reportLater(QStringLiteral("Garbled answer from %1:%2: %3")
-                            .arg(m_host)
-                            .arg(m_port)
-                            .arg(m_client.lastError()));
+            reportLater(
+                QStringLiteral("Garbled answer from %1: %2").arg(where(), m_client.lastError()));
         retryLater();
     }
 }

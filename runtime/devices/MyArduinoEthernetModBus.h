@@ -76,6 +76,8 @@ private:
     // After a round failed: when the next one may try again, and what is said about it.
     void roundFailed();
     void retryLater();
+    // "host:port" of the board.
+    QString where() const;
     void reportLater(const QString &text);
     // From a round: the call runs on the main thread.
     void queueToMainThread(std::function<void()> call);
