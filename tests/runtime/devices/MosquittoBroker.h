@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 
 #include "support/TempDir.h"
+#include "support/Waiting.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -114,10 +115,10 @@ public:
         ChildProcess *subscriber = m_clients.back().get();
         QElapsedTimer clock;
         clock.start();
+        // A probe published before the subscription was in place is lost: publish again.
         while (clock.elapsed() < 10000) {
             publish(probe, QStringLiteral("x"));
-            QThread::msleep(100);
-            if (!subscriber->output().isEmpty())
+            if (waitUntil([&] { return !subscriber->output().isEmpty(); }, 200))
                 return subscriber;
         }
         throw std::runtime_error("mosquitto_sub did not subscribe");

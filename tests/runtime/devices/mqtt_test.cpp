@@ -170,7 +170,11 @@ TEST(MqttDevice, RebuildingTheMapWhileConnectedResetsTheTopicsAndSubscribesNothi
     s.device->WizardBuildOPCMap();
     EXPECT_EQ(s.device->topicState(0).Status, tunsuscribed);
     EXPECT_FALSE(s.item(QStringLiteral("m/1"))->Active());
-    qtest::spin(200);
+    // Rounds after the rebuild, which would have sent a subscription: none is.
+    for (int round = 0; round < 2; ++round) {
+        s.device->OnTimer();
+        s.device->WaitForReadRound();
+    }
     EXPECT_EQ(s.device->topicState(0).Status, tunsuscribed);
     EXPECT_EQ(s.device->topicState(1).Status, tunsuscribed);
     s.item(QStringLiteral("m/2"))->SetActive(true);
