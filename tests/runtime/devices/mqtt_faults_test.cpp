@@ -1,5 +1,7 @@
 #include "MqttBrokerSetup.h"
 
+#include "support/Watchers.h"
+
 #include "runtime/controls/MyLabel.h"
 
 #include "platform/core/ClassRegistry.h"
@@ -47,38 +49,6 @@ void idle(int ms)
     loop.exec();
 }
 
-// The longest time the main thread took to answer a 100 ms timer, from now on.
-struct TickWatch
-{
-    static constexpr int intervalMs = 100;
-    QElapsedTimer sinceTick;
-    qint64 longestGap = 0;
-    QTimer ticker;
-
-    TickWatch()
-    {
-        ticker.setInterval(intervalMs);
-        QObject::connect(&ticker, &QTimer::timeout, [this] {
-            longestGap = std::max(longestGap, sinceTick.restart());
-        });
-        sinceTick.start();
-        ticker.start();
-    }
-    qint64 longestLate() const { return longestGap - intervalMs; }
-};
-
-// Counts the paint events of a widget.
-struct PaintCounter : QObject
-{
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // A TLS broker that takes the connection and never answers the handshake: the device says the
 // connection timed out, and both the time-out and freeing a device that is still connecting
 // leave the main thread at once and the peer's socket closed.
@@ -98,7 +68,7 @@ TEST(MqttFaults, ATlsPeerThatNeverAnswersTimesOutAndTheDeviceIsFreedWithoutWaiti
     device->client()->ConnectTimeoutMs = timeoutMs;
 
     // The main thread answers a 100 ms timer all along.
-    TickWatch watch;
+    qtest::TickWatch watch;
 
     device->SetActive(true);
     ASSERT_TRUE(qtest::waitUntil([&] { return silent.hasPendingConnections(); }));
@@ -142,7 +112,7 @@ TEST(MqttFaults, AFloodOfMessagesLeavesTheMainThreadAnsweringAndAccountsForEvery
     const QString input = s.secrets.write(QStringLiteral("flood.txt"), lines);
 
     s.engine.reports.clear();
-    TickWatch watch;
+    qtest::TickWatch watch;
     QStringList arguments = s.broker->clientArguments();
     arguments << QStringLiteral("-t") << QStringLiteral("flood/t") << QStringLiteral("-l");
     qtest::ChildProcess publisher(QStringLiteral("mosquitto_pub"), arguments, true, input);
@@ -196,7 +166,7 @@ TEST(MqttFaults, ALabelShowingOneMegabyteDoesNoWorkWhenTheSameTextComesAgain)
     ASSERT_TRUE(qtest::waitUntil([&] { return label->Caption().size() == big.size(); }, 10000));
     idle(300);
 
-    PaintCounter counter;
+    qtest::PaintCounter counter;
     label->installEventFilter(&counter);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
