@@ -1,0 +1,140 @@
+#pragma once
+
+#include "platform/ide/inspector/InspectorRows.h"
+#include "platform/ide/inspector/PublishedEvents.h"
+
+#include <QColor>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QUndoStack;
+class QUndoCommand;
+
+namespace quenvaris::platform {
+
+class TIDEEngine;
+class TIDEProjectFile;
+
+// The object inspector: the published properties (or the events) of the selected components, one
+// row each, with an editor per kind of value. With several components selected it shows the
+// properties they have in common, a value only where all agree, and an edit changes all. Every edit
+// is one command on the undo stack it is given.
+class TIDEInspector : public QWidget
+{
+    Q_OBJECT
+public:
+    enum TInspectorMode { imProperties, imEvents };
+    Q_ENUM(TInspectorMode)
+
+    explicit TIDEInspector(QWidget *parent = nullptr);
+    ~TIDEInspector() override;
+
+    // The project: its forms offer the choices of reference rows, and the active file's unit holds
+    // the event handlers.
+    void setEngine(TIDEEngine *engine) { m_engine = engine; }
+    TIDEEngine *engine() const { return m_engine; }
+    // Where edits go; without one the inspector keeps a stack of its own.
+    void setUndoStack(QUndoStack *stack);
+    QUndoStack *undoStack() const;
+
+    void setSelection(const QList<QObject *> &objects);
+    QList<QObject *> selection() const;
+
+    TInspectorMode mode() const { return m_mode; }
+    void setMode(TInspectorMode mode);
+
+    // Rebuilds the rows; updateValues() only re-reads the values.
+    void refresh();
+    void updateValues();
+
+    // After every change the inspector applied, undid or redid (the designer marks the form
+    // modified).
+    std::function<void()> OnModified;
+    // Where property and event changes go instead of the inspector's own commands, when a form
+    // designer records them as its own steps; the path as the inspector names rows ("Font.Style",
+    // "OnClick"), references as QObject *. Answers whether the change was made.
+    using ChangeProperty = std::function<bool(const QList<QObject *> &objects, const QString &path,
+                                              const QVariant &value)>;
+    ChangeProperty OnChangeProperty;
+    // A value that the component refused (a name already taken); by default a warning.
+    std::function<void(const QString &message)> OnError;
+    // A handler routine to show in the script editor: the unit and the routine's body line.
+    std::function<void(TIDEProjectFile *unit, const QString &routine, int line)> OnShowRoutine;
+
+    // Rows, as the user sees them.
+    QTreeWidget *tree() const { return m_tree; }
+    QTreeWidgetItem *rowItem(const QString &name) const;
+    QStringList rowNames() const;
+    QString valueText(const QString &name) const;
+    QColor rowBackground(const QString &name) const;
+    bool hasDialogButton(const QString &name) const;
+
+    // What the editors do: the value as typed or chosen in the row's editor; false (and no undo
+    // step) when it does not fit the row.
+    bool setValueText(const QString &name, const QString &text);
+    bool setReference(const QString &name, const QString &choiceText);
+    QStringList choices(const QString &name) const;
+    // The row's "..." button; true when the dialog changed something.
+    bool openDialog(const QString &name);
+    // A double-click on an event row: binds a new handler named after the component and the event,
+    // writing its empty routine into the unit, or shows the bound one.
+    void activateEvent(const QString &event);
+
+protected:
+    // Whether a property (or event) of the inspected class gets a row. The kit lists every
+    // published property it can show.
+    virtual bool isListed(const QMetaObject *inspected, const QString &name, bool isEvent) const;
+    // The background of a top-level row's name and value cells.
+    virtual QColor rowColor(const QMetaObject *inspected, const QString &name) const;
+    // A dialog editor (a TPropertyEditor class) for a text or object row; none by default.
+    virtual const QMetaObject *dialogEditorClass(const QMetaObject *inspected,
+                                                 const InspectorRow &row) const;
+    // The kit's own dialogs for rows without a registered editor.
+    virtual bool hasOwnDialog(const InspectorRow &row) const;
+
+private:
+    friend class InspectorDelegate;
+
+    const InspectorRow *rowOf(const QTreeWidgetItem *item) const;
+    const InspectorRow *findRow(const QString &name) const;
+    QList<QObject *> liveSelection() const;
+    void collectRows(std::vector<InspectorRow> &rows, QList<PublishedEvent> &events) const;
+    void buildPropertyRows(std::vector<InspectorRow> &rows) const;
+    void buildEventRows(std::vector<InspectorRow> &rows, QList<PublishedEvent> &events) const;
+    void refreshIfRowsChanged();
+    void addItems(QTreeWidgetItem *parent, std::vector<InspectorRow> &rows, int level);
+    bool applyValue(const InspectorRow &row, const QVariant &value);
+    bool changeThroughDesigner(const InspectorRow &row, const QList<QObject *> &objects,
+                               const QVariant &value);
+    void changeEvent(const QList<QObject *> &objects, const QString &event, const QString &routine);
+    void pushCommand(QUndoCommand *command);
+    std::function<void()> changedCallback();
+    bool runRegisteredEditor(const QMetaObject *editorClass, const InspectorRow &row);
+    bool runOwnDialog(const InspectorRow &row);
+    QStringList fittingRoutines(const PublishedEvent &event) const;
+    QString newHandlerName(const QString &event) const;
+    // Binds the event row to the routine, writing the routine into the unit when it lacks it, and
+    // shows it; false when the selection has no unit to hold handlers.
+    bool bindHandler(const InspectorRow &row, const QString &routine);
+    void scheduleRefresh();
+    void reportError(const QString &message) const;
+    void onItemDoubleClicked(QTreeWidgetItem *item, int column);
+
+    QTreeWidget *m_tree;
+    QPointer<QUndoStack> m_undoStack;
+    QUndoStack *m_ownStack;
+    TIDEEngine *m_engine = nullptr;
+    QList<QPointer<QObject>> m_selection;
+    TInspectorMode m_mode = imProperties;
+    std::vector<InspectorRow> m_rows;
+    QList<PublishedEvent> m_events;
+    bool m_refreshPending = false;
+};
+
+} // namespace quenvaris::platform

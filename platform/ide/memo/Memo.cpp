@@ -1,0 +1,397 @@
+#include "Memo.h"
+
+#include "BasicLexer.h"
+#include "FindReplaceDialog.h"
+
+#include "platform/ide/IDEEngine.h"
+#include "platform/ide/project/ProjectFile.h"
+
+#include <Qsci/qscilexerpascal.h>
+
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace quenvaris::platform {
+
+using script::InsightEntry;
+
+namespace {
+
+constexpr int ErrorMarker = 1;
+constexpr int ErrorArrow = 2;
+constexpr int CompletionList = 1;
+
+QFont editorFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    return font;
+}
+
+} // namespace
+
+TIDEMemo::TIDEMemo(QWidget *parent)
+    : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setFont(editorFont());
+    setMarginsFont(editorFont());
+    setMarginLineNumbers(0, true);
+    setMarginWidth(0, QFontMetrics(editorFont()).horizontalAdvance(QStringLiteral("00000")) + 6);
+    setMarginsBackgroundColor(QColor(0xF0, 0xF0, 0xF0));
+    setMarginsForegroundColor(QColor(0x80, 0x80, 0x80));
+    setFolding(BoxedTreeFoldStyle, 2);
+    setAutoIndent(true);
+    setIndentationsUseTabs(false);
+    setTabWidth(2);
+    setBraceMatching(SloppyBraceMatch);
+    setCaretLineVisible(true);
+    setCaretLineBackgroundColor(QColor(0xF5, 0xF8, 0xFF));
+    setAutoCompletionSource(AcsNone);
+    setAutoCompletionCaseSensitivity(false);
+    SendScintilla(SCI_AUTOCSETIGNORECASE, 1);
+    m_errorMarker = markerDefine(Background, ErrorMarker);
+    setMarkerBackgroundColor(QColor(0xFF, 0xC0, 0xC0), m_errorMarker);
+    m_errorArrow = markerDefine(RightArrow, ErrorArrow);
+    setMarkerBackgroundColor(QColor(0xD0, 0x20, 0x20), m_errorArrow);
+    setMarkerForegroundColor(QColor(0x80, 0x00, 0x00), m_errorArrow);
+    setMarginType(1, SymbolMargin);
+    setMarginWidth(1, 14);
+    setMarginMarkerMask(1, 1 << m_errorArrow);
+    setMarginMarkerMask(0, 0);
+    setFoldMarginColors(QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0));
+    // The caret line lets a marked error line show through.
+    SendScintilla(SCI_SETCARETLINEBACKALPHA, 96);
+    setEolMode(EolWindows);
+    applyStyle();
+    connect(this, &QsciScintilla::textChanged, this, &TIDEMemo::onTextChanged);
+    connect(this, &QsciScintilla::userListActivated, this, &TIDEMemo::onListChosen);
+}
+
+TIDEMemo::~TIDEMemo() = default;
+
+void TIDEMemo::setLanguage(TScriptLanguage language)
+{
+    if (m_lexer && language == m_language)
+        return;
+    m_language = language;
+    applyStyle();
+}
+
+void TIDEMemo::applyStyle()
+{
+    QsciLexer *previous = m_lexer;
+    if (m_language == slBasic) {
+        m_lexer = new BasicLexer(this);
+    } else {
+        auto *pascal = new QsciLexerPascal(this);
+        pascal->setFoldCompact(false);
+        pascal->setFoldComments(true);
+        m_lexer = pascal;
+    }
+    m_lexer->setDefaultFont(editorFont());
+    m_lexer->setFont(editorFont());
+    if (m_language == slPascal) {
+        QFont bold = editorFont();
+        bold.setBold(true);
+        m_lexer->setFont(bold, QsciLexerPascal::Keyword);
+        m_lexer->setColor(QColor(0x00, 0x00, 0x80), QsciLexerPascal::Keyword);
+        QFont italic = editorFont();
+        italic.setItalic(true);
+        for (int style : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis,
+                          QsciLexerPascal::CommentLine}) {
+            m_lexer->setFont(italic, style);
+            m_lexer->setColor(QColor(0x00, 0x80, 0x00), style);
+        }
+    }
+    setLexer(m_lexer);
+    setMarginsFont(editorFont());
+    delete previous;
+}
+
+void TIDEMemo::showFile(TIDEProjectFile *file)
+{
+    m_file = file;
+    m_loading = true;
+    if (file)
+        setLanguage(file->Language);
+    setText(file ? file->Script : QString());
+    setEolMode(!file || file->Script.contains(QLatin1String("\r\n"))
+                       || !file->Script.contains(u'\n')
+                   ? EolWindows
+                   : EolUnix);
+    m_loading = false;
+    clearErrorLine();
+    setModified(false);
+}
+
+TIDEProjectFile *TIDEMemo::file() const
+{
+    if (m_file && m_engine && m_engine->Files().indexOf(m_file) < 0)
+        return nullptr;
+    return m_file;
+}
+
+void TIDEMemo::reloadFile()
+{
+    if (!file() || text() == m_file->Script)
+        return;
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    const int top = firstVisibleLine();
+    const bool modified = m_file->Modified;
+    m_loading = true;
+    setText(m_file->Script);
+    m_loading = false;
+    m_file->Modified = modified;
+    setFirstVisibleLine(top);
+    setCursorPosition(std::min(line, lines() - 1), index);
+}
+
+void TIDEMemo::onTextChanged()
+{
+    if (m_loading || !m_file)
+        return;
+    if (!file()) {
+        m_file = nullptr;
+        return;
+    }
+    m_file->Script = text();
+    m_file->Modified = true;
+}
+
+void TIDEMemo::setRunning(bool running)
+{
+    m_running = running;
+    setReadOnly(running);
+}
+
+void TIDEMemo::markErrorLine(int line)
+{
+    clearErrorLine();
+    if (line < 1 || line > lines())
+        return;
+    m_errorHandle = markerAdd(line - 1, m_errorMarker);
+    markerAdd(line - 1, m_errorArrow);
+    gotoLine(line);
+}
+
+void TIDEMemo::clearErrorLine()
+{
+    markerDeleteAll(m_errorMarker);
+    markerDeleteAll(m_errorArrow);
+    m_errorHandle = -1;
+}
+
+int TIDEMemo::errorLine() const
+{
+    if (m_errorHandle < 0)
+        return 0;
+    const int line = markerLine(m_errorHandle);
+    return line < 0 ? 0 : line + 1;
+}
+
+void TIDEMemo::gotoLine(int line, int column)
+{
+    const int target = std::clamp(line, 1, std::max(1, lines())) - 1;
+    setCursorPosition(target, std::max(0, column - 1));
+    ensureLineVisible(target);
+    ensureCursorVisible();
+}
+
+bool TIDEMemo::findText(const QString &text, bool caseSensitive, bool wholeWord, bool forward)
+{
+    if (text.isEmpty())
+        return false;
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    // Backwards the search starts before the selection, not on it again.
+    if (!forward && hasSelectedText()) {
+        int lineTo = 0;
+        int indexTo = 0;
+        getSelection(&line, &index, &lineTo, &indexTo);
+    }
+    return findFirst(text, false, caseSensitive, wholeWord, true, forward, line, index);
+}
+
+int TIDEMemo::replaceAll(const QString &text, const QString &replacement, bool caseSensitive,
+                         bool wholeWord)
+{
+    if (text.isEmpty() || isReadOnly())
+        return 0;
+    int count = 0;
+    beginUndoAction();
+    bool found = findFirst(text, false, caseSensitive, wholeWord, false, true, 0, 0);
+    while (found) {
+        replace(replacement);
+        ++count;
+        found = findNext();
+    }
+    endUndoAction();
+    return count;
+}
+
+void TIDEMemo::showFindReplace(bool replace)
+{
+    if (!m_findDialog)
+        m_findDialog = new FindReplaceDialog(this, replace);
+    else
+        m_findDialog->setReplaceMode(replace);
+    m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+}
+
+int TIDEMemo::cursorLine() const
+{
+    int line = 0;
+    int index = 0;
+    getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+int TIDEMemo::cursorColumn() const
+{
+    const long position = const_cast<TIDEMemo *>(this)->SendScintilla(SCI_GETCURRENTPOS);
+    const int line = cursorLine() - 1;
+    const long start = const_cast<TIDEMemo *>(this)->SendScintilla(SCI_POSITIONFROMLINE, line);
+    QByteArray before = bytes(int(start), int(position));
+    if (before.endsWith('\0'))
+        before.chop(1);
+    return int(QString::fromUtf8(before).size()) + 1;
+}
+
+QString TIDEMemo::wordBeforeCursor() const
+{
+    const QString lineText = text(cursorLine() - 1).left(cursorColumn() - 1);
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*$"));
+    const QRegularExpressionMatch match = word.match(lineText);
+    return match.hasMatch() ? match.captured() : QString();
+}
+
+QStringList TIDEMemo::showCompletion()
+{
+    m_lastCompletion.clear();
+    if (!m_source || isReadOnly())
+        return {};
+    const QString prefix = wordBeforeCursor();
+    const QList<InsightEntry> entries = m_source(cursorLine(), cursorColumn());
+    QStringList names;
+    for (const InsightEntry &entry : entries) {
+        if (!prefix.isEmpty() && !entry.name.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const bool seen = std::any_of(names.begin(), names.end(), [&](const QString &n) {
+            return n.compare(entry.name, Qt::CaseInsensitive) == 0;
+        });
+        if (!seen)
+            names << entry.name;
+    }
+    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    m_lastCompletion = names;
+    if (!names.isEmpty())
+        showUserList(CompletionList, names);
+    return names;
+}
+
+void TIDEMemo::onListChosen(int id, const QString &chosen)
+{
+    if (id != CompletionList || isReadOnly())
+        return;
+    const QString prefix = wordBeforeCursor();
+    beginUndoAction();
+    if (!prefix.isEmpty()) {
+        const long position = SendScintilla(SCI_GETCURRENTPOS);
+        const long start = position - long(prefix.toUtf8().size());
+        SendScintilla(SCI_SETSEL, start, position);
+        removeSelectedText();
+    }
+    insert(chosen);
+    const long position = SendScintilla(SCI_GETCURRENTPOS);
+    SendScintilla(SCI_GOTOPOS, position + long(chosen.toUtf8().size()));
+    endUndoAction();
+}
+
+QString TIDEMemo::showParameterHint()
+{
+    m_lastHint.clear();
+    if (!m_source)
+        return {};
+    const QString before = text(cursorLine() - 1).left(cursorColumn() - 1);
+    // The innermost bracket still open before the cursor.
+    int depth = 0;
+    qsizetype open = -1;
+    for (qsizetype i = before.size() - 1; i >= 0 && open < 0; --i) {
+        if (before.at(i) == u')')
+            ++depth;
+        else if (before.at(i) == u'(' && depth-- == 0)
+            open = i;
+    }
+    if (open < 0)
+        return {};
+    static const QRegularExpression name(QStringLiteral("([A-Za-z_][A-Za-z0-9_]*)\\s*$"));
+    const QRegularExpressionMatch match = name.match(before.left(open));
+    if (!match.hasMatch())
+        return {};
+    const QString routine = match.captured(1);
+    const int column = int(match.capturedStart(1)) + 1;
+    for (const InsightEntry &entry : m_source(cursorLine(), column)) {
+        if (entry.name.compare(routine, Qt::CaseInsensitive) == 0
+            && (entry.kind == InsightEntry::Kind::Routine
+                || entry.kind == InsightEntry::Kind::Method)) {
+            m_lastHint = entry.type;
+            break;
+        }
+    }
+    if (!m_lastHint.isEmpty()) {
+        const QByteArray hint = m_lastHint.toUtf8();
+        SendScintilla(SCI_CALLTIPSHOW, SendScintilla(SCI_GETCURRENTPOS), hint.constData());
+    }
+    return m_lastHint;
+}
+
+void TIDEMemo::keyPressEvent(QKeyEvent *event)
+{
+    try {
+        const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+        if (control && event->key() == Qt::Key_Space) {
+            showCompletion();
+            return;
+        }
+        if (control && event->key() == Qt::Key_F) {
+            showFindReplace(false);
+            return;
+        }
+        if (control && (event->key() == Qt::Key_R || event->key() == Qt::Key_H)) {
+            showFindReplace(true);
+            return;
+        }
+        if (control && event->key() == Qt::Key_J) {
+            showParameterHint();
+            return;
+        }
+        if (event->key() == Qt::Key_F3) {
+            findNext();
+            return;
+        }
+        QsciScintilla::keyPressEvent(event);
+        if (isReadOnly())
+            return;
+        if (event->text() == QLatin1String("."))
+            showCompletion();
+        else if (event->text() == QLatin1String("("))
+            showParameterHint();
+        else if (event->text() == QLatin1String(")"))
+            SendScintilla(SCI_CALLTIPCANCEL);
+    } catch (const std::exception &e) {
+        qWarning("Script editor: %s", e.what());
+    }
+}
+
+} // namespace quenvaris::platform

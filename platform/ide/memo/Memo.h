@@ -1,0 +1,102 @@
+#pragma once
+
+#include "platform/ide/project/ScriptLanguage.h"
+#include "platform/script/CodeInsight.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QsciLexer;
+
+namespace quenvaris::platform {
+
+class TIDEEngine;
+class TIDEProjectFile;
+class FindReplaceDialog;
+
+// The script editor: shows one unit's text with the highlighting of its dialect, line numbers and
+// folding; keeps the unit's text and modified flag in step with what is typed; is read-only while
+// script code runs; marks the line of a script error; and offers code completion (members after a
+// dot, names in scope on Ctrl+Space) and parameter hints after "(" from the code-insight source it
+// is given.
+class TIDEMemo : public QsciScintilla
+{
+    Q_OBJECT
+public:
+    explicit TIDEMemo(QWidget *parent = nullptr);
+    ~TIDEMemo() override;
+
+    // The project whose files the memo shows: a unit that has left it is no longer written to.
+    void setEngine(TIDEEngine *engine) { m_engine = engine; }
+    // The unit shown; none empties the editor. The memo does not own it.
+    void showFile(TIDEProjectFile *file);
+    // None once the unit has left the project.
+    TIDEProjectFile *file() const;
+    // Re-reads the unit's text (after something else changed it), keeping the view.
+    void reloadFile();
+    void setLanguage(TScriptLanguage language);
+    TScriptLanguage language() const { return m_language; }
+
+    // While script code runs the text cannot be changed.
+    void setRunning(bool running);
+    bool isRunning() const { return m_running; }
+
+    // 1-based lines, as script errors name them.
+    void markErrorLine(int line);
+    void clearErrorLine();
+    int errorLine() const;
+    void gotoLine(int line, int column = 1);
+
+    // Find and replace. Each answers whether it found anything.
+    bool findText(const QString &text, bool caseSensitive, bool wholeWord, bool forward = true);
+    int replaceAll(const QString &text, const QString &replacement, bool caseSensitive,
+                   bool wholeWord);
+    void showFindReplace(bool replace);
+
+    // Code insight at a 1-based line and column of the shown text.
+    using CompletionSource = std::function<QList<script::InsightEntry>(int line, int column)>;
+    void setCompletionSource(CompletionSource source) { m_source = std::move(source); }
+    QList<script::InsightEntry> completionEntries(int line, int column) const
+    {
+        return m_source ? m_source(line, column) : QList<script::InsightEntry>();
+    }
+    // Opens the list at the cursor (what the keys do); answers the names offered.
+    QStringList showCompletion();
+    // The hint for the routine whose "(" is before the cursor; empty when none is known.
+    QString showParameterHint();
+    QStringList lastCompletion() const { return m_lastCompletion; }
+    QString lastParameterHint() const { return m_lastHint; }
+
+    // The cursor as code insight counts: 1-based line and column.
+    int cursorLine() const;
+    int cursorColumn() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void applyStyle();
+    void onTextChanged();
+    void onListChosen(int id, const QString &text);
+    QString wordBeforeCursor() const;
+
+    TIDEEngine *m_engine = nullptr;
+    TIDEProjectFile *m_file = nullptr;
+    TScriptLanguage m_language = slPascal;
+    QsciLexer *m_lexer = nullptr;
+    CompletionSource m_source;
+    QStringList m_lastCompletion;
+    QString m_lastHint;
+    QPointer<FindReplaceDialog> m_findDialog;
+    int m_errorMarker = -1;
+    int m_errorArrow = -1;
+    int m_errorHandle = -1;
+    bool m_running = false;
+    bool m_loading = false;
+};
+
+} // namespace quenvaris::platform

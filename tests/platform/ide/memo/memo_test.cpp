@@ -1,0 +1,177 @@
+#include "platform/ide/IDEEngine.h"
+#include "platform/ide/memo/Memo.h"
+#include "platform/ide/project/ProjectFile.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+using namespace quenvaris::platform;
+using script::InsightEntry;
+
+namespace {
+
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c == u'\n' ? int(Qt::Key_Return) : int(c.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, c == u'\n' ? "\r" : QString(c));
+        QApplication::sendEvent(widget, &press);
+    }
+}
+
+void press(QWidget *widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+class Memo : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        unit.UnitName = "Unit1";
+        unit.Script = "begin\r\n  x := 1;\r\n  Foo(x);\r\nend;\r\n";
+        memo.showFile(&unit);
+        memo.resize(400, 300);
+    }
+
+    TIDEProjectFile unit;
+    TIDEMemo memo;
+};
+
+} // namespace
+
+TEST_F(Memo, TypingChangesTheUnitUnlessScriptCodeRuns)
+{
+    EXPECT_EQ(memo.text(), unit.Script);
+    memo.setCursorPosition(1, 0);
+    type(&memo, "y");
+    EXPECT_TRUE(unit.Script.startsWith("begin\r\ny  x := 1;"));
+    EXPECT_TRUE(unit.Modified);
+
+    memo.setRunning(true);
+    const QString before = unit.Script;
+    type(&memo, "zz");
+    EXPECT_EQ(unit.Script, before);
+    memo.setRunning(false);
+    type(&memo, "z");
+    EXPECT_NE(unit.Script, before);
+}
+
+TEST_F(Memo, AUnitThatLeftTheProjectIsNoLongerWritten)
+{
+    auto engine = std::unique_ptr<TIDEEngine, void (*)(TIDEEngine *)>(
+        createComponent<TIDEEngine>(nullptr), [](TIDEEngine *e) { e->free(); });
+    TIDEProjectFile *file = engine->NewUnit(slPascal, true);
+    memo.setEngine(engine.get());
+    memo.showFile(file);
+    engine->RemoveFile(file);
+    EXPECT_EQ(memo.file(), nullptr) << "code insight reads the memo's unit";
+    memo.reloadFile();
+    type(&memo, "x"); // would write into a freed unit
+    EXPECT_EQ(memo.file(), nullptr);
+}
+
+TEST_F(Memo, TheErrorLineIsMarkedAndTheCursorGoesThere)
+{
+    memo.markErrorLine(3);
+    EXPECT_EQ(memo.errorLine(), 3);
+    EXPECT_EQ(memo.cursorLine(), 3);
+    memo.markErrorLine(99);
+    EXPECT_EQ(memo.errorLine(), 0) << "a line past the end marks nothing";
+    memo.markErrorLine(2);
+    memo.showFile(&unit);
+    EXPECT_EQ(memo.errorLine(), 0) << "showing a unit afresh clears the mark";
+}
+
+TEST_F(Memo, FindAndReplace)
+{
+    unit.Script = "x := X + xx;\r\nx := 2;\r\n";
+    memo.showFile(&unit);
+    memo.setCursorPosition(0, 0);
+    EXPECT_TRUE(memo.findText("X", true, false));
+    EXPECT_EQ(memo.selectedText(), "X");
+    EXPECT_FALSE(memo.findText("nothing", false, false));
+
+    struct Case
+    {
+        bool caseSensitive;
+        bool wholeWord;
+        int replaced;
+    };
+    const QString text = unit.Script;
+    for (const Case c : {Case{false, true, 3}, Case{true, false, 4}, Case{false, false, 5}}) {
+        unit.Script = text;
+        memo.showFile(&unit);
+        EXPECT_EQ(memo.replaceAll("x", "y", c.caseSensitive, c.wholeWord), c.replaced);
+    }
+    memo.setRunning(true);
+    EXPECT_EQ(memo.replaceAll("y", "z", false, false), 0);
+}
+
+TEST_F(Memo, CompletionAfterADotAndOnRequest)
+{
+    QList<std::pair<int, int>> asked;
+    memo.setCompletionSource([&](int line, int column) {
+        asked << std::pair{line, column};
+        return QList<InsightEntry>{
+            {"Caption", InsightEntry::Kind::Property, "string"},
+            {"Checked", InsightEntry::Kind::Property, "Boolean"},
+            {"Foo", InsightEntry::Kind::Routine, "procedure Foo(A: Integer)"},
+            {"caption", InsightEntry::Kind::Property, "string"}};
+    });
+    memo.setCursorPosition(1, 9);
+    type(&memo, "\nLed1.");
+    EXPECT_EQ(asked.last(), (std::pair{3, 8}));
+    EXPECT_EQ(memo.lastCompletion(), (QStringList{"Caption", "Checked", "Foo"}));
+    EXPECT_TRUE(memo.isListActive());
+    press(&memo, Qt::Key_Return);
+    EXPECT_TRUE(memo.text().contains("  Led1.Caption\r\n")) << memo.text().toStdString();
+
+    type(&memo, "\nCh");
+    press(&memo, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(memo.lastCompletion(), (QStringList{"Checked"}));
+    press(&memo, Qt::Key_Return);
+    EXPECT_TRUE(memo.text().contains("\r\n  Checked")) << memo.text().toStdString();
+
+    type(&memo, "\nFoo(");
+    EXPECT_EQ(memo.lastParameterHint(), "procedure Foo(A: Integer)");
+    type(&memo, "1, Caption(");
+    EXPECT_EQ(memo.lastParameterHint(), "") << "a property takes no parameters";
+}
+
+TEST_F(Memo, BasicBlocksFold)
+{
+    // Each line with the fold depth it stands at and whether it opens a block.
+    const std::vector<std::tuple<const char *, int, bool>> lines = {
+        {"DIM Count AS Integer", 0, false},
+        {"SUB Tick(Sender)", 0, true},
+        {"  IF Count > 3 THEN", 1, true},
+        {"    Count = 0", 2, false},
+        {"  END IF", 2, false},
+        {"  IF Count = 1 THEN Print \"one\"", 1, false},
+        {"  FOR I = 1 TO 3", 1, true},
+        {"    Print I ' NEXT in a comment", 2, false},
+        {"  NEXT", 2, false},
+        {"END SUB", 1, false},
+        {"Print \"END SUB\"", 0, false},
+    };
+    QStringList text;
+    for (const auto &[line, depth, header] : lines)
+        text << line;
+    unit.Language = slBasic;
+    unit.Script = text.join("\r\n");
+    memo.showFile(&unit);
+    memo.SendScintilla(QsciScintilla::SCI_COLOURISE, 0, -1);
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const auto &[line, depth, header] = lines[size_t(i)];
+        const long level = memo.SendScintilla(QsciScintilla::SCI_GETFOLDLEVEL, i);
+        EXPECT_EQ((level & QsciScintilla::SC_FOLDLEVELNUMBERMASK) - QsciScintilla::SC_FOLDLEVELBASE,
+                  depth)
+            << line;
+        EXPECT_EQ(bool(level & QsciScintilla::SC_FOLDLEVELHEADERFLAG), header) << line;
+    }
+}
