@@ -36,8 +36,11 @@ public:
         : m_options(options)
     {
         m_port = freePort();
+        // No message dropped for a client that reads slower than a flood comes in: the tests
+        // count what the client makes of every message.
         QStringList config{QStringLiteral("listener %1 127.0.0.1").arg(m_port),
-                           QStringLiteral("persistence false")};
+                           QStringLiteral("persistence false"),
+                           QStringLiteral("max_queued_messages 0")};
         // Run as root, mosquitto would read its files as another user.
         const QString user = qEnvironmentVariable("USER", QStringLiteral("root"));
         config << QStringLiteral("user ") + (::geteuid() == 0 ? QStringLiteral("root") : user);
