@@ -91,6 +91,7 @@ struct MqttSession
     std::mutex stateLock;
     std::condition_variable stateChanged;
     bool stopping = false;
+    bool released = false; // the client calls nothing on the handle any more
     bool finished = false;
 
     bool isStopping()
@@ -109,11 +110,11 @@ struct MqttSession
             stateChanged.wait_for(lock, delay, stop);
         return stopping;
     }
-    void stop()
+    void set(bool &flag)
     {
         {
             std::lock_guard lock(stateLock);
-            stopping = true;
+            flag = true;
         }
         stateChanged.notify_all();
     }
@@ -147,6 +148,10 @@ struct MqttSession
         const auto farewell = Clock::now() + milliseconds(kFarewellMs);
         while (s.accepted && Clock::now() < farewell
                && mosquitto_loop(s.handle, 20, 1) == MOSQ_ERR_SUCCESS) {
+        }
+        {
+            std::unique_lock lock(s.stateLock);
+            s.stateChanged.wait(lock, [&s] { return s.released; });
         }
         mosquitto_destroy(s.handle);
         {
@@ -198,9 +203,11 @@ void TTMSMQTTClient::stopNetworkThread()
         std::lock_guard lock(session->ownerLock);
         session->owner = nullptr;
     }
-    // Before stop(): the thread frees the connection once it sees the session stopping.
+    // Stopping first, so that the loop the disconnection wakes does not go on waiting; the
+    // thread frees the handle only once it is released.
+    session->set(session->stopping);
     mosquitto_disconnect(session->handle);
-    session->stop();
+    session->set(session->released);
     session->waitUntilFinished(milliseconds(kStopWaitMs));
 }
 
