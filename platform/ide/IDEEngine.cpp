@@ -334,6 +334,8 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     m_projectSaved = true;
     m_projectModified = false;
     SetActiveFile(m_files.Count() ? (m_mainUnit ? m_mainUnit : m_files.Items(0)) : nullptr);
+    if (!loaded.recovered.isEmpty() && m_dialogs)
+        m_dialogs->showMessage(loaded.recovered.join(QLatin1Char('\n')));
     if (!loaded.missing.isEmpty())
         throw ProjectError(loaded.missingReport());
     return true;
@@ -373,9 +375,8 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
     for (const auto &file : m_files) {
         oldStored.push_back(file->StoredName);
         file->FilePath = relativeFolder(absoluteFolder(file.get()), newBase);
-        // Names are written anew for another folder.
         if (newBase != oldBase)
-            file->StoredName.clear();
+            file->StoredName = ProjectStorage::storedNameInNewFolder(file.get());
     }
     m_basePath = newBase;
     m_projectName = info.completeBaseName();
@@ -527,6 +528,12 @@ bool TIDEEngine::DlgSaveFile(TIDEProjectFile *file)
             if (chosen.isEmpty())
                 return false;
             const QString name = QFileInfo(chosen).completeBaseName();
+            if (const QString problem = ProjectStorage::unitPathProblem(chosen);
+                !problem.isEmpty()) {
+                if (m_dialogs)
+                    m_dialogs->showMessage(problem);
+                continue;
+            }
             TIDEProjectFile *other = m_files.findByUnitName(name);
             if (other && other != file) {
                 if (m_dialogs)
