@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -587,25 +588,63 @@ QString TIDEFormDesigner::uniqueName(const QString &className, const QStringList
 
 QList<Component *> TIDEFormDesigner::readBlocks(const QString &text, Component *parent)
 {
-    const std::vector<ObjectNode> blocks = parseBlocks(text);
-    auto *parentWidget = qobject_cast<QWidget *>(parent ? parent->object() : nullptr);
-    try {
-        const std::vector<Component *> created = readComponentBlocks(blocks, m_form, parentWidget);
-        return QList<Component *>(created.begin(), created.end());
-    } catch (const StreamError &e) {
-        throw e.inFile(QStringLiteral("Clipboard"));
-    }
+    return rebuild(text, parent);
 }
 
 void TIDEFormDesigner::loadFormText(const QString &text)
 {
-    m_selection = {m_form->object()};
-    const std::vector<Component *> owned = m_form->components();
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-        if (!(*it)->isSubComponent() && (*it)->owner() == m_form)
-            (*it)->free();
+    rebuild(text, nullptr);
+}
+
+QList<Component *> TIDEFormDesigner::rebuild(const QString &text, Component *parent)
+{
+    QList<Component *> created;
+    if (!parent) {
+        m_selection = {m_form->object()};
+        const std::vector<Component *> owned = m_form->components();
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+            if (!(*it)->isSubComponent() && (*it)->owner() == m_form)
+                (*it)->free();
+        }
+        readComponentText(text, m_form);
+        for (Component *component : m_form->components())
+            created.append(component);
+    } else {
+        const std::vector<ObjectNode> blocks = parseBlocks(text);
+        auto *parentWidget = qobject_cast<QWidget *>(parent->object());
+        try {
+            const std::vector<Component *> read = readComponentBlocks(blocks, m_form,
+                                                                      parentWidget);
+            created = QList<Component *>(read.begin(), read.end());
+        } catch (const StreamError &e) {
+            throw e.inFile(QStringLiteral("Clipboard"));
+        }
     }
-    readComponentText(text, m_form);
+    // Widgets made under a form that is shown stay hidden until shown; shown now, the surface
+    // looks as it did when the form was opened. A control the text itself hid stays hidden.
+    for (Component *component : std::as_const(created))
+        showControls(component);
+    return created;
+}
+
+void TIDEFormDesigner::showControls(Component *component)
+{
+    // Controls show themselves in the designer when they join a parent, but a parent that is
+    // shown already leaves them marked hidden: they are drawn by no one and no click finds them.
+    auto *top = qobject_cast<QWidget *>(component->object());
+    if (!top)
+        return;
+    QList<QWidget *> widgets{top};
+    for (QWidget *inner : top->findChildren<QWidget *>()) {
+        if (Component::fromObject(inner))
+            widgets.append(inner);
+    }
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!widget->testAttribute(Qt::WA_WState_Hidden))
+            continue;
+        widget->setAttribute(Qt::WA_WState_Visible, false);
+        widget->show();
+    }
 }
 
 Component *TIDEFormDesigner::insertComponent(const QMetaObject *componentClass, Component *parent,
@@ -686,6 +725,43 @@ bool TIDEFormDesigner::removeSelection(const QString &stepName)
 
 // --- Clipboard -------------------------------------------------------------------------------
 
+void TIDEFormDesigner::moveOffOthers(const QList<Component *> &pasted)
+{
+    // Copies pasted where their originals (or earlier copies) stand would hide them: they move
+    // together down and right by a grid step until none covers another's corner.
+    QSet<QPoint> corners;
+    for (Component *pastedOne : pasted) {
+        auto *widget = qobject_cast<QWidget *>(pastedOne->object());
+        QObject *container = widget ? widget->parentWidget() : nullptr;
+        for (Component *other : m_form->components()) {
+            if (pasted.contains(other) || !isEditable(other))
+                continue;
+            auto *otherWidget = qobject_cast<QWidget *>(other->object());
+            if (bool(widget) != bool(otherWidget)
+                || (widget && otherWidget->parentWidget() != container))
+                continue;
+            corners.insert(bounds(other).topLeft());
+        }
+    }
+    const int step = std::max(options().gridSize, 8);
+    QPoint offset;
+    auto covers = [&] {
+        return std::any_of(pasted.begin(), pasted.end(), [&](Component *component) {
+            return corners.contains(bounds(component).topLeft() + offset);
+        });
+    };
+    for (int tries = 0; tries < 64 && covers(); ++tries)
+        offset += QPoint(step, step);
+    if (offset.isNull())
+        return;
+    for (Component *component : pasted) {
+        if (component->isWindowless())
+            component->setDesignPosition(component->designPosition() + offset);
+        else
+            applyBounds(component, bounds(component).translated(offset));
+    }
+}
+
 QString TIDEFormDesigner::selectionText() const
 {
     const QList<Component *> targets = topLevelSelection();
@@ -739,13 +815,23 @@ bool TIDEFormDesigner::paste(const QString &text, Component *parent)
     }
     if (names.isEmpty())
         return fail(QStringLiteral("The text holds no components"));
+    QList<Component *> created;
+    QString stepText;
     try {
-        readBlocks(prepared, parent);
+        created = rebuild(prepared, parent);
+        moveOffOthers(created);
+        // The step keeps the copies as they are now, in their places and with the ids they
+        // were given, so that a redo brings back these very components.
+        const ObjectNode tree = componentTree(m_form);
+        for (const QString &name : std::as_const(names))
+            stepText += writeFormText(findNode(tree, name));
     } catch (const std::exception &e) {
+        for (Component *component : std::as_const(created))
+            component->free();
         return fail(QString::fromUtf8(e.what()));
     }
     m_undoStack->push(new InsertCommand(this, QStringLiteral("Paste"),
-                                        parent == m_form ? QString() : parent->name(), prepared,
+                                        parent == m_form ? QString() : parent->name(), stepText,
                                         names));
     selectNames(names);
     emit formChanged();

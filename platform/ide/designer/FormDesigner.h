@@ -159,6 +159,12 @@ signals:
 private:
     bool fail(const QString &message);
     bool removeSelection(const QString &stepName);
+    // Reads form text into the form: the whole form when no parent is given (its components
+    // are replaced), else blocks into the parent. Load, paste, undo and redo all come here, and
+    // what is read is shown, selectable and stacked as the text orders it.
+    QList<Component *> rebuild(const QString &text, Component *parent);
+    static void showControls(Component *component);
+    void moveOffOthers(const QList<Component *> &pasted);
     void dropGoneFromSelection();
 
     Component *m_form;

@@ -1,4 +1,4 @@
-#include "DesignerFixture.h"
+#include "DesignSurfaceFixture.h"
 
 #include "runtime/engine/PaletteBitmaps.h"
 
@@ -18,64 +18,7 @@ using platform::TIDEFormDesigner;
 
 namespace {
 
-// The studio's arrangement: the palette above the design surface, both handed to the engine.
-class DesignSurface : public quenvaris::testing::DesignerFixture
-{
-protected:
-    void SetUp() override
-    {
-        window.resize(900, 640);
-        auto *column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        palette = new platform::TIDEPaletteToolbar;
-        surface = new platform::TIDEFormDesignControl;
-        column->addWidget(palette);
-        column->addWidget(surface, 1);
-        DesignerFixture::SetUp();
-        engine->SetPaletteToolbar(palette);
-        engine->RegisterComponentsHint();
-        engine->SetDesignControl(surface);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        layer = surface->inputLayer();
-    }
-
-    void TearDown() override
-    {
-        DesignerFixture::TearDown();
-    }
-
-    void clickPalette(const char *page, const char *className)
-    {
-        palette->showPage(QLatin1String(page));
-        QToolButton *button = palette->button(QLatin1String(page), QLatin1String(className));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
-    {
-        QTest::mousePress(layer, Qt::LeftButton, mods, from);
-        QTest::mouseMove(layer, (from + to) / 2);
-        QTest::mouseMove(layer, to);
-        QTest::mouseRelease(layer, Qt::LeftButton, mods, to);
-    }
-
-    QRect boundsOf(const char *name) const { return TIDEFormDesigner::bounds(named(name)); }
-
-    void save(const char *name)
-    {
-        QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
-        const QString path = QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/%1.png").arg(name);
-        EXPECT_TRUE(window.grab().save(path)) << qPrintable(path);
-    }
-
-    QWidget window;
-    platform::TIDEPaletteToolbar *palette = nullptr;
-    platform::TIDEFormDesignControl *surface = nullptr;
-    QWidget *layer = nullptr;
-};
+using quenvaris::testing::DesignSurface;
 
 TEST_F(DesignSurface, ThePaletteShowsItsPagesWithPicturesAndHints)
 {
