@@ -1,5 +1,7 @@
 #include "IDEEngine.h"
 
+#include "EngineCodeHook.h"
+
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/project/ProjectIni.h"
@@ -45,6 +47,7 @@ ProjectError::ProjectError(const QString &message)
 {}
 
 TIDEEngine::TIDEEngine()
+    : m_codeHook(std::make_unique<EngineCodeHook>(*this))
 {
     QObject::connect(&m_designers, &FormDesigners::frontChanged, this,
                      &TIDEEngine::activeDesignerChanged);
@@ -140,6 +143,16 @@ TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file)
     TIDEFormDesigner *designer = m_designers.designerOf(file->Form());
     QObject::connect(designer, &TIDEFormDesigner::formChanged, designer,
                      [file] { file->Modified = true; });
+    designer->setCodeHook(m_codeHook.get());
+    // A refused edit is said once the edit has unwound (an editor losing its focus to the box
+    // would otherwise write again).
+    QObject::connect(
+        designer, &TIDEFormDesigner::errorOccurred, this,
+        [this](const QString &message) {
+            if (m_dialogs)
+                m_dialogs->showMessage(message);
+        },
+        Qt::QueuedConnection);
     prepareDesigner(designer);
     return designer;
 }

@@ -6,6 +6,8 @@
 #include "PropertySheet.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/ide/inspector/CodeHook.h"
+#include "platform/ide/inspector/EventHandlers.h"
 #include "platform/core/Component.h"
 #include "platform/streaming/ComponentReader.h"
 #include "platform/streaming/ComponentText.h"
@@ -65,6 +67,7 @@ bool TIDEFormDesigner::isEditable(Component *component) const
 bool TIDEFormDesigner::fail(const QString &message)
 {
     m_lastError = message;
+    emit errorOccurred(message);
     return false;
 }
 
@@ -107,10 +110,31 @@ void TIDEFormDesigner::openEditor(Component *component)
                 registered->Edit();
         } else if (DefaultEvent) {
             DefaultEvent(component);
+        } else {
+            openDefaultHandler(component);
         }
     } catch (const std::exception &e) {
         reportError(QString::fromUtf8(e.what()));
     }
+}
+
+void TIDEFormDesigner::openDefaultHandler(Component *component)
+{
+    if (!m_codeHook || component == m_form)
+        return;
+    const std::optional<PublishedEvent> event = defaultEvent(component->object()->metaObject());
+    if (!event)
+        return;
+    QObject *form = m_form->object();
+    QString routine = component->eventHandler(event->name);
+    if (routine.isEmpty())
+        routine = newHandlerName(*m_codeHook, form, component->name(), event->name);
+    const QString name = ensureHandler(*m_codeHook, form, routine, event->parameters);
+    if (name.isEmpty())
+        return;
+    if (component->eventHandler(event->name) != name)
+        changeProperty({component}, event->name, name);
+    m_codeHook->showHandler(form, name);
 }
 
 // --- Selection -------------------------------------------------------------------------------
@@ -316,8 +340,11 @@ bool TIDEFormDesigner::setBounds(const QList<Component *> &components, const QLi
 
 bool TIDEFormDesigner::moveSelection(QPoint delta)
 {
-    if (lockControls())
-        return fail(QStringLiteral("The controls are locked"));
+    if (lockControls()) {
+        // The user locked them: keys and drags leave them be without a word.
+        m_lastError = QStringLiteral("The controls are locked");
+        return false;
+    }
     QList<Component *> targets = topLevelSelection();
     QList<QRect> rects;
     for (Component *component : targets)
@@ -327,8 +354,11 @@ bool TIDEFormDesigner::moveSelection(QPoint delta)
 
 bool TIDEFormDesigner::resizeSelection(QSize delta)
 {
-    if (lockControls())
-        return fail(QStringLiteral("The controls are locked"));
+    if (lockControls()) {
+        // The user locked them: keys and drags leave them be without a word.
+        m_lastError = QStringLiteral("The controls are locked");
+        return false;
+    }
     QList<Component *> targets;
     QList<QRect> rects;
     for (Component *component : topLevelSelection()) {
@@ -816,9 +846,17 @@ bool TIDEFormDesigner::paste(const QString &text, Component *parent)
     if (names.isEmpty())
         return fail(QStringLiteral("The text holds no components"));
     QList<Component *> created;
+    QStringList dropped;
     QString stepText;
     try {
+        const std::vector<Component *> before = m_form->components();
         created = rebuild(prepared, parent);
+        QList<Component *> pasted;
+        for (Component *component : m_form->components()) {
+            if (std::find(before.begin(), before.end(), component) == before.end())
+                pasted.append(component);
+        }
+        dropped = dropMissingHandlers(pasted);
         moveOffOthers(created);
         // The step keeps the copies as they are now, in their places and with the ids they
         // were given, so that a redo brings back these very components.
@@ -835,7 +873,29 @@ bool TIDEFormDesigner::paste(const QString &text, Component *parent)
                                         names));
     selectNames(names);
     emit formChanged();
+    if (!dropped.isEmpty()) {
+        reportError(QStringLiteral("The unit has no routine for these events; they were pasted "
+                                   "without them:\n")
+                    + dropped.join(QLatin1Char('\n')));
+    }
     return true;
+}
+
+QStringList TIDEFormDesigner::dropMissingHandlers(const QList<Component *> &pasted)
+{
+    QStringList dropped;
+    if (!m_codeHook)
+        return dropped;
+    for (Component *component : pasted) {
+        const std::vector<Component::EventBinding> bindings = component->eventHandlers();
+        for (const auto &[event, routine] : bindings) {
+            if (!m_codeHook->existingHandler(m_form->object(), routine).isEmpty())
+                continue;
+            component->setEventHandler(event, QString());
+            dropped << QStringLiteral("%1.%2 = %3").arg(component->name(), event, routine);
+        }
+    }
+    return dropped;
 }
 
 } // namespace quenvaris::platform

@@ -17,6 +17,7 @@ class QWidget;
 
 namespace quenvaris::platform {
 
+class CodeHook;
 class Component;
 
 // Settings of the design surface that the designer's options dialog edits.
@@ -68,9 +69,10 @@ public:
     bool isEditable(Component *component) const;
     std::function<bool(Component *component, bool kitAnswer)> OnComponentEditable;
     // A double-click: the component's editor when it has one (the registered component editor
-    // unless HasEditor and EditComponent answer instead), else DefaultEvent, the default event
-    // handler of the component (the engine's answer). Changes the editor makes become one step
-    // when it calls notifyChanged().
+    // unless HasEditor and EditComponent answer instead), else the handler of the component's
+    // default event, made in the unit when it has none, and shown (DefaultEvent answers
+    // instead when given). Changes the editor makes become one step when it calls
+    // notifyChanged().
     void openEditor(Component *component);
     std::function<bool(Component *component)> HasEditor;
     std::function<void(Component *component)> EditComponent;
@@ -79,6 +81,8 @@ public:
     // and controls that hold controls already.
     std::function<bool(Component *component)> AcceptsControls;
     bool acceptsControls(Component *component) const;
+    // The way into the form's unit: handlers made on a double-click, links checked on paste.
+    void setCodeHook(CodeHook *hook) { m_codeHook = hook; }
 
     // Selection: the form itself when nothing else is selected.
     QList<Component *> selection() const;
@@ -165,10 +169,15 @@ private:
     QList<Component *> rebuild(const QString &text, Component *parent);
     static void showControls(Component *component);
     void moveOffOthers(const QList<Component *> &pasted);
+    void openDefaultHandler(Component *component);
+    // Unbinds the events of pasted components whose routines the unit lacks; answers the links
+    // dropped ("MyGear1.OnValueChange = MyGear1ValueChange").
+    QStringList dropMissingHandlers(const QList<Component *> &pasted);
     void dropGoneFromSelection();
 
     Component *m_form;
     std::shared_ptr<const DesignerSettings> m_settings;
+    CodeHook *m_codeHook = nullptr;
     QUndoStack *m_undoStack;
     QList<QPointer<QObject>> m_selection;
     QString m_baseline;

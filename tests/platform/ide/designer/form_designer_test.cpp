@@ -249,6 +249,21 @@ TEST_F(FormDesigner, PastedNamesThatClashAreRenamedAndReferencesFollow)
     EXPECT_EQ(designer->undoStack()->undoText(), "Paste");
 }
 
+// A device keeps its id through undo and redo of the paste that brought it: a redo that drew a
+// new one would cut it off from its run-time folder and from what refers to it by id.
+TEST_F(FormDesigner, ARedonePasteBringsBackTheIdsItPasted)
+{
+    designer->selectNames({"MyTestDevice1"});
+    ASSERT_TRUE(designer->paste(designer->selectionText()));
+    const int id = named("MyTestDevice2")->object()->property("GUIDSource").toInt();
+    ASSERT_NE(id, 0);
+    designer->undoStack()->undo();
+    ASSERT_EQ(named("MyTestDevice2"), nullptr);
+    designer->undoStack()->redo();
+    ASSERT_NE(named("MyTestDevice2"), nullptr);
+    EXPECT_EQ(named("MyTestDevice2")->object()->property("GUIDSource").toInt(), id);
+}
+
 TEST_F(FormDesigner, PastedControlsGoIntoTheSelectedContainer)
 {
     designer->selectNames({"MyLabel1"});
