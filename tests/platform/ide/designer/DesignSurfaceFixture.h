@@ -62,12 +62,18 @@ public:
         return platform::TIDEFormDesigner::bounds(named(name));
     }
 
-    void save(const char *name)
+    // Saves the window's picture for a person to look at, and answers it for the test to check.
+    QImage save(const char *name)
     {
         QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
         const QString path = QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/%1.png").arg(name);
-        EXPECT_TRUE(window.grab().save(path)) << qPrintable(path);
+        const QImage shot = window.grab().toImage();
+        EXPECT_TRUE(shot.save(path)) << qPrintable(path);
+        return shot;
     }
+
+    // A point of the form, as the window's picture has it.
+    QPoint onWindow(QPoint formPoint) const { return layer->mapTo(&window, formPoint); }
 
     // What the surface shows of the form, with the form itself selected so that no grab handles
     // of a control differ.

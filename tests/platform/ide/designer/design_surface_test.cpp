@@ -6,6 +6,7 @@
 #include "platform/ide/designer/DesignOverlay.h"
 #include "platform/ide/designer/FormDesignControl.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
@@ -157,6 +158,9 @@ TEST_F(DesignSurface, DoubleClickOpensTheEditorOrTheDefaultEvent)
     EXPECT_EQ(calls, (QStringList{"event MyLabel1", "edit MyTestDevice1"}));
 }
 
+// The pictures are saved for a person to look at; what they must show is checked here: the
+// controls drawn, the band of a placement under way, and grab handles in the colour that tells
+// a single selection (blue) from a multiple one (grey).
 TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
 {
     // A new form: the grid, a few controls, a device's picture, a selection being drawn.
@@ -166,12 +170,24 @@ TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
     place("TMyGear", {296, 16, 200, 200});
     place("TMyTestDevice", {520, 24, 0, 0});
     designer->selectNames({"MyGear1"});
+    const QImage empty = [&] {
+        designer->clearSelection();
+        return window.grab().toImage();
+    }();
+    designer->selectNames({"MyGear1"});
     clickPalette("Standard Visual Controls", "TMyLed");
     QTest::mousePress(layer, Qt::LeftButton, {}, QPoint(40, 200));
     QTest::mouseMove(layer, QPoint(140, 260));
-    QTest::qWait(20);
-    save("designer_new_form");
+    const QImage placing = save("designer_new_form");
     QTest::mouseRelease(layer, Qt::LeftButton, {}, QPoint(140, 260));
+    const QColor band = placing.pixelColor(onWindow({91, 231}));
+    const QColor bare = empty.pixelColor(onWindow({91, 231}));
+    EXPECT_GT(band.blue() - band.red(), bare.blue() - bare.red()) << "the band is drawn";
+    for (const char *name : {"MyPanel1", "MyGear1"}) {
+        const QPoint centre = onWindow(designer->boundsOnForm(named(name)).center());
+        EXPECT_NE(placing.pixelColor(centre), empty.pixelColor(onWindow({600, 400})))
+            << name << " is drawn";
+    }
 
     const QString demo = QStringLiteral(QUENVARIS_SOURCE_DIR
                                         "/projects/demos/SystemMonitor/SystemMonitor.IoT");
@@ -180,13 +196,25 @@ TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
     ASSERT_NE(engine->Designer(), nullptr);
     window.resize(1180, 860);
     TIDEFormDesigner *shown = engine->Designer();
-    shown->selectNames({"Figures"});
     palette->showPage("Standard Visual Controls");
-    QTest::qWait(50);
-    save("designer_single_selection");
+    auto handleColours = [&](const QImage &shot, Component *component) {
+        QList<QColor> colours;
+        for (const QRect &grip : platform::DesignOverlay::handles(shown->boundsOnForm(component)))
+            colours << shot.pixelColor(onWindow(grip.center()));
+        return colours;
+    };
+    shown->selectNames({"Figures"});
+    QApplication::processEvents();
+    const QImage single = save("designer_single_selection");
+    for (const QColor &colour : handleColours(single, shown->componentByName("Figures")))
+        EXPECT_EQ(colour, QColor(0, 90, 200)) << "single selection handles";
     shown->selectNames({"lblTitle", "lblSubtitle", "Heartbeat1"});
-    QTest::qWait(20);
-    save("designer_multi_selection");
+    QApplication::processEvents();
+    const QImage multi = save("designer_multi_selection");
+    for (const char *name : {"lblTitle", "lblSubtitle"}) {
+        for (const QColor &colour : handleColours(multi, shown->componentByName(name)))
+            EXPECT_EQ(colour, QColor(128, 128, 128)) << name << ": multiple selection handles";
+    }
 }
 
 } // namespace
