@@ -247,10 +247,10 @@ void TMyIDEEngine::SetPaletteToolbar(platform::TIDEPaletteToolbar *value)
 void TMyIDEEngine::prepareDesigner(platform::TIDEFormDesigner *designer) const
 {
     // Chart series are edited through their chart, never on the surface by themselves.
-    designer->OnComponentEditable = [](platform::Component *component, bool kitAnswer) {
+    designer->hooks.OnComponentEditable = [](platform::Component *component, bool kitAnswer) {
         return kitAnswer && !component->object()->inherits("quenvaris::runtime::TLineSeries");
     };
-    designer->AcceptsControls = [](platform::Component *component) {
+    designer->hooks.AcceptsControls = [](platform::Component *component) {
         const QObject *object = component->object();
         return object->inherits("quenvaris::runtime::TMyPanel")
                || object->inherits("quenvaris::runtime::TMyGradient");

@@ -4,6 +4,7 @@
 #include "DesignerCommands.h"
 #include "PasteText.h"
 #include "PropertySheet.h"
+#include "RectRules.h"
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/inspector/CodeHook.h"
@@ -61,7 +62,7 @@ bool TIDEFormDesigner::isEditable(Component *component) const
 {
     const bool kitAnswer = component && component->owner() == m_form
                            && !component->isSubComponent();
-    return OnComponentEditable ? OnComponentEditable(component, kitAnswer) : kitAnswer;
+    return hooks.OnComponentEditable ? hooks.OnComponentEditable(component, kitAnswer) : kitAnswer;
 }
 
 bool TIDEFormDesigner::fail(const QString &message)
@@ -84,8 +85,8 @@ bool TIDEFormDesigner::acceptsControls(Component *component) const
     auto *widget = qobject_cast<QWidget *>(component->object());
     if (!widget)
         return false;
-    if (AcceptsControls)
-        return AcceptsControls(component);
+    if (hooks.AcceptsControls)
+        return hooks.AcceptsControls(component);
     for (QObject *child : widget->children()) {
         if (child->isWidgetType() && Component::fromObject(child))
             return true;
@@ -99,17 +100,17 @@ void TIDEFormDesigner::openEditor(Component *component)
         return;
     select(component);
     try {
-        TIDEComponentEditor *registered = HasEditor ? nullptr : GetComponentEditor(component);
-        const bool hasEditor = HasEditor ? HasEditor(component)
+        TIDEComponentEditor *registered = hooks.HasEditor ? nullptr : GetComponentEditor(component);
+        const bool hasEditor = hooks.HasEditor ? hooks.HasEditor(component)
                                          : registered && registered->HasEditor();
         if (hasEditor) {
             markBaseline();
-            if (EditComponent)
-                EditComponent(component);
+            if (hooks.EditComponent)
+                hooks.EditComponent(component);
             else if (registered)
                 registered->Edit();
-        } else if (DefaultEvent) {
-            DefaultEvent(component);
+        } else if (hooks.DefaultEvent) {
+            hooks.DefaultEvent(component);
         } else {
             openDefaultHandler(component);
         }
@@ -267,11 +268,7 @@ QPoint TIDEFormDesigner::snapped(QPoint point) const
 
 QPoint TIDEFormDesigner::snappedToGrid(QPoint point) const
 {
-    const int g = options().gridSize;
-    if (g <= 1)
-        return point;
-    auto snap = [g](int v) { return int(std::lround(double(v) / g)) * g; };
-    return {snap(point.x()), snap(point.y())};
+    return platform::snappedToGrid(point, options().gridSize);
 }
 
 QRect TIDEFormDesigner::bounds(Component *component)
@@ -379,67 +376,15 @@ bool TIDEFormDesigner::align(HorizontalAlign horizontal, VerticalAlign vertical)
     if (targets.isEmpty())
         return true;
     QList<QRect> rects;
-    for (Component *component : targets)
+    QList<QSize> parentSizes;
+    for (Component *component : targets) {
         rects.append(bounds(component));
-    const QRect reference = rects.front();
-
-    auto parentSize = [this](Component *component) {
         auto *widget = qobject_cast<QWidget *>(component->object());
         QWidget *parent = widget ? widget->parentWidget() : formWidget();
-        return parent ? parent->size() : QSize();
-    };
-    // Spreads the components so that the gaps between them are equal, outermost ones staying.
-    auto spread = [&](auto start, auto length, auto place) {
-        if (rects.size() < 3)
-            return;
-        std::vector<qsizetype> order(size_t(rects.size()));
-        for (qsizetype i = 0; i < rects.size(); ++i)
-            order[size_t(i)] = i;
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return start(rects[a]) < start(rects[b]);
-        });
-        const QRect &first = rects[order.front()];
-        const QRect &last = rects[order.back()];
-        int total = 0;
-        for (const QRect &r : rects)
-            total += length(r);
-        const double gap = double(start(last) + length(last) - start(first) - total)
-                           / double(rects.size() - 1);
-        double at = start(first);
-        for (qsizetype index : order) {
-            place(rects[index], int(std::lround(at)));
-            at += length(rects[index]) + gap;
-        }
-    };
-
-    for (qsizetype i = 0; i < rects.size(); ++i) {
-        QRect &r = rects[i];
-        switch (horizontal) {
-        case HorizontalAlign::Lefts: r.moveLeft(reference.left()); break;
-        case HorizontalAlign::Centers: r.moveLeft(reference.center().x() - r.width() / 2); break;
-        case HorizontalAlign::Rights: r.moveRight(reference.right()); break;
-        case HorizontalAlign::CenterInWindow:
-            r.moveLeft((parentSize(targets[i]).width() - r.width()) / 2);
-            break;
-        default: break;
-        }
-        switch (vertical) {
-        case VerticalAlign::Tops: r.moveTop(reference.top()); break;
-        case VerticalAlign::Centers: r.moveTop(reference.center().y() - r.height() / 2); break;
-        case VerticalAlign::Bottoms: r.moveBottom(reference.bottom()); break;
-        case VerticalAlign::CenterInWindow:
-            r.moveTop((parentSize(targets[i]).height() - r.height()) / 2);
-            break;
-        default: break;
-        }
+        parentSizes.append(parent ? parent->size() : QSize());
     }
-    if (horizontal == HorizontalAlign::SpaceEqually)
-        spread([](const QRect &r) { return r.left(); }, [](const QRect &r) { return r.width(); },
-               [](QRect &r, int at) { r.moveLeft(at); });
-    if (vertical == VerticalAlign::SpaceEqually)
-        spread([](const QRect &r) { return r.top(); }, [](const QRect &r) { return r.height(); },
-               [](QRect &r, int at) { r.moveTop(at); });
-    return setBounds(targets, rects, QStringLiteral("Align"));
+    return setBounds(targets, alignedRects(rects, parentSizes, horizontal, vertical),
+                     QStringLiteral("Align"));
 }
 
 bool TIDEFormDesigner::size(SizeRule width, SizeRule height, int fixedWidth, int fixedHeight)
@@ -454,24 +399,8 @@ bool TIDEFormDesigner::size(SizeRule width, SizeRule height, int fixedWidth, int
     }
     if (targets.isEmpty())
         return true;
-    auto pick = [&](SizeRule rule, int fixed, auto measure) {
-        if (fixed > 0)
-            return fixed;
-        int value = measure(rects.front());
-        for (const QRect &r : rects)
-            value = rule == SizeRule::GrowToLargest ? std::max(value, measure(r))
-                                                    : std::min(value, measure(r));
-        return value;
-    };
-    const int w = pick(width, fixedWidth, [](const QRect &r) { return r.width(); });
-    const int h = pick(height, fixedHeight, [](const QRect &r) { return r.height(); });
-    for (QRect &r : rects) {
-        if (width != SizeRule::Keep || fixedWidth > 0)
-            r.setWidth(w);
-        if (height != SizeRule::Keep || fixedHeight > 0)
-            r.setHeight(h);
-    }
-    return setBounds(targets, rects, QStringLiteral("Size"));
+    return setBounds(targets, sizedRects(rects, width, height, fixedWidth, fixedHeight),
+                     QStringLiteral("Size"));
 }
 
 bool TIDEFormDesigner::alignToGrid()
@@ -614,16 +543,6 @@ QString TIDEFormDesigner::uniqueName(const QString &className, const QStringList
             && m_form->name().compare(name, Qt::CaseInsensitive) != 0)
             return name;
     }
-}
-
-QList<Component *> TIDEFormDesigner::readBlocks(const QString &text, Component *parent)
-{
-    return rebuild(text, parent);
-}
-
-void TIDEFormDesigner::loadFormText(const QString &text)
-{
-    rebuild(text, nullptr);
 }
 
 QList<Component *> TIDEFormDesigner::rebuild(const QString &text, Component *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RectRules.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -36,9 +38,16 @@ struct DesignerSettings
     bool lockControls = false;
 };
 
-enum class HorizontalAlign { None, Lefts, Centers, Rights, CenterInWindow, SpaceEqually };
-enum class VerticalAlign { None, Tops, Centers, Bottoms, CenterInWindow, SpaceEqually };
-enum class SizeRule { Keep, ShrinkToSmallest, GrowToLargest };
+// Where the designer's owner answers the designer's questions; each may be left empty.
+struct DesignerHooks
+{
+    std::function<bool(Component *component, bool kitAnswer)> OnComponentEditable;
+    std::function<bool(Component *component)> HasEditor;
+    std::function<void(Component *component)> EditComponent;
+    std::function<void(Component *component)> DefaultEvent;
+    std::function<bool(Component *component)> AcceptsControls;
+};
+
 
 // The form designer of one design form: its selection and every edit of it as a named step on
 // its undo stack. The inspector pushes its property changes onto the same stack (through
@@ -65,22 +74,18 @@ public:
     QString nameOf(const Component *component) const;
 
     // Whether the component is shown on the surface and can be selected. The kit's answer: the
-    // form's own components (not sub-components); OnComponentEditable may then refuse one.
+    // form's own components (not sub-components); hooks.OnComponentEditable may then refuse one.
     bool isEditable(Component *component) const;
-    std::function<bool(Component *component, bool kitAnswer)> OnComponentEditable;
     // A double-click: the component's editor when it has one (the registered component editor
-    // unless HasEditor and EditComponent answer instead), else the handler of the component's
-    // default event, made in the unit when it has none, and shown (DefaultEvent answers
-    // instead when given). Changes the editor makes become one step when it calls
-    // notifyChanged().
+    // unless hooks.HasEditor and hooks.EditComponent answer instead), else the handler of the
+    // component's default event, made in the unit when it has none, and shown
+    // (hooks.DefaultEvent answers instead when given). Changes the editor makes become one step
+    // when it calls notifyChanged().
     void openEditor(Component *component);
-    std::function<bool(Component *component)> HasEditor;
-    std::function<void(Component *component)> EditComponent;
-    std::function<void(Component *component)> DefaultEvent;
-    // Whether controls can be placed on the component; the kit's answer without it: the form,
-    // and controls that hold controls already.
-    std::function<bool(Component *component)> AcceptsControls;
+    // Whether controls can be placed on the component; the kit's answer without
+    // hooks.AcceptsControls: the form, and controls that hold controls already.
     bool acceptsControls(Component *component) const;
+    DesignerHooks hooks;
     // The way into the form's unit: handlers made on a double-click, links checked on paste.
     void setCodeHook(CodeHook *hook) { m_codeHook = hook; }
 
@@ -145,15 +150,6 @@ public:
     // The next free name for a new component of the class: "MyLed1", "MyLed2", ...
     QString uniqueName(const QString &className, const QStringList &alsoTaken = {}) const;
 
-    // Used by the steps.
-    void applyBounds(Component *component, QRect bounds);
-    // Lets a control settle after an edit as it does after loading (a label that sizes itself
-    // fits its text again), so that the form reads back from its text as it is.
-    void settle(Component *component);
-    void loadFormText(const QString &text);
-    QList<Component *> readBlocks(const QString &text, Component *parent);
-    void reportError(const QString &message);
-
 signals:
     void selectionChanged();
     // After any change of the form (a step done, undone or redone).
@@ -161,6 +157,19 @@ signals:
     void errorOccurred(const QString &message);
 
 private:
+    // The undo steps change the form through these, and only they.
+    friend class DesignerCommand;
+    friend class PropertyChangeCommand;
+    friend class GeometryCommand;
+    friend class ZOrderCommand;
+    friend class InsertCommand;
+    friend class FormTextCommand;
+    void applyBounds(Component *component, QRect bounds);
+    // Lets a control settle after an edit as it does after loading (a label that sizes itself
+    // fits its text again), so that the form reads back from its text as it is.
+    void settle(Component *component);
+    void reportError(const QString &message);
+
     bool fail(const QString &message);
     bool removeSelection(const QString &stepName);
     // Reads form text into the form: the whole form when no parent is given (its components

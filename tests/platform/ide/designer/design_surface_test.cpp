@@ -150,9 +150,9 @@ TEST_F(DesignSurface, DoubleClickOpensTheEditorOrTheDefaultEvent)
     place("TMyLabel", {40, 40, 80, 16});
     place("TMyTestDevice", {200, 40, 0, 0});
     QStringList calls;
-    designer->HasEditor = [](Component *c) { return c->isWindowless(); };
-    designer->EditComponent = [&](Component *c) { calls << "edit " + c->name(); };
-    designer->DefaultEvent = [&](Component *c) { calls << "event " + c->name(); };
+    designer->hooks.HasEditor = [](Component *c) { return c->isWindowless(); };
+    designer->hooks.EditComponent = [&](Component *c) { calls << "edit " + c->name(); };
+    designer->hooks.DefaultEvent = [&](Component *c) { calls << "event " + c->name(); };
     QTest::mouseDClick(layer, Qt::LeftButton, {}, QPoint(50, 45));
     QTest::mouseDClick(layer, Qt::LeftButton, {}, QPoint(210, 50));
     EXPECT_EQ(calls, (QStringList{"event MyLabel1", "edit MyTestDevice1"}));

@@ -484,7 +484,7 @@ TEST_F(FormDesigner, TheRegisteredEditorOfTheNearestClassOpensAndItsChangesAreOn
                                       &TimerEditor::staticMetaObject);
     platform::RegisterComponentEditor(&runtime::TMySimpleInstallation::staticMetaObject,
                                       &RefusingEditor::staticMetaObject);
-    designer->DefaultEvent = [&](Component *c) { calls << "default event " + c->name(); };
+    designer->hooks.DefaultEvent = [&](Component *c) { calls << "default event " + c->name(); };
     const QString before = text();
     designer->openEditor(device);
     designer->openEditor(installation);

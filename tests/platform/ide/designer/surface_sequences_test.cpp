@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Fixture &f) {
                      // A device's editor changes components directly and reports the change
                      // when it closes, as the items form does.
-                     f.designer->HasEditor = [](Component *c) { return c->isWindowless(); };
-                     f.designer->EditComponent = [&f](Component *) {
+                     f.designer->hooks.HasEditor = [](Component *c) { return c->isWindowless(); };
+                     f.designer->hooks.EditComponent = [&f](Component *) {
                          f.named("MyLabel1")->object()->setProperty("Caption", "Pressure");
                          f.engine->NotifyDesignChanged();
                      };
