@@ -141,8 +141,16 @@ TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file)
     if (TIDEFormDesigner *existing = m_designers.existingDesigner(file->Form()))
         return existing;
     TIDEFormDesigner *designer = m_designers.designerOf(file->Form());
-    QObject::connect(designer, &TIDEFormDesigner::formChanged, designer,
-                     [file] { file->Modified = true; });
+    // A file whose form was opened or saved unchanged is as saved again when its steps are
+    // undone back to there and its unit's text is as it was.
+    if (!file->Modified)
+        m_designers.markSaved(file->Form(), file->Script);
+    auto followSteps = [this, file] {
+        file->Modified = !m_designers.isSavedState(file->Form(), file->Script);
+    };
+    // The stack has moved by the time it tells its index, not yet when the form changes.
+    QObject::connect(designer->undoStack(), &QUndoStack::indexChanged, designer, followSteps);
+    QObject::connect(designer, &TIDEFormDesigner::formChanged, designer, followSteps);
     designer->setCodeHook(m_codeHook.get());
     // A refused edit is said once the edit has unwound (an editor losing its focus to the box
     // would otherwise write again).
@@ -448,6 +456,8 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
         m_projectModified = true;
     file->Saved = true;
     file->Modified = false;
+    if (file->IsForm())
+        m_designers.markSaved(file->Form(), file->Script);
 }
 
 void TIDEEngine::SaveProject()

@@ -40,8 +40,27 @@ TIDEFormDesigner *FormDesigners::existingDesigner(const Component *form) const
     return found == m_designers.end() ? nullptr : found->second.get();
 }
 
+void FormDesigners::markSaved(const Component *form, const QString &unitText)
+{
+    TIDEFormDesigner *designer = existingDesigner(form);
+    if (!designer)
+        return;
+    designer->undoStack()->setClean();
+    m_savedUnitTexts[form->object()] = unitText;
+}
+
+bool FormDesigners::isSavedState(const Component *form, const QString &unitText) const
+{
+    TIDEFormDesigner *designer = existingDesigner(form);
+    if (!designer || !designer->undoStack()->isClean())
+        return false;
+    const auto saved = m_savedUnitTexts.find(form->object());
+    return saved != m_savedUnitTexts.end() && saved->second == unitText;
+}
+
 void FormDesigners::forget(const QObject *form)
 {
+    m_savedUnitTexts.erase(form);
     const auto found = m_designers.find(form);
     if (found == m_designers.end())
         return;

@@ -28,6 +28,11 @@ public:
     // The designer of the form when one was made, else none.
     TIDEFormDesigner *existingDesigner(const Component *form) const;
 
+    // The form as saved now, with its unit's text: undoing back to here leaves the form
+    // unmodified (isSavedState()).
+    void markSaved(const Component *form, const QString &unitText);
+    bool isSavedState(const Component *form, const QString &unitText) const;
+
     const DesignerSettings &settings() const { return *m_settings; }
     void setOptions(const DesignerOptions &options);
     void setLockControls(bool locked);
@@ -59,6 +64,7 @@ private:
 
     std::shared_ptr<DesignerSettings> m_settings;
     std::unordered_map<const QObject *, std::unique_ptr<TIDEFormDesigner>> m_designers;
+    std::unordered_map<const QObject *, QString> m_savedUnitTexts;
     QPointer<TIDEFormDesignControl> m_designControl;
     QPointer<TIDEFormDesigner> m_front;
 };

@@ -446,6 +446,23 @@ TEST_F(FormDesigner, ADesignerGoesWithItsForm)
     EXPECT_EQ(engine->Designer()->form(), again->Form());
 }
 
+// Undoing back to the form as saved leaves the file as saved, unless its unit's text changed.
+TEST_F(FormDesigner, UndoingBackToTheSavedFormLeavesTheFileUnmodified)
+{
+    engine->designers().markSaved(form, file->Script); // as saving the file does
+    file->Modified = false;
+    designer->selectNames({"MyLabel1"});
+    designer->moveSelection({8, 0});
+    EXPECT_TRUE(file->Modified);
+    designer->undoStack()->undo();
+    EXPECT_FALSE(file->Modified);
+    designer->undoStack()->redo();
+    EXPECT_TRUE(file->Modified);
+    file->Script += "// typed\r\n";
+    designer->undoStack()->undo();
+    EXPECT_TRUE(file->Modified) << "the unit's text still differs";
+}
+
 // Editors as the registry makes them: one object per registration, the component handed over.
 QStringList &editorCalls()
 {
