@@ -10,6 +10,8 @@
 #include "platform/ide/inspector/CodeHook.h"
 #include "platform/ide/inspector/EventHandlers.h"
 #include "platform/core/Component.h"
+#include "platform/core/PublishedProperties.h"
+#include "platform/streaming/FormNode.h"
 #include "platform/streaming/ComponentReader.h"
 #include "platform/streaming/ComponentText.h"
 #include "platform/streaming/ComponentWriter.h"
@@ -22,6 +24,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <any>
+#include <optional>
 
 namespace quenvaris::platform {
 
@@ -439,6 +443,55 @@ bool TIDEFormDesigner::sendToBack()
     // Lowered one after the other, the first selected ends up lowest.
     std::reverse(names.begin(), names.end());
     m_undoStack->push(new ZOrderCommand(this, QStringLiteral("Send to back"), names, false));
+    return true;
+}
+
+// --- Tab order -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr auto tabOrderName = "TabOrder";
+
+// The TabOrder that the control's file gave it (the controls keep it as read), else none.
+std::optional<qint64> storedTabOrder(const Component *component)
+{
+    for (const auto &[name, value] : component->keptProperties()) {
+        if (name.compare(QLatin1String(tabOrderName), Qt::CaseInsensitive) != 0)
+            continue;
+        if (const Value *read = std::any_cast<Value>(&value); read && read->kind == Value::Kind::Integer)
+            return read->integer;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<Component *> TIDEFormDesigner::tabOrder(Component *parent) const
+{
+    auto *container = qobject_cast<QWidget *>((parent ? parent : m_form)->object());
+    QList<Component *> controls;
+    if (!container)
+        return controls;
+    for (QObject *child : container->children()) {
+        Component *component = Component::fromObject(child);
+        if (child->isWidgetType() && component && isEditable(component)
+            && isKeptProperty(child->metaObject(), QLatin1String(tabOrderName)))
+            controls.append(component);
+    }
+    std::stable_sort(controls.begin(), controls.end(), [](Component *a, Component *b) {
+        const auto first = storedTabOrder(a);
+        const auto second = storedTabOrder(b);
+        return first && (!second || *first < *second);
+    });
+    return controls;
+}
+
+bool TIDEFormDesigner::setTabOrder(const QList<Component *> &ordered)
+{
+    markBaseline();
+    for (qsizetype i = 0; i < ordered.size(); ++i)
+        ordered[i]->keepProperty(QLatin1String(tabOrderName), Value::ofInteger(i));
+    notifyChanged(QStringLiteral("Tab order"));
     return true;
 }
 

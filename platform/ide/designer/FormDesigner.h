@@ -121,6 +121,11 @@ public:
     bool alignToGrid();
     bool bringToFront();
     bool sendToBack();
+    // The windowed controls directly on the parent, in the order Tab walks them: by their
+    // TabOrder, those without one after, in the order they stand.
+    QList<Component *> tabOrder(Component *parent) const;
+    // Gives the controls TabOrder 0, 1, ... in the order given, as one step.
+    bool setTabOrder(const QList<Component *> &ordered);
     // Sets a property of every given component (see PropertySheet for paths).
     bool changeProperty(const QList<Component *> &components, const QString &path,
                         const QVariant &value);

@@ -100,6 +100,11 @@ void FormDesigners::showAlignmentPalette()
     platform::showAlignmentPalette(m_designControl, [self] { return self ? self->front() : nullptr; });
 }
 
+bool FormDesigners::showTabOrderDialog()
+{
+    return m_front && platform::showTabOrderDialog(m_designControl, m_front);
+}
+
 void FormDesigners::setDesignControl(TIDEFormDesignControl *control)
 {
     if (m_designControl == control)

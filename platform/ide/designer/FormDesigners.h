@@ -39,6 +39,8 @@ public:
     // The options dialog over the surface; accepted options hold for every designer.
     bool showOptionsDialog();
     void showAlignmentPalette();
+    // The tab order dialog of the designer in front.
+    bool showTabOrderDialog();
 
     // The surface shows the designer in front.
     void setDesignControl(TIDEFormDesignControl *control);

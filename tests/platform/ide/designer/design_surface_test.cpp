@@ -4,10 +4,16 @@
 
 #include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/designer/DesignOverlay.h"
+#include "platform/ide/designer/FormDesigners.h"
 #include "platform/ide/designer/FormDesignControl.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
@@ -156,6 +162,44 @@ TEST_F(DesignSurface, DoubleClickOpensTheEditorOrTheDefaultEvent)
     QTest::mouseDClick(layer, Qt::LeftButton, {}, QPoint(50, 45));
     QTest::mouseDClick(layer, Qt::LeftButton, {}, QPoint(210, 50));
     EXPECT_EQ(calls, (QStringList{"event MyLabel1", "edit MyTestDevice1"}));
+}
+
+// The tab order dialog lists the windowed controls beside the selected one in Tab's order; a
+// move down and OK write TabOrder as one step, which Undo takes back.
+TEST_F(DesignSurface, TheTabOrderDialogReordersTheControlsAsOneStep)
+{
+    place("TMyEdit", {16, 16, 100, 21});
+    place("TMyEdit", {16, 48, 100, 21});
+    place("TMyGear", {160, 16, 100, 100});
+    place("TMyLabel", {16, 96, 60, 17}); // no tab stop: not listed
+    designer->selectNames({"MyEdit1"});
+    const QString before = designer->formText();
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *list = dialog->findChild<QListWidget *>("controls");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        list->setCurrentRow(0);
+        QTest::mouseClick(dialog->findChild<QToolButton *>("down"), Qt::LeftButton);
+        QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+        dialog->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/designer_tab_order.png"));
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(engine->designers().showTabOrderDialog());
+    EXPECT_EQ(listed, (QStringList{"MyEdit1: TMyEdit", "MyEdit2: TMyEdit", "MyGear1: TMyGear"}));
+    EXPECT_EQ(designer->tabOrder(form),
+              (QList<Component *>{named("MyEdit2"), named("MyEdit1"), named("MyGear1")}));
+    EXPECT_EQ(designer->undoStack()->undoText(), "Tab order");
+    const QString after = designer->formText();
+    EXPECT_TRUE(after.contains("object MyEdit2: TMyEdit\r\n    Left = 16\r\n    Top = 48\r\n"))
+        << qPrintable(after);
+    EXPECT_EQ(after.count("TabOrder = "), 3);
+    engine->UndoDesigner();
+    EXPECT_EQ(designer->formText(), before);
+    engine->RedoDesigner();
+    EXPECT_EQ(designer->formText(), after);
 }
 
 // The pictures are saved for a person to look at; what they must show is checked here: the
