@@ -4,12 +4,9 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/palette/PaletteToolbar.h"
-#include "platform/ide/project/ProjectIni.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
-#include "platform/streaming/ComponentText.h"
 #include "platform/text/FileLookup.h"
-#include "platform/text/TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,10 +38,6 @@ QString brandFilter(QString filter)
 }
 
 } // namespace
-
-ProjectError::ProjectError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{}
 
 TIDEEngine::TIDEEngine()
     : m_codeHook(std::make_unique<EngineCodeHook>(*this))
@@ -331,34 +324,15 @@ void TIDEEngine::CreateMainUnits(TScriptLanguage language)
     SetActiveFile(main);
 }
 
+ProjectStorage TIDEEngine::storage()
+{
+    return ProjectStorage({ProjectExt, FileExtPascalUnit, FileExtBasicUnit, FileExtForm},
+                          [this] { return createDesignForm(); });
+}
+
 void TIDEEngine::loadUnit(TIDEProjectFile *file, const QString &unitPath)
 {
-    QString formPath;
-    try {
-        file->Script = readTextFile(unitPath);
-        const FileLookup form =
-            lookUpIgnoringCase(folderOf(unitPath) + file->UnitName + FileExtForm);
-        if (!form.found && form.ambiguous.isEmpty())
-            return;
-        formPath = resolveIgnoringCase(form.path);
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
-    QString text;
-    try {
-        text = readTextFile(formPath);
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
-    Component *form = createDesignForm();
-    form->setDesigning(true); // before reading, so that what the text creates is designed too
-    file->setForm(form); // owned from here on, freed with the file on failure
-    try {
-        readComponentText(text, form, formPath);
-    } catch (const std::exception &e) {
-        throw ProjectError(QString::fromUtf8(e.what()));
-    }
-    file->ViewMode = vmForm;
+    storage().loadUnit(file, unitPath);
 }
 
 bool TIDEEngine::OpenProject(const QString &fileName)
@@ -367,69 +341,24 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     if (!info.exists() || !info.isFile())
         return false;
 
-    ProjectIni ini;
-    try {
-        ini = ProjectIni::read(info.absoluteFilePath());
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
-
-    // Load into a project of its own and take it over only when everything loaded: a failed
+    // Loaded into a project of its own and taken over only when everything loaded: a failed
     // open must leave the current project whole, or a later save would write it back with
     // entries missing.
-    TIDEProjectFiles loaded;
-    const QString basePath = folderOf(info.absoluteFilePath());
-    TIDEProjectFile *mainUnit = nullptr;
-    QStringList missing;
-    for (const ProjectIni::Entry &entry : ini.files) {
-        TIDEProjectFile *file = loaded.add();
-        file->Language = entry.language;
-        QString unitPath = QDir::cleanPath(
-            ProjectIni::isAbsolute(entry.path) ? entry.path : basePath + entry.path);
-        try {
-            unitPath = resolveIgnoringCase(unitPath);
-        } catch (const FileError &e) {
-            throw ProjectError(e.message());
-        }
-        file->UnitName = QFileInfo(unitPath).completeBaseName();
-        file->StoredName = entry.stored;
-        if (loaded.findByUnitName(file->UnitName) != file)
-            throw ProjectError(QStringLiteral("An unit named \"%1\" already exists in project.")
-                                   .arg(file->UnitName));
-        // A unit that is not there does not keep the rest of the project from opening.
-        if (!QFileInfo::exists(unitPath)) {
-            missing << QStringLiteral("Cannot open file \"%1\": No such file or directory")
-                           .arg(unitPath);
-            file->Missing = true;
-        } else {
-            loadUnit(file, unitPath);
-        }
-        file->FilePath = folderOf(unitPath); // made relative once the base is set
-        file->Saved = true;
-        file->Modified = false;
-        if (!mainUnit && !ini.mainUnit.isEmpty()
-            && file->UnitName.compare(ini.mainUnit, Qt::CaseInsensitive) == 0)
-            mainUnit = file;
-    }
-
+    LoadedProject loaded = storage().readProject(info);
     ClearProject();
-    m_files.swap(loaded);
-    m_basePath = basePath;
-    m_projectName = info.completeBaseName();
+    m_files.swap(loaded.files);
+    m_basePath = loaded.basePath;
+    m_projectName = loaded.name;
     for (const auto &file : m_files)
         file->FilePath = relativeFolder(file->FilePath);
-    m_mainUnit = mainUnit;
+    m_mainUnit = loaded.mainUnit;
     m_projectSaved = true;
     m_projectModified = false;
     SetActiveFile(m_files.Count() ? (m_mainUnit ? m_mainUnit : m_files.Items(0)) : nullptr);
-    if (!missing.isEmpty())
-        throw ProjectError(missing.join(QLatin1Char('\n'))
-                           + QStringLiteral("\nThe project was opened without %1; remove %2 "
-                                            "from the project or add the file again.")
-                                 .arg(missing.size() == 1 ? QStringLiteral("this unit")
-                                                          : QStringLiteral("these units"),
-                                      missing.size() == 1 ? QStringLiteral("it")
-                                                          : QStringLiteral("them")));
+    if (!loaded.recovered.isEmpty() && m_dialogs)
+        m_dialogs->showMessage(loaded.recovered.join(QLatin1Char('\n')));
+    if (!loaded.missing.isEmpty())
+        throw ProjectError(loaded.missingReport());
     return true;
 }
 
@@ -439,19 +368,7 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
     // still bring back.
     if (file->Missing)
         return;
-    const QString unitPath = unitFileName(file);
-    try {
-        QDir().mkpath(folderOf(unitPath));
-        // Both texts are complete on disk before either file is replaced: a unit never stands
-        // beside a form of another state.
-        TextFileBatch batch;
-        batch.add(unitPath, file->Script);
-        if (file->IsForm())
-            batch.add(formFileName(file), writeComponentText(file->Form()));
-        batch.commit();
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
+    storage().saveUnit(file, unitFileName(file), formFileName(file));
     if (!file->Saved)
         m_projectModified = true;
     file->Saved = true;
@@ -462,24 +379,7 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
 
 void TIDEEngine::SaveProject()
 {
-    ProjectIni ini;
-    for (const auto &file : m_files) {
-        if (!file->Saved)
-            continue;
-        const QString path = file->FilePath + file->UnitName + unitExtension(file->Language);
-        QString stored = file->StoredName;
-        if (QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))
-                .compare(path, Qt::CaseInsensitive)
-            != 0)
-            stored.clear();
-        ini.files.push_back({path, file->Language, stored});
-    }
-    ini.mainUnit = m_mainUnit ? m_mainUnit->UnitName : QString();
-    try {
-        ini.write(projectFileName());
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
+    storage().writeProject(m_files, m_mainUnit, projectFileName());
     m_projectSaved = true;
     m_projectModified = false;
 }
@@ -498,9 +398,8 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
     for (const auto &file : m_files) {
         oldStored.push_back(file->StoredName);
         file->FilePath = relativeFolder(absoluteFolder(file.get()), newBase);
-        // Names are written anew for another folder.
         if (newBase != oldBase)
-            file->StoredName.clear();
+            file->StoredName = ProjectStorage::storedNameInNewFolder(file.get());
     }
     m_basePath = newBase;
     m_projectName = info.completeBaseName();
@@ -517,12 +416,6 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
     }
 }
 
-TScriptLanguage TIDEEngine::languageOfFile(const QFileInfo &info) const
-{
-    return info.suffix().compare(FileExtBasicUnit.mid(1), Qt::CaseInsensitive) == 0 ? slBasic
-                                                                                   : slPascal;
-}
-
 TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
 {
     const QFileInfo info(fileName);
@@ -530,7 +423,7 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
     if (TIDEProjectFile *existing = m_files.findByUnitName(unitName)) {
         if (existing->Missing) {
             // Located again: the unit takes its place in the project.
-            existing->Language = languageOfFile(info);
+            existing->Language = storage().kinds().languageOf(info);
             loadUnit(existing, info.absoluteFilePath());
             existing->UnitName = unitName;
             existing->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
@@ -550,7 +443,7 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
     }
     auto file = std::make_unique<TIDEProjectFile>();
     file->UnitName = unitName;
-    file->Language = languageOfFile(info);
+    file->Language = storage().kinds().languageOf(info);
     loadUnit(file.get(), info.absoluteFilePath());
     file->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
     file->Saved = true;
@@ -658,6 +551,12 @@ bool TIDEEngine::DlgSaveFile(TIDEProjectFile *file)
             if (chosen.isEmpty())
                 return false;
             const QString name = QFileInfo(chosen).completeBaseName();
+            if (const QString problem = ProjectStorage::unitPathProblem(chosen);
+                !problem.isEmpty()) {
+                if (m_dialogs)
+                    m_dialogs->showMessage(problem);
+                continue;
+            }
             TIDEProjectFile *other = m_files.findByUnitName(name);
             if (other && other != file) {
                 if (m_dialogs)

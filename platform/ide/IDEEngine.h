@@ -4,6 +4,7 @@
 #include "platform/ide/dialogs/Dialogs.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/designer/FormDesigners.h"
+#include "platform/ide/project/ProjectStorage.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -19,14 +20,6 @@ class EngineCodeHook;
 class TIDEFormDesignControl;
 class TIDEFormDesigner;
 class TIDEPaletteToolbar;
-
-// A project, unit or form file that cannot be opened or saved; the message names the file.
-class ProjectError : public std::runtime_error
-{
-public:
-    explicit ProjectError(const QString &message);
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 struct RegisteredComponent
 {
@@ -180,7 +173,8 @@ protected:
     DialogAnswer ask(const QString &text, DialogButtons buttons) const;
 
 private:
-    TScriptLanguage languageOfFile(const QFileInfo &info) const;
+    // Reads and writes the project's files with the extensions currently set.
+    ProjectStorage storage();
     QString askSaveName(FileDialogRequest request);
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
     void renameUnit(TIDEProjectFile *file, const QString &newPath);
