@@ -36,9 +36,8 @@ TIDEFormDesigner::TIDEFormDesigner(Component *form,
     , m_form(form)
     , m_settings(settings ? std::move(settings) : std::make_shared<DesignerSettings>())
     , m_undoStack(new QUndoStack(this))
-{
-    m_selection.append(form->object());
-}
+    , m_selection(form)
+{}
 
 TIDEFormDesigner::~TIDEFormDesigner() = default;
 
@@ -144,28 +143,14 @@ void TIDEFormDesigner::openDefaultHandler(Component *component)
 
 // --- Selection -------------------------------------------------------------------------------
 
-void TIDEFormDesigner::dropGoneFromSelection()
-{
-    m_selection.removeIf([](const QPointer<QObject> &object) { return object.isNull(); });
-    if (m_selection.isEmpty())
-        m_selection.append(m_form->object());
-}
-
 QList<Component *> TIDEFormDesigner::selection() const
 {
-    QList<Component *> result;
-    for (const QPointer<QObject> &object : m_selection) {
-        if (Component *component = Component::fromObject(object.data()))
-            result.append(component);
-    }
-    if (result.isEmpty())
-        result.append(m_form);
-    return result;
+    return m_selection.components();
 }
 
 bool TIDEFormDesigner::isSelected(const Component *component) const
 {
-    return component && m_selection.contains(const_cast<Component *>(component)->object());
+    return m_selection.contains(component);
 }
 
 Component *TIDEFormDesigner::singleSelected() const
@@ -178,36 +163,26 @@ void TIDEFormDesigner::select(Component *component, bool toggle)
 {
     if (!component || (component != m_form && !isEditable(component)))
         return;
-    dropGoneFromSelection();
-    QObject *object = component->object();
     if (!toggle) {
-        if (m_selection.size() == 1 && m_selection.front() == object)
+        if (m_selection.isOnly(component))
             return;
-        m_selection = {object};
+        m_selection.set({component});
     } else if (component == m_form) {
         return;
     } else {
-        m_selection.removeAll(m_form->object());
-        if (m_selection.contains(object))
-            m_selection.removeAll(object);
-        else
-            m_selection.append(object);
-        dropGoneFromSelection();
+        m_selection.toggle(component);
     }
     emit selectionChanged();
 }
 
 void TIDEFormDesigner::setSelection(const QList<Component *> &components)
 {
-    m_selection.clear();
+    QList<Component *> allowed;
     for (Component *component : components) {
-        if (component && (component == m_form || isEditable(component))
-            && !m_selection.contains(component->object()))
-            m_selection.append(component->object());
+        if (component && (component == m_form || isEditable(component)))
+            allowed.append(component);
     }
-    if (m_selection.size() > 1)
-        m_selection.removeAll(m_form->object());
-    dropGoneFromSelection();
+    m_selection.set(allowed);
     emit selectionChanged();
 }
 
@@ -602,7 +577,7 @@ QList<Component *> TIDEFormDesigner::rebuild(const QString &text, Component *par
 {
     QList<Component *> created;
     if (!parent) {
-        m_selection = {m_form->object()};
+        m_selection.reset();
         const std::vector<Component *> owned = m_form->components();
         for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
             if (!(*it)->isSubComponent() && (*it)->owner() == m_form)
@@ -710,7 +685,7 @@ bool TIDEFormDesigner::removeSelection(const QString &stepName)
         QStringList names;
         for (Component *component : targets)
             names.append(component->name());
-        m_selection = {m_form->object()};
+        m_selection.reset();
         for (const QString &name : names) {
             if (Component *component = componentByName(name))
                 component->free();

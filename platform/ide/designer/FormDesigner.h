@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormSelection.h"
 #include "RectRules.h"
 
 #include <QList>
@@ -144,6 +145,9 @@ public:
     bool paste(const QString &text, Component *parent = nullptr);
     bool pasteFromClipboard();
     bool canPaste() const;
+    // Whether Cut, Copy, Delete and the z-order commands have something to act on: a selection
+    // other than the form itself.
+    bool canCopy() const { return !topLevelSelection().isEmpty(); }
 
     QString formText() const;
     QString lastError() const { return m_lastError; }
@@ -187,13 +191,12 @@ private:
     // Unbinds the events of pasted components whose routines the unit lacks; answers the links
     // dropped ("MyGear1.OnValueChange = MyGear1ValueChange").
     QStringList dropMissingHandlers(const QList<Component *> &pasted);
-    void dropGoneFromSelection();
 
     Component *m_form;
     std::shared_ptr<const DesignerSettings> m_settings;
     CodeHook *m_codeHook = nullptr;
     QUndoStack *m_undoStack;
-    QList<QPointer<QObject>> m_selection;
+    FormSelection m_selection;
     QString m_baseline;
     QString m_lastError;
 };
