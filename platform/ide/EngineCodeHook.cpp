@@ -49,7 +49,8 @@ QString EngineCodeHook::existingHandler(const QObject *form, const QString &rout
     return {};
 }
 
-bool EngineCodeHook::createHandler(const QObject *form, const QString &routine,
+bool EngineCodeHook::createHandler(const QObject *form,
+                                   const QString &routine,
                                    const QString &eventParameters)
 {
     TIDEProjectFile *unit = unitOf(form);
@@ -60,8 +61,7 @@ bool EngineCodeHook::createHandler(const QObject *form, const QString &routine,
         m_showLine(unit, 1);
     int line = 0;
     const QString before = unit->Script;
-    const QString after = insertHandlerStub(before, unit->Language, routine, eventParameters,
-                                            &line);
+    const QString after = insertHandlerStub(before, unit->Language, routine, eventParameters, &line);
     if (!m_memo || m_memo->file() != unit) {
         unit->Script = after;
         unit->Modified = true;

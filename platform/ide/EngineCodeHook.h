@@ -30,7 +30,8 @@ public:
     QStringList compatibleHandlers(const QObject *form,
                                    const QString &eventParameters) const override;
     QString existingHandler(const QObject *form, const QString &routine) const override;
-    bool createHandler(const QObject *form, const QString &routine,
+    bool createHandler(const QObject *form,
+                       const QString &routine,
                        const QString &eventParameters) override;
     void showHandler(const QObject *form, const QString &routine) override;
 

@@ -97,7 +97,8 @@ bool FormDesigners::showOptionsDialog()
 void FormDesigners::showAlignmentPalette()
 {
     QPointer<FormDesigners> self(this);
-    platform::showAlignmentPalette(m_designControl, [self] { return self ? self->front() : nullptr; });
+    platform::showAlignmentPalette(m_designControl,
+                                   [self] { return self ? self->front() : nullptr; });
 }
 
 bool FormDesigners::showTabOrderDialog()
@@ -116,8 +117,9 @@ void FormDesigners::setDesignControl(TIDEFormDesignControl *control)
     m_designControl = control;
     if (!control)
         return;
-    connect(this, &FormDesigners::settingsChanged, control,
-            [control] { control->inputLayer()->update(); });
+    connect(this, &FormDesigners::settingsChanged, control, [control] {
+        control->inputLayer()->update();
+    });
     control->setDesigner(m_front);
 }
 

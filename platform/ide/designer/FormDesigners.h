@@ -11,7 +11,6 @@
 
 namespace quenvaris::platform {
 
-
 // The designers of a project's forms and what they share: the designer options and the lock,
 // kept here alone so that every designer, the surface and the toolbar read one state. A form's
 // designer is made when first asked for and goes when its form goes. One designer at a time is

@@ -36,8 +36,10 @@ void spread(QList<QRect> &rects, Start start, Length length, Place place)
 
 } // namespace
 
-QList<QRect> alignedRects(QList<QRect> rects, const QList<QSize> &parentSizes,
-                          HorizontalAlign horizontal, VerticalAlign vertical)
+QList<QRect> alignedRects(QList<QRect> rects,
+                          const QList<QSize> &parentSizes,
+                          HorizontalAlign horizontal,
+                          VerticalAlign vertical)
 {
     if (rects.isEmpty())
         return rects;
@@ -46,36 +48,56 @@ QList<QRect> alignedRects(QList<QRect> rects, const QList<QSize> &parentSizes,
         QRect &r = rects[i];
         const QSize parent = parentSizes.value(i);
         switch (horizontal) {
-        case HorizontalAlign::Lefts: r.moveLeft(reference.left()); break;
+        case HorizontalAlign::Lefts:
+            r.moveLeft(reference.left());
+            break;
         case HorizontalAlign::Centers:
             // Centres as left + width / 2, so that the reference itself stays where it is.
             r.moveLeft(reference.left() + reference.width() / 2 - r.width() / 2);
             break;
-        case HorizontalAlign::Rights: r.moveRight(reference.right()); break;
-        case HorizontalAlign::CenterInWindow: r.moveLeft((parent.width() - r.width()) / 2); break;
-        default: break;
+        case HorizontalAlign::Rights:
+            r.moveRight(reference.right());
+            break;
+        case HorizontalAlign::CenterInWindow:
+            r.moveLeft((parent.width() - r.width()) / 2);
+            break;
+        default:
+            break;
         }
         switch (vertical) {
-        case VerticalAlign::Tops: r.moveTop(reference.top()); break;
+        case VerticalAlign::Tops:
+            r.moveTop(reference.top());
+            break;
         case VerticalAlign::Centers:
             r.moveTop(reference.top() + reference.height() / 2 - r.height() / 2);
             break;
-        case VerticalAlign::Bottoms: r.moveBottom(reference.bottom()); break;
-        case VerticalAlign::CenterInWindow: r.moveTop((parent.height() - r.height()) / 2); break;
-        default: break;
+        case VerticalAlign::Bottoms:
+            r.moveBottom(reference.bottom());
+            break;
+        case VerticalAlign::CenterInWindow:
+            r.moveTop((parent.height() - r.height()) / 2);
+            break;
+        default:
+            break;
         }
     }
     if (horizontal == HorizontalAlign::SpaceEqually)
-        spread(rects, [](const QRect &r) { return r.left(); },
-               [](const QRect &r) { return r.width(); }, [](QRect &r, int at) { r.moveLeft(at); });
+        spread(
+            rects,
+            [](const QRect &r) { return r.left(); },
+            [](const QRect &r) { return r.width(); },
+            [](QRect &r, int at) { r.moveLeft(at); });
     if (vertical == VerticalAlign::SpaceEqually)
-        spread(rects, [](const QRect &r) { return r.top(); },
-               [](const QRect &r) { return r.height(); }, [](QRect &r, int at) { r.moveTop(at); });
+        spread(
+            rects,
+            [](const QRect &r) { return r.top(); },
+            [](const QRect &r) { return r.height(); },
+            [](QRect &r, int at) { r.moveTop(at); });
     return rects;
 }
 
-QList<QRect> sizedRects(QList<QRect> rects, SizeRule width, SizeRule height, int fixedWidth,
-                        int fixedHeight)
+QList<QRect> sizedRects(
+    QList<QRect> rects, SizeRule width, SizeRule height, int fixedWidth, int fixedHeight)
 {
     if (rects.isEmpty())
         return rects;

@@ -23,7 +23,8 @@ public:
     virtual QString existingHandler(const QObject *form, const QString &routine) const = 0;
     // Writes the routine's empty body into the form's unit, as an edit of the unit's text that
     // the script editor's own undo takes back; false when the form has no unit.
-    virtual bool createHandler(const QObject *form, const QString &routine,
+    virtual bool createHandler(const QObject *form,
+                               const QString &routine,
                                const QString &eventParameters)
         = 0;
     // Brings the routine into view in the script editor.

@@ -18,7 +18,9 @@ std::optional<PublishedEvent> defaultEvent(const QMetaObject *meta)
     return events.first();
 }
 
-QString newHandlerName(const CodeHook &hook, const QObject *form, const QString &componentName,
+QString newHandlerName(const CodeHook &hook,
+                       const QObject *form,
+                       const QString &componentName,
                        const QString &event)
 {
     const QString base = componentName
@@ -31,7 +33,9 @@ QString newHandlerName(const CodeHook &hook, const QObject *form, const QString 
     return name;
 }
 
-QString ensureHandler(CodeHook &hook, const QObject *form, const QString &routine,
+QString ensureHandler(CodeHook &hook,
+                      const QObject *form,
+                      const QString &routine,
                       const QString &eventParameters)
 {
     const QString existing = hook.existingHandler(form, routine);

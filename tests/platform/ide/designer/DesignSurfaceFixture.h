@@ -36,10 +36,7 @@ public:
         layer = surface->inputLayer();
     }
 
-    void TearDown() override
-    {
-        DesignerFixture::TearDown();
-    }
+    void TearDown() override { DesignerFixture::TearDown(); }
 
     void clickPalette(const char *page, const char *className)
     {
@@ -101,8 +98,9 @@ public:
             const QPoint centre = shown->boundsOnForm(component).center();
             QTest::mouseClick(layer, Qt::LeftButton, {}, centre);
             EXPECT_EQ(shown->singleSelected(), component)
-                << qPrintable(when) << ": " << qPrintable(shown->selectedNames().join(',')) << ": a click at " << centre.x() << "," << centre.y()
-                << " does not reach " << qPrintable(component->name());
+                << qPrintable(when) << ": " << qPrintable(shown->selectedNames().join(','))
+                << ": a click at " << centre.x() << "," << centre.y() << " does not reach "
+                << qPrintable(component->name());
         }
     }
 

@@ -45,9 +45,11 @@ public:
 
     void doubleClick(const char *name)
     {
-        QTest::mouseDClick(layer, Qt::LeftButton, {},
-                           engine->Designer()->boundsOnForm(
-                               engine->Designer()->form()->findComponent(name))
+        QTest::mouseDClick(layer,
+                           Qt::LeftButton,
+                           {},
+                           engine->Designer()
+                               ->boundsOnForm(engine->Designer()->form()->findComponent(name))
                                .center());
     }
 

@@ -28,19 +28,29 @@ TEST_P(Align, FollowsTheFirstOrTheParent)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rects, Align,
+    Rects,
+    Align,
     ::testing::Values(
-        AlignCase{"lefts", HorizontalAlign::Lefts, VerticalAlign::None,
+        AlignCase{"lefts",
+                  HorizontalAlign::Lefts,
+                  VerticalAlign::None,
                   {QRect(10, 20, 40, 10), QRect(10, 60, 20, 30), QRect(10, 5, 60, 20)}},
-        AlignCase{"rights_and_bottoms", HorizontalAlign::Rights, VerticalAlign::Bottoms,
+        AlignCase{"rights_and_bottoms",
+                  HorizontalAlign::Rights,
+                  VerticalAlign::Bottoms,
                   {QRect(10, 20, 40, 10), QRect(30, 0, 20, 30), QRect(-10, 10, 60, 20)}},
-        AlignCase{"centres", HorizontalAlign::Centers, VerticalAlign::Centers,
+        AlignCase{"centres",
+                  HorizontalAlign::Centers,
+                  VerticalAlign::Centers,
                   {QRect(10, 20, 40, 10), QRect(20, 10, 20, 30), QRect(0, 15, 60, 20)}},
-        AlignCase{"centred_in_the_window", HorizontalAlign::CenterInWindow,
+        AlignCase{"centred_in_the_window",
+                  HorizontalAlign::CenterInWindow,
                   VerticalAlign::CenterInWindow,
                   {QRect(180, 145, 40, 10), QRect(190, 135, 20, 30), QRect(170, 140, 60, 20)}},
         // From 10 to 260 the three take 120 points: two gaps of 65.
-        AlignCase{"spread_across", HorizontalAlign::SpaceEqually, VerticalAlign::None,
+        AlignCase{"spread_across",
+                  HorizontalAlign::SpaceEqually,
+                  VerticalAlign::None,
                   {QRect(10, 20, 40, 10), QRect(115, 60, 20, 30), QRect(200, 5, 60, 20)}}),
     [](const ::testing::TestParamInfo<AlignCase> &info) { return std::string(info.param.name); });
 

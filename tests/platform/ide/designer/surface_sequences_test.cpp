@@ -40,7 +40,9 @@ protected:
 
     void click(const char *name)
     {
-        QTest::mouseClick(layer, Qt::LeftButton, {},
+        QTest::mouseClick(layer,
+                          Qt::LeftButton,
+                          {},
                           engine->Designer()->boundsOnForm(named(name)).center());
     }
 
@@ -86,37 +88,44 @@ TEST_P(SurfaceSequences, EveryControlStaysOnTheSurfaceThroughUndoAndRedo)
 using Fixture = quenvaris::testing::DesignSurface;
 
 INSTANTIATE_TEST_SUITE_P(
-    Surface, SurfaceSequences,
+    Surface,
+    SurfaceSequences,
     ::testing::Values(
-        Sequence{"place", nullptr,
+        Sequence{"place",
+                 nullptr,
                  [](Fixture &f) {
                      f.palette->showPage("Standard Visual Controls");
                      QTest::mouseClick(f.palette->button("Standard Visual Controls", "TMyLed"),
                                        Qt::LeftButton);
                      QTest::mouseClick(f.layer, Qt::LeftButton, {}, QPoint(264, 160));
                  }},
-        Sequence{"move", nullptr,
+        Sequence{"move",
+                 nullptr,
                  [](Fixture &f) {
                      const QPoint at = f.boundsOf("MyLabel1").center();
                      f.drag(at, at + QPoint(24, 120));
                  }},
-        Sequence{"resize", nullptr,
+        Sequence{"resize",
+                 nullptr,
                  [](Fixture &f) {
                      QTest::mouseClick(f.layer, Qt::LeftButton, {}, f.boundsOf("MyEdit1").center());
                      for (int i = 0; i < 3; ++i)
                          QTest::keyClick(f.layer, Qt::Key_Right, Qt::ShiftModifier);
                  }},
-        Sequence{"delete", nullptr,
+        Sequence{"delete",
+                 nullptr,
                  [](Fixture &f) {
                      QTest::mouseClick(f.layer, Qt::LeftButton, {}, f.boundsOf("MyLabel1").center());
                      QTest::keyClick(f.layer, Qt::Key_Delete);
                  }},
-        Sequence{"cut", nullptr,
+        Sequence{"cut",
+                 nullptr,
                  [](Fixture &f) {
                      QTest::mouseClick(f.layer, Qt::LeftButton, {}, f.boundsOf("MyPanel1").center());
                      QTest::keyClick(f.layer, Qt::Key_X, Qt::ControlModifier);
                  }},
-        Sequence{"paste", nullptr,
+        Sequence{"paste",
+                 nullptr,
                  [](Fixture &f) {
                      QTest::mouseClick(f.layer, Qt::LeftButton, {}, f.boundsOf("MyLabel1").center());
                      QTest::keyClick(f.layer, Qt::Key_C, Qt::ControlModifier);
@@ -134,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                      QTest::keyClick(f.layer, Qt::Key_V, Qt::ControlModifier);
                      EXPECT_NE(f.engine->Designer()->form()->findComponent("MyLed1"), nullptr);
                  }},
-        Sequence{"component_editor_step", nullptr,
+        Sequence{"component_editor_step",
+                 nullptr,
                  [](Fixture &f) {
                      // A device's editor changes components directly and reports the change
                      // when it closes, as the items form does.
@@ -143,15 +153,20 @@ INSTANTIATE_TEST_SUITE_P(
                          f.named("MyLabel1")->object()->setProperty("Caption", "Pressure");
                          f.engine->NotifyDesignChanged();
                      };
-                     QTest::mouseDClick(f.layer, Qt::LeftButton, {},
+                     QTest::mouseDClick(f.layer,
+                                        Qt::LeftButton,
+                                        {},
                                         f.designer->boundsOnForm(f.named("MyTestDevice1")).center());
                  }},
-        Sequence{"rename", nullptr,
+        Sequence{"rename",
+                 nullptr,
                  [](Fixture &f) {
-                     ASSERT_TRUE(f.designer->changeProperty({f.named("MyEdit1")}, "Name",
+                     ASSERT_TRUE(f.designer->changeProperty({f.named("MyEdit1")},
+                                                            "Name",
                                                             QStringLiteral("Setpoint")));
                  }},
-        Sequence{"bring_to_front", nullptr,
+        Sequence{"bring_to_front",
+                 nullptr,
                  [](Fixture &f) {
                      QTest::mouseClick(f.layer, Qt::LeftButton, {}, f.boundsOf("MyPanel1").center());
                      ASSERT_TRUE(f.designer->bringToFront());

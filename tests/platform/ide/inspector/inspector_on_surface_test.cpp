@@ -58,15 +58,20 @@ public:
         QTreeWidget *tree = inspector->tree();
         QTreeWidgetItem *item = inspector->rowItem(QLatin1String(row));
         EXPECT_NE(item, nullptr) << row;
-        return item ? tree->visualItemRect(item).adjusted(0, 0, 0, 0).intersected(
-                          QRect(tree->header()->sectionViewportPosition(column), 0,
-                                tree->header()->sectionSize(column), 100000))
+        return item ? tree->visualItemRect(item)
+                          .adjusted(0, 0, 0, 0)
+                          .intersected(QRect(tree->header()->sectionViewportPosition(column),
+                                             0,
+                                             tree->header()->sectionSize(column),
+                                             100000))
                     : QRect();
     }
 
     void clickCell(const char *row, int column)
     {
-        QTest::mouseClick(inspector->tree()->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(inspector->tree()->viewport(),
+                          Qt::LeftButton,
+                          {},
                           cell(row, column).center());
     }
 
@@ -74,10 +79,12 @@ public:
     QLineEdit *typingLine() const
     {
         QLineEdit *line = nullptr;
-        quenvaris::testing::waitUntil([&] {
-            line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-            return line && inspector->isAncestorOf(line);
-        }, 2000);
+        quenvaris::testing::waitUntil(
+            [&] {
+                line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                return line && inspector->isAncestorOf(line);
+            },
+            2000);
         return line && inspector->isAncestorOf(line) ? line : nullptr;
     }
 
@@ -115,19 +122,19 @@ TEST_P(ValueEditLeftBy, TheValueGoesToTheComponentItWasTypedFor)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Inspector, ValueEditLeftBy,
-    ::testing::Values(LeaveBy{"clicking_another_control",
-                              [](InspectorOnSurface &f) { f.clickOn("MyLabel3"); }},
-                      LeaveBy{"clicking_the_form",
-                              [](InspectorOnSurface &f) {
-                                  QTest::mouseClick(f.layer, Qt::LeftButton, {}, QPoint(400, 300));
-                              }},
-                      LeaveBy{"clicking_another_row",
-                              [](InspectorOnSurface &f) { f.clickCell("Name", 0); }},
-                      LeaveBy{"pressing_enter",
-                              [](InspectorOnSurface &f) {
-                                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-                              }}),
+    Inspector,
+    ValueEditLeftBy,
+    ::testing::Values(
+        LeaveBy{"clicking_another_control", [](InspectorOnSurface &f) { f.clickOn("MyLabel3"); }},
+        LeaveBy{"clicking_the_form",
+                [](InspectorOnSurface &f) {
+                    QTest::mouseClick(f.layer, Qt::LeftButton, {}, QPoint(400, 300));
+                }},
+        LeaveBy{"clicking_another_row", [](InspectorOnSurface &f) { f.clickCell("Name", 0); }},
+        LeaveBy{"pressing_enter",
+                [](InspectorOnSurface &f) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                }}),
     [](const ::testing::TestParamInfo<LeaveBy> &info) { return std::string(info.param.name); });
 
 // F2 on a row, or typing on it, starts editing its value; what is typed replaces the value.
