@@ -4,11 +4,15 @@ class QObject;
 
 namespace quenvaris::launcher {
 
-// Test-only hooks for the end-to-end tests of the launcher; inert unless their environment
-// variables are set.
+// Hooks for the end-to-end tests of the launcher; inert unless their environment variables are
+// set (one look at the environment at start, nothing else: they stay in every build).
 //   QUENVARIS_TEST_STATUS_FILE    every 100 ms, and once more before a form is closed by the
-//                                 hook below, the file is replaced by what the run's forms
-//                                 show: one "Form.Control.What=value" line per shown value.
+//                                 hooks below, the file is replaced by what the run's forms
+//                                 show: one "Form.Control.What=value" line per shown value,
+//                                 and the box of handler errors: "Launcher.ErrorBoxes=n" (how
+//                                 many are shown), "Launcher.ErrorBox.Count" and ".Text".
+//   QUENVARIS_TEST_CLOSE_FILE     once that file exists (the test has seen what it waited
+//                                 for), the run's forms are closed as a user closes them.
 //   QUENVARIS_TEST_CLOSE_AFTER_MS that many milliseconds after the run's first form is shown,
 //                                 the run's forms are closed as a user closes them.
 //   QUENVARIS_TEST_GRAB_FILE      with the one above: right before closing, the picture of the

@@ -27,6 +27,7 @@ namespace quenvaris::studio {
 
 class FileTabs;
 class RunLogWriter;
+class ScriptErrorLog;
 class StudioCommands;
 class TDemoFilesMenu;
 class TLogTree;
@@ -35,7 +36,8 @@ class TMRUFiles;
 // The studio: menus and tool bars, the project tree and object inspector on the left, the file
 // tabs with the palette, design surface and script memo in the middle, the Timeline and
 // Components logs at the bottom. It owns the process's project engine, refuses to close while
-// a project runs, and on its first showing offers an update or starts a new project.
+// a project runs (and says so in its status line), shows the errors of the project's event
+// handlers in the Timeline, and on its first showing offers an update or starts a new project.
 class TZELYORMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -94,7 +96,7 @@ private:
     QTabWidget *DebugPageControl;
     StudioCommands *m_commands = nullptr;
     RunLogWriter *m_logWriter = nullptr;
-    QTimer *m_idle = nullptr;
+    ScriptErrorLog *m_scriptErrors = nullptr;
     platform::TIDEProjectFile *fActiveFileBeforeRunning = nullptr;
     bool m_shown = false;
 };

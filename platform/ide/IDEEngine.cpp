@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace quenvaris::platform {
 
@@ -29,14 +28,6 @@ QString withSlash(const QString &folder)
 QString folderOf(const QString &path)
 {
     return withSlash(QFileInfo(path).absolutePath());
-}
-
-// The kit's own texts name the third-party kit; what users see names the studio.
-QString brandFilter(QString filter)
-{
-    static const QRegularExpression kit(QStringLiteral("TMS Scripter"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    return filter.replace(kit, QStringLiteral("Quenvaris Studio"));
 }
 
 } // namespace
@@ -101,17 +92,24 @@ QString TIDEEngine::projectsFolder() const
     return QCoreApplication::applicationDirPath() + QStringLiteral("/projects");
 }
 
-DialogAnswer TIDEEngine::ask(const QString &text, DialogButtons buttons) const
-{
-    if (!m_dialogs)
-        return buttons == DialogButtons::OkCancel ? DialogAnswer::Ok : DialogAnswer::No;
-    return m_dialogs->ask(text, QStringLiteral("Confirm"), buttons);
-}
-
 void TIDEEngine::SetActiveFile(TIDEProjectFile *file)
 {
+    const bool other = file != m_activeFile;
     m_activeFile = file;
     showActiveFile();
+    if (other)
+        emit activeFileChanged();
+}
+
+bool TIDEEngine::HasUnsavedChanges() const
+{
+    if (m_projectModified)
+        return true;
+    for (const auto &file : m_files) {
+        if (file->Modified)
+            return true;
+    }
+    return false;
 }
 
 void TIDEEngine::showActiveFile()
@@ -232,14 +230,14 @@ Component *TIDEEngine::singleSelectedComponent() const
 
 void TIDEEngine::ClearProject()
 {
-    m_activeFile = nullptr;
-    showActiveFile();
+    SetActiveFile(nullptr);
     m_mainUnit = nullptr;
     m_files.clear();
     m_basePath.clear();
     m_projectName = QStringLiteral("Project1");
     m_projectModified = false;
     m_projectSaved = false;
+    emit projectChanged();
 }
 
 QString TIDEEngine::firstFreeUnitName() const
@@ -307,6 +305,9 @@ TIDEProjectFile *TIDEEngine::NewUnit(TScriptLanguage language, bool makeActive)
     file->UnitName = firstFreeUnitName();
     file->Language = language;
     file->ViewMode = vmUnit;
+    // A new unit changes the project: it is saved with it, or asked about before it goes.
+    m_projectModified = true;
+    emit projectChanged();
     if (makeActive)
         SetActiveFile(file);
     return file;
@@ -433,6 +434,7 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     m_projectSaved = true;
     m_projectModified = false;
     SetActiveFile(m_files.Count() ? (m_mainUnit ? m_mainUnit : m_files.Items(0)) : nullptr);
+    emit projectChanged();
     if (!missing.isEmpty())
         throw ProjectError(missing.join(QLatin1Char('\n'))
                            + QStringLiteral("\nThe project was opened without %1; remove %2 "
@@ -491,6 +493,7 @@ void TIDEEngine::SaveProject()
     }
     m_projectSaved = true;
     m_projectModified = false;
+    emit projectChanged();
 }
 
 void TIDEEngine::SaveProjectAs(const QString &fileName)
@@ -565,6 +568,7 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
     file->Saved = true;
     TIDEProjectFile *added = m_files.add(std::move(file));
     m_projectModified = true;
+    emit projectChanged();
     SetActiveFile(added);
     return added;
 }
@@ -574,77 +578,35 @@ void TIDEEngine::CloseFile(TIDEProjectFile *file)
     file->Visible = false;
     if (!file->Saved)
         RemoveFile(file);
+    else if (m_activeFile == file)
+        SetActiveFile(neighbourOf(file));
+    emit projectChanged();
 }
 
 void TIDEEngine::RemoveFile(TIDEProjectFile *file)
 {
     if (m_activeFile == file)
-        SetActiveFile(nullptr);
+        SetActiveFile(neighbourOf(file));
     if (m_mainUnit == file)
         m_mainUnit = nullptr;
     m_files.remove(file);
     m_projectModified = true;
+    emit projectChanged();
 }
 
-FileDialogRequest TIDEEngine::openProjectRequest() const
+TIDEProjectFile *TIDEEngine::neighbourOf(const TIDEProjectFile *file) const
 {
-    FileDialogRequest r;
-    r.title = QStringLiteral("Open project");
-    r.defaultExt = ProjectExt;
-    r.filter = QStringLiteral("Quenvaris Studio project (*%1)|*%1").arg(ProjectExt)
-               + QStringLiteral("|Any file (*.*)|*.*");
-    r.initialDir = projectsFolder();
-    return r;
-}
-
-FileDialogRequest TIDEEngine::saveProjectRequest() const
-{
-    FileDialogRequest r;
-    r.save = true;
-    r.title = QStringLiteral("Save %1 as").arg(m_projectName);
-    r.defaultExt = ProjectExt;
-    r.filter = QStringLiteral("Quenvaris Studio project (*%1)|*%1").arg(ProjectExt);
-    r.initialDir = projectsFolder() + QStringLiteral("/myprojects/") + m_projectName;
-    r.fileName = m_projectName + ProjectExt;
-    return r;
-}
-
-FileDialogRequest TIDEEngine::saveUnitRequest(const TIDEProjectFile *file) const
-{
-    FileDialogRequest r;
-    r.save = true;
-    r.title = QStringLiteral("Save %1 as").arg(file->UnitName);
-    const QString ext = unitExtension(file->Language);
-    r.defaultExt = ext;
-    r.filter = brandFilter(QStringLiteral("TMS Scripter %1 unit (*%2)|*%2").arg(languageName(file->Language), ext)
-                           + QStringLiteral("|Any file (*.*)|*.*"));
-    r.initialDir = projectsFolder() + QStringLiteral("/myprojects/") + m_projectName;
-    r.fileName = file->UnitName + ext;
-    return r;
-}
-
-FileDialogRequest TIDEEngine::openUnitRequest() const
-{
-    FileDialogRequest r;
-    r.title = QStringLiteral("Open");
-    r.defaultExt = FileExtPascalUnit;
-    const QString &p = FileExtPascalUnit;
-    const QString &b = FileExtBasicUnit;
-    r.filter = brandFilter(QStringList{QStringLiteral("TMS Scripter unit (*%1;*%2)|*%1;*%2").arg(p, b),
-                                       QStringLiteral("TMS Scripter Pascal unit (*%1)|*%1").arg(p),
-                                       QStringLiteral("TMS Scripter Basic unit (*%1)|*%1").arg(b)}
-                               .join(QLatin1Char('|'))
-                           + QStringLiteral("|Any file (*.*)|*.*"));
-    return r;
-}
-
-QString TIDEEngine::askSaveName(FileDialogRequest request)
-{
-    if (OnSaveDialog)
-        OnSaveDialog(request);
-    if (!m_dialogs)
-        return {};
-    return m_dialogs->askFileName(request);
+    // The next shown file, else the one before: the tab that comes to the front.
+    const int index = m_files.indexOf(file);
+    for (int i = index + 1; i < m_files.Count(); ++i) {
+        if (m_files.Items(i)->Visible)
+            return m_files.Items(i);
+    }
+    for (int i = index - 1; i >= 0; --i) {
+        if (m_files.Items(i)->Visible)
+            return m_files.Items(i);
+    }
+    return nullptr;
 }
 
 void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
@@ -657,155 +619,6 @@ void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
         // The form directive names the form file, which follows the unit's name.
         file->Script.replace(oldFormFile, file->UnitName + FileExtForm, Qt::CaseInsensitive);
     }
-}
-
-bool TIDEEngine::DlgSaveFile(TIDEProjectFile *file)
-{
-    if (!file->Saved) {
-        for (;;) {
-            const QString chosen = askSaveName(saveUnitRequest(file));
-            if (chosen.isEmpty())
-                return false;
-            const QString name = QFileInfo(chosen).completeBaseName();
-            TIDEProjectFile *other = m_files.findByUnitName(name);
-            if (other && other != file) {
-                if (m_dialogs)
-                    m_dialogs->showMessage(
-                        QStringLiteral("A unit name \"%1\" already exists in project.").arg(name));
-                continue;
-            }
-            renameUnit(file, chosen);
-            break;
-        }
-    }
-    SaveFile(file);
-    return true;
-}
-
-bool TIDEEngine::DlgSaveActiveFile()
-{
-    return m_activeFile ? DlgSaveFile(m_activeFile) : false;
-}
-
-bool TIDEEngine::DlgSaveProject()
-{
-    if (!m_projectSaved || m_basePath.isEmpty()) {
-        const QString chosen = askSaveName(saveProjectRequest());
-        if (chosen.isEmpty())
-            return false;
-        SaveProjectAs(chosen);
-        return true;
-    }
-    SaveProject();
-    return true;
-}
-
-bool TIDEEngine::DlgSaveAll()
-{
-    const int count = m_files.Count();
-    for (int i = 0; i < count && i < m_files.Count(); ++i) {
-        TIDEProjectFile *file = m_files.Items(i);
-        if (file == m_mainUnit)
-            continue;
-        if (!DlgSaveFile(file))
-            return false;
-    }
-    if (m_mainUnit && !DlgSaveFile(m_mainUnit))
-        return false;
-    return DlgSaveProject();
-}
-
-bool TIDEEngine::DlgCloseAll()
-{
-    std::vector<TIDEProjectFile *> files;
-    for (const auto &f : m_files)
-        files.push_back(f.get());
-    for (TIDEProjectFile *file : files) {
-        if (file->Modified) {
-            const DialogAnswer answer = ask(
-                QStringLiteral("Save changes to %1?").arg(file->UnitName), DialogButtons::YesNoCancel);
-            if (answer == DialogAnswer::Cancel)
-                return false;
-            if (answer == DialogAnswer::Yes && !DlgSaveFile(file))
-                return false;
-        }
-        CloseFile(file);
-    }
-    if (m_projectModified) {
-        const DialogAnswer answer = ask(QStringLiteral("Save changes to %1?").arg(m_projectName),
-                                        DialogButtons::YesNoCancel);
-        if (answer == DialogAnswer::Cancel)
-            return false;
-        if (answer == DialogAnswer::Yes)
-            DlgSaveProject();
-    }
-    return true;
-}
-
-bool TIDEEngine::DlgNewProject()
-{
-    bool anyChange = m_projectModified;
-    for (const auto &f : m_files)
-        anyChange = anyChange || f->Modified;
-    if (anyChange) {
-        const DialogAnswer answer = ask(QStringLiteral("Save changes to %1?").arg(m_projectName),
-                                        DialogButtons::YesNoCancel);
-        if (answer == DialogAnswer::Cancel)
-            return false;
-        if (answer == DialogAnswer::Yes) {
-            for (int i = 0; i < m_files.Count(); ++i) {
-                TIDEProjectFile *file = m_files.Items(i);
-                if ((file->Modified || !file->Saved) && !DlgSaveFile(file))
-                    return false;
-            }
-            if (!DlgSaveProject())
-                return false;
-        }
-    }
-    ClearProject();
-    return true;
-}
-
-bool TIDEEngine::DlgOpenProject()
-{
-    if (!m_dialogs)
-        return false;
-    const QString chosen = m_dialogs->askFileName(openProjectRequest());
-    if (chosen.isEmpty())
-        return false;
-    if (!DlgNewProject())
-        return false;
-    return OpenProject(chosen);
-}
-
-TIDEProjectFile *TIDEEngine::DlgOpenFile()
-{
-    if (!m_dialogs)
-        return nullptr;
-    const QString chosen = m_dialogs->askFileName(openUnitRequest());
-    if (chosen.isEmpty())
-        return nullptr;
-    return OpenFile(chosen);
-}
-
-bool TIDEEngine::DlgRemoveFile(TIDEProjectFile *file)
-{
-    if (!file)
-        return false;
-    if (ask(QStringLiteral("Remove unit \"%1\" from project?").arg(file->UnitName),
-            DialogButtons::OkCancel)
-        != DialogAnswer::Ok)
-        return false;
-    if (file->Modified) {
-        const DialogAnswer answer = ask(QStringLiteral("Save changes to %1?").arg(file->UnitName),
-                                        DialogButtons::YesNoCancel);
-        if (answer == DialogAnswer::Cancel)
-            return false;
-        if (answer == DialogAnswer::Yes && !DlgSaveFile(file))
-            return false;
-    }
-    RemoveFile(file);
-    return true;
 }
 
 void TIDEEngine::EndRegisterComponents()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/ide/dialogs/Dialogs.h"
-#include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/designer/FormDesigner.h"
+#include "platform/ide/dialogs/ProjectDialogs.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -56,6 +56,8 @@ public:
     // The project folder with a trailing "/", or empty for a project never saved or opened.
     QString BasePath() const { return m_basePath; }
     bool ProjectModified() const { return m_projectModified; }
+    // The project or one of its files has changes not saved yet.
+    bool HasUnsavedChanges() const;
     void SetProjectModified(bool value) { m_projectModified = value; }
     bool ProjectSaved() const { return m_projectSaved; }
 
@@ -70,11 +72,11 @@ public:
     QString formFileName(const TIDEProjectFile *file) const;
     QString projectFileName() const;
 
-    void setDialogs(std::shared_ptr<IDEDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    IDEDialogs *dialogs() const { return m_dialogs.get(); }
+    // The questions the project operations ask the user.
+    ProjectDialogs &projectDialogs() { return m_projectDialogs; }
+    void setDialogs(std::shared_ptr<IDEDialogs> dialogs) { m_projectDialogs.setDialogs(dialogs); }
+    IDEDialogs *dialogs() const { return m_projectDialogs.dialogs(); }
 
-    // Called before each save dialog is shown (the engine prepares folders there).
-    std::function<void(FileDialogRequest &)> OnSaveDialog;
     std::function<void(QObject *)> OnViewModeChanged;
     std::function<void(QObject *, bool)> OnRunningChanged;
 
@@ -91,21 +93,19 @@ public:
     void CloseFile(TIDEProjectFile *file);
     void RemoveFile(TIDEProjectFile *file);
 
-    // The same, asking the user where needed; false (or none) when the user cancels.
-    bool DlgNewProject();
-    bool DlgOpenProject();
-    bool DlgSaveFile(TIDEProjectFile *file);
-    bool DlgSaveActiveFile();
-    bool DlgSaveProject();
-    bool DlgSaveAll();
-    bool DlgCloseAll();
-    TIDEProjectFile *DlgOpenFile();
-    bool DlgRemoveFile(TIDEProjectFile *file);
+    // Takes the unit's new file name: its name, folder and the form directive follow.
+    void renameUnit(TIDEProjectFile *file, const QString &newPath);
 
-    FileDialogRequest openProjectRequest() const;
-    FileDialogRequest saveProjectRequest() const;
-    FileDialogRequest saveUnitRequest(const TIDEProjectFile *file) const;
-    FileDialogRequest openUnitRequest() const;
+    // The same, asking the user where needed; false (or none) when the user cancels.
+    bool DlgNewProject() { return m_projectDialogs.newProject(); }
+    bool DlgOpenProject() { return m_projectDialogs.openProject(); }
+    bool DlgSaveFile(TIDEProjectFile *file) { return m_projectDialogs.saveFile(file); }
+    bool DlgSaveActiveFile() { return m_projectDialogs.saveActiveFile(); }
+    bool DlgSaveProject() { return m_projectDialogs.saveProject(); }
+    bool DlgSaveAll() { return m_projectDialogs.saveAll(); }
+    bool DlgCloseAll() { return m_projectDialogs.closeAll(); }
+    TIDEProjectFile *DlgOpenFile() { return m_projectDialogs.openFile(); }
+    bool DlgRemoveFile(TIDEProjectFile *file) { return m_projectDialogs.removeFile(file); }
 
     // Palette registrations.
     void BeginRegisterComponents() { ++m_registerBatch; }
@@ -144,7 +144,10 @@ signals:
     // The designer of the active form changed (another file, view mode, none): the inspector
     // follows its selection.
     void activeDesignerChanged(quenvaris::platform::TIDEFormDesigner *designer);
-
+    // Another file is active, or none.
+    void activeFileChanged();
+    // Files came or went, or the project was replaced, renamed or saved.
+    void projectChanged();
 
 protected:
     // The design form of a form unit; the system's engine makes its own form class.
@@ -171,13 +174,11 @@ protected:
     QString absoluteFolder(const TIDEProjectFile *file) const;
     QString firstFreeUnitName() const;
     QString firstFreeFormName(int preferred) const;
-    DialogAnswer ask(const QString &text, DialogButtons buttons) const;
 
 private:
     TScriptLanguage languageOfFile(const QFileInfo &info) const;
-    QString askSaveName(FileDialogRequest request);
+    TIDEProjectFile *neighbourOf(const TIDEProjectFile *file) const;
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
-    void renameUnit(TIDEProjectFile *file, const QString &newPath);
 
     TIDEProjectFiles m_files;
     TIDEProjectFile *m_activeFile = nullptr;
@@ -186,7 +187,7 @@ private:
     QString m_basePath;
     bool m_projectModified = false;
     bool m_projectSaved = false;
-    std::shared_ptr<IDEDialogs> m_dialogs;
+    ProjectDialogs m_projectDialogs{*this};
     std::vector<RegisteredComponent> m_registered;
     int m_registerBatch = 0;
     TIDEPaletteToolbar *m_palette = nullptr;
