@@ -49,7 +49,11 @@ QString DesignerEditTarget::redoText() const
 
 bool DesignerEditTarget::hasSelection() const
 {
-    return m_designer && !m_designer->selectedNames().isEmpty();
+    // With nothing selected the designer answers the form itself, which is not copied.
+    if (!m_designer)
+        return false;
+    const QList<Component *> selected = m_designer->selection();
+    return !selected.isEmpty() && !(selected.size() == 1 && selected.front() == m_designer->form());
 }
 
 bool DesignerEditTarget::canPaste() const
