@@ -18,6 +18,8 @@
 #include "platform/ide/dialogs/WidgetDialogs.h"
 #include "platform/ide/project/ProjectFile.h"
 
+#include "StudioTestSupport.h"
+
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
@@ -47,35 +49,17 @@ using platform::DialogAnswer;
 
 namespace {
 
+using quenvaris::testing::copyFolder;
+using quenvaris::testing::runForm;
 using quenvaris::testing::waitUntil;
 
 constexpr int kPatience = 20000;
 const QString kTyped = QStringLiteral("{ typed by the user }");
 
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(path, target);
-    }
-}
-
 QString readAll(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-TZELScriptForm *runForm()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *form = qobject_cast<TZELScriptForm *>(w); form && form->isVisible())
-            return form;
-    }
-    return nullptr;
 }
 
 // The studio as a user meets it, with a saved project on the recent list and the demos, the
