@@ -163,7 +163,12 @@ StudioCommands::StudioCommands(TZELYORMainForm *window)
     : QObject(window)
     , m_window(window)
     , CheckTimerLauncherRunning(new QTimer(this))
+    , m_update(new QTimer(this))
 {
+    // Not a poll: it runs once, after the change that started it has been handled.
+    m_update->setSingleShot(true);
+    m_update->setInterval(0);
+    connect(m_update, &QTimer::timeout, this, &S::updateActions);
     for (const Command &command : table())
         this->*command.action = make(command);
     acLock->setCheckable(true);
@@ -372,16 +377,7 @@ QToolBar *StudioCommands::designTools()
 
 void StudioCommands::scheduleUpdate()
 {
-    if (m_updateQueued)
-        return;
-    m_updateQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            m_updateQueued = false;
-            updateActions();
-        },
-        Qt::QueuedConnection);
+    m_update->start(); // a pending update stays the one
 }
 
 void StudioCommands::updateActions()

@@ -152,7 +152,7 @@ private:
     QTimer *CheckTimerLauncherRunning;
     platform::EditTarget *m_memoTarget = nullptr;
     platform::EditTarget *m_designerTarget = nullptr;
-    bool m_updateQueued = false;
+    QTimer *m_update;
 };
 
 } // namespace quenvaris::studio

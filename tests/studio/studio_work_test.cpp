@@ -401,6 +401,10 @@ TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTh
     ASSERT_TRUE(waitUntil([&] { return errorEntries().front().endsWith("(2 times)"); }))
         << qPrintable(errorEntries().join('\n'));
     EXPECT_EQ(errorEntries().size(), 1) << "the same error counts on its entry";
+    QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+    window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/studio_handler_error.png"));
+    EXPECT_TRUE(waitUntil([&] { return window->commands()->acUndo->text() == "&Undo"; }))
+        << "the memo in front has no named steps";
 
     // During the run: nothing replaces the project, and closing says why it cannot.
     EXPECT_TRUE(waitUntil([&] { return !window->commands()->acNewProject->isEnabled(); }));
@@ -418,6 +422,46 @@ TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTh
     QTest::keyClicks(window->fIDEMemo, QStringLiteral(" "));
     EXPECT_EQ(window->fIDEMemo->errorLine(), 0);
 }
+
+class StudioAtScreenSizes : public StudioWork, public ::testing::WithParamInterface<QSize>
+{};
+
+TEST_P(StudioAtScreenSizes, EveryToolIsOnScreenAndTheTitleNamesTheProductOnce)
+{
+    const QSize size = GetParam();
+    window->showNormal();
+    window->resize(size);
+    ASSERT_TRUE(waitUntil([&] { return window->size() == size; }));
+    QApplication::processEvents();
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget *button = bar->widgetForAction(action);
+            EXPECT_TRUE(button && button->isVisible())
+                << qPrintable(action->objectName()) << " is hidden in "
+                << qPrintable(bar->objectName());
+            if (button)
+                EXPECT_TRUE(bar->rect().contains(button->geometry()))
+                    << qPrintable(action->objectName()) << " is cut off";
+        }
+    }
+    EXPECT_EQ(window->windowTitle().count("Quenvaris Studio"), 1)
+        << qPrintable(window->windowTitle());
+    EXPECT_GE(window->findChild<QWidget *>("DebugPageControl")->height(), 200);
+    QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+    window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/studio_%1x%2.png")
+                            .arg(size.width())
+                            .arg(size.height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens,
+                         StudioAtScreenSizes,
+                         ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         [](const auto &info) {
+                             return std::to_string(info.param.width()) + "x"
+                                    + std::to_string(info.param.height());
+                         });
 
 TEST_F(StudioWork, AFileThatIsNoProjectIsRefusedAndKeptOffTheRecentList)
 {
