@@ -1,6 +1,6 @@
 #include "HandlerErrorBox.h"
 
-#include "platform/script/ScriptError.h"
+#include "platform/script/syntax/ScriptError.h"
 
 #include <QMessageBox>
 

@@ -2,7 +2,7 @@
 
 #include "LogTree.h"
 
-#include "platform/script/ScriptError.h"
+#include "platform/script/syntax/ScriptError.h"
 
 #include <QApplication>
 #include <QStandardItem>

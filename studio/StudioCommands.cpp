@@ -20,6 +20,7 @@
 #include "platform/ide/designer/DesignerEditTarget.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
+#include "platform/ide/designer/FormDesigners.h"
 #include "platform/ide/memo/MemoEditTarget.h"
 #include "platform/ide/project/ProjectFile.h"
 
@@ -255,6 +256,8 @@ void StudioCommands::bindEngine(platform::TIDEEngine *engine)
     connect(engine, &platform::TIDEEngine::activeFileChanged, this, &S::scheduleUpdate);
     connect(engine, &platform::TIDEEngine::projectChanged, this, &S::scheduleUpdate);
     connect(engine, &platform::TIDEEngine::activeDesignerChanged, this, &S::followDesigner);
+    connect(&engine->designers(), &platform::FormDesigners::settingsChanged, this,
+            &S::scheduleUpdate);
     followDesigner(engine->Designer());
 }
 
@@ -386,8 +389,7 @@ void StudioCommands::updateActions()
         if (command.enabled)
             (this->*command.action)->setEnabled((this->*command.enabled)());
     }
-    platform::TIDEFormDesigner *designer = kit() ? kit()->Designer() : nullptr;
-    acLock->setChecked(acLock->isEnabled() && designer && designer->lockControls);
+    acLock->setChecked(acLock->isEnabled() && kit()->designers().settings().lockControls);
     // In form view the captions name the designer's step.
     platform::EditTarget *target = editTarget();
     const QString undoStep = target ? target->undoText() : QString();
@@ -550,8 +552,8 @@ void StudioCommands::openProject()
 
 void StudioCommands::toggleLock()
 {
-    if (platform::TIDEFormDesigner *designer = engine()->GetDesigner())
-        designer->lockControls = !designer->lockControls;
+    platform::FormDesigners *designers = engine()->GetDesigners();
+    designers->setLockControls(!designers->settings().lockControls);
 }
 
 void StudioCommands::clipboard(void (platform::EditTarget::*work)(), const char *slot)

@@ -8,11 +8,6 @@
 
 namespace quenvaris::platform {
 
-bool ClipboardHasComponents(const QString &text)
-{
-    return text.left(6).toLower() == QLatin1String("object");
-}
-
 DesignerEditTarget::DesignerEditTarget(TIDEFormDesigner *designer, QWidget *surface, QObject *parent)
     : EditTarget(parent)
     , m_designer(designer)
@@ -58,7 +53,7 @@ bool DesignerEditTarget::hasSelection() const
 
 bool DesignerEditTarget::canPaste() const
 {
-    return ClipboardHasComponents(QApplication::clipboard()->text());
+    return m_designer && m_designer->canPaste();
 }
 
 bool DesignerEditTarget::hasFocus() const

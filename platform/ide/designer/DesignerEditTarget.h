@@ -36,8 +36,4 @@ private:
     QPointer<QWidget> m_surface;
 };
 
-// Whether clipboard text holds components: its first six characters, lower-cased, read
-// "object" (the text form of streamed components).
-bool ClipboardHasComponents(const QString &text);
-
 } // namespace quenvaris::platform
