@@ -1,7 +1,6 @@
 #include "IDEEngine.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/text/FileLookup.h"
@@ -119,7 +118,7 @@ void TIDEEngine::SetDesignControl(TIDEFormDesignControl *control)
 {
     m_designers.setDesignControl(control);
     if (control)
-        control->setPalette(m_palette);
+        control->setPalette(m_palette.toolbar());
 }
 
 TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file)
@@ -481,55 +480,11 @@ void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
     }
 }
 
-void TIDEEngine::EndRegisterComponents()
-{
-    if (m_registerBatch > 0 && --m_registerBatch == 0)
-        paletteChanged();
-}
-
-void TIDEEngine::UnregisterTab(const QString &page)
-{
-    std::erase_if(m_registered, [&](const RegisteredComponent &r) {
-        return r.page.compare(page, Qt::CaseInsensitive) == 0;
-    });
-    if (m_registerBatch == 0)
-        paletteChanged();
-}
-
-void TIDEEngine::RegisterComponent(const QString &page, const QMetaObject *componentClass,
-                                   const QString &usedUnits)
-{
-    m_registered.push_back({page, componentClass, usedUnits});
-    ClassRegistry::instance().add(componentClass, [componentClass]() -> Component * {
-        QObject *object = componentClass->newInstance();
-        Component *component = Component::fromObject(object);
-        if (!component) {
-            delete object;
-            throw ComponentError(QStringLiteral("Class %1 cannot be created")
-                                     .arg(Component::classNameOf(componentClass)));
-        }
-        return component;
-    });
-    if (m_registerBatch == 0)
-        paletteChanged();
-}
-
-void TIDEEngine::paletteChanged()
-{
-    if (!m_palette)
-        return;
-    std::vector<std::pair<QString, const QMetaObject *>> entries;
-    for (const RegisteredComponent &registered : m_registered)
-        entries.emplace_back(registered.page, registered.componentClass);
-    m_palette->rebuild(entries);
-}
-
 void TIDEEngine::SetPaletteToolbar(TIDEPaletteToolbar *toolbar)
 {
-    m_palette = toolbar;
     if (TIDEFormDesignControl *control = m_designers.designControl())
         control->setPalette(toolbar);
-    paletteChanged();
+    m_palette.setToolbar(toolbar);
 }
 
 } // namespace quenvaris::platform

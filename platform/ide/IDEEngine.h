@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/ide/designer/FormDesigners.h"
 #include "platform/ide/dialogs/ProjectDialogs.h"
+#include "platform/ide/palette/PaletteRegistry.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/project/ProjectStorage.h"
 
@@ -19,13 +20,6 @@ namespace quenvaris::platform {
 class TIDEFormDesignControl;
 class TIDEFormDesigner;
 class TIDEPaletteToolbar;
-
-struct RegisteredComponent
-{
-    QString page;
-    const QMetaObject *componentClass;
-    QString usedUnits;
-};
 
 // The script IDE kit's engine: the project (files, active file, main unit, name and folder),
 // its files on disk, the open and save dialogs and the palette registrations. The designer,
@@ -101,14 +95,22 @@ public:
     bool DlgRemoveFile(TIDEProjectFile *file) { return m_projectDialogs.removeFile(file); }
 
     // Palette registrations.
-    void BeginRegisterComponents() { ++m_registerBatch; }
-    void EndRegisterComponents();
-    void UnregisterTab(const QString &page);
-    void RegisterComponent(const QString &page, const QMetaObject *componentClass,
-                           const QString &usedUnits);
-    const std::vector<RegisteredComponent> &RegisteredComps() const { return m_registered; }
+    PaletteRegistry &palette() { return m_palette; }
+    void BeginRegisterComponents() { m_palette.beginBatch(); }
+    void EndRegisterComponents() { m_palette.endBatch(); }
+    void UnregisterTab(const QString &page) { m_palette.unregisterPage(page); }
+    void RegisterComponent(const QString &page,
+                           const QMetaObject *componentClass,
+                           const QString &usedUnits)
+    {
+        m_palette.registerComponent(page, componentClass, usedUnits);
+    }
+    const std::vector<RegisteredComponent> &RegisteredComps() const
+    {
+        return m_palette.registered();
+    }
     void SetPaletteToolbar(TIDEPaletteToolbar *toolbar);
-    TIDEPaletteToolbar *PaletteToolbar() const { return m_palette; }
+    TIDEPaletteToolbar *PaletteToolbar() const { return m_palette.toolbar(); }
 
     // The designers of the project's forms, their options and lock.
     FormDesigners &designers() { return m_designers; }
@@ -151,10 +153,9 @@ protected:
     // Text of a new form unit and of a new project's main unit.
     virtual QString formUnitText(TScriptLanguage language, const QString &formClass,
                                  const QString &formFile) const;
-    virtual QString mainUnitText(TScriptLanguage language, const QString &formUnit,
+    virtual QString mainUnitText(TScriptLanguage language,
+                                 const QString &formUnit,
                                  const QString &formClass) const;
-    // Rebuilds the attached palette from the registrations.
-    virtual void paletteChanged();
     // Sets up a designer when it is made: the engine answers its questions (editors, pictures).
     virtual void prepareDesigner(TIDEFormDesigner *designer) const { (void)designer; }
     // Shows the active file on the attached surface.
@@ -185,9 +186,7 @@ private:
     bool m_projectModified = false;
     bool m_projectSaved = false;
     ProjectDialogs m_projectDialogs{*this};
-    std::vector<RegisteredComponent> m_registered;
-    int m_registerBatch = 0;
-    TIDEPaletteToolbar *m_palette = nullptr;
+    PaletteRegistry m_palette;
     FormDesigners m_designers;
 };
 
