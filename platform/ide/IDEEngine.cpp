@@ -13,13 +13,6 @@ namespace quenvaris::platform {
 
 namespace {
 
-QString withSlash(const QString &folder)
-{
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder;
-    return folder + QLatin1Char('/');
-}
-
 QString folderOf(const QString &path)
 {
     return withSlash(QFileInfo(path).absolutePath());
@@ -39,8 +32,7 @@ TIDEEngine::~TIDEEngine()
     QObject::disconnect(&m_designers, nullptr, this, nullptr);
     m_designers.setDesignControl(nullptr);
     m_activeFile = nullptr;
-    m_mainUnit = nullptr;
-    m_files.clear();
+    m_project.clear();
 }
 
 QString TIDEEngine::unitExtension(TScriptLanguage language) const
@@ -48,39 +40,24 @@ QString TIDEEngine::unitExtension(TScriptLanguage language) const
     return language == slBasic ? FileExtBasicUnit : FileExtPascalUnit;
 }
 
-QString TIDEEngine::absoluteFolder(const TIDEProjectFile *file) const
-{
-    if (QDir::isAbsolutePath(file->FilePath))
-        return file->FilePath;
-    return m_basePath + file->FilePath;
-}
-
 QString TIDEEngine::unitFileName(const TIDEProjectFile *file) const
 {
-    const QString path = absoluteFolder(file) + file->UnitName + unitExtension(file->Language);
+    const QString path = m_project.absoluteFolder(file) + file->UnitName
+                         + unitExtension(file->Language);
     return lookUpIgnoringCase(path).path;
 }
 
 QString TIDEEngine::formFileName(const TIDEProjectFile *file) const
 {
-    return lookUpIgnoringCase(absoluteFolder(file) + file->UnitName + FileExtForm).path;
+    return lookUpIgnoringCase(m_project.absoluteFolder(file) + file->UnitName + FileExtForm).path;
 }
 
 QString TIDEEngine::projectFileName() const
 {
     // A project never saved has no folder: its file name is then "/" and the name.
-    const QString folder = m_basePath.isEmpty() ? QStringLiteral("/") : withSlash(m_basePath);
-    return folder + m_projectName + ProjectExt;
-}
-
-QString TIDEEngine::relativeFolder(const QString &absoluteFolder, const QString &basePath)
-{
-    if (basePath.isEmpty())
-        return withSlash(absoluteFolder);
-    const QString relative = QDir(basePath).relativeFilePath(absoluteFolder);
-    if (relative == QLatin1String("."))
-        return {};
-    return withSlash(relative);
+    const QString folder = m_project.basePath.isEmpty() ? QStringLiteral("/")
+                                                        : withSlash(m_project.basePath);
+    return folder + m_project.name + ProjectExt;
 }
 
 QString TIDEEngine::projectsFolder() const
@@ -95,17 +72,6 @@ void TIDEEngine::SetActiveFile(TIDEProjectFile *file)
     showActiveFile();
     if (other)
         emit activeFileChanged();
-}
-
-bool TIDEEngine::HasUnsavedChanges() const
-{
-    if (m_projectModified)
-        return true;
-    for (const auto &file : m_files) {
-        if (file->Modified)
-            return true;
-    }
-    return false;
 }
 
 void TIDEEngine::showActiveFile()
@@ -191,34 +157,8 @@ Component *TIDEEngine::singleSelectedComponent() const
 void TIDEEngine::ClearProject()
 {
     SetActiveFile(nullptr);
-    m_mainUnit = nullptr;
-    m_files.clear();
-    m_basePath.clear();
-    m_projectName = QStringLiteral("Project1");
-    m_projectModified = false;
-    m_projectSaved = false;
+    m_project.clear();
     emit projectChanged();
-}
-
-QString TIDEEngine::firstFreeUnitName() const
-{
-    for (int n = 1;; ++n) {
-        const QString name = QStringLiteral("Unit%1").arg(n);
-        if (!m_files.findByUnitName(name))
-            return name;
-    }
-}
-
-QString TIDEEngine::firstFreeFormName(int preferred) const
-{
-    const QString wanted = QStringLiteral("Form%1").arg(preferred);
-    if (!m_files.findByFormName(wanted))
-        return wanted;
-    for (int n = 1;; ++n) {
-        const QString name = QStringLiteral("Form%1").arg(n);
-        if (!m_files.findByFormName(name))
-            return name;
-    }
 }
 
 Component *TIDEEngine::createDesignForm()
@@ -261,12 +201,12 @@ QString TIDEEngine::mainUnitText(TScriptLanguage language, const QString &formUn
 
 TIDEProjectFile *TIDEEngine::NewUnit(TScriptLanguage language, bool makeActive)
 {
-    TIDEProjectFile *file = m_files.add();
-    file->UnitName = firstFreeUnitName();
+    TIDEProjectFile *file = m_project.files.add();
+    file->UnitName = m_project.firstFreeUnitName();
     file->Language = language;
     file->ViewMode = vmUnit;
     // A new unit changes the project: it is saved with it, or asked about before it goes.
-    m_projectModified = true;
+    m_project.modified = true;
     emit projectChanged();
     if (makeActive)
         SetActiveFile(file);
@@ -280,10 +220,10 @@ TIDEProjectFile *TIDEEngine::NewFormUnit(TScriptLanguage language)
     Component *form = createDesignForm();
     form->setDesigning(true);
     try {
-        form->setName(firstFreeFormName(number));
+        form->setName(m_project.firstFreeFormName(number));
     } catch (...) {
         form->free();
-        m_files.remove(file);
+        m_project.files.remove(file);
         throw;
     }
     file->setForm(form);
@@ -299,7 +239,7 @@ void TIDEEngine::CreateMainUnits(TScriptLanguage language)
     TIDEProjectFile *main = NewUnit(language, false);
     TIDEProjectFile *formUnit = NewFormUnit(language);
     main->Script = mainUnitText(language, formUnit->UnitName, QLatin1Char('T') + formUnit->FormName());
-    m_mainUnit = main;
+    m_project.mainUnit = main;
     SetActiveFile(main);
 }
 
@@ -325,15 +265,17 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     // entries missing.
     LoadedProject loaded = storage().readProject(info);
     ClearProject();
-    m_files.swap(loaded.files);
-    m_basePath = loaded.basePath;
-    m_projectName = loaded.name;
-    for (const auto &file : m_files)
-        file->FilePath = relativeFolder(file->FilePath);
-    m_mainUnit = loaded.mainUnit;
-    m_projectSaved = true;
-    m_projectModified = false;
-    SetActiveFile(m_files.Count() ? (m_mainUnit ? m_mainUnit : m_files.Items(0)) : nullptr);
+    m_project.files.swap(loaded.files);
+    m_project.basePath = loaded.basePath;
+    m_project.name = loaded.name;
+    for (const auto &file : m_project.files)
+        file->FilePath = m_project.relativeFolder(file->FilePath);
+    m_project.mainUnit = loaded.mainUnit;
+    m_project.saved = true;
+    m_project.modified = false;
+    SetActiveFile(m_project.files.Count()
+                      ? (m_project.mainUnit ? m_project.mainUnit : m_project.files.Items(0))
+                      : nullptr);
     emit projectChanged();
     if (!loaded.missing.isEmpty())
         throw ProjectError(loaded.missingReport());
@@ -348,47 +290,47 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
         return;
     storage().saveUnit(file, unitFileName(file), formFileName(file));
     if (!file->Saved)
-        m_projectModified = true;
+        m_project.modified = true;
     file->Saved = true;
     file->Modified = false;
 }
 
 void TIDEEngine::SaveProject()
 {
-    storage().writeProject(m_files, m_mainUnit, projectFileName());
-    m_projectSaved = true;
-    m_projectModified = false;
+    storage().writeProject(m_project.files, m_project.mainUnit, projectFileName());
+    m_project.saved = true;
+    m_project.modified = false;
     emit projectChanged();
 }
 
 void TIDEEngine::SaveProjectAs(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    const QString oldBase = m_basePath;
-    const QString oldName = m_projectName;
+    const QString oldBase = m_project.basePath;
+    const QString oldName = m_project.name;
     std::vector<QString> oldFolders;
-    for (const auto &file : m_files)
+    for (const auto &file : m_project.files)
         oldFolders.push_back(file->FilePath);
 
     const QString newBase = folderOf(info.absoluteFilePath());
     std::vector<QString> oldStored;
-    for (const auto &file : m_files) {
+    for (const auto &file : m_project.files) {
         oldStored.push_back(file->StoredName);
-        file->FilePath = relativeFolder(absoluteFolder(file.get()), newBase);
+        file->FilePath = ProjectModel::relativeFolder(m_project.absoluteFolder(file.get()), newBase);
         // Names are written anew for another folder.
         if (newBase != oldBase)
             file->StoredName.clear();
     }
-    m_basePath = newBase;
-    m_projectName = info.completeBaseName();
+    m_project.basePath = newBase;
+    m_project.name = info.completeBaseName();
     try {
         SaveProject();
     } catch (...) {
-        m_basePath = oldBase;
-        m_projectName = oldName;
-        for (int i = 0; i < m_files.Count(); ++i) {
-            m_files.Items(i)->FilePath = oldFolders.at(size_t(i));
-            m_files.Items(i)->StoredName = oldStored.at(size_t(i));
+        m_project.basePath = oldBase;
+        m_project.name = oldName;
+        for (int i = 0; i < m_project.files.Count(); ++i) {
+            m_project.files.Items(i)->FilePath = oldFolders.at(size_t(i));
+            m_project.files.Items(i)->StoredName = oldStored.at(size_t(i));
         }
         throw;
     }
@@ -398,17 +340,17 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
 {
     const QFileInfo info(fileName);
     const QString unitName = info.completeBaseName();
-    if (TIDEProjectFile *existing = m_files.findByUnitName(unitName)) {
+    if (TIDEProjectFile *existing = m_project.files.findByUnitName(unitName)) {
         if (existing->Missing) {
             // Located again: the unit takes its place in the project.
             existing->Language = storage().kinds().languageOf(info);
             loadUnit(existing, info.absoluteFilePath());
             existing->UnitName = unitName;
-            existing->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
+            existing->FilePath = m_project.relativeFolder(folderOf(info.absoluteFilePath()));
             existing->StoredName.clear();
             existing->Missing = false;
             existing->Saved = true;
-            m_projectModified = true;
+            m_project.modified = true;
             SetActiveFile(existing);
             return existing;
         }
@@ -423,10 +365,10 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
     file->UnitName = unitName;
     file->Language = storage().kinds().languageOf(info);
     loadUnit(file.get(), info.absoluteFilePath());
-    file->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
+    file->FilePath = m_project.relativeFolder(folderOf(info.absoluteFilePath()));
     file->Saved = true;
-    TIDEProjectFile *added = m_files.add(std::move(file));
-    m_projectModified = true;
+    TIDEProjectFile *added = m_project.files.add(std::move(file));
+    m_project.modified = true;
     emit projectChanged();
     SetActiveFile(added);
     return added;
@@ -438,34 +380,19 @@ void TIDEEngine::CloseFile(TIDEProjectFile *file)
     if (!file->Saved)
         RemoveFile(file);
     else if (m_activeFile == file)
-        SetActiveFile(neighbourOf(file));
+        SetActiveFile(m_project.neighbourOf(file));
     emit projectChanged();
 }
 
 void TIDEEngine::RemoveFile(TIDEProjectFile *file)
 {
     if (m_activeFile == file)
-        SetActiveFile(neighbourOf(file));
-    if (m_mainUnit == file)
-        m_mainUnit = nullptr;
-    m_files.remove(file);
-    m_projectModified = true;
+        SetActiveFile(m_project.neighbourOf(file));
+    if (m_project.mainUnit == file)
+        m_project.mainUnit = nullptr;
+    m_project.files.remove(file);
+    m_project.modified = true;
     emit projectChanged();
-}
-
-TIDEProjectFile *TIDEEngine::neighbourOf(const TIDEProjectFile *file) const
-{
-    // The next shown file, else the one before: the tab that comes to the front.
-    const int index = m_files.indexOf(file);
-    for (int i = index + 1; i < m_files.Count(); ++i) {
-        if (m_files.Items(i)->Visible)
-            return m_files.Items(i);
-    }
-    for (int i = index - 1; i >= 0; --i) {
-        if (m_files.Items(i)->Visible)
-            return m_files.Items(i);
-    }
-    return nullptr;
 }
 
 void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
@@ -473,7 +400,7 @@ void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
     const QFileInfo info(newPath);
     const QString oldFormFile = file->UnitName + FileExtForm;
     file->UnitName = info.completeBaseName();
-    file->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
+    file->FilePath = m_project.relativeFolder(folderOf(info.absoluteFilePath()));
     if (file->IsForm()) {
         // The form directive names the form file, which follows the unit's name.
         file->Script.replace(oldFormFile, file->UnitName + FileExtForm, Qt::CaseInsensitive);

@@ -5,6 +5,7 @@
 #include "platform/ide/dialogs/ProjectDialogs.h"
 #include "platform/ide/palette/PaletteRegistry.h"
 #include "platform/ide/project/ProjectFile.h"
+#include "platform/ide/project/ProjectModel.h"
 #include "platform/ide/project/ProjectStorage.h"
 
 #include <QFileInfo>
@@ -32,21 +33,22 @@ public:
     ~TIDEEngine() override;
 
     // Project state.
-    TIDEProjectFiles &Files() { return m_files; }
-    const TIDEProjectFiles &Files() const { return m_files; }
+    const ProjectModel &project() const { return m_project; }
+    TIDEProjectFiles &Files() { return m_project.files; }
+    const TIDEProjectFiles &Files() const { return m_project.files; }
     TIDEProjectFile *ActiveFile() const { return m_activeFile; }
     virtual void SetActiveFile(TIDEProjectFile *file);
-    TIDEProjectFile *MainUnit() const { return m_mainUnit; }
-    void SetMainUnit(TIDEProjectFile *file) { m_mainUnit = file; }
-    QString ProjectName() const { return m_projectName; }
-    void SetProjectName(const QString &name) { m_projectName = name; }
+    TIDEProjectFile *MainUnit() const { return m_project.mainUnit; }
+    void SetMainUnit(TIDEProjectFile *file) { m_project.mainUnit = file; }
+    QString ProjectName() const { return m_project.name; }
+    void SetProjectName(const QString &name) { m_project.name = name; }
     // The project folder with a trailing "/", or empty for a project never saved or opened.
-    QString BasePath() const { return m_basePath; }
-    bool ProjectModified() const { return m_projectModified; }
+    QString BasePath() const { return m_project.basePath; }
+    bool ProjectModified() const { return m_project.modified; }
     // The project or one of its files has changes not saved yet.
-    bool HasUnsavedChanges() const;
-    void SetProjectModified(bool value) { m_projectModified = value; }
-    bool ProjectSaved() const { return m_projectSaved; }
+    bool HasUnsavedChanges() const { return m_project.hasUnsavedChanges(); }
+    void SetProjectModified(bool value) { m_project.modified = value; }
+    bool ProjectSaved() const { return m_project.saved; }
 
     QString ProjectExt = QStringLiteral(".ssproj");
     QString FileExtPascalUnit = QStringLiteral(".psc");
@@ -161,30 +163,13 @@ protected:
     // Shows the active file on the attached surface.
     void showActiveFile();
 
-    QString relativeFolder(const QString &absoluteFolder) const
-    {
-        return relativeFolder(absoluteFolder, m_basePath);
-    }
-    // The folder as a project in basePath stores it: relative with a trailing "/", empty for
-    // the project folder itself, absolute while the project has no folder.
-    static QString relativeFolder(const QString &absoluteFolder, const QString &basePath);
-    QString absoluteFolder(const TIDEProjectFile *file) const;
-    QString firstFreeUnitName() const;
-    QString firstFreeFormName(int preferred) const;
-
 private:
-    TIDEProjectFile *neighbourOf(const TIDEProjectFile *file) const;
     // Reads and writes the project's files with the extensions currently set.
     ProjectStorage storage();
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
 
-    TIDEProjectFiles m_files;
+    ProjectModel m_project;
     TIDEProjectFile *m_activeFile = nullptr;
-    TIDEProjectFile *m_mainUnit = nullptr;
-    QString m_projectName = QStringLiteral("Project1");
-    QString m_basePath;
-    bool m_projectModified = false;
-    bool m_projectSaved = false;
     ProjectDialogs m_projectDialogs{*this};
     PaletteRegistry m_palette;
     FormDesigners m_designers;
