@@ -35,6 +35,7 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -270,8 +271,19 @@ void StudioCommands::followDesigner(platform::TIDEFormDesigner *designer)
                                                             m_window->fZELIDEFormDesignComponent,
                                                             this);
         connect(m_designerTarget, &platform::EditTarget::stateChanged, this, &S::scheduleUpdate);
+        // A refused edit (a paste that does not read, a move the lock forbids) says why.
+        connect(designer,
+                &platform::TIDEFormDesigner::errorOccurred,
+                m_designerTarget,
+                [this](const QString &why) { showRefusal(why); });
+        connect(m_designerTarget, &platform::EditTarget::refused, this, &S::showRefusal);
     }
     scheduleUpdate();
+}
+
+void StudioCommands::showRefusal(const QString &why)
+{
+    m_window->statusBar()->showMessage(why);
 }
 
 platform::EditTarget *StudioCommands::editTarget() const

@@ -85,6 +85,8 @@ private:
     runtime::IMyEngine *engine() const;
     platform::TIDEEngine *kit() const;
     void followDesigner(platform::TIDEFormDesigner *designer);
+    // In the status line, where the user looks after a command.
+    void showRefusal(const QString &why);
 
     // Enabled-when rules.
     bool activeFile() const;

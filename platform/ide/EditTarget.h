@@ -36,6 +36,8 @@ public:
 signals:
     // Any of the answers above may be different now.
     void stateChanged();
+    // An edit was not done; the text says why.
+    void refused(const QString &why);
 };
 
 } // namespace quenvaris::platform

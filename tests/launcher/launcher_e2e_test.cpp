@@ -108,13 +108,6 @@ QStringList missingValues(const Status &status, const std::vector<Shown> &shown)
     return missing;
 }
 
-// The run's forms close once the close file exists: the test makes it when it has seen what it
-// waits for.
-QString closeFileBeside(const QString &statusFile)
-{
-    return QFileInfo(statusFile).absolutePath() + QStringLiteral("/close");
-}
-
 QProcess *startLauncher(const QStringList &arguments, const QString &statusFile)
 {
     auto *process = new QProcess;
@@ -122,7 +115,8 @@ QProcess *startLauncher(const QStringList &arguments, const QString &statusFile)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!statusFile.isEmpty()) {
         environment.insert(QStringLiteral("QUENVARIS_TEST_STATUS_FILE"), statusFile);
-        environment.insert(QStringLiteral("QUENVARIS_TEST_CLOSE_FILE"), closeFileBeside(statusFile));
+        environment.insert(QStringLiteral("QUENVARIS_TEST_CLOSE_FILE"),
+                           quenvaris::testing::closeRequestFile(statusFile));
     }
     process->setProcessEnvironment(environment);
     process->start(QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM), arguments);
@@ -156,7 +150,7 @@ TEST_P(LauncherRun, ShowsTheDevicesValuesAndEndsWhenTheFormClosesLeavingTheProje
             continue;
         missing = missingValues(readLauncherStatus(statusFile), demo.shown);
         if (missing.isEmpty()) // all shown: the user closes the form
-            QFile(closeFileBeside(statusFile)).open(QIODevice::WriteOnly);
+            quenvaris::testing::closeLauncherForms(statusFile);
     }
     if (launcher->state() != QProcess::NotRunning) {
         launcher->kill();
@@ -215,7 +209,7 @@ TEST(LauncherRun, AHandlerThatFailsOnEveryChangeShowsOneBoxCountingTheErrorAndPr
         if (status.value("Launcher.ErrorBox.Count").toInt() >= 3)
             break;
     }
-    QFile(closeFileBeside(statusFile)).open(QIODevice::WriteOnly);
+    quenvaris::testing::closeLauncherForms(statusFile);
     const bool ended = launcher->waitForFinished(60000);
     if (!ended)
         launcher->kill();

@@ -27,6 +27,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -354,6 +355,19 @@ TEST_F(StudioWork, EditingCommandsFollowTheViewInFrontWithoutBeingAsked)
     window->fIDEMemo->setFocus();
     click(commands->acUndo);
     EXPECT_EQ(window->fIDEMemo->text(), before);
+}
+
+TEST_F(StudioWork, APasteTheDesignerRefusesSaysWhyInTheStatusLine)
+{
+    ASSERT_NE(engine->GetDesigner(), nullptr);
+    QApplication::clipboard()->setText(
+        QStringLiteral("object Thing1: TNoSuchClassAnywhere\n  Left = 8\nend\n"));
+    window->fZELIDEFormDesignComponent->setFocus();
+    click(window->commands()->acPasteClipboard);
+    EXPECT_TRUE(waitUntil([&] { return !window->statusBar()->currentMessage().isEmpty(); }));
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains("TNoSuchClassAnywhere"))
+        << qPrintable(window->statusBar()->currentMessage());
+    EXPECT_EQ(engine->GetDesigner()->form()->components().size(), 0u) << "nothing was pasted";
 }
 
 TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTheMemo)

@@ -76,8 +76,8 @@ void DesignerEditTarget::redo()
 
 void DesignerEditTarget::cut()
 {
-    if (m_designer)
-        m_designer->cut();
+    if (m_designer && !m_designer->cut())
+        emit refused(m_designer->lastError());
 }
 
 void DesignerEditTarget::copy()
@@ -88,8 +88,8 @@ void DesignerEditTarget::copy()
 
 void DesignerEditTarget::paste()
 {
-    if (m_designer)
-        m_designer->pasteFromClipboard();
+    if (m_designer && !m_designer->pasteFromClipboard())
+        emit refused(m_designer->lastError());
 }
 
 void DesignerEditTarget::selectAll()
