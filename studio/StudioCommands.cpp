@@ -7,6 +7,7 @@
 #include "WindowPlacement.h"
 
 #include "runtime/component/UID.h"
+#include "runtime/engine/CodeWizard.h"
 #include "runtime/engine/IMyEngine.h"
 #include "runtime/engine/ImageListFromResource.h"
 #include "runtime/engine/Memo.h"
@@ -672,14 +673,14 @@ void StudioCommands::forum()
 
 void StudioCommands::codeWizard()
 {
-    m_window->fIDEMemo->ShowCodeWizard();
+    centreOn(m_window->fIDEMemo->ShowCodeWizard(), m_window);
 }
 
 void StudioCommands::availableOPCServers()
 {
     auto *servers = new TZELAvailableOPCServersForm(m_window);
-    centreOn(servers, m_window);
     servers->show();
+    centreOn(servers, m_window);
 }
 
 void StudioCommands::run()

@@ -8,7 +8,11 @@ namespace quenvaris::studio {
 
 void centreOn(QWidget *window, const QWidget *over)
 {
-    window->adjustSize();
+    // The size it will have on screen: its own, but never below what its layout needs.
+    if (window->testAttribute(Qt::WA_Resized))
+        window->resize(window->size().expandedTo(window->minimumSizeHint()));
+    else
+        window->adjustSize();
     QScreen *screen = over ? over->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
     QRect frame(QPoint(), window->size());

@@ -33,6 +33,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -476,6 +478,28 @@ INSTANTIATE_TEST_SUITE_P(Screens,
                              return std::to_string(info.param.width()) + "x"
                                     + std::to_string(info.param.height());
                          });
+
+TEST_F(StudioWork, SmallWindowsOfTheStudioOpenOverItsMiddle)
+{
+    window->showNormal();
+    const QRect area = window->screen()->availableGeometry().adjusted(20, 20, -20, -20);
+    window->setGeometry(area);
+    ASSERT_TRUE(waitUntil([&] { return window->geometry() == area; }))
+        << window->width() << "x" << window->height() << " on " << area.width() << "x"
+        << area.height();
+    click(window->commands()->Action3);
+    QWidget *servers = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("quenvaris::studio::TZELAvailableOPCServersForm") && w->isVisible())
+                servers = w;
+        }
+        return servers != nullptr;
+    }));
+    const QPoint offset = servers->frameGeometry().center() - window->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+    servers->close();
+}
 
 TEST_F(StudioWork, AFileThatIsNoProjectIsRefusedAndKeptOffTheRecentList)
 {
