@@ -266,15 +266,17 @@ bool TZELYORMainForm::OpenProjectFromMenu(const QString &fileName)
     TMyIDEEngine *engine = myEngine();
     if (!engine || engine->RunMode())
         return false;
+    if (!QFileInfo(fileName).isFile()) {
+        statusBar()->showMessage(
+            QStringLiteral("The project \"%1\" is not there any more.").arg(fileName));
+        return false;
+    }
     bool opened = false;
     // The project in the studio is replaced only once the user has said what becomes of its
     // changes, and only by a project that opens.
     m_commands->guarded([&] {
         opened = engine->projectDialogs().saveChangesFirst() && engine->OpenProject(fileName);
     });
-    if (!opened && !QFileInfo::exists(fileName))
-        statusBar()->showMessage(
-            QStringLiteral("The project \"%1\" is not there any more.").arg(fileName));
     if (opened)
         ProjectOpened();
     return opened;

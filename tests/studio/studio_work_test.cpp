@@ -519,6 +519,23 @@ TEST_F(StudioWork, AFileThatIsNoProjectIsRefusedAndKeptOffTheRecentList)
     EXPECT_TRUE(window->commands()->acRun->isEnabled());
 }
 
+TEST_F(StudioWork, ARecentProjectThatIsGoneOpensNothingAndSaysSo)
+{
+    typeIntoMainUnit();
+    ASSERT_TRUE(QFile::remove(saved));
+    const QString name = engine->GetProjectName();
+    QAction *recent = menuEntry(window->commands()->reopenMenu(),
+                                QStringLiteral("SystemMonitor.IoT"));
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    EXPECT_TRUE(dialogs->questions.isEmpty()) << "nothing to ask about when nothing opens";
+    EXPECT_EQ(engine->GetProjectName(), name);
+    EXPECT_TRUE(window->fIDEMemo->text().contains(kTyped));
+    EXPECT_EQ(window->fMRUFiles->Files(), QStringList{saved});
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(saved))
+        << qPrintable(window->statusBar()->currentMessage());
+}
+
 class StudioWithoutRecentProjects : public StudioWork
 {
 protected:
