@@ -85,6 +85,9 @@ QStringList errorBoxValues()
         if (!box || box->objectName() != QLatin1String("HandlerErrorBox") || !box->isVisible())
             continue;
         ++shown;
+        const QString grabFolder = qEnvironmentVariable("QUENVARIS_TEST_DIALOG_GRAB_DIR");
+        if (!grabFolder.isEmpty())
+            box->grab().save(grabFolder + QStringLiteral("/handler-error-box.png"));
         lines << QStringLiteral("Launcher.ErrorBox.Count=") + box->property("count").toString();
         lines << QStringLiteral("Launcher.ErrorBox.Text=")
                      + box->text().replace(QLatin1Char('\n'), QLatin1Char(' '));

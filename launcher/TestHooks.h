@@ -20,7 +20,8 @@ namespace quenvaris::launcher {
 //   QUENVARIS_TEST_DIALOG_FILE    a modal dialog shown (the open dialog, an error message) adds
 //                                 a line "title: text" to the file and is cancelled.
 //   QUENVARIS_TEST_DIALOG_GRAB_DIR  with the one above: a picture of each such dialog is saved
-//                                 in that folder first (PNG).
+//                                 in that folder first (PNG); with the status file, the box of
+//                                 handler errors as "handler-error-box.png" at each writing.
 void installTestHooks(QObject *parent);
 
 } // namespace quenvaris::launcher
