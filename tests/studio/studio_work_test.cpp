@@ -546,15 +546,34 @@ protected:
     }
 };
 
-TEST_F(StudioWithoutRecentProjects, ReopenOpensOnlyWithEntriesAndFillsAfterAnOpen)
+TEST_F(StudioWithoutRecentProjects, ReopenHoveredWhileEmptyShowsItsEntriesOnceThereAreSome)
 {
     QAction *reopen = window->commands()->actReopen;
+    QMenu *file = window->menuBar()->actions().front()->menu();
+    auto hoverReopen = [&] {
+        file->popup(window->mapToGlobal(QPoint(0, 0)));
+        EXPECT_TRUE(waitUntil([&] { return file->isVisible(); }));
+        // Onto the entry, then along it, as a pointer comes.
+        const QRect entry = file->actionGeometry(reopen);
+        QTest::mouseMove(file, entry.topLeft() + QPoint(2, 2));
+        QTest::mouseMove(file, entry.center());
+    };
     EXPECT_FALSE(reopen->isEnabled()) << "an empty submenu is not offered";
+    hoverReopen();
+    EXPECT_FALSE(waitUntil([&] { return reopen->menu()->isVisible(); }, 500));
+    file->hide();
+
     dialogs->fileNames = {saved};
     click(window->commands()->acOpenProject);
     EXPECT_TRUE(waitUntil([&] { return reopen->isEnabled(); }));
+    hoverReopen();
+    ASSERT_TRUE(waitUntil([&] { return reopen->menu()->isVisible(); }));
     ASSERT_EQ(reopen->menu()->actions().size(), 1);
-    EXPECT_TRUE(reopen->menu()->actions().front()->text().endsWith("SystemMonitor.IoT"));
+    QAction *entry = reopen->menu()->actions().front();
+    EXPECT_TRUE(entry->text().endsWith("SystemMonitor.IoT"));
+    EXPECT_GT(reopen->menu()->actionGeometry(entry).height(), 0) << "the entry is shown";
+    EXPECT_GE(reopen->menu()->height(), reopen->menu()->actionGeometry(entry).bottom());
+    file->hide();
 }
 
 TEST_F(StudioWork, TheOpenDialogListsTheUnitsOfTheFolder)
