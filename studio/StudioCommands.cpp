@@ -2,6 +2,7 @@
 
 #include "AboutForm.h"
 #include "AvailableOPCServersForm.h"
+#include "CommandIcons.h"
 #include "MainForm.h"
 #include "StudioSettings.h"
 #include "WindowPlacement.h"
@@ -9,7 +10,6 @@
 #include "runtime/component/UID.h"
 #include "runtime/engine/CodeWizard.h"
 #include "runtime/engine/IMyEngine.h"
-#include "runtime/engine/ImageListFromResource.h"
 #include "runtime/engine/Memo.h"
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/Scripter.h"
@@ -123,18 +123,18 @@ std::span<const Command> StudioCommands::table()
         {&S::acRedo, "acRedo", "&Redo", nullptr, "Shift+Ctrl+Z",
          QStyle::SP_ArrowForward, nullptr, &S::redo, &S::canRedo},
         {&S::acSelectAll, "acSelectAll", "Select &All", nullptr, "Ctrl+A",
-         QStyle::SP_DialogApplyButton, nullptr, &S::selectAll, &S::hasTarget},
+         kNoIcon, "selectall", &S::selectAll, &S::hasTarget},
         {&S::acCutClipboard, "acCutClipboard", "Cu&t", nullptr, "Ctrl+X",
-         QStyle::SP_DialogDiscardButton, nullptr, &S::cut, &S::canCopy},
+         kNoIcon, "cut", &S::cut, &S::canCopy},
         {&S::acCopyClipboard, "acCopyClipboard", "&Copy", nullptr, "Ctrl+C",
-         QStyle::SP_FileLinkIcon, nullptr, &S::copy, &S::canCopy},
+         kNoIcon, "copy", &S::copy, &S::canCopy},
         {&S::acPasteClipboard, "acPasteClipboard", "&Paste", nullptr, "Ctrl+V",
-         QStyle::SP_DialogOkButton, nullptr, &S::paste, &S::canPaste},
+         kNoIcon, "paste", &S::paste, &S::canPaste},
         {&S::actCodeWizard, "actCodeWizard", "Code &Wizard", "Code Wizard", nullptr,
          kNoIcon, nullptr, &S::codeWizard, &S::unitView},
         // Design.
         {&S::acLock, "acLock", "&Lock controls", nullptr, nullptr,
-         QStyle::SP_DialogNoButton, nullptr, &S::toggleLock, &S::designRule},
+         kNoIcon, "lock", &S::toggleLock, &S::designRule},
         {&S::acDesignerOptionsDlg, "acDesignerOptionsDlg", "Designer &Options...", nullptr, nullptr,
          QStyle::SP_FileDialogDetailedView, nullptr, &S::designerOptions, &S::designRule},
         {&S::acAlignmentPalette, "acAlignmentPalette", "Alignment &Palette", nullptr, nullptr,
@@ -199,12 +199,10 @@ QAction *StudioCommands::make(const Command &command)
     if (command.key)
         action->setShortcut(QKeySequence(QString::fromLatin1(command.key)));
     action->setShortcutContext(Qt::WindowShortcut);
-    if (command.picture) {
-        TZELImageListFromResource *pictures = GetResourceImageList();
-        action->setIcon(pictures->icon(pictures->GetImageIndexByName(command.picture)));
-    } else if (command.standardIcon != kNoIcon) {
+    if (command.picture)
+        action->setIcon(commandIcon(command.picture));
+    else if (command.standardIcon != kNoIcon)
         action->setIcon(m_window->style()->standardIcon(command.standardIcon));
-    }
     m_window->addAction(action);
     const auto execute = command.execute;
     connect(action, &QAction::triggered, this, [this, execute] {
