@@ -276,6 +276,8 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     SetActiveFile(m_project.files.Count()
                       ? (m_project.mainUnit ? m_project.mainUnit : m_project.files.Items(0))
                       : nullptr);
+    if (!loaded.recovered.isEmpty())
+        m_projectDialogs.showMessage(loaded.recovered.join(QLatin1Char('\n')));
     emit projectChanged();
     if (!loaded.missing.isEmpty())
         throw ProjectError(loaded.missingReport());
@@ -317,9 +319,8 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
     for (const auto &file : m_project.files) {
         oldStored.push_back(file->StoredName);
         file->FilePath = ProjectModel::relativeFolder(m_project.absoluteFolder(file.get()), newBase);
-        // Names are written anew for another folder.
         if (newBase != oldBase)
-            file->StoredName.clear();
+            file->StoredName = ProjectStorage::storedNameInNewFolder(file.get());
     }
     m_project.basePath = newBase;
     m_project.name = info.completeBaseName();

@@ -2,6 +2,7 @@
 
 #include "platform/ide/IDEEngine.h"
 #include "platform/ide/project/ProjectFile.h"
+#include "platform/ide/project/ProjectStorage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -118,6 +119,11 @@ bool ProjectDialogs::saveFile(TIDEProjectFile *file)
             if (chosen.isEmpty())
                 return false;
             const QString name = QFileInfo(chosen).completeBaseName();
+            if (const QString problem = ProjectStorage::unitPathProblem(chosen);
+                !problem.isEmpty()) {
+                showMessage(problem);
+                continue;
+            }
             TIDEProjectFile *other = m_engine.Files().findByUnitName(name);
             if (other && other != file) {
                 showMessage(

@@ -44,6 +44,7 @@ struct LoadedProject
     QString name;
     TIDEProjectFile *mainUnit = nullptr;
     QStringList missing; // one "Cannot open file" line per unit not found
+    QStringList recovered; // what was done about saves found interrupted, for the user
 
     // What the user is told when units were not found.
     QString missingReport() const;
@@ -66,6 +67,11 @@ public:
     // Writes the unit and its form as one change; throws ProjectError.
     void saveUnit(const TIDEProjectFile *file, const QString &unitPath,
                   const QString &formPath) const;
+    // The entry of a file once the project moved to another folder and FilePath follows it:
+    // empty (written anew from the name) but for a unit not found, whose name stays as read.
+    static QString storedNameInNewFolder(const TIDEProjectFile *file);
+    // Empty when a unit can be saved under this path, else why not, for the user.
+    static QString unitPathProblem(const QString &path);
     // Writes the project file listing the saved files; throws ProjectError.
     void writeProject(const TIDEProjectFiles &files, const TIDEProjectFile *mainUnit,
                       const QString &projectPath) const;
