@@ -271,15 +271,23 @@ bool TZELYORMainForm::OpenProjectFromMenu(const QString &fileName)
             QStringLiteral("The project \"%1\" is not there any more.").arg(fileName));
         return false;
     }
-    bool opened = false;
     // The project in the studio is replaced only once the user has said what becomes of its
     // changes, and only by a project that opens.
-    m_commands->guarded([&] {
-        opened = engine->projectDialogs().saveChangesFirst() && engine->OpenProject(fileName);
+    return openProjectBy([&] {
+        return engine->projectDialogs().saveChangesFirst() && engine->OpenProject(fileName);
     });
-    if (opened)
-        ProjectOpened();
-    return opened;
+}
+
+bool TZELYORMainForm::openProjectBy(const std::function<bool()> &open)
+{
+    const QString before = GetMyEngine()->GetProjectFileName();
+    bool opened = false;
+    m_commands->guarded([&] { opened = open(); });
+    // A project opened with units missing is open all the same once its error was shown.
+    if (!opened && GetMyEngine()->GetProjectFileName() == before)
+        return false;
+    ProjectOpened();
+    return true;
 }
 
 void TZELYORMainForm::tcInspectorChange(int index)

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QSplitter;
 class QStackedWidget;
 class QTabBar;
@@ -66,6 +68,8 @@ public:
     // After a project was opened: project tree, recent list and its file.
     void ProjectOpened();
     bool OpenProjectFromMenu(const QString &fileName);
+    // Runs an open (false: nothing opened) and takes in the project it brought, errors shown.
+    bool openProjectBy(const std::function<bool()> &open);
     // The studio's INI file with the recent projects.
     static QString iniFileName();
 

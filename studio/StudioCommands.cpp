@@ -557,8 +557,7 @@ void StudioCommands::closeAll()
 
 void StudioCommands::openProject()
 {
-    if (engine()->DlgOpenProject())
-        m_window->ProjectOpened();
+    m_window->openProjectBy([this] { return engine()->DlgOpenProject(); });
 }
 
 void StudioCommands::toggleLock()

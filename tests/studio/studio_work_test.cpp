@@ -536,6 +536,26 @@ TEST_F(StudioWork, ARecentProjectThatIsGoneOpensNothingAndSaysSo)
         << qPrintable(window->statusBar()->currentMessage());
 }
 
+TEST_F(StudioWork, AProjectOpenedWithAUnitMissingSaysSoAndIsTakenIn)
+{
+    const QString folder = dir.file(QStringLiteral("partial"));
+    copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor"), folder);
+    ASSERT_TRUE(QFile::remove(folder + "/Unit1.basic"));
+    const QString project = folder + "/SystemMonitor.IoT";
+    dialogs->fileNames = {project};
+    click(window->commands()->acOpenProject);
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages.front().contains("Unit1.basic"))
+        << qPrintable(dialogs->messages.front());
+    EXPECT_EQ(engine->GetProjectFileName(), project);
+    EXPECT_EQ(window->fMRUFiles->Files().front(), project) << "on the recent list";
+    TZELIDEProjectTree *tree = window->fZELIDEProjectTree;
+    ASSERT_TRUE(tree->fileNode(1).isValid());
+    EXPECT_EQ(tree->GetProjectFileFromnode(tree->fileNode(1)), engine->Files().Items(1))
+        << "the tree shows the opened project";
+    expectTabsOfTheProject("a project with a unit missing");
+}
+
 class StudioWithoutRecentProjects : public StudioWork
 {
 protected:
