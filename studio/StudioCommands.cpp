@@ -447,7 +447,9 @@ bool StudioCommands::canOpenDemo() const
 
 bool StudioCommands::canSaveFile() const
 {
-    return notRunning() && activeFile() && engine()->GetActiveFile()->Modified;
+    // A unit never saved can be saved even before anything was typed into it.
+    const platform::TIDEProjectFile *file = activeFile() ? engine()->GetActiveFile() : nullptr;
+    return notRunning() && file && (file->Modified || (!file->Saved && !file->Missing));
 }
 
 bool StudioCommands::canSaveAll() const

@@ -263,6 +263,7 @@ TEST_F(StudioWork, ANewUnitIsAChangeThatExitWithYesSavesIntoTheProject)
     ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Unit3"); }));
     EXPECT_TRUE(waitUntil([&] { return window->commands()->acSaveAll->isEnabled(); }))
         << "a new unit enables Save all by itself";
+    EXPECT_TRUE(window->commands()->acSaveFile->isEnabled()) << "and Save, for the unit alone";
     expectTabsOfTheProject("a new unit");
 
     const QString mine = projects + QStringLiteral("/myprojects/Work/");
