@@ -125,7 +125,6 @@ TEST_F(Screenshots, InspectorMemoAndProjectTree)
     onClickName.moveLeft(0);
     onClickName.setWidth(inspector.tree()->columnWidth(0));
     EXPECT_GT(inkIn(eventsShot, onClickName), 20) << "the LED's events are listed";
-    // Activating an event writes its handler and brings it to the front in the unit.
     inspector.activateEvent("OnClick");
     settle();
 
