@@ -22,9 +22,11 @@ class TIDEFormDesignControl;
 class TIDEFormDesigner;
 class TIDEPaletteToolbar;
 
-// The script IDE kit's engine: the project (files, active file, main unit, name and folder),
-// its files on disk, the open and save dialogs and the palette registrations. The designer,
-// memo and inspector attach to it.
+// The script IDE kit's engine, one face over parts with one job each: the project model
+// (ProjectModel), its files on disk (ProjectStorage), the questions to the user
+// (ProjectDialogs), the designers of the forms (FormDesigners) and the palette's registrations
+// (PaletteRegistry). It keeps which file is active and shows it; the memo and the inspector
+// attach to it.
 class TIDEEngine : public TComponent
 {
     Q_OBJECT
