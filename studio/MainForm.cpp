@@ -96,6 +96,8 @@ TZELYORMainForm::TZELYORMainForm(QWidget *parent)
         engine->ShowScriptError(error.unit, error.line, error.column);
     };
     engine->scripter()->OnError = [this](const platform::script::ScriptError &error) {
+        // The run's reports waiting for their batch come first, in the order they came.
+        m_logWriter->flush();
         m_scriptErrors->report(error);
     };
     bindEngine();

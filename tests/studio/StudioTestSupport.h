@@ -1,8 +1,7 @@
 #pragma once
 
-#include "runtime/engine/ScriptForm.h"
+#include "RunForm.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,16 +19,6 @@ inline void copyFolder(const QString &from, const QString &to)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(path, target);
     }
-}
-
-// The shown form of a project running in this process, or none.
-inline runtime::TZELScriptForm *runForm()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *form = qobject_cast<runtime::TZELScriptForm *>(w); form && form->isVisible())
-            return form;
-    }
-    return nullptr;
 }
 
 } // namespace quenvaris::testing
