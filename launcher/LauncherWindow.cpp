@@ -1,8 +1,11 @@
 #include "LauncherWindow.h"
+#include "HandlerErrorBox.h"
 
 #include "runtime/component/Version.h"
 #include "runtime/engine/IMyEngine.h"
+#include "runtime/engine/MyEngine.h"
 #include "runtime/engine/PaletteRegistration.h"
+#include "runtime/engine/Scripter.h"
 #include "runtime/engine/SystemUtils.h"
 
 #include "platform/ide/IDEEngine.h"
@@ -146,6 +149,12 @@ void TZELYORLauncherMainForm::start()
     MyEngine = runtime::CreateMyEngine(this);
     if (auto *kit = dynamic_cast<platform::TIDEEngine *>(MyEngine))
         kit->setDialogs(std::make_shared<platform::WidgetDialogs>());
+    if (auto *engine = dynamic_cast<runtime::TMyIDEEngine *>(MyEngine)) {
+        auto *errors = new HandlerErrorBox(this);
+        engine->scripter()->OnError = [errors](const platform::script::ScriptError &error) {
+            errors->report(error);
+        };
+    }
     MyEngine->SetOnAppFinished([this](QObject *) { DoAppFinished(); });
     runtime::RegisterPaletteComponents(MyEngine);
     QString project;
