@@ -45,21 +45,30 @@ def reachable(lib):
                 seen.add(dep)
                 todo.append(dep)
     return seen
-missing = []
+libraries = set(names.values())
+def owner(top, folder, sub):
+    # A folder inside a platform library may be a library of its own (platform/script/run).
+    if top == 'platform' and sub and 'quenvaris_%s_%s' % (folder, sub) in libraries:
+        return 'quenvaris_%s_%s' % (folder, sub)
+    return library(top, folder)
+used = {}
 for top in ('platform', 'runtime'):
-    for folder in sorted(os.listdir(top)):
-        lib = library(top, folder)
-        if lib not in names.values():
+    for root, _, files in os.walk(top):
+        parts = root.split(os.sep) + ['']
+        if len(parts) < 3:
             continue
-        used = set()
-        for root, _, files in os.walk(os.path.join(top, folder)):
-            for f in files:
-                if f.endswith(('.cpp', '.h')):
-                    src = open(os.path.join(root, f), encoding='utf-8', errors='replace').read()
-                    for t, d in re.findall(r'#include "(platform|runtime)/(\w+)/', src):
-                        used.add(library(t, d))
-        for dep in sorted(used - {lib} - reachable(lib)):
-            missing.append('%s includes %s without linking it' % (lib, dep))
+        lib = owner(top, parts[1], parts[2])
+        if lib not in libraries:
+            continue
+        for f in files:
+            if f.endswith(('.cpp', '.h')):
+                src = open(os.path.join(root, f), encoding='utf-8', errors='replace').read()
+                for t, d, sub in re.findall(r'#include "(platform|runtime)/(\w+)/(?:(\w+)/)?', src):
+                    used.setdefault(lib, set()).add(owner(t, d, sub))
+missing = []
+for lib in sorted(used):
+    for dep in sorted(used[lib] - {lib} - reachable(lib)):
+        missing.append('%s includes %s without linking it' % (lib, dep))
 for line in missing:
     print(line)
 print('%d libraries, %d links, %d cycles' % (len(set(edges) | {d for s in edges.values() for d in s}),

@@ -1,10 +1,11 @@
 #include "CodeInsight.h"
 
-#include "HostBridge.h"
-#include "Parser.h"
-#include "Resolver.h"
-#include "RuntimeLibrary.h"
-#include "ScriptError.h"
+#include "platform/script/host/HostBridge.h"
+#include "platform/script/library/RuntimeLibrary.h"
+#include "platform/script/resolve/BasicTypes.h"
+#include "platform/script/resolve/Resolver.h"
+#include "platform/script/syntax/Parser.h"
+#include "platform/script/syntax/ScriptError.h"
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/PublishedProperties.h"
@@ -36,10 +37,12 @@ namespace {
 void parseLeniently(const QString &text, Dialect dialect, UnitAst &unit)
 {
     try {
-        if (dialect == Dialect::Basic)
+        if (dialect == Dialect::Basic) {
             parseBasic(text, unit);
-        else
+            inferBasicTypes(unit);
+        } else {
             parsePascal(text, unit);
+        }
     } catch (const ScriptException &) {
         // What was read before the error is still offered.
     }

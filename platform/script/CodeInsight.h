@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ast.h"
+#include "platform/script/syntax/Ast.h"
 
 #include <QList>
 #include <QMetaObject>

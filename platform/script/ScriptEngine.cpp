@@ -1,8 +1,9 @@
 #include "ScriptEngine.h"
 
-#include "Parser.h"
-#include "Program.h"
-#include "Resolver.h"
+#include "platform/script/resolve/BasicTypes.h"
+#include "platform/script/resolve/Resolver.h"
+#include "platform/script/run/Program.h"
+#include "platform/script/syntax/Parser.h"
 
 namespace quenvaris::platform::script {
 
@@ -104,10 +105,12 @@ CompiledUnit *ScriptEngine::ensureUnit(const QString &name)
     auto pending = std::make_unique<Pending>();
     pending->ast = std::make_unique<ast::UnitAst>();
     pending->ast->name = source->name;
-    if (source->dialect == Dialect::Basic)
+    if (source->dialect == Dialect::Basic) {
         parseBasic(source->text, *pending->ast);
-    else
+        inferBasicTypes(*pending->ast);
+    } else {
         parsePascal(source->text, *pending->ast);
+    }
     auto unit = std::make_unique<CompiledUnit>();
     unit->name = source->name;
     unit->dialect = source->dialect;

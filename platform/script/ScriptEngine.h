@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Ast.h"
-#include "CodeInsight.h"
-#include "HostBridge.h"
-#include "ScriptCallable.h"
-#include "ScriptError.h"
+#include "platform/script/CodeInsight.h"
+#include "platform/script/host/HostBridge.h"
+#include "platform/script/run/ScriptCallable.h"
+#include "platform/script/syntax/Ast.h"
+#include "platform/script/syntax/ScriptError.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/script/ScriptCallable.h"
+#include "platform/script/run/ScriptCallable.h"
 
 #include <QObject>
 

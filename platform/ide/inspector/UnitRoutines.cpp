@@ -5,7 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/ide/IDEEngine.h"
 #include "platform/script/CodeInsight.h"
-#include "platform/script/HostBridge.h"
+#include "platform/script/host/HostBridge.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/script/ScriptCallable.h"
+#include "platform/script/run/ScriptCallable.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "TestHost.h"
 
-#include "platform/script/RuntimeLibrary.h"
 #include "platform/script/ScriptEngine.h"
+#include "platform/script/library/RuntimeLibrary.h"
 
 #include <gtest/gtest.h>
 

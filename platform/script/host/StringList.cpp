@@ -1,0 +1,342 @@
+#include "StringList.h"
+
+#include "platform/script/host/HostBridge.h"
+#include "platform/script/syntax/ScriptError.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace quenvaris::platform::script {
+
+namespace {
+
+[[noreturn]] void listError(const QString &message)
+{
+    throw ScriptException(message, QStringLiteral("EStringListError"));
+}
+
+QChar firstChar(const QString &text, const char *what)
+{
+    if (text.size() != 1)
+        throw ScriptException(QStringLiteral("%1 must be one character").arg(QLatin1String(what)),
+                              QStringLiteral("EConvertError"));
+    return text.at(0);
+}
+
+} // namespace
+
+int TStrings::checkedIndex(int index, bool end) const
+{
+    if (index < 0 || index > count() || (index == count() && !end))
+        listError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return index;
+}
+
+int TStrings::compare(const QString &a, const QString &b) const
+{
+    return a.compare(b, m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+}
+
+int TStrings::Add(const QString &item)
+{
+    if (!m_sorted) {
+        m_items.append(item);
+        return count() - 1;
+    }
+    const auto at = std::lower_bound(m_items.begin(), m_items.end(), item,
+                                     [&](const QString &a, const QString &b) {
+                                         return compare(a, b) < 0;
+                                     });
+    const int index = int(at - m_items.begin());
+    if (at != m_items.end() && compare(*at, item) == 0) {
+        if (m_duplicates == dupIgnore)
+            return index;
+        if (m_duplicates == dupError)
+            listError(QStringLiteral("String list does not allow duplicates"));
+    }
+    m_items.insert(index, item);
+    return index;
+}
+
+void TStrings::AddStrings(QObject *source)
+{
+    auto *strings = qobject_cast<TStrings *>(source);
+    if (!strings)
+        throw ScriptException(QStringLiteral("AddStrings needs a string list"),
+                              QStringLiteral("EInvalidCast"));
+    const QStringList items = strings->items();
+    for (const QString &item : items)
+        Add(item);
+}
+
+void TStrings::Assign(QObject *source)
+{
+    if (source == this)
+        return;
+    Clear();
+    AddStrings(source);
+}
+
+void TStrings::Insert(int index, const QString &item)
+{
+    if (m_sorted)
+        listError(QStringLiteral("Operation not allowed on sorted list"));
+    m_items.insert(checkedIndex(index, true), item);
+}
+
+void TStrings::Delete(int index)
+{
+    m_items.removeAt(checkedIndex(index));
+}
+
+void TStrings::Exchange(int first, int second)
+{
+    m_items.swapItemsAt(checkedIndex(first), checkedIndex(second));
+}
+
+void TStrings::Move(int from, int to)
+{
+    m_items.move(checkedIndex(from), checkedIndex(to));
+}
+
+int TStrings::IndexOf(const QString &item) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (compare(m_items.at(i), item) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TStrings::IndexOfName(const QString &name) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (compare(Names(i), name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void TStrings::Sort()
+{
+    std::stable_sort(m_items.begin(), m_items.end(),
+                     [&](const QString &a, const QString &b) { return compare(a, b) < 0; });
+}
+
+void TStrings::LoadFromFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ScriptException(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()),
+            QStringLiteral("EFOpenError"));
+    setText(QString::fromUtf8(file.readAll()));
+}
+
+void TStrings::SaveToFile(const QString &fileName) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text().toUtf8()) < 0 || !file.commit())
+        throw ScriptException(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()),
+            QStringLiteral("EFCreateError"));
+}
+
+QString TStrings::Strings(int index) const
+{
+    return m_items.at(checkedIndex(index));
+}
+
+void TStrings::SetStrings(int index, const QString &item)
+{
+    if (index == count()) {
+        Add(item);
+        return;
+    }
+    m_items[checkedIndex(index)] = item;
+}
+
+QString TStrings::Names(int index) const
+{
+    const QString &item = m_items.at(checkedIndex(index));
+    const qsizetype at = item.indexOf(m_separator);
+    return at < 0 ? QString() : item.left(at);
+}
+
+QString TStrings::Values(const QString &name) const
+{
+    const int index = IndexOfName(name);
+    return index < 0 ? QString() : ValueFromIndex(index);
+}
+
+void TStrings::SetValues(const QString &name, const QString &value)
+{
+    const int index = IndexOfName(name);
+    if (value.isEmpty()) {
+        if (index >= 0)
+            Delete(index);
+        return;
+    }
+    const QString item = name + m_separator + value;
+    if (index >= 0)
+        m_items[index] = item;
+    else
+        Add(item);
+}
+
+QString TStrings::ValueFromIndex(int index) const
+{
+    const QString &item = m_items.at(checkedIndex(index));
+    const qsizetype at = item.indexOf(m_separator);
+    return at < 0 ? QString() : item.mid(at + m_separator.size());
+}
+
+QString TStrings::text() const
+{
+    QString out;
+    for (const QString &item : m_items)
+        out += item + m_lineBreak;
+    return out;
+}
+
+void TStrings::setText(const QString &text)
+{
+    Clear();
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList lines = normal.split(u'\n');
+    // A final line break ends the last line rather than starting an empty one.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (const QString &line : lines)
+        Add(line);
+}
+
+QString TStrings::joined(QChar delimiter, QChar quote) const
+{
+    if (count() == 1 && m_items.front().isEmpty())
+        return QString(2, quote);
+    QStringList parts;
+    for (const QString &item : m_items) {
+        const bool needsQuotes = std::any_of(item.begin(), item.end(), [&](QChar c) {
+            return c == delimiter || c == quote || (!m_strictDelimiter && c <= u' ');
+        });
+        if (!needsQuotes) {
+            parts << item;
+            continue;
+        }
+        QString quoted = item;
+        quoted.replace(quote, QString(2, quote));
+        parts << quote + quoted + quote;
+    }
+    return parts.join(delimiter);
+}
+
+void TStrings::split(const QString &text, QChar delimiter, QChar quote, bool strict)
+{
+    Clear();
+    auto isSeparator = [&](QChar c) { return c == delimiter || (!strict && c <= u' '); };
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (!strict) {
+        while (i < n && text.at(i) <= u' ')
+            ++i;
+    }
+    while (i < n) {
+        QString item;
+        if (text.at(i) == quote) {
+            ++i;
+            while (i < n) {
+                if (text.at(i) == quote) {
+                    if (i + 1 < n && text.at(i + 1) == quote) {
+                        item += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += text.at(i++);
+            }
+        }
+        while (i < n && !isSeparator(text.at(i)))
+            item += text.at(i++);
+        Add(item);
+        if (!strict) {
+            while (i < n && text.at(i) <= u' ')
+                ++i;
+        }
+        if (i < n && text.at(i) == delimiter) {
+            ++i;
+            if (!strict) {
+                while (i < n && text.at(i) <= u' ')
+                    ++i;
+            }
+            // A delimiter at the very end leaves an empty last item.
+            if (i == n)
+                Add(QString());
+        }
+    }
+}
+
+QString TStrings::commaText() const
+{
+    return joined(u',', u'"');
+}
+
+void TStrings::setCommaText(const QString &text)
+{
+    split(text, u',', u'"', false);
+}
+
+QString TStrings::delimitedText() const
+{
+    return joined(m_delimiter.at(0), m_quote.at(0));
+}
+
+void TStrings::setDelimitedText(const QString &text)
+{
+    split(text, m_delimiter.at(0), m_quote.at(0), m_strictDelimiter);
+}
+
+void TStrings::setDelimiter(const QString &delimiter)
+{
+    m_delimiter = firstChar(delimiter, "Delimiter");
+}
+
+void TStrings::setQuoteChar(const QString &quote)
+{
+    m_quote = firstChar(quote, "QuoteChar");
+}
+
+void TStrings::setNameValueSeparator(const QString &separator)
+{
+    m_separator = firstChar(separator, "NameValueSeparator");
+}
+
+void TStrings::setSorted(bool sorted)
+{
+    if (sorted && !m_sorted)
+        Sort();
+    m_sorted = sorted;
+}
+
+void TStrings::setCaseSensitive(bool caseSensitive)
+{
+    m_caseSensitive = caseSensitive;
+    if (m_sorted)
+        Sort();
+}
+
+void addLibraryClasses(HostBridge &host)
+{
+    host.addClass(QStringLiteral("TObject"), &TObject::staticMetaObject,
+                  [](QObject *owner) { return new TObject(owner); });
+    host.addClass(QStringLiteral("TStrings"), &TStrings::staticMetaObject, nullptr);
+    host.addClass(QStringLiteral("TStringList"), &TStringList::staticMetaObject,
+                  [](QObject *owner) { return new TStringList(owner); });
+}
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,270 @@
+#include "platform/script/library/LibraryRoutines.h"
+
+#include "platform/script/library/TextFormat.h"
+#include "platform/script/run/Operators.h"
+
+#include <cmath>
+
+namespace quenvaris::platform::script::library {
+
+namespace {
+
+Value step(const Value &v, qint64 by)
+{
+    if (v.isString()) {
+        const QString &text = v.rawString();
+        if (text.size() != 1)
+            throw ScriptException(QStringLiteral("Ordinal type required"),
+                                  QStringLiteral("EConvertError"));
+        return Value(QString(QChar(char16_t(text.at(0).unicode() + by))));
+    }
+    if (v.isBool())
+        return Value(v.rawBool() ? by < 0 : by > 0);
+    return Value(qint64(quint64(v.toInt()) + quint64(by)));
+}
+
+// Rounds half to even at `decimals` places, as Delphi's RoundTo and VB's Round do.
+double roundAt(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    if (!std::isfinite(scaled) || std::fabs(scaled) > 9e15)
+        return value;
+    // The decimal text decides ties: 2.675 is 2.67499999... in binary, and rounds down.
+    const double nearest = std::nearbyint(scaled);
+    if (std::fabs(scaled - nearest) == 0.5)
+        return nearest / scale;
+    return std::round(scaled) / scale;
+}
+
+QString radix(qint64 v, int base)
+{
+    // Negative Integers show their 32 bits, as Hex(-1) = "FFFFFFFF".
+    const quint64 bits = v < 0 && v >= INT32_MIN ? quint64(quint32(v)) : quint64(v);
+    return QString::number(bits, base).toUpper();
+}
+
+} // namespace
+
+Value succ(Exec &, Args a)
+{
+    return step(a[0], 1);
+}
+
+Value pred(Exec &, Args a)
+{
+    return step(a[0], -1);
+}
+
+Value upCase(Exec &, Args a)
+{
+    return Value(a[0].toString().toUpper());
+}
+
+Value posEx(Exec &, Args a)
+{
+    const QString sub = a[0].toString();
+    const QString text = a[1].toString();
+    const qint64 offset = a.size() > 2 ? a[2].toInt() : 1;
+    if (sub.isEmpty() || offset < 1 || offset > text.size())
+        return Value(qint64(0));
+    return Value(qint64(text.indexOf(sub, qsizetype(offset - 1)) + 1));
+}
+
+// FloatToStrF(Value, Format, Precision, Digits) with ffGeneral, ffExponent, ffFixed, ffNumber
+// and ffCurrency (0 to 4).
+Value floatToStrF(Exec &, Args a)
+{
+    const double value = a[0].toDouble();
+    const qint64 format = a[1].toInt();
+    const int precision = int(std::clamp<qint64>(a[2].toInt(), 1, 18));
+    const int digits = int(std::clamp<qint64>(a[3].toInt(), 0, 18));
+    QString pattern;
+    switch (format) {
+    case 1: { // ffExponent: d.dddE+dddd with Digits digits in the exponent
+        pattern = QStringLiteral("0.") + QString(precision - 1, u'0') + QStringLiteral("E+")
+                  + QString(std::max(digits, 1), u'0');
+        if (precision == 1)
+            pattern.remove(1, 1);
+        return Value(formatFloatText(pattern, value));
+    }
+    case 2: pattern = QStringLiteral("0"); break;
+    case 3:
+    case 4: pattern = QStringLiteral("#,##0"); break;
+    default: return Value(floatToText(QString::number(value, 'g', precision).toDouble()));
+    }
+    if (digits > 0)
+        pattern += u'.' + QString(digits, u'0');
+    return Value(formatFloatText(pattern, value));
+}
+
+Value ifThen(Exec &, Args a)
+{
+    if (a[0].toBool())
+        return a[1];
+    if (a.size() > 2)
+        return a[2];
+    return a[1].isString() ? Value(QString()) : Value(qint64(0));
+}
+
+Value sign(Exec &, Args a)
+{
+    const double v = a[0].toDouble();
+    return Value(qint64(v > 0 ? 1 : (v < 0 ? -1 : 0)));
+}
+
+// RoundTo(1234.567, -2) = 1234.57; RoundTo(1234.567, 2) = 1200.
+Value roundTo(Exec &, Args a)
+{
+    return Value(roundAt(a[0].toDouble(), int(-a[1].toInt())));
+}
+
+// Basic's Round(X) and Round(X, Decimals), half to even.
+Value roundDigits(Exec &, Args a)
+{
+    const int decimals = a.size() > 1 ? int(std::clamp<qint64>(a[1].toInt(), 0, 15)) : 0;
+    const double rounded = roundAt(a[0].toDouble(), decimals);
+    if (decimals == 0 && std::fabs(rounded) < 9e18)
+        return Value(qint64(rounded));
+    return Value(rounded);
+}
+
+Value hex(Exec &, Args a)
+{
+    return Value(radix(a[0].toInt(), 16));
+}
+
+Value oct(Exec &, Args a)
+{
+    return Value(radix(a[0].toInt(), 8));
+}
+
+Value split(Exec &, Args a)
+{
+    const QString text = a[0].toString();
+    const QString delimiter = a.size() > 1 ? a[1].toString() : QStringLiteral(" ");
+    auto array = ArrayData::create(0, 0);
+    if (!text.isEmpty()) {
+        const QStringList parts = delimiter.isEmpty() ? QStringList{text} : text.split(delimiter);
+        for (const QString &part : parts)
+            array->items.emplace_back(part);
+    }
+    return Value(std::move(array));
+}
+
+Value join(Exec &, Args a)
+{
+    if (!a[0].isArray())
+        throw ScriptException(QStringLiteral("Array expected"),
+                              QStringLiteral("EVariantInvalidOpError"));
+    const QString delimiter = a.size() > 1 ? a[1].toString() : QStringLiteral(" ");
+    QStringList parts;
+    for (const Value &item : a[0].rawArray()->items)
+        parts << item.toString();
+    return Value(parts.join(delimiter));
+}
+
+Value strReverse(Exec &, Args a)
+{
+    QString text = a[0].toString();
+    std::reverse(text.begin(), text.end());
+    return Value(text);
+}
+
+// String(Count, Char); String(X) converts as CStr does.
+Value stringOf(Exec &, Args a)
+{
+    if (a.size() == 1)
+        return Value(a[0].toString());
+    const qint64 count = a[0].toInt();
+    if (count < 0 || count > 100'000'000)
+        throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
+                              QStringLiteral("ERangeError"));
+    const QChar c = a[1].isString() ? (a[1].rawString().isEmpty() ? QChar(u' ')
+                                                                   : a[1].rawString().at(0))
+                                    : QChar(char16_t(a[1].toInt()));
+    return Value(QString(qsizetype(count), c));
+}
+
+Value makeArray(Exec &, Args a)
+{
+    auto array = ArrayData::create(0, 0);
+    array->items.assign(a.begin(), a.end());
+    return Value(std::move(array));
+}
+
+Value isNumeric(Exec &, Args a)
+{
+    if (a[0].isNumber())
+        return Value(true);
+    if (!a[0].isString())
+        return Value(a[0].isBool());
+    bool ok = false;
+    a[0].rawString().trimmed().toDouble(&ok);
+    return Value(ok);
+}
+
+// InStrRev(Text, Find[, Start]): the last place of Find that starts at or before Start.
+Value inStrRev(Exec &, Args a)
+{
+    const QString text = a[0].toString();
+    const QString find = a[1].toString();
+    const qint64 start = a.size() > 2 ? a[2].toInt() : -1;
+    if (start == 0 || start > text.size())
+        return Value(qint64(0));
+    const qsizetype from = start < 0 ? -1 : qsizetype(start - 1);
+    if (find.isEmpty())
+        return Value(start < 0 ? qint64(text.size()) : start);
+    return Value(qint64(text.lastIndexOf(find, from) + 1));
+}
+
+// FormatNumber(X[, Decimals]): grouped thousands, two decimals by default.
+Value formatNumber(Exec &, Args a)
+{
+    const int decimals = a.size() > 1 ? int(std::clamp<qint64>(a[1].toInt(), 0, 15)) : 2;
+    QString pattern = QStringLiteral("#,##0");
+    if (decimals > 0)
+        pattern += u'.' + QString(decimals, u'0');
+    return Value(formatFloatText(pattern, a[0].toDouble()));
+}
+
+namespace {
+
+// VB's named formats.
+QString namedFormat(const QString &name)
+{
+    static const std::pair<const char *, const char *> names[] = {
+        {"general number", ""},     {"fixed", "0.00"},      {"standard", "#,##0.00"},
+        {"percent", "0.00%"},       {"scientific", "0.00E+00"},
+    };
+    for (const auto &[vb, pattern] : names) {
+        if (name.compare(QLatin1String(vb), Qt::CaseInsensitive) == 0)
+            return QLatin1String(pattern);
+    }
+    return name;
+}
+
+} // namespace
+
+// Format('%d items', [N]) in both dialects; in Basic also Format(Value, "0.00") with the
+// value first, when the second argument is a format text rather than the arguments.
+Value formatBoth(Exec &, Args a)
+{
+    if (a.size() == 2 && a[1].isString() && !a[0].isString()) {
+        if (a[0].isNumber() || a[0].isBool()) {
+            QString pattern = namedFormat(a[1].rawString());
+            double value = a[0].toDouble();
+            if (pattern.contains(u'%')) {
+                value *= 100;
+                pattern.replace(u'%', QStringLiteral("'%'"));
+            }
+            return Value(formatFloatText(pattern, value));
+        }
+        return Value(a[0].toString());
+    }
+    if (a.size() > 1 && a[1].isArray())
+        return Value(formatText(a[0].toString(), a[1].rawArray()->items));
+    return Value(formatText(a[0].toString(), a.subspan(1)));
+}
+
+} // namespace quenvaris::platform::script::library

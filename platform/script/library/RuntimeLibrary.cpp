@@ -1,0 +1,1077 @@
+#include "RuntimeLibrary.h"
+
+#include "platform/script/host/HostBridge.h"
+#include "platform/script/library/LibraryRoutines.h"
+#include "platform/script/library/TextFormat.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <cmath>
+
+namespace quenvaris::platform::script {
+
+namespace {
+
+using Args = std::span<Value>;
+
+using library::target;
+
+[[noreturn]] void convertError(const QString &text, const char *what)
+{
+    throw ScriptException(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)),
+                          QStringLiteral("EConvertError"));
+}
+
+qint64 strictInt(const QString &text)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    qint64 v = trimmed.toLongLong(&ok);
+    if (!ok && trimmed.startsWith(u'$'))
+        v = trimmed.mid(1).toLongLong(&ok, 16);
+    if (!ok)
+        convertError(text, "integer value");
+    return v;
+}
+
+double strictFloat(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        convertError(text, "floating point value");
+    return v;
+}
+
+// The text of a value, without a copy when it is a string already.
+const QString &textOf(const Value &v, QString &scratch)
+{
+    if (v.isString())
+        return v.rawString();
+    scratch = v.toString();
+    return scratch;
+}
+
+QString joined(Args a)
+{
+    QString text;
+    for (const Value &v : a)
+        text += v.isArray() ? QStringLiteral("[array]") : v.toString();
+    return text;
+}
+
+// Output
+Value writeLn(Exec &x, Args a)
+{
+    x.program->host().writeOutput(joined(a));
+    return Value();
+}
+Value showMessage(Exec &x, Args a)
+{
+    x.program->host().showMessage(a[0].toString());
+    return Value();
+}
+
+Value write(Exec &x, Args a)
+{
+    x.program->host().writePartial(joined(a));
+    return Value();
+}
+
+Value abortRun(Exec &, Args)
+{
+    throw ScriptException(QStringLiteral("Operation aborted"), QStringLiteral("EAbort"));
+}
+
+// Dialogs. The buttons of MessageDlg are a set of TMsgDlgBtn (mbYes, mbNo, mbOK, ...); each
+// stands for the modal result its button gives.
+QList<int> dialogButtons(const Value &set)
+{
+    static const int results[] = {6, 7, 1, 2, 3, 4, 5, 8, 9, 10, 0, 2};
+    QList<int> buttons;
+    auto add = [&](const Value &button) {
+        const qint64 ordinal = button.toInt();
+        if (ordinal >= 0 && ordinal < qint64(std::size(results)))
+            buttons << results[ordinal];
+    };
+    if (set.isArray()) {
+        for (const Value &button : set.rawArray()->items)
+            add(button);
+    } else {
+        add(set);
+    }
+    return buttons;
+}
+Value messageDlg(Exec &x, Args a)
+{
+    HostBridge::MessageRequest request;
+    request.text = a[0].toString();
+    request.type = int(a[1].toInt());
+    request.buttons = dialogButtons(a[2]);
+    return Value(qint64(x.program->host().messageDialog(request)));
+}
+// MsgBox(Prompt[, Buttons[, Title]]): vbOKOnly .. vbRetryCancel in the low bits, the icon
+// (vbCritical, vbQuestion, vbExclamation, vbInformation) in the next ones.
+Value msgBox(Exec &x, Args a)
+{
+    static const QList<int> sets[] = {{1}, {1, 2}, {3, 4, 5}, {6, 7, 2}, {6, 7}, {4, 2}};
+    static const int types[] = {4, 1, 3, 0, 2};
+    const qint64 style = a.size() > 1 ? a[1].toInt() : 0;
+    HostBridge::MessageRequest request;
+    request.text = a[0].toString();
+    request.buttons = sets[std::clamp<qint64>(style & 7, 0, 5)];
+    request.type = types[std::clamp<qint64>((style >> 4) & 7, 0, 4)];
+    if (a.size() > 2)
+        request.title = a[2].toString();
+    return Value(qint64(x.program->host().messageDialog(request)));
+}
+// InputBox(Caption, Prompt, Default) in Pascal; InputBox(Prompt[, Title[, Default]]) in
+// Basic. A cancelled box answers the default (Pascal) or an empty text (Basic).
+Value inputBox(Exec &x, Args a)
+{
+    QString value = a[2].toString();
+    const QString fallback = value;
+    if (!x.program->host().inputDialog(a[0].toString(), a[1].toString(), value))
+        return Value(fallback);
+    return Value(value);
+}
+Value inputBoxBasic(Exec &x, Args a)
+{
+    QString value = a.size() > 2 ? a[2].toString() : QString();
+    if (!x.program->host().inputDialog(a.size() > 1 ? a[1].toString() : QString(),
+                                       a[0].toString(), value))
+        return Value(QString());
+    return Value(value);
+}
+Value inputQuery(Exec &x, Args a)
+{
+    Value &variable = target(a[2]);
+    QString value = variable.toString();
+    if (!x.program->host().inputDialog(a[0].toString(), a[1].toString(), value))
+        return Value(false);
+    variable = Value(value);
+    return Value(true);
+}
+
+// Conversions
+Value intToStr(Exec &, Args a)
+{
+    return Value(QString::number(a[0].toInt()));
+}
+Value strToInt(Exec &, Args a)
+{
+    return a[0].isInt() ? a[0] : Value(strictInt(a[0].toString()));
+}
+Value strToIntDef(Exec &, Args a)
+{
+    bool ok = false;
+    const qint64 v = a[0].toString().trimmed().toLongLong(&ok);
+    return ok ? Value(v) : Value(a[1].toInt());
+}
+Value floatToStr(Exec &, Args a)
+{
+    return Value(floatToText(a[0].toDouble()));
+}
+Value strToFloat(Exec &, Args a)
+{
+    return Value(strictFloat(a[0].toString()));
+}
+Value strToFloatDef(Exec &, Args a)
+{
+    bool ok = false;
+    const double v = a[0].toString().trimmed().toDouble(&ok);
+    return ok ? Value(v) : Value(a[1].toDouble());
+}
+Value boolToStr(Exec &, Args a)
+{
+    const bool b = a[0].toBool();
+    if (a.size() > 1 && a[1].toBool())
+        return Value(b ? QStringLiteral("True") : QStringLiteral("False"));
+    return Value(b ? QStringLiteral("-1") : QStringLiteral("0"));
+}
+Value strToBool(Exec &, Args a)
+{
+    return Value(a[0].toBool());
+}
+Value varToStr(Exec &, Args a)
+{
+    return Value(a[0].toString());
+}
+Value intToHex(Exec &, Args a)
+{
+    const int digits = a.size() > 1 ? int(a[1].toInt()) : 0;
+    return Value(
+        QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
+}
+// CInt and CLng: True is -1 as in every Basic (and as BoolToStr shows it).
+Value toInteger(Exec &, Args a)
+{
+    if (a[0].isBool())
+        return Value(qint64(a[0].rawBool() ? -1 : 0));
+    return Value(a[0].toInt());
+}
+Value toDouble(Exec &, Args a)
+{
+    return Value(a[0].toDouble());
+}
+Value toString(Exec &, Args a)
+{
+    return Value(a[0].toString());
+}
+Value toBoolean(Exec &, Args a)
+{
+    return Value(a[0].toBool());
+}
+Value val(Exec &, Args a)
+{
+    const QString text = a[0].toString().trimmed();
+    qsizetype end = 0;
+    while (end < text.size()
+           && (text.at(end).isDigit() || text.at(end) == u'.'
+               || (end == 0 && (text.at(0) == u'-' || text.at(0) == u'+'))))
+        ++end;
+    return Value(text.left(end).toDouble());
+}
+Value chr(Exec &, Args a)
+{
+    return Value(QString(QChar(char16_t(a[0].toInt()))));
+}
+Value ord(Exec &, Args a)
+{
+    if (a[0].isString()) {
+        if (a[0].rawString().isEmpty())
+            throw ScriptException(QStringLiteral("Ord of an empty string"),
+                                  QStringLiteral("ERangeError"));
+        return Value(qint64(a[0].rawString().at(0).unicode()));
+    }
+    return Value(a[0].toInt());
+}
+
+// Strings
+Value length(Exec &, Args a)
+{
+    if (a[0].isArray())
+        return Value(qint64(a[0].rawArray()->items.size()));
+    if (a[0].isEmpty())
+        return Value(qint64(0));
+    QString scratch;
+    return Value(qint64(textOf(a[0], scratch).size()));
+}
+Value copy(Exec &, Args a)
+{
+    QString scratch;
+    const QString &s = textOf(a[0], scratch);
+    const qint64 index = std::max<qint64>(a[1].toInt(), 1);
+    const qint64 count = a.size() > 2 ? a[2].toInt() : s.size();
+    if (index > s.size() || count <= 0)
+        return Value(QString());
+    return Value(s.mid(qsizetype(index - 1), qsizetype(std::min<qint64>(count, s.size()))));
+}
+Value mid(Exec &x, Args a)
+{
+    return copy(x, a);
+}
+Value left(Exec &, Args a)
+{
+    return Value(a[0].toString().left(qsizetype(std::max<qint64>(a[1].toInt(), 0))));
+}
+Value right(Exec &, Args a)
+{
+    return Value(a[0].toString().right(qsizetype(std::max<qint64>(a[1].toInt(), 0))));
+}
+Value pos(Exec &, Args a)
+{
+    QString subScratch;
+    QString textScratch;
+    const QString &sub = textOf(a[0], subScratch);
+    if (sub.isEmpty())
+        return Value(qint64(0));
+    return Value(qint64(textOf(a[1], textScratch).indexOf(sub) + 1));
+}
+Value inStr(Exec &, Args a)
+{
+    qint64 start = 1;
+    size_t i = 0;
+    if (a.size() == 3) {
+        start = std::max<qint64>(a[0].toInt(), 1);
+        i = 1;
+    }
+    const QString text = a[i].toString();
+    const QString sub = a[i + 1].toString();
+    if (start > text.size() + 1)
+        return Value(qint64(0));
+    return Value(qint64(text.indexOf(sub, qsizetype(start - 1)) + 1));
+}
+Value upperCase(Exec &, Args a)
+{
+    QString scratch;
+    return Value(textOf(a[0], scratch).toUpper());
+}
+Value lowerCase(Exec &, Args a)
+{
+    return Value(a[0].toString().toLower());
+}
+Value trim(Exec &, Args a)
+{
+    return Value(a[0].toString().trimmed());
+}
+Value trimLeft(Exec &, Args a)
+{
+    const QString s = a[0].toString();
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i).isSpace())
+        ++i;
+    return Value(s.mid(i));
+}
+Value trimRight(Exec &, Args a)
+{
+    QString s = a[0].toString();
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return Value(s);
+}
+Value stringReplace(Exec &, Args a)
+{
+    QString s = a[0].toString();
+    const QString from = a[1].toString();
+    const QString to = a[2].toString();
+    qint64 flags = 0;
+    if (a.size() > 3) {
+        if (a[3].isArray()) {
+            for (const Value &flag : a[3].rawArray()->items)
+                flags |= flag.toInt();
+        } else {
+            flags = a[3].toInt();
+        }
+    }
+    const Qt::CaseSensitivity cs = flags & 2 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (from.isEmpty())
+        return Value(s);
+    if (flags & 1)
+        return Value(s.replace(from, to, cs));
+    const qsizetype at = s.indexOf(from, 0, cs);
+    if (at >= 0)
+        s.replace(at, from.size(), to);
+    return Value(s);
+}
+Value replace(Exec &, Args a)
+{
+    QString s = a[0].toString();
+    const QString from = a[1].toString();
+    if (from.isEmpty())
+        return Value(s);
+    return Value(s.replace(from, a[2].toString()));
+}
+// The longest string or array that SetLength, StringOfChar and Space make.
+constexpr qint64 maxLength = 100'000'000;
+qint64 checkedLength(qint64 count)
+{
+    if (count > maxLength)
+        throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
+                              QStringLiteral("ERangeError"));
+    return std::max<qint64>(count, 0);
+}
+Value stringOfChar(Exec &, Args a)
+{
+    const QString c = a[0].toString();
+    const qint64 n = checkedLength(a[1].toInt());
+    if (c.isEmpty())
+        return Value(QString());
+    return Value(QString(qsizetype(n), c.at(0)));
+}
+Value space(Exec &, Args a)
+{
+    return Value(QString(qsizetype(checkedLength(a[0].toInt())), u' '));
+}
+Value quotedStr(Exec &, Args a)
+{
+    QString s = a[0].toString();
+    return Value(u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\'');
+}
+Value compareText(Exec &, Args a)
+{
+    return Value(qint64(a[0].toString().compare(a[1].toString(), Qt::CaseInsensitive)));
+}
+Value compareStr(Exec &, Args a)
+{
+    return Value(qint64(a[0].toString().compare(a[1].toString())));
+}
+Value sameText(Exec &, Args a)
+{
+    return Value(a[0].toString().compare(a[1].toString(), Qt::CaseInsensitive) == 0);
+}
+Value deleteText(Exec &, Args a)
+{
+    Value &s = target(a[0]);
+    QString text = s.toString();
+    const qint64 index = a[1].toInt();
+    const qint64 count = a[2].toInt();
+    if (index >= 1 && index <= text.size() && count > 0)
+        text.remove(qsizetype(index - 1), qsizetype(std::min<qint64>(count, text.size())));
+    s = Value(std::move(text));
+    return Value();
+}
+Value insertText(Exec &, Args a)
+{
+    Value &s = target(a[1]);
+    QString text = s.toString();
+    const qint64 index = std::clamp<qint64>(a[2].toInt(), 1, text.size() + 1);
+    text.insert(qsizetype(index - 1), a[0].toString());
+    s = Value(std::move(text));
+    return Value();
+}
+Value formatFloat(Exec &, Args a)
+{
+    return Value(formatFloatText(a[0].toString(), a[1].toDouble()));
+}
+
+// Numbers
+Value absolute(Exec &, Args a)
+{
+    if (a[0].isInt())
+        return Value(a[0].rawInt() < 0 ? qint64(0 - quint64(a[0].rawInt())) : a[0].rawInt());
+    return Value(std::fabs(a[0].toDouble()));
+}
+qint64 checkedInteger(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > 9.2e18)
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
+    return qint64(v);
+}
+Value roundNumber(Exec &, Args a)
+{
+    return Value(checkedInteger(std::nearbyint(a[0].toDouble())));
+}
+Value truncNumber(Exec &, Args a)
+{
+    return Value(checkedInteger(std::trunc(a[0].toDouble())));
+}
+// Pascal's Int drops the fraction (Int(-3.7) = -3, so Int(X) + Frac(X) = X); Basic's Int
+// rounds down (Int(-3.7) = -4) and Fix drops the fraction.
+Value intPart(Exec &, Args a)
+{
+    return Value(std::trunc(a[0].toDouble()));
+}
+Value intFloor(Exec &, Args a)
+{
+    return Value(std::floor(a[0].toDouble()));
+}
+Value fix(Exec &, Args a)
+{
+    return Value(std::trunc(a[0].toDouble()));
+}
+Value frac(Exec &, Args a)
+{
+    const double v = a[0].toDouble();
+    return Value(v - std::trunc(v));
+}
+Value ceil(Exec &, Args a)
+{
+    return Value(checkedInteger(std::ceil(a[0].toDouble())));
+}
+Value floor(Exec &, Args a)
+{
+    return Value(checkedInteger(std::floor(a[0].toDouble())));
+}
+Value sqr(Exec &, Args a)
+{
+    if (a[0].isInt())
+        return Value(qint64(quint64(a[0].rawInt()) * quint64(a[0].rawInt())));
+    const double v = a[0].toDouble();
+    return Value(checkedFloat(v * v));
+}
+double checkedMath(double v)
+{
+    return checkedFloat(v);
+}
+Value squareRoot(Exec &, Args a)
+{
+    return Value(checkedMath(std::sqrt(a[0].toDouble())));
+}
+Value sine(Exec &, Args a)
+{
+    return Value(std::sin(a[0].toDouble()));
+}
+Value cosine(Exec &, Args a)
+{
+    return Value(std::cos(a[0].toDouble()));
+}
+Value tangent(Exec &, Args a)
+{
+    return Value(checkedFloat(std::tan(a[0].toDouble())));
+}
+Value arcTan(Exec &, Args a)
+{
+    return Value(std::atan(a[0].toDouble()));
+}
+Value exponent(Exec &, Args a)
+{
+    return Value(checkedFloat(std::exp(a[0].toDouble())));
+}
+Value logarithm(Exec &, Args a)
+{
+    if (a[0].toDouble() <= 0)
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
+    return Value(std::log(a[0].toDouble()));
+}
+Value log10(Exec &, Args a)
+{
+    if (a[0].toDouble() <= 0)
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
+    return Value(std::log10(a[0].toDouble()));
+}
+Value power(Exec &, Args a)
+{
+    return Value(checkedMath(std::pow(a[0].toDouble(), a[1].toDouble())));
+}
+Value maximum(Exec &, Args a)
+{
+    return compareValues(ast::BinaryOp::Ge, a[0], a[1]) ? a[0] : a[1];
+}
+Value minimum(Exec &, Args a)
+{
+    return compareValues(ast::BinaryOp::Le, a[0], a[1]) ? a[0] : a[1];
+}
+Value odd(Exec &, Args a)
+{
+    return Value((a[0].toInt() & 1) != 0);
+}
+Value pi(Exec &, Args)
+{
+    return Value(M_PI);
+}
+Value random(Exec &, Args a)
+{
+    if (a.empty())
+        return Value(QRandomGenerator::global()->generateDouble());
+    const qint64 range = a[0].toInt();
+    if (range <= 0)
+        return Value(qint64(0));
+    return Value(qint64(QRandomGenerator::global()->bounded(quint64(range))));
+}
+Value randomize(Exec &, Args)
+{
+    return Value();
+}
+
+// Variables
+Value addTo(Args a, qint64 sign)
+{
+    Value &v = target(a[0]);
+    const qint64 by = (a.size() > 1 ? a[1].toInt() : 1) * sign;
+    if (v.isDouble())
+        v = Value(v.rawDouble() + double(by));
+    else
+        v = Value(qint64(quint64(v.toInt()) + quint64(by)));
+    return Value();
+}
+Value increment(Exec &, Args a)
+{
+    return addTo(a, 1);
+}
+Value decrement(Exec &, Args a)
+{
+    return addTo(a, -1);
+}
+Value setLength(Exec &, Args a)
+{
+    Value &v = target(a[0]);
+    const qint64 count = a[1].toInt();
+    if (count < 0)
+        throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
+                              QStringLiteral("ERangeError"));
+    checkedLength(count);
+    if (v.isString()) {
+        QString text = v.rawString();
+        text.resize(qsizetype(count), u' ');
+        v = Value(std::move(text));
+    } else if (v.isArray()) {
+        v.rawArray()->resize(count);
+    } else if (v.isEmpty()) {
+        v = Value(ArrayData::create(0, count));
+    } else {
+        throw ScriptException(QStringLiteral("SetLength needs a string or an array"));
+    }
+    return Value();
+}
+const ArrayData &arrayOf(const Value &v)
+{
+    if (!v.isArray())
+        throw ScriptException(QStringLiteral("Array expected"),
+                              QStringLiteral("EVariantInvalidOpError"));
+    return *v.rawArray();
+}
+Value high(Exec &, Args a)
+{
+    if (a[0].isString())
+        return Value(qint64(a[0].rawString().size()));
+    if (a[0].isEmpty())
+        return Value(qint64(-1));
+    return Value(arrayOf(a[0]).high());
+}
+Value low(Exec &, Args a)
+{
+    if (a[0].isString() || a[0].isEmpty())
+        return Value(qint64(a[0].isString() ? 1 : 0));
+    return Value(arrayOf(a[0]).low);
+}
+Value assigned(Exec &, Args a)
+{
+    return Value(a[0].isObject() ? a[0].rawObject() != nullptr
+                                 : !(a[0].isEmpty() || a[0].isNull()));
+}
+Value varIsNull(Exec &, Args a)
+{
+    return Value(a[0].isNull());
+}
+Value varIsEmpty(Exec &, Args a)
+{
+    return Value(a[0].isEmpty());
+}
+Value exceptionMessage(Exec &x, Args)
+{
+    return Value(x.handling.empty() ? QString() : x.handling.back()->message());
+}
+
+// Date and time
+Value now(Exec &, Args)
+{
+    return Value(currentDateTime());
+}
+Value date(Exec &, Args)
+{
+    return Value(std::floor(currentDateTime()));
+}
+Value time(Exec &, Args)
+{
+    const double v = currentDateTime();
+    return Value(v - std::floor(v));
+}
+Value formatDateTime(Exec &, Args a)
+{
+    return Value(formatDateTimeText(a[0].toString(), a[1].toDouble()));
+}
+Value dateToStr(Exec &, Args a)
+{
+    return Value(formatDateTimeText(QStringLiteral("dd/mm/yyyy"), a[0].toDouble()));
+}
+Value timeToStr(Exec &, Args a)
+{
+    return Value(formatDateTimeText(QStringLiteral("hh:nn:ss"), a[0].toDouble()));
+}
+Value dateTimeToStr(Exec &, Args a)
+{
+    return Value(formatDateTimeText(QStringLiteral("c"), a[0].toDouble()));
+}
+Value encodeDate(Exec &, Args a)
+{
+    return Value(
+        encodeDateTime(int(a[0].toInt()), int(a[1].toInt()), int(a[2].toInt()), 0, 0, 0, 0));
+}
+Value encodeTime(Exec &, Args a)
+{
+    return Value(encodeDateTime(1899, 12, 30, int(a[0].toInt()), int(a[1].toInt()),
+                                int(a[2].toInt()), a.size() > 3 ? int(a[3].toInt()) : 0));
+}
+Value tickCount(Exec &, Args)
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return Value(qint64(timer.elapsed()));
+}
+
+constexpr auto pascal = ast::Dialect::Pascal;
+constexpr auto basic = ast::Dialect::Basic;
+constexpr quint32 first = 1u;
+constexpr quint32 second = 2u;
+using T = TypeTag;
+
+const Builtin table[] = {
+    {"WriteLn", 0, -1, 0, T::Variant, writeLn, "procedure WriteLn(Values)"},
+    {"Print", 0, -1, 0, T::Variant, writeLn, "SUB Print(Values)"},
+    {"ShowMessage", 1, 1, 0, T::Variant, showMessage, "procedure ShowMessage(const Msg: string)"},
+    {"MsgBox", 1, 3, 0, T::Integer, msgBox, "FUNCTION MsgBox(Prompt, Buttons, Title) AS Integer",
+     basic},
+    {"Write", 0, -1, 0, T::Variant, write, "procedure Write(Values)", pascal},
+    {"Abort", 0, 0, 0, T::Variant, abortRun, "procedure Abort"},
+    {"MessageDlg", 3, 4, 0, T::Integer, messageDlg,
+     "function MessageDlg(const Msg: string; DlgType: TMsgDlgType; Buttons: TMsgDlgButtons; "
+     "HelpCtx: Longint): Integer"},
+    {"InputBox", 3, 3, 0, T::String, inputBox,
+     "function InputBox(const ACaption, APrompt, ADefault: string): string", pascal},
+    {"InputBox", 1, 3, 0, T::String, inputBoxBasic,
+     "FUNCTION InputBox(Prompt, Title, Default) AS String", basic},
+    {"InputQuery", 3, 3, 1u << 2, T::Boolean, inputQuery,
+     "function InputQuery(const ACaption, APrompt: string; var Value: string): Boolean"},
+    {"IntToStr", 1, 1, 0, T::String, intToStr, "function IntToStr(Value: Integer): string"},
+    {"StrToInt", 1, 1, 0, T::Integer, strToInt, "function StrToInt(const S: string): Integer"},
+    {"StrToIntDef", 2, 2, 0, T::Integer, strToIntDef,
+     "function StrToIntDef(const S: string; Default: Integer): Integer"},
+    {"FloatToStr", 1, 1, 0, T::String, floatToStr, "function FloatToStr(Value: Double): string"},
+    {"StrToFloat", 1, 1, 0, T::Double, strToFloat, "function StrToFloat(const S: string): Double"},
+    {"StrToFloatDef", 2, 2, 0, T::Double, strToFloatDef,
+     "function StrToFloatDef(const S: string; Default: Double): Double"},
+    {"BoolToStr", 1, 2, 0, T::String, boolToStr,
+     "function BoolToStr(B: Boolean; UseBoolStrs: Boolean = False): string"},
+    {"StrToBool", 1, 1, 0, T::Boolean, strToBool, "function StrToBool(const S: string): Boolean"},
+    {"VarToStr", 1, 1, 0, T::String, varToStr, "function VarToStr(const V: Variant): string"},
+    {"IntToHex", 1, 2, 0, T::String, intToHex,
+     "function IntToHex(Value: Integer; Digits: Integer): string"},
+    {"CStr", 1, 1, 0, T::String, toString, "FUNCTION CStr(Value) AS String"},
+    {"Str", 1, 1, 0, T::String, toString, "FUNCTION Str(Value) AS String"},
+    {"CInt", 1, 1, 0, T::Integer, toInteger, "FUNCTION CInt(Value) AS Integer"},
+    {"CLng", 1, 1, 0, T::Integer, toInteger, "FUNCTION CLng(Value) AS Integer"},
+    {"CDbl", 1, 1, 0, T::Double, toDouble, "FUNCTION CDbl(Value) AS Double"},
+    {"CBool", 1, 1, 0, T::Boolean, toBoolean, "FUNCTION CBool(Value) AS Boolean"},
+    {"Val", 1, 1, 0, T::Double, val, "FUNCTION Val(Text) AS Double"},
+    {"Chr", 1, 1, 0, T::String, chr, "function Chr(X: Integer): Char"},
+    {"Ord", 1, 1, 0, T::Integer, ord, "function Ord(X): Integer"},
+    {"Asc", 1, 1, 0, T::Integer, ord, "FUNCTION Asc(Text) AS Integer"},
+    {"Length", 1, 1, 0, T::Integer, length, "function Length(S): Integer"},
+    {"Len", 1, 1, 0, T::Integer, length, "FUNCTION Len(Text) AS Integer"},
+    {"Copy", 2, 3, 0, T::String, copy,
+     "function Copy(const S: string; Index, Count: Integer): string"},
+    {"Mid", 2, 3, 0, T::String, mid, "FUNCTION Mid(Text, Start, Length) AS String"},
+    {"Left", 2, 2, 0, T::String, left, "FUNCTION Left(Text, Length) AS String"},
+    {"Right", 2, 2, 0, T::String, right, "FUNCTION Right(Text, Length) AS String"},
+    {"Pos", 2, 2, 0, T::Integer, pos, "function Pos(const SubStr, S: string): Integer"},
+    {"InStr", 2, 3, 0, T::Integer, inStr, "FUNCTION InStr(Start, Text, Find) AS Integer"},
+    {"UpperCase", 1, 1, 0, T::String, upperCase, "function UpperCase(const S: string): string"},
+    {"LowerCase", 1, 1, 0, T::String, lowerCase, "function LowerCase(const S: string): string"},
+    {"UCase", 1, 1, 0, T::String, upperCase, "FUNCTION UCase(Text) AS String"},
+    {"LCase", 1, 1, 0, T::String, lowerCase, "FUNCTION LCase(Text) AS String"},
+    {"Trim", 1, 1, 0, T::String, trim, "function Trim(const S: string): string"},
+    {"TrimLeft", 1, 1, 0, T::String, trimLeft, "function TrimLeft(const S: string): string"},
+    {"TrimRight", 1, 1, 0, T::String, trimRight, "function TrimRight(const S: string): string"},
+    {"LTrim", 1, 1, 0, T::String, trimLeft, "FUNCTION LTrim(Text) AS String"},
+    {"RTrim", 1, 1, 0, T::String, trimRight, "FUNCTION RTrim(Text) AS String"},
+    {"StringReplace", 3, 4, 0, T::String, stringReplace,
+     "function StringReplace(const S, OldPattern, NewPattern: string; Flags): string"},
+    {"Replace", 3, 3, 0, T::String, replace,
+     "FUNCTION Replace(Text, Find, ReplaceWith) AS String"},
+    {"StringOfChar", 2, 2, 0, T::String, stringOfChar,
+     "function StringOfChar(Ch: Char; Count: Integer): string"},
+    {"Space", 1, 1, 0, T::String, space, "FUNCTION Space(Count) AS String"},
+    {"QuotedStr", 1, 1, 0, T::String, quotedStr, "function QuotedStr(const S: string): string"},
+    {"CompareText", 2, 2, 0, T::Integer, compareText,
+     "function CompareText(const S1, S2: string): Integer"},
+    {"CompareStr", 2, 2, 0, T::Integer, compareStr,
+     "function CompareStr(const S1, S2: string): Integer"},
+    {"SameText", 2, 2, 0, T::Boolean, sameText,
+     "function SameText(const S1, S2: string): Boolean"},
+    {"Delete", 3, 3, first, T::Variant, deleteText,
+     "procedure Delete(var S: string; Index, Count: Integer)"},
+    {"Insert", 3, 3, second, T::Variant, insertText,
+     "procedure Insert(const Source: string; var S: string; Index: Integer)"},
+    {"Format", 1, -1, 0, T::String, library::formatBoth,
+     "function Format(const Format: string; const Args: array of const): string", pascal},
+    {"Format", 1, -1, 0, T::String, library::formatBoth, "FUNCTION Format(Value, Format) AS String",
+     basic},
+    {"FormatFloat", 2, 2, 0, T::String, formatFloat,
+     "function FormatFloat(const Format: string; Value: Double): string"},
+    {"Abs", 1, 1, 0, T::Variant, absolute, "function Abs(X)"},
+    {"Round", 1, 1, 0, T::Integer, roundNumber, "function Round(X: Double): Integer", pascal},
+    {"Trunc", 1, 1, 0, T::Integer, truncNumber, "function Trunc(X: Double): Integer"},
+    {"Int", 1, 1, 0, T::Double, intPart, "function Int(X: Double): Double", pascal},
+    {"Int", 1, 1, 0, T::Double, intFloor, "FUNCTION Int(Number) AS Double", basic},
+    {"Fix", 1, 1, 0, T::Double, fix, "FUNCTION Fix(Number) AS Double"},
+    {"Frac", 1, 1, 0, T::Double, frac, "function Frac(X: Double): Double"},
+    {"Ceil", 1, 1, 0, T::Integer, ceil, "function Ceil(X: Double): Integer"},
+    {"Floor", 1, 1, 0, T::Integer, floor, "function Floor(X: Double): Integer"},
+    {"Sqr", 1, 1, 0, T::Variant, sqr, "function Sqr(X)"},
+    {"Sqrt", 1, 1, 0, T::Double, squareRoot, "function Sqrt(X: Double): Double"},
+    {"Sin", 1, 1, 0, T::Double, sine, "function Sin(X: Double): Double"},
+    {"Cos", 1, 1, 0, T::Double, cosine, "function Cos(X: Double): Double"},
+    {"Tan", 1, 1, 0, T::Double, tangent, "function Tan(X: Double): Double"},
+    {"ArcTan", 1, 1, 0, T::Double, arcTan, "function ArcTan(X: Double): Double"},
+    {"Atn", 1, 1, 0, T::Double, arcTan, "FUNCTION Atn(Number) AS Double"},
+    {"Exp", 1, 1, 0, T::Double, exponent, "function Exp(X: Double): Double"},
+    {"Ln", 1, 1, 0, T::Double, logarithm, "function Ln(X: Double): Double"},
+    {"Log", 1, 1, 0, T::Double, logarithm, "FUNCTION Log(Number) AS Double"},
+    {"Log10", 1, 1, 0, T::Double, log10, "function Log10(X: Double): Double"},
+    {"Power", 2, 2, 0, T::Double, power, "function Power(Base, Exponent: Double): Double"},
+    {"Max", 2, 2, 0, T::Variant, maximum, "function Max(A, B)"},
+    {"Min", 2, 2, 0, T::Variant, minimum, "function Min(A, B)"},
+    {"Odd", 1, 1, 0, T::Boolean, odd, "function Odd(X: Integer): Boolean"},
+    {"Pi", 0, 0, 0, T::Double, pi, "function Pi: Double"},
+    {"Random", 0, 1, 0, T::Variant, random, "function Random(Range: Integer): Integer"},
+    {"Rnd", 0, 0, 0, T::Double, random, "FUNCTION Rnd AS Double"},
+    {"Randomize", 0, 0, 0, T::Variant, randomize, "procedure Randomize"},
+    {"Inc", 1, 2, first, T::Variant, increment, "procedure Inc(var X; N: Integer = 1)"},
+    {"Dec", 1, 2, first, T::Variant, decrement, "procedure Dec(var X; N: Integer = 1)"},
+    {"SetLength", 2, 2, first, T::Variant, setLength,
+     "procedure SetLength(var A; NewLength: Integer)"},
+    {"High", 1, 1, 0, T::Integer, high, "function High(A): Integer"},
+    {"Low", 1, 1, 0, T::Integer, low, "function Low(A): Integer"},
+    {"UBound", 1, 1, 0, T::Integer, high, "FUNCTION UBound(Array) AS Integer"},
+    {"LBound", 1, 1, 0, T::Integer, low, "FUNCTION LBound(Array) AS Integer"},
+    {"Assigned", 1, 1, 0, T::Boolean, assigned, "function Assigned(const P): Boolean"},
+    {"VarIsNull", 1, 1, 0, T::Boolean, varIsNull, "function VarIsNull(const V: Variant): Boolean"},
+    {"VarIsEmpty", 1, 1, 0, T::Boolean, varIsEmpty,
+     "function VarIsEmpty(const V: Variant): Boolean"},
+    {"IsNull", 1, 1, 0, T::Boolean, varIsNull, "FUNCTION IsNull(Value) AS Boolean"},
+    {"IsEmpty", 1, 1, 0, T::Boolean, varIsEmpty, "FUNCTION IsEmpty(Value) AS Boolean"},
+    {"ExceptionMessage", 0, 0, 0, T::String, exceptionMessage,
+     "function ExceptionMessage: string"},
+    {"Now", 0, 0, 0, T::Double, now, "function Now: TDateTime"},
+    {"Date", 0, 0, 0, T::Double, date, "function Date: TDateTime"},
+    {"Time", 0, 0, 0, T::Double, time, "function Time: TDateTime"},
+    {"FormatDateTime", 2, 2, 0, T::String, formatDateTime,
+     "function FormatDateTime(const Format: string; DateTime: TDateTime): string"},
+    {"DateToStr", 1, 1, 0, T::String, dateToStr,
+     "function DateToStr(const DateTime: TDateTime): string"},
+    {"TimeToStr", 1, 1, 0, T::String, timeToStr,
+     "function TimeToStr(const DateTime: TDateTime): string"},
+    {"DateTimeToStr", 1, 1, 0, T::String, dateTimeToStr,
+     "function DateTimeToStr(const DateTime: TDateTime): string"},
+    {"EncodeDate", 3, 3, 0, T::Double, encodeDate,
+     "function EncodeDate(Year, Month, Day: Word): TDateTime"},
+    {"EncodeTime", 3, 4, 0, T::Double, encodeTime,
+     "function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime"},
+    {"GetTickCount", 0, 0, 0, T::Integer, tickCount, "function GetTickCount: Cardinal"},
+    {"Succ", 1, 1, 0, T::Variant, library::succ, "function Succ(X): Ordinal", pascal},
+    {"Pred", 1, 1, 0, T::Variant, library::pred, "function Pred(X): Ordinal", pascal},
+    {"UpCase", 1, 1, 0, T::String, library::upCase, "function UpCase(Ch: Char): Char", pascal},
+    {"PosEx", 2, 3, 0, T::Integer, library::posEx,
+     "function PosEx(const SubStr, S: string; Offset: Integer = 1): Integer", pascal},
+    {"FloatToStrF", 4, 4, 0, T::String, library::floatToStrF,
+     "function FloatToStrF(Value: Double; Format: TFloatFormat; Precision, Digits: Integer): "
+     "string",
+     pascal},
+    {"IfThen", 2, 3, 0, T::Variant, library::ifThen,
+     "function IfThen(AValue: Boolean; ATrue, AFalse): Variant", pascal},
+    {"Sign", 1, 1, 0, T::Integer, library::sign, "function Sign(AValue: Double): Integer",
+     pascal},
+    {"RoundTo", 2, 2, 0, T::Double, library::roundTo,
+     "function RoundTo(AValue: Double; ADigit: Integer): Double", pascal},
+    {"DecodeDate", 4, 4, (1u << 1) | (1u << 2) | (1u << 3), T::Variant, library::decodeDate,
+     "procedure DecodeDate(const DateTime: TDateTime; var Year, Month, Day: Word)", pascal},
+    {"DecodeTime", 5, 5, (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4), T::Variant,
+     library::decodeTime,
+     "procedure DecodeTime(const DateTime: TDateTime; var Hour, Min, Sec, MSec: Word)", pascal},
+    {"DayOfWeek", 1, 1, 0, T::Integer, library::dayOfWeek,
+     "function DayOfWeek(const DateTime: TDateTime): Word", pascal},
+    {"IncMonth", 1, 2, 0, T::Double, library::incMonth,
+     "function IncMonth(const DateTime: TDateTime; NumberOfMonths: Integer = 1): TDateTime",
+     pascal},
+    {"StrToDate", 1, 1, 0, T::Double, library::strToDate,
+     "function StrToDate(const S: string): TDateTime", pascal},
+    {"StrToDateTime", 1, 1, 0, T::Double, library::strToDateTime,
+     "function StrToDateTime(const S: string): TDateTime", pascal},
+    {"ExtractFileName", 1, 1, 0, T::String, library::extractFileName,
+     "function ExtractFileName(const FileName: string): string"},
+    {"ExtractFilePath", 1, 1, 0, T::String, library::extractFilePath,
+     "function ExtractFilePath(const FileName: string): string"},
+    {"ChangeFileExt", 2, 2, 0, T::String, library::changeFileExt,
+     "function ChangeFileExt(const FileName, Extension: string): string"},
+    {"Hex", 1, 1, 0, T::String, library::hex, "FUNCTION Hex(Number) AS String", basic},
+    {"Oct", 1, 1, 0, T::String, library::oct, "FUNCTION Oct(Number) AS String", basic},
+    {"Split", 1, 2, 0, T::Array, library::split, "FUNCTION Split(Text, Delimiter) AS Array",
+     basic},
+    {"Join", 1, 2, 0, T::String, library::join, "FUNCTION Join(List, Delimiter) AS String",
+     basic},
+    {"Sgn", 1, 1, 0, T::Integer, library::sign, "FUNCTION Sgn(Number) AS Integer", basic},
+    {"Round", 1, 2, 0, T::Variant, library::roundDigits, "FUNCTION Round(Number, Decimals)",
+     basic},
+    {"StrReverse", 1, 1, 0, T::String, library::strReverse,
+     "FUNCTION StrReverse(Text) AS String", basic},
+    {"IIf", 3, 3, 0, T::Variant, library::ifThen, "FUNCTION IIf(Condition, TruePart, FalsePart)",
+     basic},
+    {"String", 1, 2, 0, T::String, library::stringOf, "FUNCTION String(Count, Character) AS String",
+     basic},
+    {"Array", 0, -1, 0, T::Array, library::makeArray, "FUNCTION Array(Values) AS Array", basic},
+    {"IsNumeric", 1, 1, 0, T::Boolean, library::isNumeric, "FUNCTION IsNumeric(Value) AS Boolean",
+     basic},
+    {"InStrRev", 2, 3, 0, T::Integer, library::inStrRev,
+     "FUNCTION InStrRev(Text, Find, Start) AS Integer", basic},
+    {"Year", 1, 1, 0, T::Integer, library::year, "FUNCTION Year(Date) AS Integer", basic},
+    {"Month", 1, 1, 0, T::Integer, library::month, "FUNCTION Month(Date) AS Integer", basic},
+    {"Day", 1, 1, 0, T::Integer, library::day, "FUNCTION Day(Date) AS Integer", basic},
+    {"Hour", 1, 1, 0, T::Integer, library::hour, "FUNCTION Hour(Time) AS Integer", basic},
+    {"Minute", 1, 1, 0, T::Integer, library::minute, "FUNCTION Minute(Time) AS Integer", basic},
+    {"Second", 1, 1, 0, T::Integer, library::second, "FUNCTION Second(Time) AS Integer", basic},
+    {"DateSerial", 3, 3, 0, T::Double, library::dateSerial,
+     "FUNCTION DateSerial(Year, Month, Day) AS Date", basic},
+    {"TimeSerial", 3, 3, 0, T::Double, library::timeSerial,
+     "FUNCTION TimeSerial(Hour, Minute, Second) AS Date", basic},
+    {"Timer", 0, 0, 0, T::Double, library::timer, "FUNCTION Timer AS Double", basic},
+    {"FormatNumber", 1, 2, 0, T::String, library::formatNumber,
+     "FUNCTION FormatNumber(Number, Decimals) AS String", basic},
+};
+
+} // namespace
+
+const Builtin *findBuiltin(const QString &name, ast::Dialect dialect)
+{
+    // By dialect, then lower-case name.
+    static const std::array<QHash<QString, const Builtin *>, 2> index = [] {
+        std::array<QHash<QString, const Builtin *>, 2> maps;
+        for (const Builtin &builtin : table) {
+            const QString key = QString::fromLatin1(builtin.name).toLower();
+            for (ast::Dialect d : {ast::Dialect::Pascal, ast::Dialect::Basic}) {
+                if (!builtin.dialect || *builtin.dialect == d)
+                    maps[size_t(d)].insert(key, &builtin);
+            }
+        }
+        return maps;
+    }();
+    return index[size_t(dialect)].value(name.toLower());
+}
+
+std::span<const Builtin> builtins()
+{
+    return table;
+}
+
+namespace {
+
+const QHash<QString, Value> &constants()
+{
+    static const QHash<QString, Value> map = {
+        {QStringLiteral("true"), Value(true)},
+        {QStringLiteral("false"), Value(false)},
+        {QStringLiteral("null"), Value::null()},
+        {QStringLiteral("unassigned"), Value()},
+        {QStringLiteral("empty"), Value()},
+        {QStringLiteral("maxint"), Value(qint64(2147483647))},
+        {QStringLiteral("rfreplaceall"), Value(qint64(1))},
+        {QStringLiteral("rfignorecase"), Value(qint64(2))},
+        {QStringLiteral("crlf"), Value(QStringLiteral("\r\n"))},
+        {QStringLiteral("vbcrlf"), Value(QStringLiteral("\r\n"))},
+        {QStringLiteral("vbnewline"), Value(QStringLiteral("\r\n"))},
+        {QStringLiteral("vbcr"), Value(QStringLiteral("\r"))},
+        {QStringLiteral("vblf"), Value(QStringLiteral("\n"))},
+        {QStringLiteral("vbtab"), Value(QStringLiteral("\t"))},
+        // The close actions of OnClose(Sender, var Action).
+        {QStringLiteral("canone"), Value(qint64(0))},
+        {QStringLiteral("cahide"), Value(qint64(1))},
+        {QStringLiteral("cafree"), Value(qint64(2))},
+        {QStringLiteral("caminimize"), Value(qint64(3))},
+        // MessageDlg's kinds, buttons and modal results; MsgBox's styles and answers.
+        {QStringLiteral("mtwarning"), Value(qint64(0))},
+        {QStringLiteral("mterror"), Value(qint64(1))},
+        {QStringLiteral("mtinformation"), Value(qint64(2))},
+        {QStringLiteral("mtconfirmation"), Value(qint64(3))},
+        {QStringLiteral("mtcustom"), Value(qint64(4))},
+        {QStringLiteral("mbyes"), Value(qint64(0))},
+        {QStringLiteral("mbno"), Value(qint64(1))},
+        {QStringLiteral("mbok"), Value(qint64(2))},
+        {QStringLiteral("mbcancel"), Value(qint64(3))},
+        {QStringLiteral("mbabort"), Value(qint64(4))},
+        {QStringLiteral("mbretry"), Value(qint64(5))},
+        {QStringLiteral("mbignore"), Value(qint64(6))},
+        {QStringLiteral("mball"), Value(qint64(7))},
+        {QStringLiteral("mbnotoall"), Value(qint64(8))},
+        {QStringLiteral("mbyestoall"), Value(qint64(9))},
+        {QStringLiteral("mbhelp"), Value(qint64(10))},
+        {QStringLiteral("mbclose"), Value(qint64(11))},
+        {QStringLiteral("mrnone"), Value(qint64(0))},
+        {QStringLiteral("mrok"), Value(qint64(1))},
+        {QStringLiteral("mrcancel"), Value(qint64(2))},
+        {QStringLiteral("mrabort"), Value(qint64(3))},
+        {QStringLiteral("mrretry"), Value(qint64(4))},
+        {QStringLiteral("mrignore"), Value(qint64(5))},
+        {QStringLiteral("mryes"), Value(qint64(6))},
+        {QStringLiteral("mrno"), Value(qint64(7))},
+        {QStringLiteral("mrall"), Value(qint64(8))},
+        {QStringLiteral("mrnotoall"), Value(qint64(9))},
+        {QStringLiteral("mryestoall"), Value(qint64(10))},
+        {QStringLiteral("vbokonly"), Value(qint64(0))},
+        {QStringLiteral("vbokcancel"), Value(qint64(1))},
+        {QStringLiteral("vbabortretryignore"), Value(qint64(2))},
+        {QStringLiteral("vbyesnocancel"), Value(qint64(3))},
+        {QStringLiteral("vbyesno"), Value(qint64(4))},
+        {QStringLiteral("vbretrycancel"), Value(qint64(5))},
+        {QStringLiteral("vbcritical"), Value(qint64(16))},
+        {QStringLiteral("vbquestion"), Value(qint64(32))},
+        {QStringLiteral("vbexclamation"), Value(qint64(48))},
+        {QStringLiteral("vbinformation"), Value(qint64(64))},
+        {QStringLiteral("vbok"), Value(qint64(1))},
+        {QStringLiteral("vbcancel"), Value(qint64(2))},
+        {QStringLiteral("vbabort"), Value(qint64(3))},
+        {QStringLiteral("vbretry"), Value(qint64(4))},
+        {QStringLiteral("vbignore"), Value(qint64(5))},
+        {QStringLiteral("vbyes"), Value(qint64(6))},
+        {QStringLiteral("vbno"), Value(qint64(7))},
+        {QStringLiteral("ffgeneral"), Value(qint64(0))},
+        {QStringLiteral("ffexponent"), Value(qint64(1))},
+        {QStringLiteral("fffixed"), Value(qint64(2))},
+        {QStringLiteral("ffnumber"), Value(qint64(3))},
+        {QStringLiteral("ffcurrency"), Value(qint64(4))},
+    };
+    return map;
+}
+
+} // namespace
+
+std::optional<Value> findBuiltinConstant(const QString &name)
+{
+    const auto it = constants().constFind(name.toLower());
+    if (it == constants().cend())
+        return std::nullopt;
+    return *it;
+}
+
+QStringList builtinConstantNames()
+{
+    return {
+        QStringLiteral("True"),           QStringLiteral("False"),
+        QStringLiteral("Null"),           QStringLiteral("Unassigned"),
+        QStringLiteral("MaxInt"),         QStringLiteral("rfReplaceAll"),
+        QStringLiteral("rfIgnoreCase"),   QStringLiteral("vbCrLf"),
+        QStringLiteral("vbTab"),          QStringLiteral("caNone"),
+        QStringLiteral("caHide"),         QStringLiteral("caFree"),
+        QStringLiteral("caMinimize"),     QStringLiteral("mtWarning"),
+        QStringLiteral("mtError"),        QStringLiteral("mtInformation"),
+        QStringLiteral("mtConfirmation"), QStringLiteral("mtCustom"),
+        QStringLiteral("mbYes"),          QStringLiteral("mbNo"),
+        QStringLiteral("mbOK"),           QStringLiteral("mbCancel"),
+        QStringLiteral("mrOk"),           QStringLiteral("mrCancel"),
+        QStringLiteral("mrYes"),          QStringLiteral("mrNo"),
+        QStringLiteral("vbOKOnly"),       QStringLiteral("vbOKCancel"),
+        QStringLiteral("vbYesNo"),        QStringLiteral("vbYesNoCancel"),
+        QStringLiteral("vbOK"),           QStringLiteral("vbCancel"),
+        QStringLiteral("vbYes"),          QStringLiteral("vbNo"),
+        QStringLiteral("ffGeneral"),      QStringLiteral("ffExponent"),
+        QStringLiteral("ffFixed"),        QStringLiteral("ffNumber"),
+        QStringLiteral("ffCurrency")};
+}
+
+QStringList exceptionClassNames()
+{
+    return {
+        QStringLiteral("Exception"),
+        QStringLiteral("EConvertError"),
+        QStringLiteral("EDivByZero"),
+        QStringLiteral("ERangeError"),
+        QStringLiteral("EAccessViolation"),
+        QStringLiteral("EInvalidCast"),
+        QStringLiteral("EInvalidOp"),
+        QStringLiteral("EStackOverflow"),
+        QStringLiteral("EVariantTypeCastError"),
+        QStringLiteral("EVariantInvalidOpError"),
+        QStringLiteral("EAbort"),
+        QStringLiteral("EOutOfMemory"),
+        QStringLiteral("EOverflow"),
+        QStringLiteral("EZeroDivide"),
+        QStringLiteral("EStringListError"),
+        QStringLiteral("EFOpenError"),
+        QStringLiteral("EFCreateError"),
+    };
+}
+
+bool isExceptionClass(const QString &name)
+{
+    static const QStringList names = exceptionClassNames();
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+} // namespace quenvaris::platform::script

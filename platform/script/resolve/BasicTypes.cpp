@@ -1,0 +1,511 @@
+#include "BasicTypes.h"
+
+#include "platform/script/library/RuntimeLibrary.h"
+
+#include <QHash>
+
+// Types for Basic's untyped DIM variables where the program shows them: a variable that only
+// ever receives Integers (or only Doubles), that is given its first value before anything
+// else reads it, and that is never passed on by reference, indexed or used as an object,
+// runs as a typed one. Its values are the same as the untyped variable's would be.
+namespace quenvaris::platform::script {
+
+using namespace ast;
+
+namespace {
+
+// Integer or Double once known; Unknown while only assignments from itself were seen.
+enum class Inferred : quint8 { Unknown, Integer, Double, None };
+
+Inferred join(Inferred a, Inferred b)
+{
+    if (a == Inferred::Unknown)
+        return b;
+    if (b == Inferred::Unknown || a == b)
+        return a;
+    return Inferred::None;
+}
+
+void addExpr(std::vector<const Expr *> &to, const ExprPtr &e)
+{
+    if (e)
+        to.push_back(e.get());
+}
+
+// The operands of an expression.
+void exprChildren(const Expr &e, std::vector<const Expr *> &to)
+{
+    switch (e.kind) {
+    case Expr::Kind::Member: addExpr(to, static_cast<const MemberExpr &>(e).object); break;
+    case Expr::Kind::Call:
+        addExpr(to, static_cast<const CallExpr &>(e).callee);
+        for (const ExprPtr &a : static_cast<const CallExpr &>(e).args)
+            addExpr(to, a);
+        break;
+    case Expr::Kind::Index:
+        addExpr(to, static_cast<const IndexExpr &>(e).base);
+        for (const ExprPtr &a : static_cast<const IndexExpr &>(e).indices)
+            addExpr(to, a);
+        break;
+    case Expr::Kind::Unary: addExpr(to, static_cast<const UnaryExpr &>(e).operand); break;
+    case Expr::Kind::Binary:
+        addExpr(to, static_cast<const BinaryExpr &>(e).left);
+        addExpr(to, static_cast<const BinaryExpr &>(e).right);
+        break;
+    case Expr::Kind::Set:
+        for (const auto &[low, high] : static_cast<const SetExpr &>(e).items) {
+            addExpr(to, low);
+            addExpr(to, high);
+        }
+        break;
+    case Expr::Kind::AddressOf: addExpr(to, static_cast<const AddressOfExpr &>(e).operand); break;
+    default: break;
+    }
+}
+
+// The statements nested in a statement, and its own expressions.
+void stmtChildren(const Stmt &s, std::vector<const Stmt *> &statements,
+                  std::vector<const Expr *> &exprs)
+{
+    auto addStmt = [&](const StmtPtr &inner) {
+        if (inner)
+            statements.push_back(inner.get());
+    };
+    auto add = [&](const ExprPtr &e) { addExpr(exprs, e); };
+    switch (s.kind) {
+    case Stmt::Kind::Block:
+        for (const StmtPtr &inner : static_cast<const BlockStmt &>(s).body)
+            addStmt(inner);
+        break;
+    case Stmt::Kind::Expr: add(static_cast<const ExprStmt &>(s).expr); break;
+    case Stmt::Kind::Assign:
+        add(static_cast<const AssignStmt &>(s).target);
+        add(static_cast<const AssignStmt &>(s).value);
+        break;
+    case Stmt::Kind::If: {
+        const auto &i = static_cast<const IfStmt &>(s);
+        add(i.condition);
+        addStmt(i.thenBranch);
+        addStmt(i.elseBranch);
+        break;
+    }
+    case Stmt::Kind::Case: {
+        const auto &c = static_cast<const CaseStmt &>(s);
+        add(c.selector);
+        for (const CaseBranch &branch : c.branches) {
+            for (const CaseLabel &label : branch.labels) {
+                add(label.value);
+                add(label.high);
+            }
+            addStmt(branch.body);
+        }
+        addStmt(c.elseBranch);
+        break;
+    }
+    case Stmt::Kind::For: {
+        const auto &f = static_cast<const ForStmt &>(s);
+        add(f.variable);
+        add(f.from);
+        add(f.to);
+        add(f.step);
+        addStmt(f.body);
+        break;
+    }
+    case Stmt::Kind::While:
+        add(static_cast<const WhileStmt &>(s).condition);
+        addStmt(static_cast<const WhileStmt &>(s).body);
+        break;
+    case Stmt::Kind::Repeat:
+        add(static_cast<const RepeatStmt &>(s).condition);
+        addStmt(static_cast<const RepeatStmt &>(s).body);
+        break;
+    case Stmt::Kind::Exit: add(static_cast<const ExitStmt &>(s).value); break;
+    case Stmt::Kind::Try: {
+        const auto &t = static_cast<const TryStmt &>(s);
+        addStmt(t.body);
+        for (const ExceptHandler &handler : t.handlers)
+            addStmt(handler.body);
+        addStmt(t.exceptBody);
+        addStmt(t.finallyBody);
+        break;
+    }
+    case Stmt::Kind::Raise: add(static_cast<const RaiseStmt &>(s).value); break;
+    case Stmt::Kind::Declare: add(static_cast<const DeclareStmt &>(s).decl->init); break;
+    case Stmt::Kind::ReDim:
+        for (const ReDimStmt::Item &item : static_cast<const ReDimStmt &>(s).items) {
+            add(item.variable);
+            for (const auto &[low, high] : item.bounds) {
+                add(low);
+                add(high);
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+// Every statement and every expression under the statement, walked with work lists rather
+// than recursion (ELSEIF chains and long operator chains are deep).
+template<class OnStmt, class OnExpr>
+void walk(const Stmt &root, OnStmt &&onStmt, OnExpr &&onExpr)
+{
+    std::vector<const Stmt *> statements{&root};
+    std::vector<const Expr *> exprs;
+    while (!statements.empty() || !exprs.empty()) {
+        if (!exprs.empty()) {
+            const Expr *e = exprs.back();
+            exprs.pop_back();
+            onExpr(*e);
+            exprChildren(*e, exprs);
+            continue;
+        }
+        const Stmt *s = statements.back();
+        statements.pop_back();
+        onStmt(*s);
+        stmtChildren(*s, statements, exprs);
+    }
+}
+
+template<class F>
+void forEachExpr(const Stmt &root, F &&visit)
+{
+    walk(root, [](const Stmt &) {}, visit);
+}
+
+template<class F>
+void forEachStmt(const Stmt &root, F &&visit)
+{
+    walk(root, visit, [](const Expr &) {});
+}
+
+QString nameOf(const Expr *e)
+{
+    return e && e->kind == Expr::Kind::Name ? static_cast<const NameExpr *>(e)->name.toLower()
+                                            : QString();
+}
+
+bool mentions(const Stmt &s, const QString &name)
+{
+    bool found = false;
+    forEachExpr(s, [&](const Expr &e) { found = found || nameOf(&e) == name; });
+    return found;
+}
+
+bool mentions(const ExprPtr &e, const QString &name)
+{
+    std::vector<const Expr *> exprs;
+    addExpr(exprs, e);
+    while (!exprs.empty()) {
+        const Expr *at = exprs.back();
+        exprs.pop_back();
+        if (nameOf(at) == name)
+            return true;
+        exprChildren(*at, exprs);
+    }
+    return false;
+}
+
+// DIM X, and DIM A, X, B (a block of declarations).
+bool declares(const Stmt &s, const QString &name)
+{
+    if (s.kind == Stmt::Kind::Declare)
+        return static_cast<const DeclareStmt &>(s).decl->names.front().first.toLower() == name;
+    if (s.kind != Stmt::Kind::Block)
+        return false;
+    const auto &block = static_cast<const BlockStmt &>(s);
+    return !block.body.empty()
+           && std::all_of(block.body.begin(), block.body.end(),
+                          [](const StmtPtr &d) { return d->kind == Stmt::Kind::Declare; })
+           && std::any_of(block.body.begin(), block.body.end(),
+                          [&](const StmtPtr &d) { return declares(*d, name); });
+}
+
+class Scope
+{
+public:
+    Scope(const UnitAst &unit, const RoutineDecl *routine)
+    {
+        for (const auto &r : unit.routines)
+            m_routines.insert(r->name.toLower(), r.get());
+        if (routine) {
+            for (const Param &p : routine->params)
+                m_fixed.insert(p.name.toLower(), tagOf(p.type.get()));
+            for (const auto &decl : routine->locals)
+                addFixed(*decl);
+        }
+        for (const auto &decl : unit.globals)
+            addFixed(*decl);
+    }
+
+    QHash<QString, Inferred> candidates;
+
+    Inferred typeOf(const Expr &e) const
+    {
+        switch (e.kind) {
+        case Expr::Kind::Literal: {
+            const Literal &v = static_cast<const LiteralExpr &>(e).value;
+            return v.kind == Literal::Kind::Integer ? Inferred::Integer
+                   : v.kind == Literal::Kind::Float ? Inferred::Double
+                                                    : Inferred::None;
+        }
+        case Expr::Kind::Name: {
+            const QString name = nameOf(&e);
+            if (auto it = candidates.constFind(name); it != candidates.cend())
+                return *it;
+            if (auto it = m_fixed.constFind(name); it != m_fixed.cend())
+                return *it;
+            return Inferred::None;
+        }
+        case Expr::Kind::Unary: {
+            const auto &u = static_cast<const UnaryExpr &>(e);
+            return u.op == UnaryOp::Not ? Inferred::None : typeOf(*u.operand);
+        }
+        case Expr::Kind::Binary: return binaryType(static_cast<const BinaryExpr &>(e));
+        case Expr::Kind::Call: {
+            const auto &c = static_cast<const CallExpr &>(e);
+            const QString name = nameOf(c.callee.get());
+            if (name.isEmpty() || m_fixed.contains(name) || candidates.contains(name))
+                return Inferred::None;
+            if (const RoutineDecl *routine = m_routines.value(name))
+                return routine->isFunction ? tagOf(routine->returnType.get()) : Inferred::None;
+            if (const Builtin *builtin = findBuiltin(name, Dialect::Basic)) {
+                if (builtin->result == TypeTag::Integer)
+                    return Inferred::Integer;
+                if (builtin->result == TypeTag::Double)
+                    return Inferred::Double;
+            }
+            return Inferred::None;
+        }
+        default: return Inferred::None;
+        }
+    }
+
+    // A variable is disqualified by any use other than reading its value or assigning it.
+    void dropMisused(const Stmt &body)
+    {
+        forEachExpr(body, [&](const Expr &e) {
+            switch (e.kind) {
+            case Expr::Kind::Member:
+                drop(nameOf(static_cast<const MemberExpr &>(e).object.get()));
+                break;
+            case Expr::Kind::Index:
+                drop(nameOf(static_cast<const IndexExpr &>(e).base.get()));
+                break;
+            case Expr::Kind::AddressOf:
+                drop(nameOf(static_cast<const AddressOfExpr &>(e).operand.get()));
+                break;
+            case Expr::Kind::Call: {
+                const auto &c = static_cast<const CallExpr &>(e);
+                const QString callee = nameOf(c.callee.get());
+                drop(callee);
+                const Builtin *builtin = callee.isEmpty() || m_routines.contains(callee)
+                                             ? nullptr
+                                             : findBuiltin(callee, Dialect::Basic);
+                for (size_t i = 0; i < c.args.size(); ++i) {
+                    if (!builtin || (builtin->varArgs & (1u << i)))
+                        drop(nameOf(c.args[i].get()));
+                }
+                break;
+            }
+            default: break;
+            }
+        });
+        forEachStmt(body, [&](const Stmt &s) {
+            if (s.kind == Stmt::Kind::ReDim) {
+                for (const ReDimStmt::Item &item : static_cast<const ReDimStmt &>(s).items)
+                    drop(nameOf(item.variable.get()));
+            } else if (s.kind == Stmt::Kind::Try) {
+                for (const ExceptHandler &handler : static_cast<const TryStmt &>(s).handlers)
+                    drop(handler.variable.toLower());
+            }
+        });
+    }
+
+    // The first statement of the body that mentions the variable must give it its first value
+    // (X = value, or a FOR over X), after its DIM, so it is never read before that.
+    void dropReadBeforeSet(const BlockStmt &body)
+    {
+        for (auto it = candidates.begin(); it != candidates.end();) {
+            const QString name = it.key();
+            bool declared = false;
+            bool ok = false;
+            for (const StmtPtr &s : body.body) {
+                if (declares(*s, name)) {
+                    declared = true;
+                    continue;
+                }
+                if (!mentions(*s, name))
+                    continue;
+                if (s->kind == Stmt::Kind::Assign) {
+                    const auto &a = static_cast<const AssignStmt &>(*s);
+                    ok = nameOf(a.target.get()) == name && !mentions(a.value, name);
+                } else if (s->kind == Stmt::Kind::For) {
+                    const auto &f = static_cast<const ForStmt &>(*s);
+                    ok = nameOf(f.variable.get()) == name && !mentions(f.from, name)
+                         && !mentions(f.to, name) && !mentions(f.step, name);
+                }
+                break;
+            }
+            if (ok && declared)
+                ++it;
+            else
+                it = candidates.erase(it);
+        }
+    }
+
+    // What each candidate receives, until nothing changes.
+    void settle(const Stmt &body)
+    {
+        for (bool changed = true; changed && !candidates.isEmpty();) {
+            changed = false;
+            QHash<QString, Inferred> next;
+            for (auto it = candidates.cbegin(); it != candidates.cend(); ++it)
+                next.insert(it.key(), Inferred::Unknown);
+            forEachStmt(body, [&](const Stmt &s) {
+                if (s.kind == Stmt::Kind::Assign) {
+                    const auto &a = static_cast<const AssignStmt &>(s);
+                    const QString name = nameOf(a.target.get());
+                    if (next.contains(name))
+                        next[name] = join(next[name], typeOf(*a.value));
+                } else if (s.kind == Stmt::Kind::For) {
+                    const auto &f = static_cast<const ForStmt &>(s);
+                    const QString name = nameOf(f.variable.get());
+                    if (next.contains(name)) {
+                        Inferred t = join(typeOf(*f.from), typeOf(*f.to));
+                        if (f.step)
+                            t = join(t, typeOf(*f.step));
+                        next[name] = join(next[name], t);
+                    }
+                }
+            });
+            for (auto it = next.cbegin(); it != next.cend(); ++it) {
+                if (it.value() == Inferred::None) {
+                    candidates.remove(it.key());
+                    changed = true;
+                } else if (candidates.value(it.key()) != it.value()) {
+                    candidates[it.key()] = it.value();
+                    changed = true;
+                }
+            }
+        }
+        for (auto it = candidates.begin(); it != candidates.end();)
+            it = it.value() == Inferred::Unknown ? candidates.erase(it) : std::next(it);
+    }
+
+private:
+    static Inferred tagOf(const TypeSpec *spec)
+    {
+        if (!spec || spec->isArray)
+            return Inferred::None;
+        const QString name = spec->name.toLower();
+        if (name == u"integer" || name == u"long" || name == u"int64")
+            return Inferred::Integer;
+        if (name == u"double" || name == u"single")
+            return Inferred::Double;
+        return Inferred::None;
+    }
+
+    void addFixed(const VarDecl &decl)
+    {
+        for (const auto &[name, at] : decl.names)
+            m_fixed.insert(name.toLower(), decl.type ? tagOf(decl.type.get()) : Inferred::None);
+    }
+
+    void drop(const QString &name)
+    {
+        if (!name.isEmpty())
+            candidates.remove(name);
+    }
+
+    // Walks the left operands in a loop: a chain of thousands of terms is not deep here either.
+    Inferred binaryType(const BinaryExpr &e) const
+    {
+        std::vector<const BinaryExpr *> chain;
+        const Expr *leaf = &e;
+        while (leaf->kind == Expr::Kind::Binary) {
+            chain.push_back(static_cast<const BinaryExpr *>(leaf));
+            leaf = chain.back()->left.get();
+        }
+        Inferred type = typeOf(*leaf);
+        for (auto it = chain.rbegin(); it != chain.rend() && type != Inferred::None; ++it)
+            type = operatorType((*it)->op, type, typeOf(*(*it)->right));
+        return type;
+    }
+
+    static Inferred operatorType(BinaryOp op, Inferred l, Inferred r)
+    {
+        if (l == Inferred::None || r == Inferred::None)
+            return Inferred::None;
+        switch (op) {
+        case BinaryOp::Add:
+        case BinaryOp::Sub:
+        case BinaryOp::Mul:
+            if (l == Inferred::Double || r == Inferred::Double)
+                return Inferred::Double;
+            return l == Inferred::Unknown || r == Inferred::Unknown ? Inferred::Unknown
+                                                                   : Inferred::Integer;
+        case BinaryOp::Divide:
+        case BinaryOp::Power: return Inferred::Double;
+        case BinaryOp::IntDiv:
+        case BinaryOp::Mod: return Inferred::Integer;
+        default: return Inferred::None;
+        }
+    }
+
+    QHash<QString, const RoutineDecl *> m_routines;
+    QHash<QString, Inferred> m_fixed;
+};
+
+void inferScope(const UnitAst &unit, const RoutineDecl *routine,
+                std::vector<std::shared_ptr<VarDecl>> &variables, const BlockStmt &body)
+{
+    Scope scope(unit, routine);
+    for (const auto &decl : variables) {
+        if (!decl->type && !decl->init && decl->names.size() == 1)
+            scope.candidates.insert(decl->names.front().first.toLower(), Inferred::Unknown);
+    }
+    if (routine)
+        scope.candidates.remove(routine->name.toLower());
+    if (scope.candidates.isEmpty())
+        return;
+    scope.dropMisused(body);
+    scope.dropReadBeforeSet(body);
+    scope.settle(body);
+    for (const auto &decl : variables) {
+        const Inferred type
+            = scope.candidates.value(decl->names.front().first.toLower(), Inferred::None);
+        if (decl->type || decl->init || decl->names.size() != 1 || type == Inferred::None)
+            continue;
+        auto spec = std::make_shared<TypeSpec>();
+        spec->pos = decl->pos;
+        spec->name = type == Inferred::Integer ? QStringLiteral("Integer")
+                                               : QStringLiteral("Double");
+        spec->inferred = true;
+        decl->type = std::move(spec);
+    }
+}
+
+} // namespace
+
+void inferBasicTypes(UnitAst &unit)
+{
+    for (auto &routine : unit.routines) {
+        if (routine->body)
+            inferScope(unit, routine.get(), routine->locals, *routine->body);
+    }
+    // A unit variable that a routine uses may be read before the main block sets it.
+    std::vector<std::shared_ptr<VarDecl>> mainOnly;
+    for (const auto &decl : unit.globals) {
+        bool usedByRoutine = false;
+        for (const auto &routine : unit.routines) {
+            if (routine->body && mentions(*routine->body, decl->names.front().first.toLower()))
+                usedByRoutine = true;
+        }
+        if (!usedByRoutine)
+            mainOnly.push_back(decl);
+    }
+    if (unit.main)
+        inferScope(unit, nullptr, mainOnly, *unit.main);
+}
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,498 @@
+#include "platform/script/resolve/ResolverImpl.h"
+
+#include "platform/script/library/RuntimeLibrary.h"
+#include "platform/script/run/HostNodes.h"
+
+namespace quenvaris::platform::script {
+
+using namespace ast;
+
+namespace {
+
+bool isNumeric(TypeTag t)
+{
+    return t == TypeTag::Integer || t == TypeTag::Double;
+}
+
+template<template<BinaryOp> class Node>
+ExprNodePtr makeIntNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
+{
+    switch (op) {
+    case BinaryOp::Add: return std::make_unique<Node<BinaryOp::Add>>(std::move(l), std::move(r));
+    case BinaryOp::Sub: return std::make_unique<Node<BinaryOp::Sub>>(std::move(l), std::move(r));
+    case BinaryOp::Mul: return std::make_unique<Node<BinaryOp::Mul>>(std::move(l), std::move(r));
+    case BinaryOp::IntDiv:
+        return std::make_unique<Node<BinaryOp::IntDiv>>(std::move(l), std::move(r));
+    case BinaryOp::Mod: return std::make_unique<Node<BinaryOp::Mod>>(std::move(l), std::move(r));
+    case BinaryOp::And: return std::make_unique<Node<BinaryOp::And>>(std::move(l), std::move(r));
+    case BinaryOp::Or: return std::make_unique<Node<BinaryOp::Or>>(std::move(l), std::move(r));
+    case BinaryOp::Xor: return std::make_unique<Node<BinaryOp::Xor>>(std::move(l), std::move(r));
+    default: return nullptr;
+    }
+}
+
+ExprNodePtr makeFloatNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
+{
+    using enum BinaryOp;
+    switch (op) {
+    case Add: return std::make_unique<FloatArithNode<Add>>(std::move(l), std::move(r));
+    case Sub: return std::make_unique<FloatArithNode<Sub>>(std::move(l), std::move(r));
+    case Mul: return std::make_unique<FloatArithNode<Mul>>(std::move(l), std::move(r));
+    case Divide: return std::make_unique<FloatArithNode<Divide>>(std::move(l), std::move(r));
+    default: return std::make_unique<FloatArithNode<Power>>(std::move(l), std::move(r));
+    }
+}
+
+template<template<BinaryOp> class Node>
+ExprNodePtr makeCompareNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
+{
+    switch (op) {
+    case BinaryOp::Eq: return std::make_unique<Node<BinaryOp::Eq>>(std::move(l), std::move(r));
+    case BinaryOp::Ne: return std::make_unique<Node<BinaryOp::Ne>>(std::move(l), std::move(r));
+    case BinaryOp::Lt: return std::make_unique<Node<BinaryOp::Lt>>(std::move(l), std::move(r));
+    case BinaryOp::Le: return std::make_unique<Node<BinaryOp::Le>>(std::move(l), std::move(r));
+    case BinaryOp::Gt: return std::make_unique<Node<BinaryOp::Gt>>(std::move(l), std::move(r));
+    case BinaryOp::Ge: return std::make_unique<Node<BinaryOp::Ge>>(std::move(l), std::move(r));
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+ExprNodePtr Resolver::Impl::variableNode(const Binding &b)
+{
+    if (b.kind == Binding::Kind::Global)
+        return std::make_unique<GlobalNode>(b.global, b.type.tag);
+    if (b.local.byRef)
+        return std::make_unique<RefParamNode>(b.local.slot, b.type.tag);
+    return std::make_unique<LocalNode>(b.local.slot, b.type.tag);
+}
+
+ExprNodePtr Resolver::Impl::formMember(const QString &name)
+{
+    return std::make_unique<MemberNode>(std::make_unique<FormInstanceNode>(unit), name);
+}
+
+ExprNodePtr Resolver::Impl::nameValue(const QString &name, SourcePos at)
+{
+    const Binding b = lookup(name);
+    switch (b.kind) {
+    case Binding::Kind::Local:
+    case Binding::Kind::Global: return variableNode(b);
+    case Binding::Kind::Constant: return std::make_unique<ConstNode>(b.constant, b.type.tag);
+    case Binding::Kind::Routine:
+        // A routine that needs arguments is a value (an event handler); others are called.
+        if (needsArguments(*b.routine))
+            return std::make_unique<RoutineRefNode>(*b.routine);
+        return routineCall(*b.routine, {}, at);
+    case Binding::Kind::Builtin: return builtinCall(*b.builtin, {}, at);
+    case Binding::Kind::HostObject: return std::make_unique<HostObjectNode>(*b.object);
+    case Binding::Kind::Self: return std::make_unique<FormInstanceNode>(unit);
+    case Binding::Kind::FormMember: return formMember(name);
+    case Binding::Kind::Unit:
+    case Binding::Kind::HostClass:
+    case Binding::Kind::ExceptionClass: error(at, QStringLiteral("'%1' is not a value").arg(name));
+    case Binding::Kind::None: break;
+    }
+    undeclared(at, name);
+}
+
+bool Resolver::Impl::needsArguments(const Routine &routine)
+{
+    for (const ParamInfo &p : routine.params) {
+        if (!p.defaultValue)
+            return true;
+    }
+    return false;
+}
+
+ExprNodePtr Resolver::Impl::expr(const Expr &e)
+{
+    switch (e.kind) {
+    case Expr::Kind::Literal: {
+        const Value v = literalValue(static_cast<const LiteralExpr &>(e).value);
+        return std::make_unique<ConstNode>(v, typeTagOfValue(v));
+    }
+    case Expr::Kind::Name: return nameValue(static_cast<const NameExpr &>(e).name, e.pos);
+    case Expr::Kind::Member: return member(static_cast<const MemberExpr &>(e), {}, false);
+    case Expr::Kind::Call: return call(static_cast<const CallExpr &>(e));
+    case Expr::Kind::Index: {
+        const auto &index = static_cast<const IndexExpr &>(e);
+        return indexNode(*index.base, index.indices);
+    }
+    case Expr::Kind::Unary: return unary(static_cast<const UnaryExpr &>(e));
+    case Expr::Kind::Binary: return binary(static_cast<const BinaryExpr &>(e));
+    case Expr::Kind::Set: {
+        std::vector<SetNode::Item> items;
+        for (const auto &[low, high] : static_cast<const SetExpr &>(e).items)
+            items.push_back({expr(*low), high ? expr(*high) : nullptr});
+        return std::make_unique<SetNode>(std::move(items));
+    }
+    case Expr::Kind::AddressOf: {
+        const auto &operand = *static_cast<const AddressOfExpr &>(e).operand;
+        if (operand.kind == Expr::Kind::Name) {
+            const Binding b = lookup(static_cast<const NameExpr &>(operand).name);
+            if (b.kind == Binding::Kind::Routine)
+                return std::make_unique<RoutineRefNode>(*b.routine);
+        }
+        error(e.pos, QStringLiteral("'@' needs a routine name"));
+    }
+    }
+    error(e.pos, QStringLiteral("Expression expected"));
+}
+
+TypeInfo Resolver::Impl::staticType(const Expr &e)
+{
+    if (e.kind == Expr::Kind::Name) {
+        const Binding b = lookup(static_cast<const NameExpr &>(e).name);
+        if (b.kind == Binding::Kind::Local || b.kind == Binding::Kind::Global)
+            return b.type;
+    }
+    return {};
+}
+
+ExprNodePtr Resolver::Impl::indexNode(const Expr &base, const std::vector<ExprPtr> &indices)
+{
+    const TypeInfo baseType = staticType(base);
+    ExprNodePtr baseNode = expr(base);
+    std::vector<ExprNodePtr> nodes;
+    for (const ExprPtr &index : indices)
+        nodes.push_back(expr(*index));
+    if (auto *member = dynamic_cast<MemberNode *>(baseNode.get()))
+        return std::make_unique<IndexedMemberNode>(member->takeObject(), member->name(),
+                                                   std::move(nodes));
+    TypeTag element = TypeTag::Variant;
+    if (baseNode->type() == TypeTag::String)
+        element = TypeTag::String;
+    else if (baseType.tag == TypeTag::Array && indices.size() == 1)
+        element = baseType.element;
+    return std::make_unique<IndexNode>(std::move(baseNode), std::move(nodes), element);
+}
+
+ExprNodePtr Resolver::Impl::unary(const UnaryExpr &e)
+{
+    ExprNodePtr operand = expr(*e.operand);
+    TypeTag type = TypeTag::Variant;
+    const TypeTag t = operand->type();
+    if (e.op == UnaryOp::Not && (t == TypeTag::Boolean || t == TypeTag::Integer))
+        type = t;
+    else if (e.op != UnaryOp::Not && isNumeric(t))
+        type = t;
+    if (auto *constant = dynamic_cast<ConstNode *>(operand.get())) {
+        const Value folded = guarded(e.pos, [&] { return applyUnary(e.op, constant->value()); });
+        return std::make_unique<ConstNode>(folded, typeTagOfValue(folded));
+    }
+    return std::make_unique<UnaryNode>(e.op, std::move(operand), type);
+}
+
+std::vector<const BinaryExpr *> leftChain(const BinaryExpr &e)
+{
+    std::vector<const BinaryExpr *> chain;
+    const Expr *at = &e;
+    while (at->kind == Expr::Kind::Binary) {
+        const auto &b = static_cast<const BinaryExpr &>(*at);
+        if (b.op == BinaryOp::Is || b.op == BinaryOp::As)
+            break;
+        chain.push_back(&b);
+        at = b.left.get();
+    }
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+ExprNodePtr Resolver::Impl::binary(const BinaryExpr &e)
+{
+    if (e.op == BinaryOp::Is || e.op == BinaryOp::As) {
+        if (e.right->kind != Expr::Kind::Name)
+            error(e.right->pos, QStringLiteral("Class name expected"));
+        return std::make_unique<ClassTestNode>(
+            expr(*e.left), static_cast<const NameExpr &>(*e.right).name, e.op == BinaryOp::As);
+    }
+    // The left operands are walked in a loop (innermost first), so a chain of many thousand
+    // terms costs neither native stack nor more than one pass.
+    const std::vector<const BinaryExpr *> chain = leftChain(e);
+    ExprNodePtr node = expr(*chain.front()->left);
+    // Beyond a few terms the chain runs as one node, so that evaluating it does not recurse
+    // once per term either.
+    constexpr size_t longChain = 16;
+    if (chain.size() > longChain) {
+        std::vector<ChainNode::Step> steps;
+        bool concat = true;
+        for (const BinaryExpr *link : chain) {
+            steps.push_back({link->op, expr(*link->right)});
+            concat = concat && link->op == BinaryOp::Concat;
+        }
+        return std::make_unique<ChainNode>(std::move(node), std::move(steps),
+                                           concat ? TypeTag::String : TypeTag::Variant);
+    }
+    for (const BinaryExpr *link : chain)
+        node = binaryNode(*link, std::move(node), expr(*link->right));
+    return node;
+}
+
+ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprNodePtr r)
+{
+    const TypeTag lt = l->type();
+    const TypeTag rt = r->type();
+    const bool ints = lt == TypeTag::Integer && rt == TypeTag::Integer;
+    switch (e.op) {
+    case BinaryOp::Add:
+    case BinaryOp::Sub:
+    case BinaryOp::Mul:
+        if (ints)
+            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+        if (isNumeric(lt) && isNumeric(rt))
+            return makeFloatNode(e.op, std::move(l), std::move(r));
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
+                                            e.op == BinaryOp::Add && lt == TypeTag::String
+                                                    && rt == TypeTag::String
+                                                ? TypeTag::String
+                                                : TypeTag::Variant);
+    case BinaryOp::Divide:
+    case BinaryOp::Power:
+        if (isNumeric(lt) && isNumeric(rt))
+            return makeFloatNode(e.op, std::move(l), std::move(r));
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Variant);
+    case BinaryOp::IntDiv:
+    case BinaryOp::Mod:
+        if (ints)
+            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Variant);
+    case BinaryOp::And:
+    case BinaryOp::Or:
+        if (lt == TypeTag::Boolean && rt == TypeTag::Boolean)
+            return std::make_unique<LogicNode>(e.op == BinaryOp::And, std::move(l), std::move(r));
+        if (ints)
+            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+        return std::make_unique<DynamicLogicNode>(e.op, std::move(l), std::move(r));
+    case BinaryOp::Xor:
+        if (ints)
+            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
+                                            lt == TypeTag::Boolean && rt == TypeTag::Boolean
+                                                ? TypeTag::Boolean
+                                                : TypeTag::Variant);
+    case BinaryOp::Eq:
+    case BinaryOp::Ne:
+    case BinaryOp::Lt:
+    case BinaryOp::Le:
+    case BinaryOp::Gt:
+    case BinaryOp::Ge:
+        if (ints)
+            return makeCompareNode<IntCompareNode>(e.op, std::move(l), std::move(r));
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Boolean);
+    case BinaryOp::In:
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Boolean);
+    case BinaryOp::Concat:
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::String);
+    case BinaryOp::Shl:
+    case BinaryOp::Shr:
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
+                                            ints ? TypeTag::Integer : TypeTag::Variant);
+    case BinaryOp::Is:
+    case BinaryOp::As: break;
+    }
+    error(e.pos, QStringLiteral("Invalid operator"));
+}
+
+void Resolver::Impl::checkArgCount(const Builtin &builtin, int count, SourcePos at) const
+{
+    if (count < builtin.minArgs)
+        error(at, QStringLiteral("Not enough actual parameters for '%1'")
+                      .arg(QLatin1String(builtin.name)));
+    if (builtin.maxArgs >= 0 && count > builtin.maxArgs)
+        error(at, QStringLiteral("Too many actual parameters for '%1'")
+                      .arg(QLatin1String(builtin.name)));
+}
+
+ExprNodePtr Resolver::Impl::builtinCall(const Builtin &builtin, const std::vector<ExprPtr> &args,
+                                        SourcePos at)
+{
+    checkArgCount(builtin, int(args.size()), at);
+    std::vector<ExprNodePtr> nodes;
+    for (size_t i = 0; i < args.size(); ++i) {
+        ExprNodePtr node = expr(*args[i]);
+        if ((builtin.varArgs & (1u << i)) && !node->isAssignable())
+            error(args[i]->pos, QStringLiteral("Variable required"));
+        nodes.push_back(std::move(node));
+    }
+    return std::make_unique<BuiltinCallNode>(builtin, std::move(nodes));
+}
+
+ExprNodePtr Resolver::Impl::routineCall(const Routine &routine, const std::vector<ExprPtr> &args,
+                                        SourcePos at)
+{
+    if (args.size() > routine.params.size())
+        error(at, QStringLiteral("Too many actual parameters for '%1'").arg(routine.name));
+    std::vector<CallNode::Arg> nodes;
+    for (size_t i = 0; i < routine.params.size(); ++i) {
+        const ParamInfo &param = routine.params[i];
+        CallNode::Arg arg;
+        if (i >= args.size()) {
+            if (!param.defaultValue)
+                error(at,
+                      QStringLiteral("Not enough actual parameters for '%1'").arg(routine.name));
+            arg.mode = CallNode::ArgMode::Default;
+            nodes.push_back(std::move(arg));
+            continue;
+        }
+        arg.node = expr(*args[i]);
+        if (param.byReference()) {
+            if (!arg.node->isAssignable())
+                error(args[i]->pos, QStringLiteral("Variable required"));
+            const bool hasPlace = dynamic_cast<VariableNode *>(arg.node.get()) != nullptr;
+            arg.mode = hasPlace && arg.node->type() == param.type ? CallNode::ArgMode::Reference
+                                                                  : CallNode::ArgMode::CopyInOut;
+        } else {
+            if (param.type == TypeTag::Integer && arg.node->type() == TypeTag::Integer)
+                arg.mode = CallNode::ArgMode::Int;
+            else if (param.type == TypeTag::Variant || arg.node->type() == param.type)
+                arg.mode = CallNode::ArgMode::Value;
+            else
+                arg.mode = CallNode::ArgMode::Coerce;
+        }
+        nodes.push_back(std::move(arg));
+    }
+    return std::make_unique<CallNode>(routine, std::move(nodes));
+}
+
+ExprNodePtr Resolver::Impl::conversion(const QString &typeName, const std::vector<ExprPtr> &args,
+                                       SourcePos at, bool *handled)
+{
+    *handled = false;
+    bool known = false;
+    const TypeTag tag = typeTagOfName(typeName.toLower(), &known);
+    if (!known && !isClassName(typeName))
+        return nullptr;
+    if (args.size() != 1)
+        error(at, QStringLiteral("A conversion takes one value"));
+    *handled = true;
+    if (known)
+        return std::make_unique<ConvertNode>(expr(*args.front()), tag);
+    return std::make_unique<ClassTestNode>(expr(*args.front()), typeName, true);
+}
+
+ExprNodePtr Resolver::Impl::call(const CallExpr &e)
+{
+    if (e.callee->kind == Expr::Kind::Member)
+        return member(static_cast<const MemberExpr &>(*e.callee), e.args, true);
+    if (e.callee->kind != Expr::Kind::Name)
+        error(e.pos, QStringLiteral("Routine name expected"));
+    const QString &name = static_cast<const NameExpr &>(*e.callee).name;
+    const Binding b = lookup(name);
+    if (b.kind == Binding::Kind::FormMember || b.kind == Binding::Kind::None) {
+        bool handled = false;
+        if (ExprNodePtr converted = conversion(name, e.args, e.pos, &handled); handled)
+            return converted;
+    }
+    switch (b.kind) {
+    case Binding::Kind::Routine: return routineCall(*b.routine, e.args, e.pos);
+    case Binding::Kind::Builtin: return builtinCall(*b.builtin, e.args, e.pos);
+    case Binding::Kind::Local:
+    case Binding::Kind::Global:
+        // Basic indexes arrays with parentheses.
+        return indexNode(*e.callee, e.args);
+    case Binding::Kind::FormMember: {
+        std::vector<ExprNodePtr> args;
+        for (const ExprPtr &arg : e.args)
+            args.push_back(expr(*arg));
+        return std::make_unique<MethodCallNode>(std::make_unique<FormInstanceNode>(unit), name,
+                                                std::move(args));
+    }
+    default: break;
+    }
+    bool handled = false;
+    if (ExprNodePtr converted = conversion(name, e.args, e.pos, &handled); handled)
+        return converted;
+    if (b.kind == Binding::Kind::None)
+        undeclared(e.callee->pos, name);
+    error(e.pos, QStringLiteral("'%1' is not a routine").arg(name));
+}
+
+ExprNodePtr Resolver::Impl::member(const MemberExpr &e, const std::vector<ExprPtr> &args,
+                                   bool called)
+{
+    if (e.object->kind == Expr::Kind::Name) {
+        const QString &objectName = static_cast<const NameExpr &>(*e.object).name;
+        const Binding b = lookup(objectName);
+        if (b.kind == Binding::Kind::Unit) {
+            auto found = lookupIn(*b.unitRef, e.name);
+            if (!found)
+                error(e.pos,
+                      QStringLiteral("Undeclared identifier: '%1.%2'").arg(objectName, e.name));
+            if (found->kind == Binding::Kind::Routine)
+                return called ? routineCall(*found->routine, args, e.pos)
+                              : nameValueOf(*found, e.pos);
+            if (called)
+                return indexOrFail(variableOrConst(*found), args, e.pos);
+            return variableOrConst(*found);
+        }
+        const bool isCreate = e.name.compare(QLatin1String("Create"), Qt::CaseInsensitive) == 0;
+        if (b.kind == Binding::Kind::HostClass) {
+            if (!isCreate)
+                error(e.pos,
+                      QStringLiteral("Only Create can be called on class %1").arg(objectName));
+            std::vector<ExprNodePtr> nodes;
+            for (const ExprPtr &arg : args)
+                nodes.push_back(expr(*arg));
+            CompiledUnit *formUnit
+                = provider.unitOfFormClass ? provider.unitOfFormClass(b.hostClass->name) : nullptr;
+            return std::make_unique<CreateNode>(*b.hostClass, formUnit, std::move(nodes));
+        }
+        if (b.kind == Binding::Kind::ExceptionClass) {
+            // CreateFmt(Format, [Args]) is Create(Format(Format, [Args])).
+            if (e.name.compare(QLatin1String("CreateFmt"), Qt::CaseInsensitive) == 0
+                && args.size() == 2)
+                return std::make_unique<ExceptionCreateNode>(
+                    objectName,
+                    builtinCall(*findBuiltin(QStringLiteral("Format"), unit.dialect), args, e.pos));
+            if (!isCreate || args.size() > 1)
+                error(e.pos, QStringLiteral("Exception classes are created with Create(Message) "
+                                            "or CreateFmt(Format, Args)"));
+            return std::make_unique<ExceptionCreateNode>(
+                objectName, args.empty() ? nullptr : expr(*args.front()));
+        }
+        if (b.kind == Binding::Kind::None)
+            undeclared(e.object->pos, objectName);
+    }
+    ExprNodePtr object = expr(*e.object);
+    if (object->type() != TypeTag::Object && object->type() != TypeTag::Variant)
+        error(e.pos, QStringLiteral("Value of type %1 has no member '%2'")
+                         .arg(typeTagName(object->type()), e.name));
+    if (!called)
+        return std::make_unique<MemberNode>(std::move(object), e.name);
+    std::vector<ExprNodePtr> nodes;
+    for (const ExprPtr &arg : args)
+        nodes.push_back(expr(*arg));
+    return std::make_unique<MethodCallNode>(std::move(object), e.name, std::move(nodes));
+}
+
+ExprNodePtr Resolver::Impl::nameValueOf(const Binding &b, SourcePos at)
+{
+    if (needsArguments(*b.routine))
+        return std::make_unique<RoutineRefNode>(*b.routine);
+    return routineCall(*b.routine, {}, at);
+}
+
+ExprNodePtr Resolver::Impl::variableOrConst(const Binding &b)
+{
+    if (b.kind == Binding::Kind::Constant)
+        return std::make_unique<ConstNode>(b.constant, b.type.tag);
+    return variableNode(b);
+}
+
+ExprNodePtr Resolver::Impl::indexOrFail(ExprNodePtr base, const std::vector<ExprPtr> &args,
+                                        SourcePos at)
+{
+    if (args.empty())
+        return base;
+    if (base->type() != TypeTag::Array && base->type() != TypeTag::String
+        && base->type() != TypeTag::Variant)
+        error(at, QStringLiteral("Routine name expected"));
+    std::vector<ExprNodePtr> nodes;
+    for (const ExprPtr &arg : args)
+        nodes.push_back(expr(*arg));
+    return std::make_unique<IndexNode>(std::move(base), std::move(nodes), TypeTag::Variant);
+}
+
+} // namespace quenvaris::platform::script

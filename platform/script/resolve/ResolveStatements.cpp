@@ -1,0 +1,375 @@
+#include "platform/script/resolve/ResolverImpl.h"
+
+#include "platform/script/run/HostNodes.h"
+#include "platform/script/run/StmtNodes.h"
+
+namespace quenvaris::platform::script {
+
+using namespace ast;
+
+StmtNodePtr Resolver::Impl::located(StmtNodePtr node, SourcePos at)
+{
+    node->line = at.line;
+    node->column = at.column;
+    return node;
+}
+
+StmtNodePtr Resolver::Impl::statement(const Stmt &s)
+{
+    if (s.kind == Stmt::Kind::Block)
+        return statementNode(s);
+    return located(statementNode(s), s.pos);
+}
+
+StmtNodePtr Resolver::Impl::optionalStatement(const StmtPtr &s)
+{
+    return s ? statement(*s) : nullptr;
+}
+
+StmtNodePtr Resolver::Impl::block(const BlockStmt &b)
+{
+    std::vector<StmtNodePtr> nodes;
+    for (const StmtPtr &s : b.body)
+        nodes.push_back(statement(*s));
+    return std::make_unique<BlockNode>(std::move(nodes));
+}
+
+StmtNodePtr Resolver::Impl::statementOrBlock(const BlockStmt &b)
+{
+    if (b.body.size() == 1)
+        return statement(*b.body.front());
+    return block(b);
+}
+
+StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
+{
+    switch (s.kind) {
+    case Stmt::Kind::Block: return statementOrBlock(static_cast<const BlockStmt &>(s));
+    case Stmt::Kind::Expr: return exprStatement(*static_cast<const ExprStmt &>(s).expr);
+    case Stmt::Kind::Assign: {
+        const auto &a = static_cast<const AssignStmt &>(s);
+        return assignment(*a.target, *a.value);
+    }
+    case Stmt::Kind::If: {
+        const auto &i = static_cast<const IfStmt &>(s);
+        if (!i.elseBranch || i.elseBranch->kind != Stmt::Kind::If) {
+            ExprNodePtr condition = expr(*i.condition);
+            return std::make_unique<IfNode>(std::move(condition), optionalStatement(i.thenBranch),
+                                            optionalStatement(i.elseBranch));
+        }
+        std::vector<IfChainNode::Branch> branches;
+        const IfStmt *link = &i;
+        for (;;) {
+            ExprNodePtr condition = expr(*link->condition);
+            branches.push_back({std::move(condition), optionalStatement(link->thenBranch),
+                                link->pos.line, link->pos.column});
+            if (!link->elseBranch || link->elseBranch->kind != Stmt::Kind::If)
+                break;
+            link = static_cast<const IfStmt *>(link->elseBranch.get());
+        }
+        return std::make_unique<IfChainNode>(std::move(branches),
+                                             optionalStatement(link->elseBranch));
+    }
+    case Stmt::Kind::Case: return caseStatement(static_cast<const CaseStmt &>(s));
+    case Stmt::Kind::For: return forStatement(static_cast<const ForStmt &>(s));
+    case Stmt::Kind::While: {
+        const auto &w = static_cast<const WhileStmt &>(s);
+        ExprNodePtr condition = w.condition ? expr(*w.condition) : nullptr;
+        return std::make_unique<WhileNode>(std::move(condition), w.negate, loopBody(w.body));
+    }
+    case Stmt::Kind::Repeat: {
+        const auto &r = static_cast<const RepeatStmt &>(s);
+        StmtNodePtr body = loopBody(r.body);
+        return std::make_unique<RepeatNode>(std::move(body), expr(*r.condition), r.untilTrue);
+    }
+    case Stmt::Kind::Exit: return exitStatement(static_cast<const ExitStmt &>(s));
+    case Stmt::Kind::Break:
+    case Stmt::Kind::Continue:
+        if (current->loopDepth == 0)
+            error(s.pos, QStringLiteral("%1 outside of a loop")
+                             .arg(s.kind == Stmt::Kind::Break ? QStringLiteral("Break")
+                                                              : QStringLiteral("Continue")));
+        return std::make_unique<JumpNode>(s.kind == Stmt::Kind::Break ? Flow::Break
+                                                                      : Flow::Continue);
+    case Stmt::Kind::Try: return tryStatement(static_cast<const TryStmt &>(s));
+    case Stmt::Kind::Raise: {
+        const auto &r = static_cast<const RaiseStmt &>(s);
+        return std::make_unique<RaiseNode>(r.value ? expr(*r.value) : nullptr);
+    }
+    case Stmt::Kind::Declare: return declaration(*static_cast<const DeclareStmt &>(s).decl);
+    case Stmt::Kind::ReDim: return reDim(static_cast<const ReDimStmt &>(s));
+    case Stmt::Kind::OnError:
+        return std::make_unique<OnErrorNode>(static_cast<const OnErrorStmt &>(s).resumeNext);
+    }
+    error(s.pos, QStringLiteral("Statement expected"));
+}
+
+StmtNodePtr Resolver::Impl::loopBody(const StmtPtr &body)
+{
+    ++current->loopDepth;
+    StmtNodePtr node
+        = body ? statement(*body) : std::make_unique<BlockNode>(std::vector<StmtNodePtr>{});
+    --current->loopDepth;
+    return node;
+}
+
+StmtNodePtr Resolver::Impl::exprStatement(const Expr &e)
+{
+    switch (e.kind) {
+    case Expr::Kind::Call:
+        return std::make_unique<ExprStmtNode>(call(static_cast<const CallExpr &>(e)));
+    case Expr::Kind::Member: {
+        const auto &m = static_cast<const MemberExpr &>(e);
+        return std::make_unique<ExprStmtNode>(member(m, {}, true));
+    }
+    case Expr::Kind::Name: {
+        const QString &name = static_cast<const NameExpr &>(e).name;
+        const Binding b = lookup(name);
+        if (b.kind == Binding::Kind::Routine)
+            return std::make_unique<ExprStmtNode>(routineCall(*b.routine, {}, e.pos));
+        if (b.kind == Binding::Kind::Builtin)
+            return std::make_unique<ExprStmtNode>(builtinCall(*b.builtin, {}, e.pos));
+        if (b.kind == Binding::Kind::FormMember)
+            return std::make_unique<ExprStmtNode>(std::make_unique<MethodCallNode>(
+                std::make_unique<FormInstanceNode>(unit), name, std::vector<ExprNodePtr>{}));
+        if (b.kind == Binding::Kind::None)
+            undeclared(e.pos, name);
+        break;
+    }
+    default: break;
+    }
+    error(e.pos, QStringLiteral("Statement expected, but expression found"));
+}
+
+ExprNodePtr Resolver::Impl::assignTarget(const Expr &target)
+{
+    if (target.kind == Expr::Kind::Name) {
+        const QString &name = static_cast<const NameExpr &>(target).name;
+        if (!current->functionName.isEmpty() && name.toLower() == current->functionName)
+            return std::make_unique<LocalNode>(current->routine->resultSlot,
+                                               current->routine->resultType);
+        const Binding b = lookup(name);
+        switch (b.kind) {
+        case Binding::Kind::Local:
+        case Binding::Kind::Global: return variableNode(b);
+        case Binding::Kind::FormMember: return formMember(name);
+        case Binding::Kind::Constant:
+            error(target.pos, QStringLiteral("Cannot assign to constant '%1'").arg(name));
+        case Binding::Kind::None: undeclared(target.pos, name);
+        default: error(target.pos, QStringLiteral("Cannot assign to '%1'").arg(name));
+        }
+    }
+    if (target.kind == Expr::Kind::Call) {
+        const auto &c = static_cast<const CallExpr &>(target);
+        // Basic writes an indexed property with parentheses: List.Strings(0) = "a"
+        if (c.callee->kind == Expr::Kind::Member && !c.args.empty()) {
+            ExprNodePtr node = member(static_cast<const MemberExpr &>(*c.callee), c.args, true);
+            if (auto *method = dynamic_cast<MethodCallNode *>(node.get()))
+                return method->toIndexed();
+            if (!node->isAssignable())
+                error(target.pos, QStringLiteral("Left side cannot be assigned to"));
+            return node;
+        }
+        ExprNodePtr node = call(c);
+        if (!node->isAssignable())
+            error(target.pos, QStringLiteral("Left side cannot be assigned to"));
+        return node;
+    }
+    ExprNodePtr node = expr(target);
+    if (!node->isAssignable())
+        error(target.pos, QStringLiteral("Left side cannot be assigned to"));
+    return node;
+}
+
+bool Resolver::Impl::appendParts(const Expr &value, const QString &name, BinaryOp &op,
+                                 std::vector<const Expr *> &parts)
+{
+    if (value.kind != Expr::Kind::Binary)
+        return false;
+    const std::vector<const BinaryExpr *> chain
+        = leftChain(static_cast<const BinaryExpr &>(value));
+    if (chain.empty())
+        return false;
+    op = chain.front()->op;
+    if (op != BinaryOp::Add && op != BinaryOp::Concat)
+        return false;
+    for (const BinaryExpr *link : chain) {
+        if (link->op != op)
+            return false;
+        parts.push_back(link->right.get());
+    }
+    const Expr &first = *chain.front()->left;
+    return first.kind == Expr::Kind::Name
+           && static_cast<const NameExpr &>(first).name.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
+{
+    ExprNodePtr targetNode = assignTarget(target);
+    if (target.kind == Expr::Kind::Name) {
+        BinaryOp op = BinaryOp::Add;
+        std::vector<const Expr *> parts;
+        const TypeTag t = targetNode->type();
+        if ((t == TypeTag::String || t == TypeTag::Variant)
+            && dynamic_cast<VariableNode *>(targetNode.get())
+            && appendParts(value, static_cast<const NameExpr &>(target).name, op, parts)) {
+            std::vector<ExprNodePtr> nodes;
+            for (const Expr *part : parts)
+                nodes.push_back(expr(*part));
+            return std::make_unique<AppendNode>(std::move(targetNode), std::move(nodes),
+                                                op == BinaryOp::Concat);
+        }
+    }
+    ExprNodePtr valueNode = expr(value);
+    if (dynamic_cast<MemberNode *>(targetNode.get())) {
+        std::unique_ptr<MemberNode> member(static_cast<MemberNode *>(targetNode.release()));
+        return std::make_unique<MemberAssignNode>(std::move(member), std::move(valueNode));
+    }
+    if (targetNode->type() == TypeTag::Integer && valueNode->type() == TypeTag::Integer) {
+        if (auto *local = dynamic_cast<LocalNode *>(targetNode.get())) {
+            const int slot = local->slot();
+            return std::make_unique<AssignIntNode>(std::move(valueNode), slot, nullptr);
+        }
+        if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get())) {
+            Value *place = global->globalAddress();
+            return std::make_unique<AssignIntNode>(std::move(valueNode), 0, place);
+        }
+    }
+    if (targetNode->type() == TypeTag::Double
+        && (valueNode->type() == TypeTag::Double || valueNode->type() == TypeTag::Integer)) {
+        if (auto *local = dynamic_cast<LocalNode *>(targetNode.get()))
+            return std::make_unique<AssignDoubleNode>(std::move(valueNode), local->slot());
+        if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get()))
+            return std::make_unique<AssignDoubleNode>(std::move(valueNode),
+                                                      global->globalAddress());
+    }
+    return std::make_unique<AssignNode>(std::move(targetNode), std::move(valueNode));
+}
+
+StmtNodePtr Resolver::Impl::caseStatement(const CaseStmt &c)
+{
+    ExprNodePtr selector = expr(*c.selector);
+    std::vector<CaseNode::Branch> branches;
+    for (const CaseBranch &branch : c.branches) {
+        CaseNode::Branch node;
+        for (const CaseLabel &label : branch.labels)
+            node.labels.push_back(
+                {expr(*label.value), label.high ? expr(*label.high) : nullptr, label.comparison});
+        node.body = optionalStatement(branch.body);
+        branches.push_back(std::move(node));
+    }
+    return std::make_unique<CaseNode>(std::move(selector), std::move(branches),
+                                      optionalStatement(c.elseBranch));
+}
+
+StmtNodePtr Resolver::Impl::forStatement(const ForStmt &f)
+{
+    ExprNodePtr variable = assignTarget(*f.variable);
+    if (!dynamic_cast<VariableNode *>(variable.get()))
+        error(f.variable->pos,
+              QStringLiteral("For loop control variable must be a simple variable"));
+    ExprNodePtr from = expr(*f.from);
+    ExprNodePtr to = expr(*f.to);
+    ExprNodePtr step = f.step ? expr(*f.step) : nullptr;
+    return std::make_unique<ForNode>(std::move(variable), std::move(from), std::move(to),
+                                     std::move(step), f.downTo, loopBody(f.body));
+}
+
+StmtNodePtr Resolver::Impl::exitStatement(const ExitStmt &e)
+{
+    ExprNodePtr value;
+    if (e.value) {
+        if (current->routine->resultSlot < 0)
+            error(e.pos, QStringLiteral("Only a function returns a value"));
+        value = expr(*e.value);
+    }
+    return std::make_unique<ExitNode>(std::move(value), current->routine->resultSlot,
+                                      current->routine->resultType);
+}
+
+StmtNodePtr Resolver::Impl::tryStatement(const TryStmt &t)
+{
+    StmtNodePtr body = statement(*t.body);
+    std::vector<TryNode::Handler> handlers;
+    for (const ExceptHandler &h : t.handlers) {
+        TryNode::Handler handler;
+        handler.className = h.className;
+        current->scopes.emplace_back();
+        if (!h.variable.isEmpty()) {
+            LocalVar var;
+            var.slot = newSlot(TypeTag::Object);
+            var.type = {TypeTag::Object,
+                        h.className.isEmpty() ? QStringLiteral("Exception") : h.className,
+                        TypeTag::Variant};
+            current->scopes.back().insert(h.variable.toLower(), var);
+            handler.slot = var.slot;
+        }
+        handler.body = optionalStatement(h.body);
+        current->scopes.pop_back();
+        handlers.push_back(std::move(handler));
+    }
+    return std::make_unique<TryNode>(std::move(body), t.hasExcept, std::move(handlers),
+                                     optionalStatement(t.exceptBody),
+                                     optionalStatement(t.finallyBody));
+}
+
+StmtNodePtr Resolver::Impl::initialiser(const VarDecl &decl, bool always)
+{
+    std::vector<StmtNodePtr> nodes;
+    const TypeInfo type = typeOf(decl.type.get());
+    for (const auto &[name, at] : decl.names) {
+        const Binding b = lookup(name);
+        ExprNodePtr value;
+        if (decl.init) {
+            value = expr(*decl.init);
+        } else if (type.tag == TypeTag::Array) {
+            std::vector<ArrayAllocNode::Bound> bounds;
+            for (const auto &[low, high] : decl.type->bounds)
+                bounds.push_back({expr(*low), expr(*high)});
+            value = std::make_unique<ArrayAllocNode>(std::move(bounds), type.element);
+        } else if (always) {
+            value = std::make_unique<ConstNode>(defaultValue(type.tag), type.tag);
+        } else {
+            continue;
+        }
+        nodes.push_back(
+            located(std::make_unique<AssignNode>(variableNode(b), std::move(value)), at));
+    }
+    if (nodes.empty())
+        return nullptr;
+    if (nodes.size() == 1)
+        return std::move(nodes.front());
+    return std::make_unique<BlockNode>(std::move(nodes));
+}
+
+StmtNodePtr Resolver::Impl::reDim(const ReDimStmt &r)
+{
+    std::vector<StmtNodePtr> nodes;
+    for (const ReDimStmt::Item &item : r.items) {
+        const auto &name = static_cast<const NameExpr &>(*item.variable);
+        const Binding b = lookup(name.name);
+        if (b.kind != Binding::Kind::Local && b.kind != Binding::Kind::Global)
+            b.kind == Binding::Kind::None
+                ? undeclared(name.pos, name.name)
+                : error(name.pos, QStringLiteral("REDIM needs a variable"));
+        if (b.type.tag != TypeTag::Array && b.type.tag != TypeTag::Variant)
+            error(name.pos, QStringLiteral("'%1' is not an array").arg(name.name));
+        std::vector<ArrayAllocNode::Bound> bounds;
+        for (const auto &[low, high] : item.bounds)
+            bounds.push_back({expr(*low), expr(*high)});
+        auto array = std::make_unique<ArrayAllocNode>(std::move(bounds), b.type.element);
+        nodes.push_back(located(
+            std::make_unique<ReDimNode>(variableNode(b), std::move(array), r.preserve), name.pos));
+    }
+    if (nodes.size() == 1)
+        return std::move(nodes.front());
+    return std::make_unique<BlockNode>(std::move(nodes));
+}
+
+StmtNodePtr Resolver::Impl::declaration(const VarDecl &decl)
+{
+    StmtNodePtr node = initialiser(decl, true);
+    return node ? std::move(node) : std::make_unique<BlockNode>(std::vector<StmtNodePtr>{});
+}
+
+} // namespace quenvaris::platform::script

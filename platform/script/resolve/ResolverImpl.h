@@ -1,0 +1,245 @@
+#pragma once
+
+#include "platform/script/host/HostBridge.h"
+#include "platform/script/resolve/Resolver.h"
+#include "platform/script/run/ExprNodes.h"
+#include "platform/script/run/Program.h"
+#include "platform/script/syntax/Ast.h"
+
+#include <QHash>
+
+#include <optional>
+
+// The resolver's working state, shared by its files: Resolver.cpp (declarations, name lookup,
+// routines), ResolveExpressions.cpp and ResolveStatements.cpp.
+namespace quenvaris::platform::script {
+
+struct Builtin;
+
+TypeTag typeTagOfName(const QString &lower, bool *known);
+TypeTag typeTagOfValue(const Value &value);
+
+// The operators of a chain leaning left (a + b - c), innermost first, up to an operand that is
+// no such operator (or is a class test).
+std::vector<const ast::BinaryExpr *> leftChain(const ast::BinaryExpr &e);
+
+struct LocalVar
+{
+    int slot = 0;
+    TypeInfo type;
+    bool byRef = false;
+    std::optional<Value> constant;
+};
+
+// The routine whose body is being resolved.
+struct RoutineScope
+{
+    Routine *routine = nullptr;
+    std::vector<QHash<QString, LocalVar>> scopes;
+    QString functionName; // lower case; assigning to it sets the result
+    int loopDepth = 0;
+};
+
+struct Binding
+{
+    enum class Kind {
+        None,
+        Local,
+        Global,
+        Constant,
+        Routine,
+        Builtin,
+        HostObject,
+        HostClass,
+        ExceptionClass,
+        Unit,
+        Self,
+        FormMember,
+    };
+    Kind kind = Kind::None;
+    LocalVar local;
+    Value *global = nullptr;
+    TypeInfo type;
+    Value constant;
+    const Routine *routine = nullptr;
+    const Builtin *builtin = nullptr;
+    const HostBridge::ObjectEntry *object = nullptr;
+    const HostBridge::ClassEntry *hostClass = nullptr;
+    CompiledUnit *unitRef = nullptr;
+    QString name;
+};
+
+struct Resolver::Impl
+{
+    Program &program;
+    CompiledUnit &unit;
+    const ast::UnitAst &ast;
+    UnitProvider provider;
+    HostBridge &host;
+    RoutineScope *current = nullptr;
+    std::vector<const ast::RoutineDecl *> routineDecls;
+
+    Impl(Program &p, CompiledUnit &u, const ast::UnitAst &a, UnitProvider pr)
+        : program(p)
+        , unit(u)
+        , ast(a)
+        , provider(std::move(pr))
+        , host(p.host())
+    {}
+
+    [[noreturn]] void error(ast::SourcePos at, const QString &message) const;
+
+    bool isPascal() const { return unit.dialect == ast::Dialect::Pascal; }
+
+    // Declared types: a class the host knows holds objects; other unknown names (enumeration
+    // types such as TCloseAction, classes not registered) hold any value.
+    TypeInfo typeOf(const ast::TypeSpec *spec) const;
+
+    bool isClassName(const QString &name) const;
+
+    // ---- declarations --------------------------------------------------------------
+    void addSymbol(const QString &name, ast::SourcePos at, UnitSymbol symbol);
+
+    void declare();
+
+    Value coerceAt(Value value, TypeTag tag, ast::SourcePos at) const;
+
+    // A declared constant's value, of its declared type; a typed array constant gets its
+    // bounds and element type.
+    Value constantOf(const ast::ConstDecl &decl);
+    Value shapedArray(Value value, const ast::TypeSpec &type, size_t dimension,
+                      ast::SourcePos at);
+
+    // Constants are computed when the unit compiles.
+    Value foldConstant(const ast::Expr &expr);
+
+    template<class F>
+    Value guarded(ast::SourcePos at, F &&f) const
+    {
+        try {
+            return f();
+        } catch (const ScriptException &failure) {
+            error(at, failure.message());
+        }
+    }
+
+    Value callPure(const Builtin &builtin, std::vector<Value> args, ast::SourcePos at);
+
+    // ---- name lookup ------------------------------------------------------------------
+    Binding fromUnitSymbol(CompiledUnit &owner, const UnitSymbol &symbol, const QString &name);
+
+    std::optional<Binding> lookupIn(CompiledUnit &owner, const QString &name);
+
+    const HostBridge::ClassEntry *formClass() const;
+
+    // A member of the unit's form known before it runs: a component from the form file, or a
+    // property or method of the form class.
+    bool isStaticFormMember(const QString &name) const;
+
+    Binding lookup(const QString &name);
+
+    [[noreturn]] void undeclared(ast::SourcePos at, const QString &name) const;
+
+    // ---- expressions -------------------------------------------------------------------
+    ExprNodePtr variableNode(const Binding &b);
+
+    ExprNodePtr formMember(const QString &name);
+
+    // A bare name where a value is wanted.
+    ExprNodePtr nameValue(const QString &name, ast::SourcePos at);
+
+    static bool needsArguments(const Routine &routine);
+
+    ExprNodePtr expr(const ast::Expr &e);
+
+    TypeInfo staticType(const ast::Expr &e);
+
+    ExprNodePtr indexNode(const ast::Expr &base, const std::vector<ast::ExprPtr> &indices);
+
+    ExprNodePtr unary(const ast::UnaryExpr &e);
+
+    ExprNodePtr binary(const ast::BinaryExpr &e);
+
+    // The node of one operator whose operands are resolved.
+    ExprNodePtr binaryNode(const ast::BinaryExpr &e, ExprNodePtr l, ExprNodePtr r);
+
+    void checkArgCount(const Builtin &builtin, int count, ast::SourcePos at) const;
+
+    ExprNodePtr builtinCall(const Builtin &builtin, const std::vector<ast::ExprPtr> &args,
+                            ast::SourcePos at);
+
+    ExprNodePtr routineCall(const Routine &routine, const std::vector<ast::ExprPtr> &args,
+                            ast::SourcePos at);
+
+    // Integer(x), String(x), TButton(Sender)
+    ExprNodePtr conversion(const QString &typeName, const std::vector<ast::ExprPtr> &args,
+                           ast::SourcePos at, bool *handled);
+
+    ExprNodePtr call(const ast::CallExpr &e);
+
+    // Object.Name, Unit2.Name, TForm2.Create(Owner), Exception.Create('text'),
+    // Object.Method(args)
+    ExprNodePtr member(const ast::MemberExpr &e, const std::vector<ast::ExprPtr> &args,
+                       bool called);
+
+    ExprNodePtr nameValueOf(const Binding &b, ast::SourcePos at);
+
+    ExprNodePtr variableOrConst(const Binding &b);
+
+    ExprNodePtr indexOrFail(ExprNodePtr base, const std::vector<ast::ExprPtr> &args,
+                            ast::SourcePos at);
+
+    // ---- statements --------------------------------------------------------------------
+    StmtNodePtr located(StmtNodePtr node, ast::SourcePos at);
+
+    // Blocks keep no place of their own: errors are placed by the statements inside.
+    StmtNodePtr statement(const ast::Stmt &s);
+
+    StmtNodePtr optionalStatement(const ast::StmtPtr &s);
+
+    StmtNodePtr block(const ast::BlockStmt &b);
+
+    // A block of one statement runs as that statement (routine bodies, begin ... end).
+    StmtNodePtr statementOrBlock(const ast::BlockStmt &b);
+
+    StmtNodePtr statementNode(const ast::Stmt &s);
+
+    StmtNodePtr loopBody(const ast::StmtPtr &body);
+
+    StmtNodePtr exprStatement(const ast::Expr &e);
+
+    ExprNodePtr assignTarget(const ast::Expr &target);
+
+    // The parts after the variable in s := s + a + b (or s = s & a & b), or nothing.
+    bool appendParts(const ast::Expr &value, const QString &name, ast::BinaryOp &op,
+                     std::vector<const ast::Expr *> &parts);
+
+    StmtNodePtr assignment(const ast::Expr &target, const ast::Expr &value);
+
+    StmtNodePtr caseStatement(const ast::CaseStmt &c);
+
+    StmtNodePtr forStatement(const ast::ForStmt &f);
+
+    StmtNodePtr exitStatement(const ast::ExitStmt &e);
+
+    StmtNodePtr tryStatement(const ast::TryStmt &t);
+
+    // What a declaration with an initial value or an array type stores when it runs.
+    StmtNodePtr initialiser(const ast::VarDecl &decl, bool always);
+
+    StmtNodePtr declaration(const ast::VarDecl &decl);
+
+    StmtNodePtr reDim(const ast::ReDimStmt &r);
+
+    int newSlot(TypeTag type);
+
+    void declareLocal(const QString &name, ast::SourcePos at, LocalVar var);
+
+    void resolveRoutine(Routine &routine, const ast::RoutineDecl &decl);
+
+    void resolveMain();
+
+    void resolve();
+};
+
+} // namespace quenvaris::platform::script

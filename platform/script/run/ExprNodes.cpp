@@ -1,0 +1,604 @@
+#include "ExprNodes.h"
+
+#include "platform/script/host/ErrObject.h"
+#include "platform/script/host/HostBridge.h"
+#include "platform/script/run/ObjectMembers.h"
+
+#include <cmath>
+
+namespace quenvaris::platform::script {
+
+using ast::BinaryOp;
+using ast::UnaryOp;
+
+void ExprNode::assign(Exec &, Value)
+{
+    throw ScriptException(QStringLiteral("Left side cannot be assigned to"));
+}
+
+void locateError(ScriptException &error, const Exec &x, const StmtNode &statement)
+{
+    error.locate(x.unit ? x.unit->name : QString(), statement.line, statement.column);
+}
+
+void outOfMemory(const Exec &x, const StmtNode &statement)
+{
+    ScriptException error(QStringLiteral("Out of memory"), QStringLiteral("EOutOfMemory"));
+    locateError(error, x, statement);
+    throw error;
+}
+
+void skipError(Exec &x, const ScriptException &error)
+{
+    x.program->host().err().take(error);
+}
+
+IntOperand::IntOperand(ExprNodePtr node)
+    : m_node(std::move(node))
+{
+    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get());
+        constant && constant->value().isInt()) {
+        m_shape = Shape::Constant;
+        m_constant = constant->value().rawInt();
+    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get());
+               local && local->type() == TypeTag::Integer) {
+        m_shape = Shape::Local;
+        m_slot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get());
+               global && global->type() == TypeTag::Integer) {
+        m_shape = Shape::Global;
+        m_global = global->globalAddress();
+    }
+}
+
+namespace {
+
+// Both operands, left first, read in place where they are variables or constants and else
+// computed into the scratch values. The left one is copied when the right one runs code (a
+// call may change the variable).
+struct Operands
+{
+    Value leftScratch;
+    Value rightScratch;
+    const Value *left = nullptr;
+    const Value *right = nullptr;
+
+    Operands(ExprNode &leftNode, ExprNode &rightNode, Exec &x)
+    {
+        right = rightNode.peek(x);
+        if (right) {
+            left = leftNode.peek(x);
+            if (!left) {
+                leftScratch = leftNode.eval(x);
+                left = &leftScratch;
+            }
+            return;
+        }
+        leftScratch = leftNode.eval(x);
+        left = &leftScratch;
+        rightScratch = rightNode.eval(x);
+        right = &rightScratch;
+    }
+};
+
+} // namespace
+
+FloatOperand::FloatOperand(ExprNodePtr node)
+    : m_node(std::move(node))
+{
+    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get());
+        constant && constant->value().isNumber()) {
+        m_shape = Shape::Constant;
+        m_constant = constant->value().toDouble();
+    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get())) {
+        m_slot = local->slot();
+        if (local->type() == TypeTag::Double)
+            m_shape = Shape::DoubleLocal;
+        else if (local->type() == TypeTag::Integer)
+            m_shape = Shape::IntLocal;
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get())) {
+        m_global = global->globalAddress();
+        if (global->type() == TypeTag::Double)
+            m_shape = Shape::DoubleGlobal;
+        else if (global->type() == TypeTag::Integer)
+            m_shape = Shape::IntGlobal;
+    }
+}
+
+Value BinaryNode::eval(Exec &x)
+{
+    const Operands operands(*m_left, *m_right, x);
+    const Value &a = *operands.left;
+    const Value &b = *operands.right;
+    if (a.isString() && b.isString() && (m_op == BinaryOp::Add || m_op == BinaryOp::Concat))
+        return Value(a.rawString() + b.rawString());
+    if (a.isDouble() && b.isDouble()) {
+        switch (m_op) {
+        case BinaryOp::Add: return Value(checkedFloat(a.rawDouble() + b.rawDouble()));
+        case BinaryOp::Sub: return Value(checkedFloat(a.rawDouble() - b.rawDouble()));
+        case BinaryOp::Mul: return Value(checkedFloat(a.rawDouble() * b.rawDouble()));
+        default: break;
+        }
+    }
+    if (a.isInt() && b.isInt()) {
+        const qint64 l = a.rawInt();
+        const qint64 r = b.rawInt();
+        switch (m_op) {
+        case BinaryOp::Add: return Value(qint64(quint64(l) + quint64(r)));
+        case BinaryOp::Sub: return Value(qint64(quint64(l) - quint64(r)));
+        case BinaryOp::Mul: return Value(qint64(quint64(l) * quint64(r)));
+        case BinaryOp::Lt: return Value(l < r);
+        case BinaryOp::Le: return Value(l <= r);
+        case BinaryOp::Gt: return Value(l > r);
+        case BinaryOp::Ge: return Value(l >= r);
+        case BinaryOp::Eq: return Value(l == r);
+        case BinaryOp::Ne: return Value(l != r);
+        default: break;
+        }
+    }
+    return applyBinary(m_op, a, b);
+}
+
+bool BinaryNode::evalBool(Exec &x)
+{
+    switch (m_op) {
+    case BinaryOp::Eq:
+    case BinaryOp::Ne:
+    case BinaryOp::Lt:
+    case BinaryOp::Le:
+    case BinaryOp::Gt:
+    case BinaryOp::Ge: {
+        const Operands operands(*m_left, *m_right, x);
+        const Value *left = operands.left;
+        const Value *right = operands.right;
+        if (left->isInt() && right->isInt()) {
+            const qint64 l = left->rawInt();
+            const qint64 r = right->rawInt();
+            switch (m_op) {
+            case BinaryOp::Eq: return l == r;
+            case BinaryOp::Ne: return l != r;
+            case BinaryOp::Lt: return l < r;
+            case BinaryOp::Le: return l <= r;
+            case BinaryOp::Gt: return l > r;
+            default: return l >= r;
+            }
+        }
+        return compareValues(m_op, *left, *right);
+    }
+    default: return eval(x).toBool();
+    }
+}
+
+Value ChainNode::eval(Exec &x)
+{
+    Value result = m_first->eval(x);
+    for (Step &step : m_steps) {
+        // and/or on Booleans skip their right operand as the two-operand nodes do.
+        if (result.isBool()
+            && ((step.op == BinaryOp::And && !result.rawBool())
+                || (step.op == BinaryOp::Or && result.rawBool())))
+            continue;
+        const Value operand = step.operand->eval(x);
+        if (step.op == BinaryOp::Concat && result.isString())
+            result.rawString().append(operand.toString());
+        else
+            result = applyBinary(step.op, result, operand);
+    }
+    return result;
+}
+
+Value DynamicLogicNode::eval(Exec &x)
+{
+    const Value a = m_left->eval(x);
+    if (a.isBool()) {
+        if (m_op == BinaryOp::And && !a.rawBool())
+            return Value(false);
+        if (m_op == BinaryOp::Or && a.rawBool())
+            return Value(true);
+    }
+    return applyBinary(m_op, a, m_right->eval(x));
+}
+
+Value UnaryNode::eval(Exec &x)
+{
+    switch (type()) {
+    case TypeTag::Integer: return Value(evalInt(x));
+    case TypeTag::Boolean: return Value(evalBool(x));
+    default: return applyUnary(m_op, m_operand->eval(x));
+    }
+}
+
+qint64 UnaryNode::evalInt(Exec &x)
+{
+    if (type() != TypeTag::Integer)
+        return eval(x).toInt();
+    const qint64 v = m_operand->evalInt(x);
+    switch (m_op) {
+    case UnaryOp::Neg: return qint64(0 - quint64(v));
+    case UnaryOp::Not: return ~v;
+    case UnaryOp::Plus: break;
+    }
+    return v;
+}
+
+bool UnaryNode::evalBool(Exec &x)
+{
+    if (type() == TypeTag::Boolean && m_op == UnaryOp::Not)
+        return !m_operand->evalBool(x);
+    return eval(x).toBool();
+}
+
+Value SetNode::eval(Exec &x)
+{
+    auto array = ArrayData::create(0, 0);
+    for (Item &item : m_items) {
+        Value low = item.low->eval(x);
+        if (!item.high) {
+            array->items.push_back(std::move(low));
+            continue;
+        }
+        const qint64 from = low.toInt();
+        const qint64 to = item.high->evalInt(x);
+        if (to - from > 65536)
+            throw ScriptException(QStringLiteral("Set range too large"),
+                                  QStringLiteral("ERangeError"));
+        for (qint64 v = from; v <= to; ++v)
+            array->items.emplace_back(v);
+    }
+    return Value(std::move(array));
+}
+
+namespace {
+
+[[noreturn]] void notIndexable(const Value &v)
+{
+    throw ScriptException(QStringLiteral("Value of type %1 cannot be indexed").arg(v.kindName()),
+                          QStringLiteral("EVariantInvalidOpError"));
+}
+
+qsizetype stringIndex(const QString &text, qint64 index)
+{
+    if (index < 1 || index > text.size())
+        throw ScriptException(QStringLiteral("Index out of bounds (%1)").arg(index),
+                              QStringLiteral("ERangeError"));
+    return qsizetype(index - 1);
+}
+
+} // namespace
+
+namespace {
+
+void indexOnce(Value &v, const Value &index, Exec &x)
+{
+    if (v.isArray()) {
+        Value element = v.rawArray()->at(index.toInt());
+        v = std::move(element);
+    } else if (v.isString()) {
+        const QString &text = v.rawString();
+        v = Value(QString(text.at(stringIndex(text, index.toInt()))));
+    } else if (v.isObject() && v.rawObject()) {
+        Value key = index;
+        v = readDefaultIndexed(x, v.rawObject(), std::span<Value>(&key, 1));
+    } else {
+        notIndexable(v);
+    }
+}
+
+} // namespace
+
+Value indexValue(Value value, std::span<const Value> indices, Exec &x)
+{
+    for (const Value &index : indices)
+        indexOnce(value, index, x);
+    return value;
+}
+
+IndexNode::IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType)
+    : ExprNode(elementType)
+    , m_base(std::move(base))
+    , m_indices(std::move(indices))
+{
+    if (m_indices.size() != 1)
+        return;
+    ExprNode *index = m_indices.front().get();
+    if (auto *local = dynamic_cast<LocalNode *>(index); local && local->type() == TypeTag::Integer) {
+        m_indexShape = BaseShape::Local;
+        m_indexSlot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(index);
+               global && global->type() == TypeTag::Integer) {
+        m_indexShape = BaseShape::Global;
+        m_indexGlobal = global->globalAddress();
+    }
+    if (auto *local = dynamic_cast<LocalNode *>(m_base.get())) {
+        m_baseShape = BaseShape::Local;
+        m_baseSlot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_base.get())) {
+        m_baseShape = BaseShape::Global;
+        m_baseGlobal = global->globalAddress();
+    }
+}
+
+const Value *IndexNode::element(Exec &x)
+{
+    if (m_baseShape == BaseShape::Other)
+        return nullptr;
+    const qint64 index = m_indexShape == BaseShape::Local    ? x.fp[m_indexSlot].rawInt()
+                         : m_indexShape == BaseShape::Global ? m_indexGlobal->rawInt()
+                                                             : m_indices.front()->evalInt(x);
+    const Value &base = m_baseShape == BaseShape::Local ? x.fp[m_baseSlot] : *m_baseGlobal;
+    if (!base.isArray()) {
+        m_lastIndex = index;
+        return nullptr;
+    }
+    return &base.rawArray()->at(index);
+}
+
+qint64 IndexNode::evalInt(Exec &x)
+{
+    if (m_baseShape != BaseShape::Other) {
+        if (const Value *item = element(x))
+            return item->isInt() ? item->rawInt() : item->toInt();
+        return indexed(x).toInt();
+    }
+    return eval(x).toInt();
+}
+
+double IndexNode::evalDouble(Exec &x)
+{
+    if (m_baseShape != BaseShape::Other) {
+        if (const Value *item = element(x))
+            return item->toDouble();
+        return indexed(x).toDouble();
+    }
+    return eval(x).toDouble();
+}
+
+// The base after element() computed the index: a string or an object indexed once.
+Value IndexNode::indexed(Exec &x)
+{
+    Value v = m_base->eval(x);
+    indexOnce(v, Value(m_lastIndex), x);
+    return v;
+}
+
+Value IndexNode::eval(Exec &x)
+{
+    if (m_baseShape != BaseShape::Other) {
+        if (const Value *item = element(x))
+            return *item;
+        return indexed(x);
+    }
+    Value v = m_base->eval(x);
+    for (ExprNodePtr &indexNode : m_indices) {
+        if (v.isObject()) {
+            indexOnce(v, indexNode->eval(x), x);
+            continue;
+        }
+        const qint64 index = indexNode->evalInt(x);
+        if (v.isArray()) {
+            Value element = v.rawArray()->at(index);
+            v = std::move(element);
+        } else if (v.isString()) {
+            const QString &text = v.rawString();
+            v = Value(QString(text.at(stringIndex(text, index))));
+        } else {
+            notIndexable(v);
+        }
+    }
+    return v;
+}
+
+void IndexNode::assign(Exec &x, Value value)
+{
+    if (m_indices.size() == 1) {
+        if (Value *place = m_base->address(x); place && place->isString()) {
+            const qint64 index = m_indices.front()->evalInt(x);
+            const QString text = value.toString();
+            if (text.size() != 1)
+                throw ScriptException(QStringLiteral("A character was expected"),
+                                      QStringLiteral("EConvertError"));
+            QString &own = place->rawString();
+            own[stringIndex(own, index)] = text.at(0);
+            return;
+        }
+    }
+    // Arrays are shared, so setting an element through any copy of the array is enough;
+    // strings are values, so a changed string is stored back into the base. The indices are
+    // computed first: their code may resize the arrays on the way.
+    std::vector<qint64> indices;
+    indices.reserve(m_indices.size());
+    for (ExprNodePtr &indexNode : m_indices)
+        indices.push_back(indexNode->evalInt(x));
+    Value container = m_base->eval(x);
+    Value *target = &container;
+    for (size_t i = 0; i + 1 < indices.size(); ++i) {
+        if (!target->isArray())
+            notIndexable(*target);
+        target = &target->rawArray()->at(indices[i]);
+    }
+    const qint64 index = indices.back();
+    if (target->isArray()) {
+        target->rawArray()->at(index) = coerce(std::move(value), type());
+        return;
+    }
+    if (target->isObject() && target->rawObject()) {
+        Value key(index);
+        writeDefaultIndexed(x, target->rawObject(), std::span<Value>(&key, 1), std::move(value));
+        return;
+    }
+    if (!target->isString() || m_indices.size() > 1)
+        notIndexable(*target);
+    const QString text = value.toString();
+    if (text.size() != 1)
+        throw ScriptException(QStringLiteral("A character was expected"),
+                              QStringLiteral("EConvertError"));
+    QString changed = target->rawString();
+    container.clear();
+    changed[stringIndex(changed, index)] = text.at(0);
+    m_base->assign(x, Value(std::move(changed)));
+}
+
+Value ArrayAllocNode::eval(Exec &x)
+{
+    if (m_bounds.empty())
+        return Value(ArrayData::create(0, 0, m_elementType));
+    return build(x, 0);
+}
+
+Value ArrayAllocNode::build(Exec &x, size_t dimension)
+{
+    const qint64 low = m_bounds[dimension].low->evalInt(x);
+    const qint64 high = m_bounds[dimension].high->evalInt(x);
+    if (high - low + 1 > 100'000'000 || high - low + 1 < 0)
+        throw ScriptException(QStringLiteral("Invalid array bounds %1..%2").arg(low).arg(high),
+                              QStringLiteral("ERangeError"));
+    const bool inner = dimension + 1 < m_bounds.size();
+    auto array = ArrayData::create(low, high - low + 1, inner ? TypeTag::Array : m_elementType);
+    if (inner) {
+        for (Value &item : array->items)
+            item = build(x, dimension + 1);
+    }
+    return Value(std::move(array));
+}
+
+CallNode::CallNode(const Routine &routine, std::vector<Arg> args)
+    : ExprNode(routine.resultType)
+    , m_routine(routine)
+    , m_args(std::move(args))
+{
+    bool allInt = true;
+    for (const Arg &arg : m_args) {
+        if (arg.mode == ArgMode::CopyInOut)
+            m_copiesBack = true;
+        if (arg.mode != ArgMode::Int)
+            allInt = false;
+    }
+    if (allInt) {
+        for (Arg &arg : m_args)
+            m_intArgs.emplace_back(std::move(arg.node));
+    }
+}
+
+Value *CallNode::pushArguments(Exec &x)
+{
+    Value *const base = x.sp;
+    reserveStack(x, base + m_args.size());
+    if (!m_intArgs.empty()) {
+        for (size_t i = 0; i < m_intArgs.size(); ++i) {
+            base[i].setInt(m_intArgs[i].get(x));
+            x.sp = base + i + 1;
+        }
+        return base;
+    }
+    for (size_t i = 0; i < m_args.size(); ++i) {
+        Arg &arg = m_args[i];
+        switch (arg.mode) {
+        case ArgMode::Int: base[i].setInt(arg.node->evalInt(x)); break;
+        case ArgMode::Value: base[i] = arg.node->eval(x); break;
+        case ArgMode::Coerce:
+        case ArgMode::CopyInOut:
+            base[i] = coerce(arg.node->eval(x), m_routine.params[i].type);
+            break;
+        case ArgMode::Reference: base[i] = Value::reference(arg.node->address(x)); break;
+        case ArgMode::Default: base[i] = *m_routine.params[i].defaultValue; break;
+        }
+        x.sp = base + i + 1;
+    }
+    return base;
+}
+
+Value CallNode::callCopyingBack(Exec &x, Value *base)
+{
+    std::vector<Value> out(m_args.size());
+    Value result = Program::invoke(x, m_routine, base, &out);
+    for (size_t i = 0; i < m_args.size(); ++i) {
+        if (m_args[i].mode == ArgMode::CopyInOut)
+            m_args[i].node->assign(x, std::move(out[i]));
+    }
+    return result;
+}
+
+// The result is read from its slot before the frame goes, so an Integer result needs no
+// Value on the way.
+template<class Read>
+auto CallNode::call(Exec &x, Read read)
+{
+    Value *const base = pushArguments(x);
+    if (m_copiesBack || m_routine.resultSlot < 0) {
+        Value result = callCopyingBack(x, base);
+        return read(result);
+    }
+    const Frame frame(x, m_routine, base);
+    Frame::run(x, m_routine);
+    return read(base[m_routine.resultSlot]);
+}
+
+Value CallNode::eval(Exec &x)
+{
+    return call(x, [](Value &v) { return std::move(v); });
+}
+
+qint64 CallNode::evalInt(Exec &x)
+{
+    return call(x, [](const Value &v) { return v.toInt(); });
+}
+
+bool CallNode::evalBool(Exec &x)
+{
+    return call(x, [](const Value &v) { return v.toBool(); });
+}
+
+Value BuiltinCallNode::eval(Exec &x)
+{
+    // Most calls pass a few values and no variables.
+    if (m_builtin.varArgs == 0 && m_args.size() <= 4) {
+        Value args[4];
+        const size_t count = m_args.size();
+        for (size_t i = 0; i < count; ++i)
+            args[i] = m_args[i]->eval(x);
+        return m_builtin.function(x, std::span<Value>(args, count));
+    }
+    return evalWithVariables(x);
+}
+
+Value BuiltinCallNode::evalWithVariables(Exec &x)
+{
+    const size_t count = m_args.size();
+    Value local[4];
+    std::vector<Value> heap;
+    Value *args = local;
+    if (count > 4) {
+        heap.resize(count);
+        args = heap.data();
+    }
+    // A var argument without a storage place of its own (a property) is passed as a copy
+    // and stored back.
+    Value copies[4];
+    for (size_t i = 0; i < count; ++i) {
+        if (!(m_builtin.varArgs & (1u << i))) {
+            args[i] = m_args[i]->eval(x);
+            continue;
+        }
+        Value *place = m_args[i]->address(x);
+        if (!place) {
+            if (i >= 4)
+                throw ScriptException(QStringLiteral("Unsupported var argument"));
+            copies[i] = m_args[i]->eval(x);
+            place = &copies[i];
+        }
+        args[i] = Value::reference(place);
+    }
+    Value result = m_builtin.function(x, std::span<Value>(args, count));
+    for (size_t i = 0; i < count && i < 4; ++i) {
+        if (!(m_builtin.varArgs & (1u << i)))
+            continue;
+        Value *place = args[i].rawReference();
+        if (place == &copies[i])
+            m_args[i]->assign(x, std::move(copies[i]));
+        else if (m_args[i]->type() != TypeTag::Variant)
+            *place = coerce(std::move(*place), m_args[i]->type());
+    }
+    return result;
+}
+
+} // namespace quenvaris::platform::script

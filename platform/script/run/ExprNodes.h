@@ -1,0 +1,545 @@
+#pragma once
+
+#include "platform/script/run/Evaluator.h"
+#include "platform/script/run/Program.h"
+
+#include <span>
+
+// Expression nodes: constants, variables, operators and calls of script routines and of the
+// run-time library.
+namespace quenvaris::platform::script {
+
+class ConstNode : public ExprNode
+{
+public:
+    explicit ConstNode(Value value, TypeTag type)
+        : ExprNode(type)
+        , m_value(std::move(value))
+    {}
+    Value eval(Exec &) override { return m_value; }
+    const Value *peek(Exec &) override { return &m_value; }
+    qint64 evalInt(Exec &) override
+    {
+        return m_value.isInt() ? m_value.rawInt() : m_value.toInt();
+    }
+    bool evalBool(Exec &) override { return m_value.toBool(); }
+    const Value &value() const { return m_value; }
+
+private:
+    Value m_value;
+};
+
+// A variable with a storage place: a frame slot, a global, or what a var parameter links to.
+class VariableNode : public ExprNode
+{
+public:
+    using ExprNode::ExprNode;
+    bool isAssignable() const override { return true; }
+};
+
+// The reads and writes of a variable kind, with its storage found without a further call.
+template<class Derived>
+class VariableNodeOf : public VariableNode
+{
+public:
+    using VariableNode::VariableNode;
+
+    Value eval(Exec &x) override { return place(x); }
+    qint64 evalInt(Exec &x) override { return place(x).toInt(); }
+    double evalDouble(Exec &x) override
+    {
+        const Value &v = place(x);
+        return v.isDouble() ? v.rawDouble() : v.toDouble();
+    }
+    bool evalBool(Exec &x) override { return place(x).toBool(); }
+    QObject *evalObject(Exec &x) override
+    {
+        const Value &v = place(x);
+        return v.isObject() ? v.rawObject() : v.toObject();
+    }
+    void assign(Exec &x, Value value) override
+    {
+        if (type() == TypeTag::Variant && !value.isReference())
+            place(x) = std::move(value);
+        else
+            place(x) = coerce(std::move(value), type());
+    }
+    Value *address(Exec &x) override { return &place(x); }
+    const Value *peek(Exec &x) override { return &place(x); }
+
+private:
+    Value &place(Exec &x) { return static_cast<Derived *>(this)->storage(x); }
+};
+
+class LocalNode final : public VariableNodeOf<LocalNode>
+{
+public:
+    LocalNode(int slot, TypeTag type)
+        : VariableNodeOf(type)
+        , m_slot(slot)
+    {}
+    Value &storage(Exec &x) { return x.fp[m_slot]; }
+    int slot() const { return m_slot; }
+
+private:
+    int m_slot;
+};
+
+// A var parameter: its slot links to the caller's variable, or holds the value itself when
+// the caller passed something without a storage place (copied back after the call).
+class RefParamNode final : public VariableNodeOf<RefParamNode>
+{
+public:
+    RefParamNode(int slot, TypeTag type)
+        : VariableNodeOf(type)
+        , m_slot(slot)
+    {}
+    Value &storage(Exec &x)
+    {
+        Value &v = x.fp[m_slot];
+        return v.isReference() ? *v.rawReference() : v;
+    }
+
+private:
+    int m_slot;
+};
+
+class GlobalNode final : public VariableNodeOf<GlobalNode>
+{
+public:
+    GlobalNode(Value *address, TypeTag type)
+        : VariableNodeOf(type)
+        , m_address(address)
+    {}
+    Value &storage(Exec &) { return *m_address; }
+    Value *globalAddress() const { return m_address; }
+
+private:
+    Value *m_address;
+};
+
+class BinaryNode final : public ExprNode
+{
+public:
+    BinaryNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right, TypeTag type)
+        : ExprNode(type)
+        , m_op(op)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override;
+    bool evalBool(Exec &x) override;
+
+private:
+    ast::BinaryOp m_op;
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+// value[i][j]: an element of an array, a character of a string, an item of an object's
+// default indexed property.
+Value indexValue(Value value, std::span<const Value> indices, Exec &x);
+
+// A long chain leaning left (a & b & c ..., thousands of terms), run in a loop so that neither
+// running nor freeing it recurses once per term.
+class ChainNode final : public ExprNode
+{
+public:
+    struct Step
+    {
+        ast::BinaryOp op;
+        ExprNodePtr operand;
+    };
+    ChainNode(ExprNodePtr first, std::vector<Step> steps, TypeTag type)
+        : ExprNode(type)
+        , m_first(std::move(first))
+        , m_steps(std::move(steps))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    ExprNodePtr m_first;
+    std::vector<Step> m_steps;
+};
+
+// An operand of the integer operators. Constants and Integer locals (which always hold an
+// Integer) are read in place; anything else is asked for its value.
+class IntOperand
+{
+public:
+    explicit IntOperand(ExprNodePtr node);
+    Q_ALWAYS_INLINE qint64 get(Exec &x) const
+    {
+        switch (m_shape) {
+        case Shape::Constant: return m_constant;
+        case Shape::Local: return x.fp[m_slot].rawInt();
+        case Shape::Global: return m_global->rawInt();
+        case Shape::Node: break;
+        }
+        return m_node->evalInt(x);
+    }
+
+private:
+    enum class Shape : quint8 { Constant, Local, Global, Node };
+    ExprNodePtr m_node;
+    Shape m_shape = Shape::Node;
+    int m_slot = 0;
+    qint64 m_constant = 0;
+    const Value *m_global = nullptr;
+};
+
+// An operand of the floating-point operators, read in place when it is a constant or a local
+// that always holds an Integer or a Double.
+class FloatOperand
+{
+public:
+    explicit FloatOperand(ExprNodePtr node);
+    Q_ALWAYS_INLINE double get(Exec &x) const
+    {
+        switch (m_shape) {
+        case Shape::Constant: return m_constant;
+        case Shape::DoubleLocal: return x.fp[m_slot].rawDouble();
+        case Shape::IntLocal: return double(x.fp[m_slot].rawInt());
+        case Shape::DoubleGlobal: return m_global->rawDouble();
+        case Shape::IntGlobal: return double(m_global->rawInt());
+        case Shape::Node: break;
+        }
+        return m_node->evalDouble(x);
+    }
+
+private:
+    enum class Shape : quint8 { Constant, DoubleLocal, IntLocal, DoubleGlobal, IntGlobal, Node };
+    ExprNodePtr m_node;
+    Shape m_shape = Shape::Node;
+    int m_slot = 0;
+    double m_constant = 0.0;
+    const Value *m_global = nullptr;
+};
+
+// Integer arithmetic on operands that are statically Integer.
+template<ast::BinaryOp Op>
+class IntArithNode final : public ExprNode
+{
+public:
+    IntArithNode(ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Integer)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalInt(x)); }
+    double evalDouble(Exec &x) override { return double(evalInt(x)); }
+    qint64 evalInt(Exec &x) override
+    {
+        const qint64 a = m_left.get(x);
+        const qint64 b = m_right.get(x);
+        using enum ast::BinaryOp;
+        if constexpr (Op == Add)
+            return qint64(quint64(a) + quint64(b));
+        else if constexpr (Op == Sub)
+            return qint64(quint64(a) - quint64(b));
+        else if constexpr (Op == Mul)
+            return qint64(quint64(a) * quint64(b));
+        else if constexpr (Op == IntDiv)
+            return integerDivide(a, b);
+        else if constexpr (Op == Mod)
+            return integerModulo(a, b);
+        else if constexpr (Op == And)
+            return a & b;
+        else if constexpr (Op == Or)
+            return a | b;
+        else if constexpr (Op == Xor)
+            return a ^ b;
+    }
+
+private:
+    IntOperand m_left;
+    IntOperand m_right;
+};
+
+template<ast::BinaryOp Op>
+class IntCompareNode final : public ExprNode
+{
+public:
+    IntCompareNode(ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Boolean)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalBool(x)); }
+    bool evalBool(Exec &x) override
+    {
+        const qint64 a = m_left.get(x);
+        const qint64 b = m_right.get(x);
+        using enum ast::BinaryOp;
+        if constexpr (Op == Eq)
+            return a == b;
+        else if constexpr (Op == Ne)
+            return a != b;
+        else if constexpr (Op == Lt)
+            return a < b;
+        else if constexpr (Op == Le)
+            return a <= b;
+        else if constexpr (Op == Gt)
+            return a > b;
+        else if constexpr (Op == Ge)
+            return a >= b;
+    }
+
+private:
+    IntOperand m_left;
+    IntOperand m_right;
+};
+
+// Floating-point arithmetic (+ - * / and Basic's ^) on operands that are statically numeric.
+template<ast::BinaryOp Op>
+class FloatArithNode final : public ExprNode
+{
+public:
+    FloatArithNode(ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Double)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalDouble(x)); }
+    double evalDouble(Exec &x) override
+    {
+        const double a = m_left.get(x);
+        const double b = m_right.get(x);
+        using enum ast::BinaryOp;
+        if constexpr (Op == Add)
+            return checkedFloat(a + b);
+        else if constexpr (Op == Sub)
+            return checkedFloat(a - b);
+        else if constexpr (Op == Mul)
+            return checkedFloat(a * b);
+        else if constexpr (Op == Divide) {
+            if (b == 0.0)
+                divisionByZero();
+            return checkedFloat(a / b);
+        } else
+            return checkedFloat(std::pow(a, b));
+    }
+
+private:
+    FloatOperand m_left;
+    FloatOperand m_right;
+};
+
+// and/or on Booleans: the right side runs only when it decides the result.
+class LogicNode final : public ExprNode
+{
+public:
+    LogicNode(bool isAnd, ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Boolean)
+        , m_isAnd(isAnd)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalBool(x)); }
+    bool evalBool(Exec &x) override
+    {
+        const bool a = m_left->evalBool(x);
+        return m_isAnd ? (a && m_right->evalBool(x)) : (a || m_right->evalBool(x));
+    }
+
+private:
+    bool m_isAnd;
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+// and/or/xor whose operands are known only at run time: logical (short-circuit) on Booleans,
+// bitwise on integers.
+class DynamicLogicNode final : public ExprNode
+{
+public:
+    DynamicLogicNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+        : m_op(op)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    ast::BinaryOp m_op;
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+class UnaryNode final : public ExprNode
+{
+public:
+    UnaryNode(ast::UnaryOp op, ExprNodePtr operand, TypeTag type)
+        : ExprNode(type)
+        , m_op(op)
+        , m_operand(std::move(operand))
+    {}
+    Value eval(Exec &x) override;
+    qint64 evalInt(Exec &x) override;
+    bool evalBool(Exec &x) override;
+
+private:
+    ast::UnaryOp m_op;
+    ExprNodePtr m_operand;
+};
+
+// [a, b, 1..5]
+class SetNode final : public ExprNode
+{
+public:
+    struct Item
+    {
+        ExprNodePtr low;
+        ExprNodePtr high;
+    };
+    explicit SetNode(std::vector<Item> items)
+        : ExprNode(TypeTag::Array)
+        , m_items(std::move(items))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    std::vector<Item> m_items;
+};
+
+// a[i, j], s[i] (strings count from 1), Basic's a(i)
+class IndexNode final : public ExprNode
+{
+public:
+    IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType);
+    Value eval(Exec &x) override;
+    qint64 evalInt(Exec &x) override;
+    double evalDouble(Exec &x) override;
+    bool isAssignable() const override { return m_base->isAssignable(); }
+    void assign(Exec &x, Value value) override;
+
+private:
+    // a[i] on an array in a frame slot or a global: the index first (its code may resize the
+    // array), then the element where it is; null when the base is no such array.
+    const Value *element(Exec &x);
+    Value indexed(Exec &x);
+
+    enum class BaseShape : quint8 { Local, Global, Other };
+    BaseShape m_baseShape = BaseShape::Other;
+    int m_baseSlot = 0;
+    const Value *m_baseGlobal = nullptr;
+    // The one index when it is an Integer local or global, read without a call.
+    BaseShape m_indexShape = BaseShape::Other;
+    int m_indexSlot = 0;
+    const Value *m_indexGlobal = nullptr;
+    qint64 m_lastIndex = 0;
+    ExprNodePtr m_base;
+    std::vector<ExprNodePtr> m_indices;
+};
+
+// A new array for a declaration: array[1..10] of Integer, DIM a(10) AS String.
+class ArrayAllocNode final : public ExprNode
+{
+public:
+    struct Bound
+    {
+        ExprNodePtr low;
+        ExprNodePtr high;
+    };
+    ArrayAllocNode(std::vector<Bound> bounds, TypeTag elementType)
+        : ExprNode(TypeTag::Array)
+        , m_bounds(std::move(bounds))
+        , m_elementType(elementType)
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    Value build(Exec &x, size_t dimension);
+    std::vector<Bound> m_bounds;
+    TypeTag m_elementType;
+};
+
+// A call of a script routine.
+class CallNode final : public ExprNode
+{
+public:
+    enum class ArgMode : quint8 { Int, Value, Coerce, Reference, CopyInOut, Default };
+    struct Arg
+    {
+        ExprNodePtr node;
+        ArgMode mode = ArgMode::Value;
+    };
+    CallNode(const Routine &routine, std::vector<Arg> args);
+    Value eval(Exec &x) override;
+    qint64 evalInt(Exec &x) override;
+    bool evalBool(Exec &x) override;
+
+private:
+    Value *pushArguments(Exec &x);
+    Value callCopyingBack(Exec &x, Value *base);
+    template<class Read>
+    auto call(Exec &x, Read read);
+
+    const Routine &m_routine;
+    std::vector<Arg> m_args;
+    // Set when every argument is an Integer for an Integer parameter: read without a Value.
+    std::vector<IntOperand> m_intArgs;
+    bool m_copiesBack = false;
+};
+
+// A routine as a value: Button1.OnClick := Button1Click
+class RoutineRefNode final : public ExprNode
+{
+public:
+    explicit RoutineRefNode(const Routine &routine)
+        : m_routine(routine)
+    {}
+    Value eval(Exec &) override { return Value(&m_routine); }
+
+private:
+    const Routine &m_routine;
+};
+
+// The run-time library: each routine gets its arguments evaluated, var arguments as links.
+struct Builtin
+{
+    using Function = Value (*)(Exec &x, std::span<Value> args);
+    const char *name;
+    int minArgs;
+    int maxArgs;     // -1: any number
+    quint32 varArgs; // bit i: argument i is a var parameter
+    TypeTag result;
+    Function function;
+    const char *signature; // as code insight shows it
+    // The dialect whose programs see the routine; none: both. Pascal's Int truncates and
+    // Basic's floors, so the two are entries of their own.
+    std::optional<ast::Dialect> dialect = std::nullopt;
+};
+
+class BuiltinCallNode final : public ExprNode
+{
+public:
+    BuiltinCallNode(const Builtin &builtin, std::vector<ExprNodePtr> args)
+        : ExprNode(builtin.result)
+        , m_builtin(builtin)
+        , m_args(std::move(args))
+    {}
+    Value eval(Exec &x) override;
+
+private:
+    Value evalWithVariables(Exec &x);
+
+    const Builtin &m_builtin;
+    std::vector<ExprNodePtr> m_args;
+};
+
+// Conversions written as calls: Integer(x), String(x), TButton(Sender)
+class ConvertNode final : public ExprNode
+{
+public:
+    ConvertNode(ExprNodePtr operand, TypeTag type)
+        : ExprNode(type)
+        , m_operand(std::move(operand))
+    {}
+    Value eval(Exec &x) override { return coerce(m_operand->eval(x), type()); }
+
+private:
+    ExprNodePtr m_operand;
+};
+
+} // namespace quenvaris::platform::script

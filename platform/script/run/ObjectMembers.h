@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/script/run/Evaluator.h"
+
+#include <QMetaObject>
+
+#include <span>
+
+namespace quenvaris::platform::script {
+
+// What a member name meant on the class seen last; each member node keeps one, so a loop
+// that writes a property finds it by name only once.
+struct MemberCache
+{
+    enum class Kind : quint8 { Unknown, Property, Method, Component, Free, ClassName };
+    enum class Fast : quint8 { None, Int, LongLong, Double, Bool, String };
+
+    const QMetaObject *meta = nullptr;
+    Kind kind = Kind::Unknown;
+    Fast fast = Fast::None;
+    int index = -1;
+    bool writable = false;
+};
+
+// Member access on host objects: published properties (enumerations as their values, sets as
+// arrays of members, object references), invokable methods and slots, Free, ClassName, and
+// the object's components by name. All throw ScriptException.
+Value readMember(Exec &x, QObject *object, const QString &name, MemberCache &cache);
+void writeMember(Exec &x, QObject *object, const QString &name, Value value, MemberCache &cache);
+Value callMember(Exec &x, QObject *object, const QString &name, std::span<Value> args,
+                 MemberCache &cache);
+// Writes an integer property the cache already knows for the object's class; false when the
+// cache does not know it (then writeMember does the full work).
+bool writeIntMember(QObject *object, qint64 value, const MemberCache &cache);
+
+// True when the object's class has an invokable method of that name.
+bool hasMethod(QObject *object, const QString &name, MemberCache &cache);
+
+// Object[I]: the class's default indexed property (the class information "DefaultIndexed",
+// Strings of a TStrings), read through the method of its name and written through Set and
+// its name.
+Value readDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices);
+void writeDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, Value value);
+
+// True when `object` is of the class named (without namespace) or derives from it.
+bool inheritsClass(const QObject *object, const QString &className);
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/script/run/Value.h"
+#include "platform/script/syntax/Ast.h"
+
+#include <cmath>
+
+namespace quenvaris::platform::script {
+
+QString typeTagName(TypeTag tag);
+
+inline Value defaultValue(TypeTag tag)
+{
+    switch (tag) {
+    case TypeTag::Integer: return Value(qint64(0));
+    case TypeTag::Double: return Value(0.0);
+    case TypeTag::Boolean: return Value(false);
+    case TypeTag::String: return Value(QString());
+    case TypeTag::Object: return Value(static_cast<QObject *>(nullptr));
+    default: return Value();
+    }
+}
+// Converts for a store into a variable of that type; throws ScriptException.
+Value coerce(Value value, TypeTag tag);
+
+// The operators of both dialects on dynamic values, with the variant rules: integers stay
+// integers where they can, "/" always divides in floating point, strings concatenate with
+// "+" only when both sides are strings and are otherwise read as numbers.
+Value applyBinary(ast::BinaryOp op, const Value &left, const Value &right);
+Value applyUnary(ast::UnaryOp op, const Value &operand);
+bool compareValues(ast::BinaryOp op, const Value &left, const Value &right);
+bool valuesEqual(const Value &left, const Value &right);
+bool isMember(const Value &item, const Value &set);
+
+qint64 integerDivide(qint64 left, qint64 right);
+qint64 integerModulo(qint64 left, qint64 right);
+[[noreturn]] void divisionByZero();
+
+// A floating-point result that is no number: overflow (EOverflow) for an infinity, an invalid
+// operation (EInvalidOp) otherwise, instead of computing on with INF or NAN.
+[[noreturn]] void floatFault(double result);
+inline double checkedFloat(double result)
+{
+    if (!std::isfinite(result)) [[unlikely]]
+        floatFault(result);
+    return result;
+}
+
+} // namespace quenvaris::platform::script

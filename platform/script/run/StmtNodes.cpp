@@ -1,0 +1,281 @@
+#include "StmtNodes.h"
+
+#include "platform/script/host/ErrObject.h"
+#include "platform/script/host/HostBridge.h"
+#include "platform/script/run/ExceptionObject.h"
+#include "platform/script/run/Program.h"
+
+namespace quenvaris::platform::script {
+
+namespace {
+
+void copyOverlap(const ArrayData &from, ArrayData &to)
+{
+    const qint64 low = std::max(from.low, to.low);
+    const qint64 high = std::min(from.high(), to.high());
+    for (qint64 i = low; i <= high; ++i) {
+        const Value &item = from.items[size_t(i - from.low)];
+        Value &place = to.items[size_t(i - to.low)];
+        if (item.isArray() && place.isArray())
+            copyOverlap(*item.rawArray(), *place.rawArray());
+        else
+            place = coerce(item, to.elementType);
+    }
+}
+
+} // namespace
+
+Flow ReDimNode::exec(Exec &x)
+{
+    Value fresh = m_array->eval(x);
+    if (m_preserve) {
+        const Value old = m_target->eval(x);
+        if (old.isArray())
+            copyOverlap(*old.rawArray(), *fresh.rawArray());
+    }
+    m_target->assign(x, std::move(fresh));
+    return Flow::Normal;
+}
+
+Flow OnErrorNode::exec(Exec &x)
+{
+    x.resumeNext = m_resumeNext;
+    x.program->host().err().Clear();
+    return Flow::Normal;
+}
+
+Flow IfChainNode::exec(Exec &x)
+{
+    for (Branch &branch : m_branches) {
+        bool taken = false;
+        try {
+            taken = branch.condition->evalBool(x);
+        } catch (ScriptException &error) {
+            if (!error.isLocated())
+                error.locate(x.unit ? x.unit->name : QString(), branch.line, branch.column);
+            throw;
+        }
+        if (taken)
+            return branch.body ? runStatement(*branch.body, x) : Flow::Normal;
+    }
+    return m_else ? runStatement(*m_else, x) : Flow::Normal;
+}
+
+Flow AppendNode::exec(Exec &x)
+{
+    Value *place = m_target->address(x);
+    if (!place || !place->isString()) {
+        Value result = m_target->eval(x);
+        for (ExprNodePtr &part : m_parts) {
+            Value v = part->eval(x);
+            if (!m_concat && result.isInt() && v.isInt())
+                result.setInt(qint64(quint64(result.rawInt()) + quint64(v.rawInt())));
+            else
+                result = m_concat ? Value(result.toString() + v.toString())
+                                  : applyBinary(ast::BinaryOp::Add, result, v);
+        }
+        m_target->assign(x, std::move(result));
+        return Flow::Normal;
+    }
+    for (ExprNodePtr &part : m_parts) {
+        Value computed;
+        const Value *v = part->peek(x);
+        if (!v || v == place) {
+            computed = part->eval(x);
+            v = &computed;
+        }
+        // The part may have run code that changed the variable's kind.
+        if (place->isString() && v->isString())
+            place->rawString().append(v->rawString());
+        else if (place->isString() && m_concat)
+            place->rawString().append(v->toString());
+        else
+            m_target->assign(x, m_concat ? Value(place->toString() + v->toString())
+                                         : applyBinary(ast::BinaryOp::Add, *place, *v));
+    }
+    return Flow::Normal;
+}
+
+Flow CaseNode::exec(Exec &x)
+{
+    const Value selector = m_selector->eval(x);
+    for (Branch &branch : m_branches) {
+        for (Label &label : branch.labels) {
+            const Value value = label.value->eval(x);
+            bool match;
+            if (label.comparison)
+                match = compareValues(*label.comparison, selector, value);
+            else if (label.high)
+                match = compareValues(ast::BinaryOp::Ge, selector, value)
+                        && compareValues(ast::BinaryOp::Le, selector, label.high->eval(x));
+            else
+                match = valuesEqual(selector, value);
+            if (match)
+                return branch.body ? runStatement(*branch.body, x) : Flow::Normal;
+        }
+    }
+    return m_else ? runStatement(*m_else, x) : Flow::Normal;
+}
+
+Flow ForNode::exec(Exec &x)
+{
+    if (m_variable->type() == TypeTag::Integer
+        && (!m_step || m_step->type() == TypeTag::Integer)) {
+        if (Value *counter = m_variable->address(x)) {
+            const qint64 from = m_from->evalInt(x);
+            const qint64 to = m_to->evalInt(x);
+            const qint64 step = m_step ? m_step->evalInt(x) : (m_down ? -1 : 1);
+            return execInteger(x, *counter, from, to, step);
+        }
+    }
+    const Value from = m_from->eval(x);
+    const Value to = m_to->eval(x);
+    const Value step = m_step ? m_step->eval(x) : Value(qint64(m_down ? -1 : 1));
+    // An untyped counter counting in integers runs as fast as a typed one.
+    if (from.isInt() && to.isInt() && step.isInt() && m_variable->type() == TypeTag::Variant) {
+        if (Value *counter = m_variable->address(x))
+            return execInteger(x, *counter, from.rawInt(), to.rawInt(), step.rawInt());
+    }
+    const double direction = step.toDouble();
+    if (direction == 0.0)
+        throw ScriptException(QStringLiteral("FOR step is zero"));
+    m_variable->assign(x, from);
+    for (;;) {
+        const Value current = m_variable->eval(x);
+        if (direction > 0 ? compareValues(ast::BinaryOp::Gt, current, to)
+                          : compareValues(ast::BinaryOp::Lt, current, to))
+            break;
+        const Flow flow = runStatement(*m_body, x);
+        if (flow == Flow::Break)
+            break;
+        if (flow == Flow::Exit)
+            return flow;
+        m_variable->assign(x, applyBinary(ast::BinaryOp::Add, m_variable->eval(x), step));
+    }
+    return Flow::Normal;
+}
+
+Flow ForNode::execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint64 step)
+{
+    if (step == 0)
+        throw ScriptException(QStringLiteral("FOR step is zero"));
+    // As in Basic, a loop that ends by its test leaves the counter one step past the end
+    // (and at the start when the body never runs).
+    counter.setInt(from);
+    if (step > 0 ? from > to : from < to)
+        return Flow::Normal;
+    for (;;) {
+        const Flow flow = runStatement(*m_body, x);
+        if (flow == Flow::Break)
+            break;
+        if (flow == Flow::Exit)
+            return flow;
+        // The body may change the counter (Basic allows it); the loop goes on from there.
+        const qint64 current = counter.isInt() ? counter.rawInt() : counter.toInt();
+        counter.setInt(qint64(quint64(current) + quint64(step)));
+        if (step > 0 ? current > to - step : current < to - step)
+            break;
+    }
+    return Flow::Normal;
+}
+
+Flow TryNode::exec(Exec &x)
+{
+    if (!m_finally)
+        return execGuarded(x);
+    Flow flow;
+    try {
+        flow = execGuarded(x);
+    } catch (...) {
+        runStatement(*m_finally, x);
+        throw;
+    }
+    const Flow after = runStatement(*m_finally, x);
+    return after != Flow::Normal ? after : flow;
+}
+
+Flow TryNode::execGuarded(Exec &x)
+{
+    if (!m_hasExcept)
+        return runStatement(*m_body, x);
+    Value *const sp = x.sp;
+    const size_t handling = x.handling.size();
+    try {
+        return runStatement(*m_body, x);
+    } catch (ScriptException &error) {
+        // The failed code may have left arguments of an unfinished call on the stack.
+        for (Value *v = sp; v < x.sp; ++v)
+            v->clear();
+        x.sp = sp;
+        x.handling.resize(handling);
+        return handle(x, error);
+    }
+}
+
+Flow TryNode::handle(Exec &x, ScriptException &error)
+{
+    Handler *chosen = nullptr;
+    for (Handler &handler : m_handlers) {
+        if (handler.className.isEmpty()
+            || handler.className.compare(QLatin1String("Exception"), Qt::CaseInsensitive) == 0
+            || handler.className.compare(error.className(), Qt::CaseInsensitive) == 0) {
+            chosen = &handler;
+            break;
+        }
+    }
+    StmtNode *body = chosen ? chosen->body.get() : m_exceptBody.get();
+    if (!chosen && !body)
+        throw;
+    struct Handling
+    {
+        Exec &x;
+        int slot;
+        std::shared_ptr<QObject> object;
+        ~Handling()
+        {
+            x.handling.pop_back();
+            if (slot >= 0)
+                x.fp[slot].clear();
+        }
+    } scope{x, chosen ? chosen->slot : -1, nullptr};
+    x.handling.push_back(&error);
+    if (scope.slot >= 0) {
+        if (!error.raisedObject())
+            error.setRaisedObject(
+                std::make_shared<ExceptionObject>(error.className(), error.message()));
+        scope.object = error.raisedObject();
+        x.fp[scope.slot] = Value(scope.object.get());
+    }
+    return body ? runStatement(*body, x) : Flow::Normal;
+}
+
+Flow RaiseNode::exec(Exec &x)
+{
+    if (!m_value) {
+        if (x.handling.empty())
+            throw ScriptException(
+                QStringLiteral("Re-raising an exception only works in an exception handler"));
+        throw ScriptException(*x.handling.back());
+    }
+    const Value value = m_value->eval(x);
+    if (auto *raised
+        = qobject_cast<ExceptionObject *>(value.isObject() ? value.rawObject() : nullptr)) {
+        ScriptException error(raised->message(), raised->exceptionClass());
+        // A handler raising its own exception object again shares it with that exception.
+        for (const ScriptException *handled : x.handling) {
+            if (handled->raisedObject().get() == raised) {
+                error.setRaisedObject(handled->raisedObject());
+                throw error;
+            }
+        }
+        // From here the exception owns the object: it goes when its handler ends.
+        raised->setParent(nullptr);
+        error.setRaisedObject(std::shared_ptr<QObject>(raised));
+        throw error;
+    }
+    if (value.isObject())
+        throw ScriptException(QStringLiteral("Only exception objects can be raised"));
+    throw ScriptException(value.toString());
+}
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,384 @@
+#pragma once
+
+#include "platform/script/run/Evaluator.h"
+#include "platform/script/run/ExprNodes.h"
+
+#include <QString>
+
+// Statement nodes.
+namespace quenvaris::platform::script {
+
+class BlockNode final : public StmtNode
+{
+public:
+    explicit BlockNode(std::vector<StmtNodePtr> statements)
+        : m_statements(std::move(statements))
+    {}
+    Flow exec(Exec &x) override
+    {
+        for (StmtNodePtr &statement : m_statements) {
+            const Flow flow = runStatement(*statement, x);
+            if (flow != Flow::Normal)
+                return flow;
+        }
+        return Flow::Normal;
+    }
+
+private:
+    std::vector<StmtNodePtr> m_statements;
+};
+
+class ExprStmtNode final : public StmtNode
+{
+public:
+    explicit ExprStmtNode(ExprNodePtr expr)
+        : m_expr(std::move(expr))
+    {}
+    Flow exec(Exec &x) override
+    {
+        m_expr->eval(x);
+        return Flow::Normal;
+    }
+
+private:
+    ExprNodePtr m_expr;
+};
+
+class AssignNode final : public StmtNode
+{
+public:
+    AssignNode(ExprNodePtr target, ExprNodePtr value)
+        : m_target(std::move(target))
+        , m_value(std::move(value))
+    {}
+    Flow exec(Exec &x) override
+    {
+        m_target->assign(x, m_value->eval(x));
+        return Flow::Normal;
+    }
+
+private:
+    ExprNodePtr m_target;
+    ExprNodePtr m_value;
+};
+
+// Store into an Integer variable (a frame slot or a global): no Value is built on the way.
+class AssignIntNode final : public StmtNode
+{
+public:
+    AssignIntNode(ExprNodePtr value, int slot, Value *global)
+        : m_value(std::move(value))
+        , m_slot(slot)
+        , m_global(global)
+    {}
+    Flow exec(Exec &x) override
+    {
+        const qint64 v = m_value.get(x);
+        Value &place = m_global ? *m_global : x.fp[m_slot];
+        place.setInt(v);
+        return Flow::Normal;
+    }
+
+private:
+    IntOperand m_value;
+    int m_slot;
+    Value *m_global;
+};
+
+// Store into a Double variable: no Value is built on the way.
+class AssignDoubleNode final : public StmtNode
+{
+public:
+    AssignDoubleNode(ExprNodePtr value, Value *place)
+        : m_value(std::move(value))
+        , m_place(place)
+    {}
+    AssignDoubleNode(ExprNodePtr value, int slot)
+        : m_value(std::move(value))
+        , m_slot(slot)
+    {}
+    Flow exec(Exec &x) override
+    {
+        const double v = m_value->evalDouble(x);
+        (m_place ? *m_place : x.fp[m_slot]) = Value(v);
+        return Flow::Normal;
+    }
+
+private:
+    ExprNodePtr m_value;
+    Value *m_place = nullptr;
+    int m_slot = 0;
+};
+
+// s := s + a + b and s = s & a: appends to the string where it is stored instead of
+// building a new one each time.
+class AppendNode final : public StmtNode
+{
+public:
+    AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool concat)
+        : m_target(std::move(target))
+        , m_parts(std::move(parts))
+        , m_concat(concat)
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    ExprNodePtr m_target;
+    std::vector<ExprNodePtr> m_parts;
+    bool m_concat;
+};
+
+// REDIM [PRESERVE]: a new array for the variable; PRESERVE keeps the elements whose indexes
+// the new bounds still hold.
+class ReDimNode final : public StmtNode
+{
+public:
+    ReDimNode(ExprNodePtr target, ExprNodePtr array, bool preserve)
+        : m_target(std::move(target))
+        , m_array(std::move(array))
+        , m_preserve(preserve)
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    ExprNodePtr m_target;
+    ExprNodePtr m_array;
+    bool m_preserve;
+};
+
+class OnErrorNode final : public StmtNode
+{
+public:
+    explicit OnErrorNode(bool resumeNext)
+        : m_resumeNext(resumeNext)
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    bool m_resumeNext;
+};
+
+class IfNode final : public StmtNode
+{
+public:
+    IfNode(ExprNodePtr condition, StmtNodePtr thenBranch, StmtNodePtr elseBranch)
+        : m_condition(std::move(condition))
+        , m_then(std::move(thenBranch))
+        , m_else(std::move(elseBranch))
+    {}
+    Flow exec(Exec &x) override
+    {
+        if (m_condition->evalBool(x))
+            return m_then ? runStatement(*m_then, x) : Flow::Normal;
+        return m_else ? runStatement(*m_else, x) : Flow::Normal;
+    }
+
+private:
+    ExprNodePtr m_condition;
+    StmtNodePtr m_then;
+    StmtNodePtr m_else;
+};
+
+// if ... else if ... (ELSEIF), any number of branches, tested in a loop: a chain of thousands
+// of branches does not recurse once per branch.
+class IfChainNode final : public StmtNode
+{
+public:
+    struct Branch
+    {
+        ExprNodePtr condition;
+        StmtNodePtr body;
+        int line = 0;
+        int column = 0;
+    };
+    IfChainNode(std::vector<Branch> branches, StmtNodePtr elseBranch)
+        : m_branches(std::move(branches))
+        , m_else(std::move(elseBranch))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    std::vector<Branch> m_branches;
+    StmtNodePtr m_else;
+};
+
+class CaseNode final : public StmtNode
+{
+public:
+    struct Label
+    {
+        ExprNodePtr value;
+        ExprNodePtr high;
+        std::optional<ast::BinaryOp> comparison;
+    };
+    struct Branch
+    {
+        std::vector<Label> labels;
+        StmtNodePtr body;
+    };
+    CaseNode(ExprNodePtr selector, std::vector<Branch> branches, StmtNodePtr elseBranch)
+        : m_selector(std::move(selector))
+        , m_branches(std::move(branches))
+        , m_else(std::move(elseBranch))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    ExprNodePtr m_selector;
+    std::vector<Branch> m_branches;
+    StmtNodePtr m_else;
+};
+
+class ForNode final : public StmtNode
+{
+public:
+    ForNode(ExprNodePtr variable, ExprNodePtr from, ExprNodePtr to, ExprNodePtr step, bool down,
+            StmtNodePtr body)
+        : m_variable(std::move(variable))
+        , m_from(std::move(from))
+        , m_to(std::move(to))
+        , m_step(std::move(step))
+        , m_down(down)
+        , m_body(std::move(body))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    Flow execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint64 step);
+    ExprNodePtr m_variable;
+    ExprNodePtr m_from;
+    ExprNodePtr m_to;
+    ExprNodePtr m_step;
+    bool m_down;
+    StmtNodePtr m_body;
+};
+
+class WhileNode final : public StmtNode
+{
+public:
+    WhileNode(ExprNodePtr condition, bool negate, StmtNodePtr body)
+        : m_condition(std::move(condition))
+        , m_negate(negate)
+        , m_body(std::move(body))
+    {}
+    Flow exec(Exec &x) override
+    {
+        while (!m_condition || m_condition->evalBool(x) != m_negate) {
+            const Flow flow = runStatement(*m_body, x);
+            if (flow == Flow::Break)
+                break;
+            if (flow == Flow::Exit)
+                return flow;
+        }
+        return Flow::Normal;
+    }
+
+private:
+    ExprNodePtr m_condition;
+    bool m_negate;
+    StmtNodePtr m_body;
+};
+
+class RepeatNode final : public StmtNode
+{
+public:
+    RepeatNode(StmtNodePtr body, ExprNodePtr condition, bool untilTrue)
+        : m_body(std::move(body))
+        , m_condition(std::move(condition))
+        , m_untilTrue(untilTrue)
+    {}
+    Flow exec(Exec &x) override
+    {
+        for (;;) {
+            const Flow flow = runStatement(*m_body, x);
+            if (flow == Flow::Break)
+                break;
+            if (flow == Flow::Exit)
+                return flow;
+            if (m_condition->evalBool(x) == m_untilTrue)
+                break;
+        }
+        return Flow::Normal;
+    }
+
+private:
+    StmtNodePtr m_body;
+    ExprNodePtr m_condition;
+    bool m_untilTrue;
+};
+
+class ExitNode final : public StmtNode
+{
+public:
+    ExitNode(ExprNodePtr value, int resultSlot, TypeTag resultType)
+        : m_value(std::move(value))
+        , m_resultSlot(resultSlot)
+        , m_resultType(resultType)
+    {}
+    Flow exec(Exec &x) override
+    {
+        if (m_value)
+            x.fp[m_resultSlot] = coerce(m_value->eval(x), m_resultType);
+        return Flow::Exit;
+    }
+
+private:
+    ExprNodePtr m_value;
+    int m_resultSlot;
+    TypeTag m_resultType;
+};
+
+class JumpNode final : public StmtNode
+{
+public:
+    explicit JumpNode(Flow flow)
+        : m_flow(flow)
+    {}
+    Flow exec(Exec &) override { return m_flow; }
+
+private:
+    Flow m_flow;
+};
+
+class TryNode final : public StmtNode
+{
+public:
+    struct Handler
+    {
+        QString className; // empty or "Exception": every exception
+        int slot = -1;     // the handler's exception variable, or -1
+        StmtNodePtr body;
+    };
+    TryNode(StmtNodePtr body, bool hasExcept, std::vector<Handler> handlers,
+            StmtNodePtr exceptBody, StmtNodePtr finallyBody)
+        : m_body(std::move(body))
+        , m_hasExcept(hasExcept)
+        , m_handlers(std::move(handlers))
+        , m_exceptBody(std::move(exceptBody))
+        , m_finally(std::move(finallyBody))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    Flow execGuarded(Exec &x);
+    Flow handle(Exec &x, ScriptException &error);
+    StmtNodePtr m_body;
+    bool m_hasExcept;
+    std::vector<Handler> m_handlers;
+    StmtNodePtr m_exceptBody;
+    StmtNodePtr m_finally;
+};
+
+class RaiseNode final : public StmtNode
+{
+public:
+    explicit RaiseNode(ExprNodePtr value)
+        : m_value(std::move(value))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    ExprNodePtr m_value;
+};
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,289 @@
+#include "Value.h"
+
+#include "platform/script/run/NumberText.h"
+#include "platform/script/run/Operators.h"
+#include "platform/script/syntax/ScriptError.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace quenvaris::platform::script {
+
+namespace {
+
+[[noreturn]] void cannotConvert(Value::Kind from, const char *to)
+{
+    throw ScriptException(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
+                              .arg(Value::kindName(from), QLatin1String(to)),
+                          QStringLiteral("EVariantTypeCastError"));
+}
+
+QPointer<QObject> &objectSlot(unsigned char *raw)
+{
+    return *std::launder(reinterpret_cast<QPointer<QObject> *>(raw));
+}
+
+using ArrayPointer = QExplicitlySharedDataPointer<ArrayData>;
+
+ArrayPointer &arraySlot(unsigned char *raw)
+{
+    return *std::launder(reinterpret_cast<ArrayPointer *>(raw));
+}
+
+} // namespace
+
+Value::Value(QObject *v)
+    : m_kind(Kind::Object)
+{
+    new (m_raw) QPointer<QObject>(v);
+}
+
+Value::Value(QExplicitlySharedDataPointer<ArrayData> v)
+    : m_kind(Kind::Array)
+{
+    new (m_raw) ArrayPointer(std::move(v));
+}
+
+QObject *Value::rawObject() const
+{
+    return objectSlot(const_cast<unsigned char *>(m_raw)).data();
+}
+
+void Value::copyHeap(const Value &other)
+{
+    auto *raw = const_cast<unsigned char *>(other.m_raw);
+    switch (other.m_kind) {
+    case Kind::String: new (m_raw) QString(other.rawString()); break;
+    case Kind::Object: new (m_raw) QPointer<QObject>(objectSlot(raw)); break;
+    case Kind::Array: new (m_raw) ArrayPointer(arraySlot(raw)); break;
+    default: break;
+    }
+}
+
+void Value::moveHeap(Value &&other) noexcept
+{
+    switch (other.m_kind) {
+    case Kind::String: new (m_raw) QString(std::move(other.rawString())); break;
+    case Kind::Object: new (m_raw) QPointer<QObject>(std::move(objectSlot(other.m_raw))); break;
+    case Kind::Array: new (m_raw) ArrayPointer(std::move(arraySlot(other.m_raw))); break;
+    default: break;
+    }
+}
+
+void Value::releaseHeap() noexcept
+{
+    switch (m_kind) {
+    case Kind::String: rawString().~QString(); break;
+    case Kind::Object: objectSlot(m_raw).~QPointer<QObject>(); break;
+    case Kind::Array: arraySlot(m_raw).~ArrayPointer(); break;
+    default: break;
+    }
+    m_kind = Kind::Empty;
+}
+
+qint64 Value::convertToInt() const
+{
+    switch (m_kind) {
+    case Kind::Integer: return m_int;
+    case Kind::Empty: return 0;
+    case Kind::Boolean: return m_bool ? 1 : 0;
+    case Kind::Double:
+        if (!std::isfinite(m_double) || std::fabs(m_double) > 9.2e18)
+            throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                                  QStringLiteral("EInvalidOp"));
+        return qint64(std::nearbyint(m_double));
+    case Kind::String: {
+        bool ok = false;
+        const QString text = rawString().trimmed();
+        qint64 v = text.toLongLong(&ok);
+        if (ok)
+            return v;
+        if (text.startsWith(u'$'))
+            v = text.mid(1).toLongLong(&ok, 16);
+        if (ok)
+            return v;
+        const double d = text.toDouble(&ok);
+        if (ok && std::isfinite(d) && std::fabs(d) < 9.2e18)
+            return qint64(std::nearbyint(d));
+        throw ScriptException(QStringLiteral("'%1' is not a valid integer value").arg(rawString()),
+                              QStringLiteral("EConvertError"));
+    }
+    default: cannotConvert(m_kind, "Integer");
+    }
+}
+
+double Value::convertToDouble() const
+{
+    switch (m_kind) {
+    case Kind::Integer: return double(m_int);
+    case Kind::Double: return m_double;
+    case Kind::Empty: return 0.0;
+    case Kind::Boolean: return m_bool ? 1.0 : 0.0;
+    case Kind::String: {
+        bool ok = false;
+        const double d = rawString().trimmed().toDouble(&ok);
+        if (ok)
+            return d;
+        throw ScriptException(
+            QStringLiteral("'%1' is not a valid floating point value").arg(rawString()),
+            QStringLiteral("EConvertError"));
+    }
+    default: cannotConvert(m_kind, "Double");
+    }
+}
+
+bool Value::convertToBool() const
+{
+    switch (m_kind) {
+    case Kind::Boolean: return m_bool;
+    case Kind::Integer: return m_int != 0;
+    case Kind::Double: return m_double != 0.0;
+    case Kind::Empty: return false;
+    case Kind::String: {
+        const QString text = rawString().trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        bool ok = false;
+        const double d = text.toDouble(&ok);
+        if (ok)
+            return d != 0.0;
+        throw ScriptException(QStringLiteral("'%1' is not a valid boolean value").arg(text),
+                              QStringLiteral("EConvertError"));
+    }
+    default: cannotConvert(m_kind, "Boolean");
+    }
+}
+
+QString Value::toString() const
+{
+    switch (m_kind) {
+    case Kind::String: return rawString();
+    case Kind::Integer: return QString::number(m_int);
+    case Kind::Double: return floatToText(m_double);
+    case Kind::Boolean: return m_bool ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Empty:
+    case Kind::Null: return QString();
+    default: cannotConvert(m_kind, "String");
+    }
+}
+
+QObject *Value::toObject() const
+{
+    switch (m_kind) {
+    case Kind::Object: return rawObject();
+    case Kind::Empty:
+    case Kind::Null: return nullptr;
+    default: cannotConvert(m_kind, "Object");
+    }
+}
+
+QString Value::kindName() const
+{
+    return kindName(m_kind);
+}
+
+QString Value::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Empty: return QStringLiteral("Empty");
+    case Kind::Null: return QStringLiteral("Null");
+    case Kind::Integer: return QStringLiteral("Integer");
+    case Kind::Double: return QStringLiteral("Double");
+    case Kind::Boolean: return QStringLiteral("Boolean");
+    case Kind::String: return QStringLiteral("String");
+    case Kind::Object: return QStringLiteral("Object");
+    case Kind::Array: return QStringLiteral("Array");
+    case Kind::Routine: return QStringLiteral("Routine");
+    case Kind::Reference: return QStringLiteral("Reference");
+    }
+    return QString();
+}
+
+QVariant Value::toVariant() const
+{
+    switch (m_kind) {
+    case Kind::Integer: return QVariant(m_int);
+    case Kind::Double: return QVariant(m_double);
+    case Kind::Boolean: return QVariant(m_bool);
+    case Kind::String: return QVariant(rawString());
+    case Kind::Object: return QVariant::fromValue(rawObject());
+    case Kind::Array: {
+        QVariantList list;
+        for (const Value &item : rawArray()->items)
+            list.append(item.toVariant());
+        return list;
+    }
+    case Kind::Reference: return m_ref->toVariant();
+    default: return QVariant();
+    }
+}
+
+Value Value::fromVariant(const QVariant &variant)
+{
+    const QMetaType type = variant.metaType();
+    if (!type.isValid())
+        return Value();
+    if (type.id() == QMetaType::QVariant)
+        return fromVariant(*static_cast<const QVariant *>(variant.constData()));
+    if (type.flags() & QMetaType::PointerToQObject)
+        return Value(variant.value<QObject *>());
+    if (type.flags() & QMetaType::IsEnumeration)
+        return Value(variant.toLongLong());
+    switch (type.id()) {
+    case QMetaType::Bool: return Value(variant.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return Value(variant.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return Value(variant.toDouble());
+    case QMetaType::Nullptr: return Value(static_cast<QObject *>(nullptr));
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        const QVariantList list = variant.toList();
+        auto array = ArrayData::create(0, list.size());
+        for (int i = 0; i < list.size(); ++i)
+            array->items[size_t(i)] = fromVariant(list.at(i));
+        return Value(std::move(array));
+    }
+    default: break;
+    }
+    if (variant.canConvert<QString>())
+        return Value(variant.toString());
+    return Value();
+}
+
+QExplicitlySharedDataPointer<ArrayData> ArrayData::create(qint64 low, qint64 count,
+                                                          TypeTag elementType)
+{
+    QExplicitlySharedDataPointer<ArrayData> array(new ArrayData);
+    array->low = low;
+    array->elementType = elementType;
+    array->resize(count);
+    return array;
+}
+
+void ArrayData::resize(qint64 count)
+{
+    const size_t old = items.size();
+    items.resize(size_t(std::max<qint64>(count, 0)));
+    for (size_t i = old; i < items.size(); ++i)
+        items[i] = defaultValue(elementType);
+}
+
+void ArrayData::outOfBounds(qint64 index)
+{
+    throw ScriptException(QStringLiteral("Index out of bounds (%1)").arg(index),
+                          QStringLiteral("ERangeError"));
+}
+
+} // namespace quenvaris::platform::script

@@ -1,0 +1,124 @@
+#include "platform/script/syntax/Token.h"
+
+#include <QSet>
+
+namespace quenvaris::platform::script {
+
+namespace {
+
+const QSet<QString> &basicKeywords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("and"),      QStringLiteral("andalso"), QStringLiteral("as"),
+        QStringLiteral("byref"),    QStringLiteral("byval"),   QStringLiteral("case"),
+        QStringLiteral("catch"),    QStringLiteral("const"),   QStringLiteral("continue"),
+        QStringLiteral("dim"),      QStringLiteral("do"),      QStringLiteral("else"),
+        QStringLiteral("elseif"),   QStringLiteral("end"),     QStringLiteral("except"),
+        QStringLiteral("exit"),     QStringLiteral("finally"), QStringLiteral("for"),
+        QStringLiteral("function"), QStringLiteral("if"),      QStringLiteral("is"),
+        QStringLiteral("loop"),     QStringLiteral("mod"),     QStringLiteral("next"),
+        QStringLiteral("not"),      QStringLiteral("nothing"), QStringLiteral("or"),
+        QStringLiteral("orelse"),   QStringLiteral("raise"),   QStringLiteral("return"),
+        QStringLiteral("select"),   QStringLiteral("step"),    QStringLiteral("sub"),
+        QStringLiteral("then"),     QStringLiteral("throw"),   QStringLiteral("to"),
+        QStringLiteral("try"),      QStringLiteral("until"),   QStringLiteral("uses"),
+        QStringLiteral("wend"),     QStringLiteral("while"),   QStringLiteral("xor"),
+        QStringLiteral("imports"),  QStringLiteral("in"),
+    };
+    return words;
+}
+
+void skipToLineEnd(SourceCursor &src)
+{
+    while (!src.atEnd() && src.peek() != u'\n')
+        src.take();
+}
+
+} // namespace
+
+TokenList tokenizeBasic(const QString &text, const QString &unit)
+{
+    static const QStringList symbols = {
+        QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("+"),
+        QStringLiteral("-"),  QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("\\"),
+        QStringLiteral("^"),  QStringLiteral("&"),  QStringLiteral("="),  QStringLiteral("<"),
+        QStringLiteral(">"),  QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral("["),
+        QStringLiteral("]"),  QStringLiteral(","),  QStringLiteral(":"),  QStringLiteral("."),
+    };
+    SourceCursor src(text, unit);
+    TokenList tokens;
+    auto atLineStart
+        = [&]() { return tokens.empty() || tokens.back().kind == TokenKind::Newline; };
+    while (!src.atEnd()) {
+        const QChar c = src.peek();
+        if (c == u'\n') {
+            Token token = src.start(TokenKind::Newline);
+            src.take();
+            if (!atLineStart())
+                tokens.push_back(std::move(token));
+        } else if (c.isSpace()) {
+            src.take();
+        } else if (c == u'\'') {
+            skipToLineEnd(src);
+        } else if (c == u'#' && atLineStart() && SourceCursor::isIdentStart(src.peek(1))) {
+            Token token = src.start(TokenKind::Directive);
+            src.take();
+            const qsizetype from = src.position();
+            skipToLineEnd(src);
+            token.text = src.slice(from).trimmed();
+            tokens.push_back(std::move(token));
+        } else if (c == u'_' && !SourceCursor::isIdentPart(src.peek(1))) {
+            // A trailing underscore continues the statement on the next line.
+            const Token at = src.start(TokenKind::Symbol);
+            src.take();
+            while (!src.atEnd() && src.peek() != u'\n' && src.peek().isSpace())
+                src.take();
+            if (!src.atEnd() && src.peek() != u'\n')
+                src.fail(at.line, at.column, QStringLiteral("Illegal character '_'"));
+            if (!src.atEnd())
+                src.take();
+        } else if (SourceCursor::isIdentStart(c)) {
+            Token token = src.start(TokenKind::Identifier);
+            const qsizetype from = src.position();
+            while (SourceCursor::isIdentPart(src.peek()))
+                src.take();
+            // Type suffixes of old Basic (Name$) are accepted and ignored.
+            token.text = src.slice(from);
+            if (src.peek() == u'$')
+                src.take();
+            token.lower = token.text.toLower();
+            if (token.lower == QLatin1String("rem")) {
+                skipToLineEnd(src);
+                continue;
+            }
+            if (basicKeywords().contains(token.lower))
+                token.kind = TokenKind::Keyword;
+            tokens.push_back(std::move(token));
+        } else if (c.isDigit() || (c == u'&' && src.peek(1).toLower() == u'h')) {
+            tokens.push_back(readNumber(src, u"&h"));
+        } else if (c == u'"') {
+            Token token = src.start(TokenKind::String);
+            src.take();
+            for (;;) {
+                if (src.atEnd() || src.peek() == u'\n')
+                    src.fail(token.line, token.column, QStringLiteral("Unterminated string"));
+                const QChar ch = src.take();
+                if (ch == u'"') {
+                    if (src.peek() != u'"')
+                        break;
+                    src.take();
+                }
+                token.text += ch;
+            }
+            tokens.push_back(std::move(token));
+        } else {
+            tokens.push_back(src.readSymbol(symbols));
+        }
+    }
+    if (!atLineStart())
+        tokens.push_back(src.start(TokenKind::Newline));
+    tokens.push_back(src.start(TokenKind::End));
+    return tokens;
+}
+
+} // namespace quenvaris::platform::script
