@@ -37,7 +37,7 @@ struct RoutineScope
     Routine *routine = nullptr;
     std::vector<QHash<QString, LocalVar>> scopes;
     QString functionName; // lower case; assigning to it sets the result
-    int loopDepth = 0;
+    std::vector<ast::LoopKind> loops; // the loops around the statement, innermost last
 };
 
 struct Binding
@@ -204,7 +204,8 @@ struct Resolver::Impl
 
     StmtNodePtr statementNode(const ast::Stmt &s);
 
-    StmtNodePtr loopBody(const ast::StmtPtr &body);
+    StmtNodePtr loopBody(const ast::StmtPtr &body, ast::LoopKind kind);
+    StmtNodePtr jump(const ast::JumpStmt &jump);
 
     StmtNodePtr exprStatement(const ast::Expr &e);
 

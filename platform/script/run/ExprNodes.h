@@ -314,7 +314,7 @@ public:
             return checkedFloat(a * b);
         else if constexpr (Op == Divide) {
             if (b == 0.0)
-                divisionByZero();
+                floatDivisionByZero(a);
             return checkedFloat(a / b);
         } else
             return checkedFloat(std::pow(a, b));
@@ -536,7 +536,14 @@ public:
         : ExprNode(type)
         , m_operand(std::move(operand))
     {}
-    Value eval(Exec &x) override { return coerce(m_operand->eval(x), type()); }
+    Value eval(Exec &x) override
+    {
+        Value v = m_operand->eval(x);
+        // Integer(True) is the ordinal 1, unlike True as a number (-1).
+        if (v.isBool() && (type() == TypeTag::Integer || type() == TypeTag::Double))
+            return coerce(Value(qint64(v.rawBool() ? 1 : 0)), type());
+        return coerce(std::move(v), type());
+    }
 
 private:
     ExprNodePtr m_operand;
