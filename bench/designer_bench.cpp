@@ -4,7 +4,7 @@
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/PaletteRegistration.h"
 
-#include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/streaming/ComponentText.h"

@@ -6,7 +6,7 @@
 #include "runtime/engine/SystemUtils.h"
 
 #include "platform/ide/IDEEngine.h"
-#include "platform/ide/WidgetDialogs.h"
+#include "platform/ide/dialogs/WidgetDialogs.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

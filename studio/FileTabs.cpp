@@ -1,7 +1,7 @@
 #include "FileTabs.h"
 
 #include "platform/ide/IDEEngine.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 
 namespace quenvaris::studio {
 

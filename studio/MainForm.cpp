@@ -17,9 +17,9 @@
 #include "runtime/engine/ProjectTree.h"
 #include "runtime/engine/SystemUtils.h"
 
-#include "platform/ide/PaletteToolbar.h"
-#include "platform/ide/WidgetDialogs.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/palette/PaletteToolbar.h"
+#include "platform/ide/dialogs/WidgetDialogs.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/designer/FormDesignControl.h"
 
 #include <QCloseEvent>

@@ -14,8 +14,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Roles.h"
-#include "platform/ide/PaletteToolbar.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/palette/PaletteToolbar.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 

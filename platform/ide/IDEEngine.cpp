@@ -1,8 +1,8 @@
 #include "IDEEngine.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/ide/PaletteToolbar.h"
-#include "platform/ide/ProjectIni.h"
+#include "platform/ide/palette/PaletteToolbar.h"
+#include "platform/ide/project/ProjectIni.h"
 #include "platform/ide/designer/DesignerDialogs.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/ide/Dialogs.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/dialogs/Dialogs.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/designer/FormDesigner.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ide/ComponentEditor.h"
+#include "platform/ide/designer/ComponentEditor.h"
 
 namespace quenvaris::runtime {
 

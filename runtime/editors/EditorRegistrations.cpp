@@ -9,7 +9,7 @@
 #include "runtime/devices/MyCustomIDEOPCServer.h"
 #include "runtime/devices/MyCustomIntallation.h"
 
-#include "platform/ide/ComponentEditor.h"
+#include "platform/ide/designer/ComponentEditor.h"
 
 namespace quenvaris::runtime {
 

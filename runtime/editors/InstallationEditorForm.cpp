@@ -10,7 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Roles.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -10,7 +10,7 @@
 #include "runtime/controls/MyPanel.h"
 #include "runtime/engine/ScriptForm.h"
 
-#include "platform/ide/PublishedEvents.h"
+#include "platform/ide/inspector/PublishedEvents.h"
 
 #include <QHash>
 

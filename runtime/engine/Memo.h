@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ide/Memo.h"
+#include "platform/ide/memo/Memo.h"
 
 #include <QList>
 #include <QPointer>

@@ -13,9 +13,9 @@
 #include "runtime/engine/SystemUtils.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/designer/FormDesignControl.h"
-#include "platform/ide/Inspector.h"
+#include "platform/ide/inspector/Inspector.h"
 #include "platform/ide/designer/FormDesigner.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ide/Inspector.h"
+#include "platform/ide/inspector/Inspector.h"
 
 namespace quenvaris::runtime {
 

@@ -3,7 +3,7 @@
 #include "runtime/engine/ImageListFromResource.h"
 
 #include "platform/ide/IDEEngine.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include <QHeaderView>
 

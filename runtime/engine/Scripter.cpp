@@ -7,7 +7,7 @@
 #include "runtime/engine/SystemUtils.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/streaming/ComponentText.h"
 #include "platform/text/FileLookup.h"
 #include "platform/text/TextFile.h"

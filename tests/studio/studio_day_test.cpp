@@ -17,7 +17,7 @@
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/Item.h"
 
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/ide/designer/FormDesigner.h"
 
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include "support/TempDir.h"
 #include "support/Waiting.h"

@@ -2,7 +2,7 @@
 
 #include "DemoForm.h"
 
-#include "platform/ide/ScriptLanguage.h"
+#include "platform/ide/project/ScriptLanguage.h"
 
 #include <QSize>
 #include <QString>

@@ -9,8 +9,8 @@
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ScriptForm.h"
 
-#include "platform/ide/Dialogs.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/dialogs/Dialogs.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include <QApplication>
 #include <QDir>

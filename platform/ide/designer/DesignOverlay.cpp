@@ -4,7 +4,7 @@
 #include "FormDesigner.h"
 
 #include "platform/core/Component.h"
-#include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/palette/PaletteToolbar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

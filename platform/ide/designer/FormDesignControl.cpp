@@ -3,7 +3,7 @@
 #include "DesignOverlay.h"
 #include "FormDesigner.h"
 
-#include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/palette/PaletteToolbar.h"
 
 #include <QEvent>
 #include <QPainter>

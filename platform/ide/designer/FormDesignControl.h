@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/palette/PaletteToolbar.h"
 
 #include <QPointer>
 #include <QScrollArea>

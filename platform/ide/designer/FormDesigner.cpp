@@ -1,6 +1,6 @@
 #include "FormDesigner.h"
 
-#include "platform/ide/ComponentEditor.h"
+#include "platform/ide/designer/ComponentEditor.h"
 #include "DesignerCommands.h"
 #include "PasteText.h"
 #include "PropertySheet.h"

@@ -52,7 +52,32 @@ class Redeclared : public Marked
     Q_PROPERTY(int Rate READ rate WRITE setRate)
 };
 
+// Declares its own default and type of an inherited property.
+class Retuned : public Marked
+{
+    Q_OBJECT
+    Q_CLASSINFO("Default.Rate", "50")
+    Q_CLASSINFO("Type.Rate", "Currency")
+};
+
 } // namespace
+
+TEST(PublishedProperties, FoundByNameIgnoringCaseWithTheMostDerivedDefaultAndType)
+{
+    for (const QString &name : {"Rate", "rate", "RATE", "rAtE"}) {
+        const auto property = publishedProperty(&Retuned::staticMetaObject, name);
+        ASSERT_TRUE(property) << name.toStdString();
+        EXPECT_STREQ(property->name(), "Rate");
+    }
+    EXPECT_FALSE(publishedProperty(&Retuned::staticMetaObject, "Rat"));
+    EXPECT_FALSE(publishedProperty(&Retuned::staticMetaObject, "objectName"));
+    EXPECT_EQ(declaredDefault(&Retuned::staticMetaObject, "Rate"), QString("50"));
+    EXPECT_EQ(declaredDefault(&Marked::staticMetaObject, "Rate"), QString("1000"));
+    EXPECT_EQ(declaredDefault(&Retuned::staticMetaObject, "Mode"), QString("mdOn"));
+    EXPECT_FALSE(declaredDefault(&Retuned::staticMetaObject, "Hidden"));
+    EXPECT_TRUE(isCurrencyProperty(&Retuned::staticMetaObject, "Rate"));
+    EXPECT_FALSE(isCurrencyProperty(&Marked::staticMetaObject, "Rate"));
+}
 
 TEST(PublishedProperties, QtOwnPropertiesAreNotPublishedAndRedeclarationsAppearOnce)
 {

@@ -5,8 +5,8 @@
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/PaletteRegistration.h"
 
-#include "platform/ide/ComponentEditor.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/designer/ComponentEditor.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include "support/Waiting.h"
 

@@ -12,8 +12,8 @@
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/Item.h"
 
-#include "platform/ide/ComponentEditor.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/designer/ComponentEditor.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include "support/LauncherRun.h"
 #include "support/ScriptedDialogs.h"

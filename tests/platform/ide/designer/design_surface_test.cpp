@@ -2,7 +2,7 @@
 
 #include "runtime/engine/PaletteBitmaps.h"
 
-#include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/designer/DesignOverlay.h"
 #include "platform/ide/designer/FormDesignControl.h"
 

@@ -9,7 +9,7 @@
 #include "runtime/opc/Item.h"
 #include "runtime/opc/MyOPCGUIUnit.h"
 
-#include "platform/ide/ComponentEditor.h"
+#include "platform/ide/designer/ComponentEditor.h"
 #include "platform/ide/designer/PasteText.h"
 #include "platform/streaming/ComponentText.h"
 

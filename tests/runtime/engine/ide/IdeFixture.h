@@ -4,7 +4,7 @@
 #include "runtime/engine/PaletteRegistration.h"
 #include "runtime/engine/ProjectFolders.h"
 
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"

@@ -9,7 +9,7 @@
 #include "runtime/engine/Memo.h"
 #include "runtime/engine/MyInspector.h"
 
-#include "platform/ide/PropertyEditor.h"
+#include "platform/ide/inspector/PropertyEditor.h"
 #include "platform/widgets/Font.h"
 
 #include <QUndoStack>

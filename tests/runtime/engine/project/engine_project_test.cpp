@@ -2,7 +2,7 @@
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ScriptForm.h"
 
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/text/TextFile.h"
 
 #include "support/ScriptedDialogs.h"

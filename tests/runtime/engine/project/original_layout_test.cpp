@@ -6,7 +6,7 @@
 #include "runtime/engine/PaletteRegistration.h"
 #include "runtime/engine/ScriptForm.h"
 
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/text/TextFile.h"
 
 #include "support/TempDir.h"

@@ -3,7 +3,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FormatSettings.h"
-#include "platform/ide/PaletteToolbar.h"
+#include "platform/ide/palette/PaletteToolbar.h"
 
 #include <gtest/gtest.h>
 

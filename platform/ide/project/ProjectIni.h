@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ide/ScriptLanguage.h"
+#include "platform/ide/project/ScriptLanguage.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "InspectedComponents.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/ide/Inspector.h"
-#include "platform/ide/PropertyEditor.h"
-#include "platform/ide/ScriptForm.h"
+#include "platform/ide/inspector/Inspector.h"
+#include "platform/ide/inspector/PropertyEditor.h"
+#include "platform/ide/project/ScriptForm.h"
 
 #include <QApplication>
 #include <QComboBox>

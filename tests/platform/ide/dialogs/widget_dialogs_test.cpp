@@ -1,4 +1,4 @@
-#include "platform/ide/WidgetDialogs.h"
+#include "platform/ide/dialogs/WidgetDialogs.h"
 
 #include "support/TempDir.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ide/ScriptForm.h"
+#include "platform/ide/project/ScriptForm.h"
 
 #include <gtest/gtest.h>
 

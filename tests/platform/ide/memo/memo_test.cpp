@@ -1,6 +1,6 @@
 #include "platform/ide/IDEEngine.h"
-#include "platform/ide/Memo.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/memo/Memo.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include <QApplication>
 #include <QKeyEvent>

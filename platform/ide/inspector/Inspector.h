@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ide/InspectorRows.h"
-#include "platform/ide/PublishedEvents.h"
+#include "platform/ide/inspector/InspectorRows.h"
+#include "platform/ide/inspector/PublishedEvents.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ide/Dialogs.h"
+#include "platform/ide/dialogs/Dialogs.h"
 
 #include <QPointer>
 #include <QWidget>

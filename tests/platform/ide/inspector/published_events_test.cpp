@@ -1,4 +1,4 @@
-#include "platform/ide/PublishedEvents.h"
+#include "platform/ide/inspector/PublishedEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ide/ProjectIni.h"
+#include "platform/ide/project/ProjectIni.h"
 
 #include <gtest/gtest.h>
 

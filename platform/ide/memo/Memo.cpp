@@ -4,7 +4,7 @@
 #include "FindReplaceDialog.h"
 
 #include "platform/ide/IDEEngine.h"
-#include "platform/ide/ProjectFile.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include <Qsci/qscilexerpascal.h>
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/IDEEngine.h"
-#include "platform/ide/Inspector.h"
-#include "platform/ide/ScriptForm.h"
+#include "platform/ide/inspector/Inspector.h"
+#include "platform/ide/project/ScriptForm.h"
 #include "platform/script/ScriptEngine.h"
 
 #include <QUndoStack>
