@@ -209,6 +209,14 @@ Value toInteger(Exec &, Args a)
 {
     return Value(a[0].toInt());
 }
+// Basic's Str keeps a place for the sign: Str(42) is " 42", Str(-42) "-42".
+Value numberText(Exec &, Args a)
+{
+    const Value v = a[0].isString() || a[0].isEmpty() ? applyUnary(ast::UnaryOp::Plus, a[0]) : a[0];
+    const QString text = v.toString();
+    const bool signed_ = v.isInt() || v.isDouble();
+    return Value(signed_ && !text.startsWith(u'-') ? u' ' + text : text);
+}
 Value toDouble(Exec &, Args a)
 {
     return Value(a[0].toDouble());
@@ -722,7 +730,8 @@ const Builtin table[] = {
     {"IntToHex", 1, 2, 0, T::String, intToHex,
      "function IntToHex(Value: Integer; Digits: Integer): string"},
     {"CStr", 1, 1, 0, T::String, toString, "FUNCTION CStr(Value) AS String"},
-    {"Str", 1, 1, 0, T::String, toString, "FUNCTION Str(Value) AS String"},
+    {"Str", 1, 1, 0, T::String, toString, "function Str(Value): string", pascal},
+    {"Str", 1, 1, 0, T::String, numberText, "FUNCTION Str(Number) AS String", basic},
     {"CInt", 1, 1, 0, T::Integer, toInteger, "FUNCTION CInt(Value) AS Integer"},
     {"CLng", 1, 1, 0, T::Integer, toInteger, "FUNCTION CLng(Value) AS Integer"},
     {"CDbl", 1, 1, 0, T::Double, toDouble, "FUNCTION CDbl(Value) AS Double"},

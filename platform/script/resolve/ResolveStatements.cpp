@@ -238,7 +238,7 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
                                                 op == BinaryOp::Concat);
         }
     }
-    ExprNodePtr valueNode = expr(value);
+    ExprNodePtr valueNode = valueCopy(expr(value));
     if (dynamic_cast<MemberNode *>(targetNode.get())) {
         std::unique_ptr<MemberNode> member(static_cast<MemberNode *>(targetNode.release()));
         return std::make_unique<MemberAssignNode>(std::move(member), std::move(valueNode));

@@ -155,6 +155,8 @@ struct Resolver::Impl
     TypeInfo staticType(const ast::Expr &e);
 
     ExprNodePtr indexNode(const ast::Expr &base, const std::vector<ast::ExprPtr> &indices);
+    // In Basic, a variable or element that may hold an array is read as a copy of it.
+    ExprNodePtr valueCopy(ExprNodePtr node) const;
 
     ExprNodePtr unary(const ast::UnaryExpr &e);
 

@@ -528,6 +528,31 @@ private:
     std::vector<ExprNodePtr> m_args;
 };
 
+// Basic's arrays are values: a stored array that is assigned or passed by value is copied.
+class ArrayCopyNode final : public ExprNode
+{
+public:
+    explicit ArrayCopyNode(ExprNodePtr operand)
+        : ExprNode(operand->type())
+        , m_operand(std::move(operand))
+    {}
+    Value eval(Exec &x) override
+    {
+        Value v = m_operand->eval(x);
+        if (v.isArray())
+            return Value(v.rawArray()->deepCopy());
+        return v;
+    }
+    const Value *peek(Exec &x) override
+    {
+        const Value *v = m_operand->peek(x);
+        return v && !v->isArray() ? v : nullptr;
+    }
+
+private:
+    ExprNodePtr m_operand;
+};
+
 // Conversions written as calls: Integer(x), String(x), TButton(Sender)
 class ConvertNode final : public ExprNode
 {

@@ -279,6 +279,17 @@ QExplicitlySharedDataPointer<ArrayData> ArrayData::create(qint64 low, qint64 cou
     return array;
 }
 
+QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy() const
+{
+    QExplicitlySharedDataPointer<ArrayData> array(new ArrayData);
+    array->low = low;
+    array->elementType = elementType;
+    array->items.reserve(items.size());
+    for (const Value &item : items)
+        array->items.push_back(item.isArray() ? Value(item.rawArray()->deepCopy()) : item);
+    return array;
+}
+
 void ArrayData::resize(qint64 count)
 {
     const size_t old = items.size();

@@ -239,6 +239,8 @@ public:
 
     static QExplicitlySharedDataPointer<ArrayData> create(qint64 low, qint64 count,
                                                           TypeTag elementType = TypeTag::Variant);
+    // A copy of its own, and of the arrays its elements hold (Basic's arrays are values).
+    QExplicitlySharedDataPointer<ArrayData> deepCopy() const;
     // New elements get the element type's default value.
     void resize(qint64 count);
     qint64 high() const { return low + qint64(items.size()) - 1; }
