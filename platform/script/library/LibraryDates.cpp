@@ -111,12 +111,12 @@ Value incMonth(Exec &, Args a)
     const QDate date = decode(value).date;
     const qint64 months = a.size() > 1 ? a[1].toInt() : 1;
     const QDate moved = date.addMonths(int(std::clamp<qint64>(months, -120000, 120000)));
-    return Value(double(epoch.daysTo(moved)) + time);
+    return Value::date(double(epoch.daysTo(moved)) + time);
 }
 
 Value strToDate(Exec &, Args a)
 {
-    return Value(parseDate(a[0].toString(), "date"));
+    return Value::date(parseDate(a[0].toString(), "date"));
 }
 
 Value strToDateTime(Exec &, Args a)
@@ -124,9 +124,9 @@ Value strToDateTime(Exec &, Args a)
     const QString text = a[0].toString().trimmed();
     const qsizetype space = text.indexOf(u' ');
     if (space < 0)
-        return Value(parseDate(text, "date and time"));
-    return Value(parseDate(text.left(space), "date and time")
-                 + parseTime(text.mid(space + 1), "date and time"));
+        return Value::date(parseDate(text, "date and time"));
+    return Value::date(parseDate(text.left(space), "date and time")
+                       + parseTime(text.mid(space + 1), "date and time"));
 }
 
 Value datePart(Exec &, Args a, int part)
@@ -172,14 +172,14 @@ Value dateSerial(Exec &, Args a)
         throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
                               QStringLiteral("EConvertError"));
     const QDate date = QDate(int(year), 1, 1).addMonths(int(month - 1)).addDays(day - 1);
-    return Value(double(epoch.daysTo(date)));
+    return Value::date(double(epoch.daysTo(date)));
 }
 
 Value timeSerial(Exec &, Args a)
 {
     const double seconds = double(a[0].toInt()) * 3600 + double(a[1].toInt()) * 60
                            + double(a[2].toInt());
-    return Value(seconds / 86400.0);
+    return Value::date(seconds / 86400.0);
 }
 
 // Seconds since midnight.

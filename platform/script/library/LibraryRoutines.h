@@ -16,6 +16,9 @@ inline Value &target(Value &arg)
     return arg.isReference() ? *arg.rawReference() : arg;
 }
 
+// The ordinal `by` places after v: Chars by their codes, Integers, Booleans (Succ, Inc).
+Value ordinalStep(const Value &v, qint64 by);
+
 // Strings and numbers
 Value succ(Exec &, Args a);
 Value pred(Exec &, Args a);

@@ -7,21 +7,20 @@
 
 namespace quenvaris::platform::script::library {
 
-namespace {
-
-Value step(const Value &v, qint64 by)
+Value ordinalStep(const Value &v, qint64 by)
 {
-    if (v.isString()) {
-        const QString &text = v.rawString();
-        if (text.size() != 1)
-            throw ScriptException(QStringLiteral("Ordinal type required"),
-                                  QStringLiteral("EConvertError"));
-        return Value(QString(QChar(char16_t(text.at(0).unicode() + by))));
-    }
+    if (v.isString())
+        return charValue(ordinalOf(v) + by);
     if (v.isBool())
         return Value(v.rawBool() ? by < 0 : by > 0);
+    if (v.isDouble())
+        return Value(v.rawDouble() + double(by));
+    if (v.isDate())
+        return Value::date(v.rawDouble() + double(by));
     return Value(qint64(quint64(v.toInt()) + quint64(by)));
 }
+
+namespace {
 
 // Rounds half to even at `decimals` places, as Delphi's RoundTo and VB's Round do.
 double roundAt(double value, int decimals)
@@ -48,12 +47,12 @@ QString radix(qint64 v, int base)
 
 Value succ(Exec &, Args a)
 {
-    return step(a[0], 1);
+    return ordinalStep(a[0], 1);
 }
 
 Value pred(Exec &, Args a)
 {
-    return step(a[0], -1);
+    return ordinalStep(a[0], -1);
 }
 
 Value upCase(Exec &, Args a)
@@ -251,6 +250,8 @@ QString namedFormat(const QString &name)
 Value formatBoth(Exec &, Args a)
 {
     if (a.size() == 2 && a[1].isString() && !a[0].isString()) {
+        if (a[0].isDate())
+            return Value(formatDateTimeText(a[1].rawString(), a[0].rawDouble()));
         if (a[0].isNumber() || a[0].isBool()) {
             QString pattern = namedFormat(a[1].rawString());
             double value = a[0].toDouble();

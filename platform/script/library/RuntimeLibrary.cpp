@@ -205,12 +205,17 @@ Value intToHex(Exec &, Args a)
     return Value(
         QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
 }
-// CInt and CLng: True is -1 as in every Basic (and as BoolToStr shows it).
 Value toInteger(Exec &, Args a)
 {
-    if (a[0].isBool())
-        return Value(qint64(a[0].rawBool() ? -1 : 0));
     return Value(a[0].toInt());
+}
+// Basic's Str keeps a place for the sign: Str(42) is " 42", Str(-42) "-42".
+Value numberText(Exec &, Args a)
+{
+    const Value v = a[0].isString() || a[0].isEmpty() ? applyUnary(ast::UnaryOp::Plus, a[0]) : a[0];
+    const QString text = v.toString();
+    const bool signed_ = v.isInt() || v.isDouble();
+    return Value(signed_ && !text.startsWith(u'-') ? u' ' + text : text);
 }
 Value toDouble(Exec &, Args a)
 {
@@ -246,6 +251,8 @@ Value ord(Exec &, Args a)
                                   QStringLiteral("ERangeError"));
         return Value(qint64(a[0].rawString().at(0).unicode()));
     }
+    if (a[0].isBool())
+        return Value(qint64(a[0].rawBool() ? 1 : 0));
     return Value(a[0].toInt());
 }
 
@@ -564,10 +571,7 @@ Value addTo(Args a, qint64 sign)
 {
     Value &v = target(a[0]);
     const qint64 by = (a.size() > 1 ? a[1].toInt() : 1) * sign;
-    if (v.isDouble())
-        v = Value(v.rawDouble() + double(by));
-    else
-        v = Value(qint64(quint64(v.toInt()) + quint64(by)));
+    v = library::ordinalStep(v, by);
     return Value();
 }
 Value increment(Exec &, Args a)
@@ -641,16 +645,16 @@ Value exceptionMessage(Exec &x, Args)
 // Date and time
 Value now(Exec &, Args)
 {
-    return Value(currentDateTime());
+    return Value::date(currentDateTime());
 }
 Value date(Exec &, Args)
 {
-    return Value(std::floor(currentDateTime()));
+    return Value::date(std::floor(currentDateTime()));
 }
 Value time(Exec &, Args)
 {
     const double v = currentDateTime();
-    return Value(v - std::floor(v));
+    return Value::date(v - std::floor(v));
 }
 Value formatDateTime(Exec &, Args a)
 {
@@ -670,13 +674,13 @@ Value dateTimeToStr(Exec &, Args a)
 }
 Value encodeDate(Exec &, Args a)
 {
-    return Value(
+    return Value::date(
         encodeDateTime(int(a[0].toInt()), int(a[1].toInt()), int(a[2].toInt()), 0, 0, 0, 0));
 }
 Value encodeTime(Exec &, Args a)
 {
-    return Value(encodeDateTime(1899, 12, 30, int(a[0].toInt()), int(a[1].toInt()),
-                                int(a[2].toInt()), a.size() > 3 ? int(a[3].toInt()) : 0));
+    return Value::date(encodeDateTime(1899, 12, 30, int(a[0].toInt()), int(a[1].toInt()),
+                                      int(a[2].toInt()), a.size() > 3 ? int(a[3].toInt()) : 0));
 }
 Value tickCount(Exec &, Args)
 {
@@ -726,7 +730,8 @@ const Builtin table[] = {
     {"IntToHex", 1, 2, 0, T::String, intToHex,
      "function IntToHex(Value: Integer; Digits: Integer): string"},
     {"CStr", 1, 1, 0, T::String, toString, "FUNCTION CStr(Value) AS String"},
-    {"Str", 1, 1, 0, T::String, toString, "FUNCTION Str(Value) AS String"},
+    {"Str", 1, 1, 0, T::String, toString, "function Str(Value): string", pascal},
+    {"Str", 1, 1, 0, T::String, numberText, "FUNCTION Str(Number) AS String", basic},
     {"CInt", 1, 1, 0, T::Integer, toInteger, "FUNCTION CInt(Value) AS Integer"},
     {"CLng", 1, 1, 0, T::Integer, toInteger, "FUNCTION CLng(Value) AS Integer"},
     {"CDbl", 1, 1, 0, T::Double, toDouble, "FUNCTION CDbl(Value) AS Double"},
@@ -786,7 +791,8 @@ const Builtin table[] = {
     {"Frac", 1, 1, 0, T::Double, frac, "function Frac(X: Double): Double"},
     {"Ceil", 1, 1, 0, T::Integer, ceil, "function Ceil(X: Double): Integer"},
     {"Floor", 1, 1, 0, T::Integer, floor, "function Floor(X: Double): Integer"},
-    {"Sqr", 1, 1, 0, T::Variant, sqr, "function Sqr(X)"},
+    {"Sqr", 1, 1, 0, T::Variant, sqr, "function Sqr(X)", pascal},
+    {"Sqr", 1, 1, 0, T::Double, squareRoot, "FUNCTION Sqr(Number) AS Double", basic},
     {"Sqrt", 1, 1, 0, T::Double, squareRoot, "function Sqrt(X: Double): Double"},
     {"Sin", 1, 1, 0, T::Double, sine, "function Sin(X: Double): Double"},
     {"Cos", 1, 1, 0, T::Double, cosine, "function Cos(X: Double): Double"},
@@ -821,9 +827,9 @@ const Builtin table[] = {
     {"IsEmpty", 1, 1, 0, T::Boolean, varIsEmpty, "FUNCTION IsEmpty(Value) AS Boolean"},
     {"ExceptionMessage", 0, 0, 0, T::String, exceptionMessage,
      "function ExceptionMessage: string"},
-    {"Now", 0, 0, 0, T::Double, now, "function Now: TDateTime"},
-    {"Date", 0, 0, 0, T::Double, date, "function Date: TDateTime"},
-    {"Time", 0, 0, 0, T::Double, time, "function Time: TDateTime"},
+    {"Now", 0, 0, 0, T::Variant, now, "function Now: TDateTime"},
+    {"Date", 0, 0, 0, T::Variant, date, "function Date: TDateTime"},
+    {"Time", 0, 0, 0, T::Variant, time, "function Time: TDateTime"},
     {"FormatDateTime", 2, 2, 0, T::String, formatDateTime,
      "function FormatDateTime(const Format: string; DateTime: TDateTime): string"},
     {"DateToStr", 1, 1, 0, T::String, dateToStr,
@@ -832,9 +838,9 @@ const Builtin table[] = {
      "function TimeToStr(const DateTime: TDateTime): string"},
     {"DateTimeToStr", 1, 1, 0, T::String, dateTimeToStr,
      "function DateTimeToStr(const DateTime: TDateTime): string"},
-    {"EncodeDate", 3, 3, 0, T::Double, encodeDate,
+    {"EncodeDate", 3, 3, 0, T::Variant, encodeDate,
      "function EncodeDate(Year, Month, Day: Word): TDateTime"},
-    {"EncodeTime", 3, 4, 0, T::Double, encodeTime,
+    {"EncodeTime", 3, 4, 0, T::Variant, encodeTime,
      "function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime"},
     {"GetTickCount", 0, 0, 0, T::Integer, tickCount, "function GetTickCount: Cardinal"},
     {"Succ", 1, 1, 0, T::Variant, library::succ, "function Succ(X): Ordinal", pascal},
@@ -859,12 +865,12 @@ const Builtin table[] = {
      "procedure DecodeTime(const DateTime: TDateTime; var Hour, Min, Sec, MSec: Word)", pascal},
     {"DayOfWeek", 1, 1, 0, T::Integer, library::dayOfWeek,
      "function DayOfWeek(const DateTime: TDateTime): Word", pascal},
-    {"IncMonth", 1, 2, 0, T::Double, library::incMonth,
+    {"IncMonth", 1, 2, 0, T::Variant, library::incMonth,
      "function IncMonth(const DateTime: TDateTime; NumberOfMonths: Integer = 1): TDateTime",
      pascal},
-    {"StrToDate", 1, 1, 0, T::Double, library::strToDate,
+    {"StrToDate", 1, 1, 0, T::Variant, library::strToDate,
      "function StrToDate(const S: string): TDateTime", pascal},
-    {"StrToDateTime", 1, 1, 0, T::Double, library::strToDateTime,
+    {"StrToDateTime", 1, 1, 0, T::Variant, library::strToDateTime,
      "function StrToDateTime(const S: string): TDateTime", pascal},
     {"ExtractFileName", 1, 1, 0, T::String, library::extractFileName,
      "function ExtractFileName(const FileName: string): string"},
@@ -898,9 +904,9 @@ const Builtin table[] = {
     {"Hour", 1, 1, 0, T::Integer, library::hour, "FUNCTION Hour(Time) AS Integer", basic},
     {"Minute", 1, 1, 0, T::Integer, library::minute, "FUNCTION Minute(Time) AS Integer", basic},
     {"Second", 1, 1, 0, T::Integer, library::second, "FUNCTION Second(Time) AS Integer", basic},
-    {"DateSerial", 3, 3, 0, T::Double, library::dateSerial,
+    {"DateSerial", 3, 3, 0, T::Variant, library::dateSerial,
      "FUNCTION DateSerial(Year, Month, Day) AS Date", basic},
-    {"TimeSerial", 3, 3, 0, T::Double, library::timeSerial,
+    {"TimeSerial", 3, 3, 0, T::Variant, library::timeSerial,
      "FUNCTION TimeSerial(Hour, Minute, Second) AS Date", basic},
     {"Timer", 0, 0, 0, T::Double, library::timer, "FUNCTION Timer AS Double", basic},
     {"FormatNumber", 1, 2, 0, T::String, library::formatNumber,
@@ -1062,6 +1068,10 @@ QStringList exceptionClassNames()
         QStringLiteral("EOutOfMemory"),
         QStringLiteral("EOverflow"),
         QStringLiteral("EZeroDivide"),
+        QStringLiteral("EMathError"),
+        QStringLiteral("EIntError"),
+        QStringLiteral("EUnderflow"),
+        QStringLiteral("EIntOverflow"),
         QStringLiteral("EStringListError"),
         QStringLiteral("EFOpenError"),
         QStringLiteral("EFCreateError"),

@@ -169,6 +169,15 @@ ExprNodePtr Resolver::Impl::indexNode(const Expr &base, const std::vector<ExprPt
     return std::make_unique<IndexNode>(std::move(baseNode), std::move(nodes), element);
 }
 
+ExprNodePtr Resolver::Impl::valueCopy(ExprNodePtr node) const
+{
+    if (isPascal() || (node->type() != TypeTag::Variant && node->type() != TypeTag::Array))
+        return node;
+    if (!dynamic_cast<VariableNode *>(node.get()) && !dynamic_cast<IndexNode *>(node.get()))
+        return node;
+    return std::make_unique<ArrayCopyNode>(std::move(node));
+}
+
 ExprNodePtr Resolver::Impl::unary(const UnaryExpr &e)
 {
     ExprNodePtr operand = expr(*e.operand);
@@ -344,6 +353,7 @@ ExprNodePtr Resolver::Impl::routineCall(const Routine &routine, const std::vecto
             arg.mode = hasPlace && arg.node->type() == param.type ? CallNode::ArgMode::Reference
                                                                   : CallNode::ArgMode::CopyInOut;
         } else {
+            arg.node = valueCopy(std::move(arg.node));
             if (param.type == TypeTag::Integer && arg.node->type() == TypeTag::Integer)
                 arg.mode = CallNode::ArgMode::Int;
             else if (param.type == TypeTag::Variant || arg.node->type() == param.type)
@@ -376,6 +386,9 @@ ExprNodePtr Resolver::Impl::call(const CallExpr &e)
 {
     if (e.callee->kind == Expr::Kind::Member)
         return member(static_cast<const MemberExpr &>(*e.callee), e.args, true);
+    // Basic's Grid(1)(2): the element of an element, or of what a function returns.
+    if (!isPascal() && (e.callee->kind == Expr::Kind::Call || e.callee->kind == Expr::Kind::Index))
+        return indexNode(*e.callee, e.args);
     if (e.callee->kind != Expr::Kind::Name)
         error(e.pos, QStringLiteral("Routine name expected"));
     const QString &name = static_cast<const NameExpr &>(*e.callee).name;

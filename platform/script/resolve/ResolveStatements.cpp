@@ -75,22 +75,18 @@ StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
     case Stmt::Kind::While: {
         const auto &w = static_cast<const WhileStmt &>(s);
         ExprNodePtr condition = w.condition ? expr(*w.condition) : nullptr;
-        return std::make_unique<WhileNode>(std::move(condition), w.negate, loopBody(w.body));
+        return std::make_unique<WhileNode>(std::move(condition), w.negate,
+                                           loopBody(w.body, w.loop));
     }
     case Stmt::Kind::Repeat: {
         const auto &r = static_cast<const RepeatStmt &>(s);
-        StmtNodePtr body = loopBody(r.body);
-        return std::make_unique<RepeatNode>(std::move(body), expr(*r.condition), r.untilTrue);
+        StmtNodePtr body = loopBody(r.body, LoopKind::Do);
+        return std::make_unique<RepeatNode>(std::move(body), expr(*r.condition), r.untilTrue,
+                                            r.conditionPos.line, r.conditionPos.column);
     }
     case Stmt::Kind::Exit: return exitStatement(static_cast<const ExitStmt &>(s));
     case Stmt::Kind::Break:
-    case Stmt::Kind::Continue:
-        if (current->loopDepth == 0)
-            error(s.pos, QStringLiteral("%1 outside of a loop")
-                             .arg(s.kind == Stmt::Kind::Break ? QStringLiteral("Break")
-                                                              : QStringLiteral("Continue")));
-        return std::make_unique<JumpNode>(s.kind == Stmt::Kind::Break ? Flow::Break
-                                                                      : Flow::Continue);
+    case Stmt::Kind::Continue: return jump(static_cast<const JumpStmt &>(s));
     case Stmt::Kind::Try: return tryStatement(static_cast<const TryStmt &>(s));
     case Stmt::Kind::Raise: {
         const auto &r = static_cast<const RaiseStmt &>(s);
@@ -104,13 +100,35 @@ StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
     error(s.pos, QStringLiteral("Statement expected"));
 }
 
-StmtNodePtr Resolver::Impl::loopBody(const StmtPtr &body)
+StmtNodePtr Resolver::Impl::loopBody(const StmtPtr &body, LoopKind kind)
 {
-    ++current->loopDepth;
+    current->loops.push_back(kind);
     StmtNodePtr node
         = body ? statement(*body) : std::make_unique<BlockNode>(std::vector<StmtNodePtr>{});
-    --current->loopDepth;
+    current->loops.pop_back();
     return node;
+}
+
+StmtNodePtr Resolver::Impl::jump(const JumpStmt &j)
+{
+    const bool leave = j.kind == Stmt::Kind::Break;
+    const std::vector<LoopKind> &loops = current->loops;
+    if (loops.empty())
+        error(j.pos, QStringLiteral("%1 outside of a loop")
+                         .arg(leave ? QStringLiteral("Break") : QStringLiteral("Continue")));
+    // EXIT DO inside a FOR inside a DO leaves the FOR and the DO: the loops in between count.
+    int outer = 0;
+    if (j.loop != LoopKind::Any) {
+        auto it = std::find(loops.rbegin(), loops.rend(), j.loop);
+        if (it == loops.rend()) {
+            static const char *const names[] = {"", "FOR", "DO", "WHILE"};
+            error(j.pos, QStringLiteral("%1 %2 outside of a %2 loop")
+                             .arg(leave ? QStringLiteral("EXIT") : QStringLiteral("CONTINUE"),
+                                  QLatin1String(names[int(j.loop)])));
+        }
+        outer = int(it - loops.rbegin());
+    }
+    return std::make_unique<JumpNode>(leave ? Flow::Break : Flow::Continue, outer);
 }
 
 StmtNodePtr Resolver::Impl::exprStatement(const Expr &e)
@@ -220,7 +238,7 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
                                                 op == BinaryOp::Concat);
         }
     }
-    ExprNodePtr valueNode = expr(value);
+    ExprNodePtr valueNode = valueCopy(expr(value));
     if (dynamic_cast<MemberNode *>(targetNode.get())) {
         std::unique_ptr<MemberNode> member(static_cast<MemberNode *>(targetNode.release()));
         return std::make_unique<MemberAssignNode>(std::move(member), std::move(valueNode));
@@ -272,7 +290,8 @@ StmtNodePtr Resolver::Impl::forStatement(const ForStmt &f)
     ExprNodePtr to = expr(*f.to);
     ExprNodePtr step = f.step ? expr(*f.step) : nullptr;
     return std::make_unique<ForNode>(std::move(variable), std::move(from), std::move(to),
-                                     std::move(step), f.downTo, loopBody(f.body));
+                                     std::move(step), f.downTo, !isPascal(),
+                                     loopBody(f.body, LoopKind::For));
 }
 
 StmtNodePtr Resolver::Impl::exitStatement(const ExitStmt &e)

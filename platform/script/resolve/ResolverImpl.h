@@ -37,7 +37,7 @@ struct RoutineScope
     Routine *routine = nullptr;
     std::vector<QHash<QString, LocalVar>> scopes;
     QString functionName; // lower case; assigning to it sets the result
-    int loopDepth = 0;
+    std::vector<ast::LoopKind> loops; // the loops around the statement, innermost last
 };
 
 struct Binding
@@ -155,6 +155,8 @@ struct Resolver::Impl
     TypeInfo staticType(const ast::Expr &e);
 
     ExprNodePtr indexNode(const ast::Expr &base, const std::vector<ast::ExprPtr> &indices);
+    // In Basic, a variable or element that may hold an array is read as a copy of it.
+    ExprNodePtr valueCopy(ExprNodePtr node) const;
 
     ExprNodePtr unary(const ast::UnaryExpr &e);
 
@@ -204,7 +206,8 @@ struct Resolver::Impl
 
     StmtNodePtr statementNode(const ast::Stmt &s);
 
-    StmtNodePtr loopBody(const ast::StmtPtr &body);
+    StmtNodePtr loopBody(const ast::StmtPtr &body, ast::LoopKind kind);
+    StmtNodePtr jump(const ast::JumpStmt &jump);
 
     StmtNodePtr exprStatement(const ast::Expr &e);
 

@@ -32,6 +32,9 @@ struct Exec
     std::vector<const ScriptException *> handling;
     // ON ERROR RESUME NEXT is in force in the running routine.
     bool resumeNext = false;
+    // A Break or Continue on its way out passes through this many more loops before the one
+    // it names (Basic's EXIT DO inside a FOR).
+    int jumpLevels = 0;
 };
 
 [[noreturn]] void stackOverflow();
@@ -48,6 +51,16 @@ inline void reserveStack(Exec &x, Value *end)
 }
 
 enum class Flow : quint8 { Normal, Break, Continue, Exit };
+
+// A loop's answer to its body's Break or Continue that names an outer loop: true when the
+// flow passes on out of this loop.
+inline bool passesOuterLoop(Exec &x)
+{
+    if (x.jumpLevels == 0)
+        return false;
+    --x.jumpLevels;
+    return true;
+}
 
 // The evaluator runs a tree of these nodes, which the resolver builds with every name bound:
 // locals are frame slots, globals are addresses, calls point at their routines.

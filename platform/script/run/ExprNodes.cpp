@@ -237,13 +237,16 @@ Value SetNode::eval(Exec &x)
             array->items.push_back(std::move(low));
             continue;
         }
-        const qint64 from = low.toInt();
-        const qint64 to = item.high->evalInt(x);
+        // A range of Chars ('a'..'z') holds Chars; any other range holds Integers.
+        const bool chars = isChar(low);
+        const Value high = item.high->eval(x);
+        const qint64 from = ordinalOf(low);
+        const qint64 to = ordinalOf(high);
         if (to - from > 65536)
             throw ScriptException(QStringLiteral("Set range too large"),
                                   QStringLiteral("ERangeError"));
         for (qint64 v = from; v <= to; ++v)
-            array->items.emplace_back(v);
+            array->items.push_back(chars ? charValue(v) : Value(v));
     }
     return Value(std::move(array));
 }

@@ -314,7 +314,7 @@ public:
             return checkedFloat(a * b);
         else if constexpr (Op == Divide) {
             if (b == 0.0)
-                divisionByZero();
+                floatDivisionByZero(a);
             return checkedFloat(a / b);
         } else
             return checkedFloat(std::pow(a, b));
@@ -528,6 +528,31 @@ private:
     std::vector<ExprNodePtr> m_args;
 };
 
+// Basic's arrays are values: a stored array that is assigned or passed by value is copied.
+class ArrayCopyNode final : public ExprNode
+{
+public:
+    explicit ArrayCopyNode(ExprNodePtr operand)
+        : ExprNode(operand->type())
+        , m_operand(std::move(operand))
+    {}
+    Value eval(Exec &x) override
+    {
+        Value v = m_operand->eval(x);
+        if (v.isArray())
+            return Value(v.rawArray()->deepCopy());
+        return v;
+    }
+    const Value *peek(Exec &x) override
+    {
+        const Value *v = m_operand->peek(x);
+        return v && !v->isArray() ? v : nullptr;
+    }
+
+private:
+    ExprNodePtr m_operand;
+};
+
 // Conversions written as calls: Integer(x), String(x), TButton(Sender)
 class ConvertNode final : public ExprNode
 {
@@ -536,7 +561,14 @@ public:
         : ExprNode(type)
         , m_operand(std::move(operand))
     {}
-    Value eval(Exec &x) override { return coerce(m_operand->eval(x), type()); }
+    Value eval(Exec &x) override
+    {
+        Value v = m_operand->eval(x);
+        // Integer(True) is the ordinal 1, unlike True as a number (-1).
+        if (v.isBool() && (type() == TypeTag::Integer || type() == TypeTag::Double))
+            return coerce(Value(qint64(v.rawBool() ? 1 : 0)), type());
+        return coerce(std::move(v), type());
+    }
 
 private:
     ExprNodePtr m_operand;

@@ -37,6 +37,8 @@ Value numeric(const Value &v)
     }
     if (v.isInt() || v.isDouble())
         return v;
+    if (v.isDate())
+        return Value(v.rawDouble());
     if (v.isBool() || v.isEmpty())
         return Value(v.toInt());
     return Value(v.toDouble());
@@ -49,10 +51,23 @@ Value numeric(const Value &v)
                           QStringLiteral("EVariantInvalidOpError"));
 }
 
+Value arithmetic(BinaryOp op, const Value &l, const Value &r);
+
+// A sum with a date and a date minus days are dates (a date plus a time of day); the
+// difference of two dates is a number of days.
+Value dateArithmetic(BinaryOp op, const Value &l, const Value &r)
+{
+    const Value result = arithmetic(op, numeric(l), numeric(r));
+    const bool date = op == BinaryOp::Add || (op == BinaryOp::Sub && !r.isDate());
+    return date && result.isNumber() ? Value::date(result.toDouble()) : result;
+}
+
 Value arithmetic(BinaryOp op, const Value &l, const Value &r)
 {
     if (l.isNull() || r.isNull())
         return Value::null();
+    if (l.isDate() || r.isDate())
+        return dateArithmetic(op, l, r);
     if (l.isObject() || r.isObject() || l.isArray() || r.isArray())
         invalidOperation(op, l, r);
     const Value a = numeric(l);
@@ -75,7 +90,7 @@ Value arithmetic(BinaryOp op, const Value &l, const Value &r)
     case BinaryOp::Mul: return Value(checkedFloat(x * y));
     case BinaryOp::Divide:
         if (y == 0.0)
-            divisionByZero();
+            floatDivisionByZero(x);
         return Value(checkedFloat(x / y));
     case BinaryOp::Power: return Value(checkedFloat(std::pow(x, y)));
     default: invalidOperation(op, l, r);
@@ -151,6 +166,27 @@ void floatFault(double result)
                               QStringLiteral("EOverflow"));
     throw ScriptException(QStringLiteral("Invalid floating point operation"),
                           QStringLiteral("EInvalidOp"));
+}
+
+qint64 ordinalOf(const Value &v)
+{
+    if (isChar(v))
+        return v.rawString().at(0).unicode();
+    if (v.isBool())
+        return v.rawBool() ? 1 : 0;
+    if (v.isString())
+        throw ScriptException(QStringLiteral("Ordinal type required"),
+                              QStringLiteral("EConvertError"));
+    return v.toInt();
+}
+
+void floatDivisionByZero(double dividend)
+{
+    if (dividend == 0.0 || std::isnan(dividend))
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
+    throw ScriptException(QStringLiteral("Floating point division by zero"),
+                          QStringLiteral("EZeroDivide"));
 }
 
 qint64 integerDivide(qint64 left, qint64 right)

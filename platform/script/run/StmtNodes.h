@@ -232,24 +232,29 @@ private:
 class ForNode final : public StmtNode
 {
 public:
+    // `numericBounds`: bounds and step given as text or Boolean count as the numbers they
+    // stand for (Basic); otherwise Chars count through their codes (Pascal).
     ForNode(ExprNodePtr variable, ExprNodePtr from, ExprNodePtr to, ExprNodePtr step, bool down,
-            StmtNodePtr body)
+            bool numericBounds, StmtNodePtr body)
         : m_variable(std::move(variable))
         , m_from(std::move(from))
         , m_to(std::move(to))
         , m_step(std::move(step))
         , m_down(down)
+        , m_numericBounds(numericBounds)
         , m_body(std::move(body))
     {}
     Flow exec(Exec &x) override;
 
 private:
     Flow execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint64 step);
+    Flow execChar(Exec &x, qint64 from, qint64 to, qint64 step);
     ExprNodePtr m_variable;
     ExprNodePtr m_from;
     ExprNodePtr m_to;
     ExprNodePtr m_step;
     bool m_down;
+    bool m_numericBounds;
     StmtNodePtr m_body;
 };
 
@@ -265,10 +270,12 @@ public:
     {
         while (!m_condition || m_condition->evalBool(x) != m_negate) {
             const Flow flow = runStatement(*m_body, x);
-            if (flow == Flow::Break)
-                break;
-            if (flow == Flow::Exit)
-                return flow;
+            if (flow != Flow::Normal) [[unlikely]] {
+                if (flow == Flow::Exit || passesOuterLoop(x))
+                    return flow;
+                if (flow == Flow::Break)
+                    break;
+            }
         }
         return Flow::Normal;
     }
@@ -282,29 +289,39 @@ private:
 class RepeatNode final : public StmtNode
 {
 public:
-    RepeatNode(StmtNodePtr body, ExprNodePtr condition, bool untilTrue)
+    // An error of the test is reported at its own line and column, not at the loop's first.
+    RepeatNode(StmtNodePtr body, ExprNodePtr condition, bool untilTrue, int conditionLine,
+               int conditionColumn)
         : m_body(std::move(body))
         , m_condition(std::move(condition))
         , m_untilTrue(untilTrue)
+        , m_conditionLine(conditionLine)
+        , m_conditionColumn(conditionColumn)
     {}
     Flow exec(Exec &x) override
     {
         for (;;) {
             const Flow flow = runStatement(*m_body, x);
-            if (flow == Flow::Break)
-                break;
-            if (flow == Flow::Exit)
-                return flow;
-            if (m_condition->evalBool(x) == m_untilTrue)
+            if (flow != Flow::Normal) [[unlikely]] {
+                if (flow == Flow::Exit || passesOuterLoop(x))
+                    return flow;
+                if (flow == Flow::Break)
+                    break;
+            }
+            if (testDone(x))
                 break;
         }
         return Flow::Normal;
     }
 
 private:
+    bool testDone(Exec &x);
+
     StmtNodePtr m_body;
     ExprNodePtr m_condition;
     bool m_untilTrue;
+    int m_conditionLine;
+    int m_conditionColumn;
 };
 
 class ExitNode final : public StmtNode
@@ -331,13 +348,20 @@ private:
 class JumpNode final : public StmtNode
 {
 public:
-    explicit JumpNode(Flow flow)
+    // `outerLoops`: how many loops the jump passes through before the one it names.
+    JumpNode(Flow flow, int outerLoops)
         : m_flow(flow)
+        , m_outerLoops(outerLoops)
     {}
-    Flow exec(Exec &) override { return m_flow; }
+    Flow exec(Exec &x) override
+    {
+        x.jumpLevels = m_outerLoops;
+        return m_flow;
+    }
 
 private:
     Flow m_flow;
+    int m_outerLoops;
 };
 
 class TryNode final : public StmtNode

@@ -301,6 +301,9 @@ struct CaseStmt : Stmt
     StmtPtr elseBranch;
 };
 
+// The kinds of loop that Basic's EXIT and CONTINUE name; Pascal's Break names none.
+enum class LoopKind : quint8 { Any, For, Do, While };
+
 struct ForStmt : Stmt
 {
     explicit ForStmt(SourcePos p)
@@ -322,6 +325,7 @@ struct WhileStmt : Stmt
     {}
     ExprPtr condition; // null: loop forever
     bool negate = false;
+    LoopKind loop = LoopKind::While; // Do for Basic's DO WHILE ... LOOP
     StmtPtr body;
 };
 
@@ -333,6 +337,7 @@ struct RepeatStmt : Stmt
     {}
     StmtPtr body;
     ExprPtr condition;
+    SourcePos conditionPos; // of "until", "LOOP WHILE": where errors of the test are reported
     bool untilTrue = true;
 };
 
@@ -346,9 +351,11 @@ struct ExitStmt : Stmt
 
 struct JumpStmt : Stmt
 {
-    JumpStmt(Kind k, SourcePos p)
+    JumpStmt(Kind k, SourcePos p, LoopKind l = LoopKind::Any)
         : Stmt(k, p)
+        , loop(l)
     {}
+    LoopKind loop; // the innermost loop of this kind is the one left or continued
 };
 
 struct ExceptHandler

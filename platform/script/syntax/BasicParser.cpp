@@ -68,6 +68,8 @@ private:
     StmtPtr parseDo();
     StmtPtr parseTry();
     StmtPtr parseExit();
+    // The FOR, DO or WHILE after EXIT and CONTINUE; Any when none follows.
+    LoopKind acceptLoopKind();
     StmtPtr parseSimpleStatement();
     std::unique_ptr<BlockStmt> parseInlineStatements(bool stopAtElse);
 
@@ -376,9 +378,7 @@ StmtPtr BasicParser::parseStatement()
         if (word == u"continue") {
             const SourcePos at = pos();
             next();
-            if (peek().isKeyword(u"for") || peek().isKeyword(u"do") || peek().isKeyword(u"while"))
-                next();
-            return std::make_unique<JumpStmt>(Stmt::Kind::Continue, at);
+            return std::make_unique<JumpStmt>(Stmt::Kind::Continue, at, acceptLoopKind());
         }
         if (word == u"return") {
             auto exit = std::make_unique<ExitStmt>(pos());
@@ -558,17 +558,20 @@ StmtPtr BasicParser::parseDo()
         preCondition = parseExpression();
     }
     auto body = parseBlock({u"loop"}, "LOOP");
+    const SourcePos loopPos = pos();
     expectKeyword(u"loop");
     if (peek().isKeyword(u"while") || peek().isKeyword(u"until")) {
         if (preCondition)
             fail(pos(), QStringLiteral("A loop cannot test both before and after its body"));
         auto statement = std::make_unique<RepeatStmt>(at);
+        statement->conditionPos = loopPos;
         statement->untilTrue = next().isKeyword(u"until");
         statement->condition = parseExpression();
         statement->body = std::move(body);
         return statement;
     }
     auto statement = std::make_unique<WhileStmt>(at);
+    statement->loop = LoopKind::Do;
     statement->condition = std::move(preCondition);
     statement->negate = preUntil;
     statement->body = std::move(body);
@@ -604,14 +607,25 @@ StmtPtr BasicParser::parseTry()
     return statement;
 }
 
+LoopKind BasicParser::acceptLoopKind()
+{
+    if (acceptKeyword(u"for"))
+        return LoopKind::For;
+    if (acceptKeyword(u"do"))
+        return LoopKind::Do;
+    if (acceptKeyword(u"while"))
+        return LoopKind::While;
+    return LoopKind::Any;
+}
+
 StmtPtr BasicParser::parseExit()
 {
     const SourcePos at = pos();
     next();
     if (acceptKeyword(u"sub") || acceptKeyword(u"function"))
         return std::make_unique<ExitStmt>(at);
-    if (acceptKeyword(u"for") || acceptKeyword(u"do") || acceptKeyword(u"while"))
-        return std::make_unique<JumpStmt>(Stmt::Kind::Break, at);
+    if (const LoopKind loop = acceptLoopKind(); loop != LoopKind::Any)
+        return std::make_unique<JumpStmt>(Stmt::Kind::Break, at, loop);
     expected(QStringLiteral("'SUB', 'FUNCTION', 'FOR', 'DO' or 'WHILE'"));
 }
 
