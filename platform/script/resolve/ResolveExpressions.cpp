@@ -187,9 +187,14 @@ ExprNodePtr Resolver::Impl::unary(const UnaryExpr &e)
         type = t;
     else if (e.op != UnaryOp::Not && isNumeric(t))
         type = t;
+    // A constant operand is folded, unless that fails: the failure is then the run-time error
+    // it would be unfolded, which ON ERROR and try can handle.
     if (auto *constant = dynamic_cast<ConstNode *>(operand.get())) {
-        const Value folded = guarded(e.pos, [&] { return applyUnary(e.op, constant->value()); });
-        return std::make_unique<ConstNode>(folded, typeTagOfValue(folded));
+        try {
+            const Value folded = applyUnary(e.op, constant->value());
+            return std::make_unique<ConstNode>(folded, typeTagOfValue(folded));
+        } catch (const ScriptException &) {
+        }
     }
     return std::make_unique<UnaryNode>(e.op, std::move(operand), type);
 }
