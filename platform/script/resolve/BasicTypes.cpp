@@ -370,7 +370,9 @@ public:
                 } else if (s.kind == Stmt::Kind::For) {
                     const auto &f = static_cast<const ForStmt &>(s);
                     const QString name = nameOf(f.variable.get());
-                    if (next.contains(name)) {
+                    if (next.contains(name) && f.each) {
+                        next[name] = Inferred::None;
+                    } else if (next.contains(name)) {
                         Inferred t = join(typeOf(*f.from), typeOf(*f.to));
                         if (f.step)
                             t = join(t, typeOf(*f.step));

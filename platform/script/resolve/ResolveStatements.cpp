@@ -287,6 +287,9 @@ StmtNodePtr Resolver::Impl::forStatement(const ForStmt &f)
         error(f.variable->pos,
               QStringLiteral("For loop control variable must be a simple variable"));
     ExprNodePtr from = expr(*f.from);
+    if (f.each)
+        return std::make_unique<ForEachNode>(std::move(variable), std::move(from),
+                                             loopBody(f.body, LoopKind::For));
     ExprNodePtr to = expr(*f.to);
     ExprNodePtr step = f.step ? expr(*f.step) : nullptr;
     return std::make_unique<ForNode>(std::move(variable), std::move(from), std::move(to),

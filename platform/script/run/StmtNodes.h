@@ -258,6 +258,24 @@ private:
     StmtNodePtr m_body;
 };
 
+// FOR EACH over the elements of an array or the strings of a list, as they were when the
+// loop began.
+class ForEachNode final : public StmtNode
+{
+public:
+    ForEachNode(ExprNodePtr variable, ExprNodePtr collection, StmtNodePtr body)
+        : m_variable(std::move(variable))
+        , m_collection(std::move(collection))
+        , m_body(std::move(body))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    ExprNodePtr m_variable;
+    ExprNodePtr m_collection;
+    StmtNodePtr m_body;
+};
+
 class WhileNode final : public StmtNode
 {
 public:

@@ -310,10 +310,11 @@ struct ForStmt : Stmt
         : Stmt(Kind::For, p)
     {}
     ExprPtr variable;
-    ExprPtr from;
-    ExprPtr to;
+    ExprPtr from; // the array or list of FOR EACH
+    ExprPtr to;   // null for FOR EACH
     ExprPtr step; // Basic's STEP; null: 1
     bool downTo = false;
+    bool each = false; // Basic's FOR EACH variable IN from
     StmtPtr body;
 };
 

@@ -515,17 +515,23 @@ StmtPtr BasicParser::parseFor()
 {
     auto statement = std::make_unique<ForStmt>(pos());
     next();
-    if (peek().isIdentifier(u"each"))
-        fail(pos(), QStringLiteral("FOR EACH is not supported"));
+    statement->each = peek().isIdentifier(u"each");
+    if (statement->each)
+        next();
     const SourcePos at = pos();
     const QString variable = expectIdentifier();
     statement->variable = std::make_unique<NameExpr>(at, variable);
-    expectSymbol(u"=");
-    statement->from = parseExpression();
-    expectKeyword(u"to");
-    statement->to = parseExpression();
-    if (acceptKeyword(u"step"))
-        statement->step = parseExpression();
+    if (statement->each) {
+        expectKeyword(u"in");
+        statement->from = parseExpression();
+    } else {
+        expectSymbol(u"=");
+        statement->from = parseExpression();
+        expectKeyword(u"to");
+        statement->to = parseExpression();
+        if (acceptKeyword(u"step"))
+            statement->step = parseExpression();
+    }
     statement->body = parseBlock({u"next"}, "NEXT");
     expectKeyword(u"next");
     if (peek().kind == TokenKind::Identifier) {
