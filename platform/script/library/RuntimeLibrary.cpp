@@ -3,6 +3,7 @@
 #include "platform/script/host/HostBridge.h"
 #include "platform/script/library/LibraryRoutines.h"
 #include "platform/script/library/TextFormat.h"
+#include "platform/script/run/ObjectMembers.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -627,6 +628,16 @@ Value lowerBound(Exec &, Args a)
 {
     return Value(dimensionOf(a).low);
 }
+// The variable is nil before the object goes, as Delphi does it.
+Value freeAndNil(Exec &, Args a)
+{
+    Value &v = target(a[0]);
+    QObject *object = v.toObject();
+    v = Value(static_cast<QObject *>(nullptr));
+    if (object)
+        freeObject(object);
+    return Value();
+}
 Value assigned(Exec &, Args a)
 {
     return Value(a[0].isObject() ? a[0].rawObject() != nullptr
@@ -826,6 +837,7 @@ const Builtin table[] = {
     {"UBound", 1, 2, 0, T::Integer, upperBound, "FUNCTION UBound(Array, Dimension) AS Integer"},
     {"LBound", 1, 2, 0, T::Integer, lowerBound, "FUNCTION LBound(Array, Dimension) AS Integer"},
     {"Assigned", 1, 1, 0, T::Boolean, assigned, "function Assigned(const P): Boolean"},
+    {"FreeAndNil", 1, 1, first, T::Variant, freeAndNil, "procedure FreeAndNil(var Obj)", pascal},
     {"VarIsNull", 1, 1, 0, T::Boolean, varIsNull, "function VarIsNull(const V: Variant): Boolean"},
     {"VarIsEmpty", 1, 1, 0, T::Boolean, varIsEmpty,
      "function VarIsEmpty(const V: Variant): Boolean"},

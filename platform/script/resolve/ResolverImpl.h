@@ -155,6 +155,12 @@ struct Resolver::Impl
     TypeInfo staticType(const ast::Expr &e);
 
     ExprNodePtr indexNode(const ast::Expr &base, const std::vector<ast::ExprPtr> &indices);
+    // High(Integer), Low(Byte) and the other bounds of ordinal types; none for a value.
+    std::optional<Value> typeBound(const Builtin &builtin, const std::vector<ast::ExprPtr> &args);
+    // A member of a variable of one of the library's classes (TStringList) that the class
+    // does not have is refused when the unit compiles.
+    void checkLibraryMember(const QString &className, const QString &member,
+                            ast::SourcePos at) const;
     // In Basic, a variable or element that may hold an array is read as a copy of it.
     ExprNodePtr valueCopy(ExprNodePtr node) const;
 
