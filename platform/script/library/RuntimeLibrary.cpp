@@ -299,10 +299,33 @@ Value pos(Exec &, Args a)
         return Value(qint64(0));
     return Value(qint64(textOf(a[1], textScratch).indexOf(sub) + 1));
 }
+// Upper case of a text the caller no longer needs: in place where nobody shares it, and for
+// plain ASCII without the Unicode tables.
+QString upperCased(QString &&text)
+{
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype first = 0;
+    while (first < size && chars[first] < 0x80 && !(chars[first] >= u'a' && chars[first] <= u'z'))
+        ++first;
+    if (first == size)
+        return std::move(text);
+    for (qsizetype i = first; i < size; ++i) {
+        if (chars[i] >= 0x80)
+            return std::move(text).toUpper();
+    }
+    QChar *out = text.data(); // detaches only when shared
+    for (qsizetype i = first; i < size; ++i) {
+        if (out[i].unicode() >= u'a' && out[i].unicode() <= u'z')
+            out[i] = QChar(char16_t(out[i].unicode() - (u'a' - u'A')));
+    }
+    return std::move(text);
+}
+
 Value upperCase(Exec &, Args a)
 {
-    QString scratch;
-    return Value(textOf(a[0], scratch).toUpper());
+    QString text = a[0].isString() ? std::move(a[0].rawString()) : a[0].toString();
+    return Value(upperCased(std::move(text)));
 }
 Value lowerCase(Exec &, Args a)
 {
