@@ -81,6 +81,10 @@ ExprNodePtr Resolver::Impl::formMember(const QString &name)
 
 ExprNodePtr Resolver::Impl::nameValue(const QString &name, SourcePos at)
 {
+    // In Basic a function's own name, read inside it, is its result so far.
+    if (!isPascal() && !current->functionName.isEmpty() && name.toLower() == current->functionName)
+        return std::make_unique<LocalNode>(current->routine->resultSlot,
+                                           current->routine->resultType);
     const Binding b = lookup(name);
     switch (b.kind) {
     case Binding::Kind::Local:
@@ -285,6 +289,12 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
         if (ints)
             return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
         return std::make_unique<DynamicLogicNode>(e.op, std::move(l), std::move(r));
+    case BinaryOp::Eqv:
+    case BinaryOp::Imp:
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
+                                            lt == TypeTag::Boolean && rt == TypeTag::Boolean
+                                                ? TypeTag::Boolean
+                                                : TypeTag::Variant);
     case BinaryOp::Xor:
         if (ints)
             return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
@@ -300,6 +310,9 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::Ge:
         if (ints)
             return makeCompareNode<IntCompareNode>(e.op, std::move(l), std::move(r));
+        if (!isPascal() && !(isNumeric(lt) && isNumeric(rt))
+            && !(lt == TypeTag::String && rt == TypeTag::String))
+            return std::make_unique<BasicCompareNode>(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Boolean);
     case BinaryOp::In:
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Boolean);

@@ -277,7 +277,7 @@ StmtNodePtr Resolver::Impl::caseStatement(const CaseStmt &c)
         branches.push_back(std::move(node));
     }
     return std::make_unique<CaseNode>(std::move(selector), std::move(branches),
-                                      optionalStatement(c.elseBranch));
+                                      optionalStatement(c.elseBranch), !isPascal());
 }
 
 StmtNodePtr Resolver::Impl::forStatement(const ForStmt &f)

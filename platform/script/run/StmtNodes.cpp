@@ -136,12 +136,12 @@ Flow CaseNode::exec(Exec &x)
             const Value value = label.value->eval(x);
             bool match;
             if (label.comparison)
-                match = compareValues(*label.comparison, selector, value);
+                match = m_compare(*label.comparison, selector, value);
             else if (label.high)
-                match = compareValues(ast::BinaryOp::Ge, selector, value)
-                        && compareValues(ast::BinaryOp::Le, selector, label.high->eval(x));
+                match = m_compare(ast::BinaryOp::Ge, selector, value)
+                        && m_compare(ast::BinaryOp::Le, selector, label.high->eval(x));
             else
-                match = valuesEqual(selector, value);
+                match = m_compare(ast::BinaryOp::Eq, selector, value);
             if (match)
                 return branch.body ? runStatement(*branch.body, x) : Flow::Normal;
         }

@@ -216,10 +216,13 @@ public:
         std::vector<Label> labels;
         StmtNodePtr body;
     };
-    CaseNode(ExprNodePtr selector, std::vector<Branch> branches, StmtNodePtr elseBranch)
+    // `basic`: labels compare as Basic compares (basicCompare).
+    CaseNode(ExprNodePtr selector, std::vector<Branch> branches, StmtNodePtr elseBranch,
+             bool basic)
         : m_selector(std::move(selector))
         , m_branches(std::move(branches))
         , m_else(std::move(elseBranch))
+        , m_compare(basic ? basicCompare : compareValues)
     {}
     Flow exec(Exec &x) override;
 
@@ -227,6 +230,7 @@ private:
     ExprNodePtr m_selector;
     std::vector<Branch> m_branches;
     StmtNodePtr m_else;
+    bool (*m_compare)(ast::BinaryOp, const Value &, const Value &);
 };
 
 class ForNode final : public StmtNode

@@ -30,6 +30,8 @@ enum class BinaryOp {
     And,
     Or,
     Xor,
+    Eqv, // Basic's Eqv and Imp
+    Imp,
     Shl,
     Shr,
     Eq,
