@@ -522,6 +522,15 @@ StmtPtr PascalParser::parseFor()
     else
         expectKeyword(u"to");
     statement->to = parseExpression();
+    // "for I := 0 to 10 step 2"; with downto the step counts down.
+    if (peek().isIdentifier(u"step")) {
+        const SourcePos stepPos = pos();
+        next();
+        statement->step = parseExpression();
+        if (statement->downTo)
+            statement->step
+                = std::make_unique<UnaryExpr>(stepPos, UnaryOp::Neg, std::move(statement->step));
+    }
     expectKeyword(u"do");
     statement->body = parseStatement();
     return statement;
