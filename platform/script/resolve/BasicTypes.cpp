@@ -130,6 +130,10 @@ void stmtChildren(const Stmt &s, std::vector<const Stmt *> &statements,
         break;
     }
     case Stmt::Kind::Raise: add(static_cast<const RaiseStmt &>(s).value); break;
+    case Stmt::Kind::With:
+        add(static_cast<const WithStmt &>(s).object);
+        addStmt(static_cast<const WithStmt &>(s).body);
+        break;
     case Stmt::Kind::Declare: add(static_cast<const DeclareStmt &>(s).decl->init); break;
     case Stmt::Kind::ReDim:
         for (const ReDimStmt::Item &item : static_cast<const ReDimStmt &>(s).items) {

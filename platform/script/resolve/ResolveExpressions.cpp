@@ -81,6 +81,8 @@ ExprNodePtr Resolver::Impl::formMember(const QString &name)
 
 ExprNodePtr Resolver::Impl::nameValue(const QString &name, SourcePos at)
 {
+    if (ExprNodePtr object = withObjectFor(name))
+        return std::make_unique<MemberNode>(std::move(object), name);
     // In Basic a function's own name, read inside it, is its result so far.
     if (!isPascal() && !current->functionName.isEmpty() && name.toLower() == current->functionName)
         return std::make_unique<LocalNode>(current->routine->resultSlot,
@@ -424,6 +426,12 @@ ExprNodePtr Resolver::Impl::call(const CallExpr &e)
     if (e.callee->kind != Expr::Kind::Name)
         error(e.pos, QStringLiteral("Routine name expected"));
     const QString &name = static_cast<const NameExpr &>(*e.callee).name;
+    if (ExprNodePtr object = withObjectFor(name)) {
+        std::vector<ExprNodePtr> nodes;
+        for (const ExprPtr &arg : e.args)
+            nodes.push_back(expr(*arg));
+        return std::make_unique<MethodCallNode>(std::move(object), name, std::move(nodes));
+    }
     const Binding b = lookup(name);
     if (b.kind == Binding::Kind::FormMember || b.kind == Binding::Kind::None) {
         bool handled = false;
@@ -550,6 +558,22 @@ std::optional<Value> Resolver::Impl::typeBound(const Builtin &builtin,
     return std::nullopt;
 }
 
+bool classHasMember(const QMetaObject *meta, const QString &member)
+{
+    if (member.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0
+        || member.compare(QLatin1String("ClassName"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        if (member.compare(QLatin1String(meta->property(i).name()), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        if (member.compare(QLatin1String(meta->method(i).name()), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void Resolver::Impl::checkLibraryMember(const QString &className, const QString &member,
                                         SourcePos at) const
 {
@@ -558,19 +582,8 @@ void Resolver::Impl::checkLibraryMember(const QString &className, const QString 
     if (!entry || !entry->metaObject || entry->metaObject == &TObject::staticMetaObject
         || !entry->metaObject->inherits(&TObject::staticMetaObject))
         return;
-    if (member.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0
-        || member.compare(QLatin1String("ClassName"), Qt::CaseInsensitive) == 0)
-        return;
-    const QMetaObject *meta = entry->metaObject;
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        if (member.compare(QLatin1String(meta->property(i).name()), Qt::CaseInsensitive) == 0)
-            return;
-    }
-    for (int i = 0; i < meta->methodCount(); ++i) {
-        if (member.compare(QLatin1String(meta->method(i).name()), Qt::CaseInsensitive) == 0)
-            return;
-    }
-    error(at, QStringLiteral("Undeclared identifier: '%1'").arg(member));
+    if (!classHasMember(entry->metaObject, member))
+        error(at, QStringLiteral("Undeclared identifier: '%1'").arg(member));
 }
 
 ExprNodePtr Resolver::Impl::nameValueOf(const Binding &b, SourcePos at)

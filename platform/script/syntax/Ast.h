@@ -224,6 +224,7 @@ struct Stmt
         Declare,
         ReDim,
         OnError,
+        With,
     };
     explicit Stmt(Kind k, SourcePos p)
         : kind(k)
@@ -424,6 +425,16 @@ struct OnErrorStmt : Stmt
         , resumeNext(resume)
     {}
     bool resumeNext;
+};
+
+// Pascal's with Object do Statement: the object's members are names in the statement.
+struct WithStmt : Stmt
+{
+    explicit WithStmt(SourcePos p)
+        : Stmt(Kind::With, p)
+    {}
+    ExprPtr object;
+    StmtPtr body;
 };
 
 enum class ParamMode { Value, Var, Const, Out };
