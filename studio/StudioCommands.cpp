@@ -18,6 +18,7 @@
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
+#include "platform/ide/designer/FormDesigners.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,8 +143,8 @@ StudioCommands::StudioCommands(TZELYORMainForm *window)
     on(acNewProject, [this] { acNewProjectExecute(); });
     on(acOpenProject, [this] { acOpenProjectExecute(); });
     on(acLock, [this] {
-        if (platform::TIDEFormDesigner *designer = engine()->GetDesigner())
-            designer->lockControls = !designer->lockControls;
+        platform::FormDesigners *designers = engine()->GetDesigners();
+        designers->setLockControls(!designers->settings().lockControls);
     });
     on(acCopyClipboard, [this] { clipboardExecute(Copy); });
     on(acCutClipboard, [this] { clipboardExecute(Cut); });
@@ -353,7 +354,7 @@ void StudioCommands::updateActions()
                        acAlignmentPalette, acTabOrderDialog, acDesignerOptionsDlg})
         a->setEnabled(designRule);
     acLock->setEnabled(designRule);
-    acLock->setChecked(designRule && designer && designer->lockControls);
+    acLock->setChecked(designRule && e->GetDesigners()->settings().lockControls);
     acSelectAll->setEnabled((unit && memo) || (form && designer));
     actCodeWizard->setEnabled(unit && memo);
 

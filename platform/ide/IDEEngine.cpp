@@ -2,13 +2,9 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/palette/PaletteToolbar.h"
-#include "platform/ide/project/ProjectIni.h"
-#include "platform/ide/designer/DesignerDialogs.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
-#include "platform/streaming/ComponentText.h"
 #include "platform/text/FileLookup.h"
-#include "platform/text/TextFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,16 +37,17 @@ QString brandFilter(QString filter)
 
 } // namespace
 
-ProjectError::ProjectError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{}
-
-TIDEEngine::TIDEEngine() = default;
+TIDEEngine::TIDEEngine()
+{
+    QObject::connect(&m_designers, &FormDesigners::frontChanged, this,
+                     &TIDEEngine::activeDesignerChanged);
+}
 
 TIDEEngine::~TIDEEngine()
 {
-    if (m_designControl)
-        m_designControl->setDesigner(nullptr);
+    // Derived engines are gone by now: the forms freed below must not reach their slots.
+    QObject::disconnect(&m_designers, nullptr, this, nullptr);
+    m_designers.setDesignControl(nullptr);
     m_activeFile = nullptr;
     m_mainUnit = nullptr;
     m_files.clear();
@@ -116,46 +113,28 @@ void TIDEEngine::SetActiveFile(TIDEProjectFile *file)
 
 void TIDEEngine::showActiveFile()
 {
-    TIDEFormDesigner *designer = Designer();
-    if (m_designControl)
-        m_designControl->setDesigner(designer);
-    if (designer != m_shownDesigner) {
-        m_shownDesigner = designer;
-        emit activeDesignerChanged(designer);
-    }
+    TIDEProjectFile *file = m_activeFile;
+    m_designers.setFront(file && file->ViewMode == vmForm ? designerOf(file) : nullptr);
 }
 
 void TIDEEngine::SetDesignControl(TIDEFormDesignControl *control)
 {
-    if (m_designControl)
-        m_designControl->setDesigner(nullptr);
-    m_designControl = control;
+    m_designers.setDesignControl(control);
     if (control)
         control->setPalette(m_palette);
-    showActiveFile();
 }
 
-TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file) const
+TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file)
 {
     if (!file || !file->IsForm())
         return nullptr;
-    const bool fresh = !file->hasDesigner();
-    TIDEFormDesigner *designer = file->Designer();
-    if (fresh) {
-        QObject::connect(designer, &TIDEFormDesigner::formChanged, designer,
-                         [file] { file->Modified = true; });
-        designer->options = m_designerOptions;
-        designer->lockControls = m_lockControls;
-        prepareDesigner(designer);
-    }
+    if (TIDEFormDesigner *existing = m_designers.existingDesigner(file->Form()))
+        return existing;
+    TIDEFormDesigner *designer = m_designers.designerOf(file->Form());
+    QObject::connect(designer, &TIDEFormDesigner::formChanged, designer,
+                     [file] { file->Modified = true; });
+    prepareDesigner(designer);
     return designer;
-}
-
-TIDEFormDesigner *TIDEEngine::Designer() const
-{
-    if (!m_activeFile || m_activeFile->ViewMode != vmForm)
-        return nullptr;
-    return designerOf(m_activeFile);
 }
 
 void TIDEEngine::ToggleViewMode()
@@ -171,28 +150,22 @@ void TIDEEngine::ToggleViewMode()
 
 void TIDEEngine::UndoDesigner()
 {
-    if (TIDEFormDesigner *designer = Designer())
-        designer->undoStack()->undo();
+    m_designers.undo();
 }
 
 void TIDEEngine::RedoDesigner()
 {
-    if (TIDEFormDesigner *designer = Designer())
-        designer->undoStack()->redo();
+    m_designers.redo();
 }
 
 QString TIDEEngine::NextUndoDesignerAction() const
 {
-    TIDEFormDesigner *designer = Designer();
-    return designer && designer->undoStack()->canUndo() ? designer->undoStack()->undoText()
-                                                        : QString();
+    return m_designers.nextUndoAction();
 }
 
 QString TIDEEngine::NextRedoDesignerAction() const
 {
-    TIDEFormDesigner *designer = Designer();
-    return designer && designer->undoStack()->canRedo() ? designer->undoStack()->redoText()
-                                                        : QString();
+    return m_designers.nextRedoAction();
 }
 
 void TIDEEngine::NotifyDesignerChange(const QString &stepName)
@@ -205,29 +178,17 @@ void TIDEEngine::NotifyDesignerChange(const QString &stepName)
 
 bool TIDEEngine::ShowDesignerOptions()
 {
-    if (!showDesignerOptions(m_designControl, m_designerOptions, m_lockControls))
-        return false;
-    for (const auto &file : m_files) {
-        if (file->hasDesigner()) {
-            file->Designer()->options = m_designerOptions;
-            file->Designer()->lockControls = m_lockControls;
-        }
-    }
-    if (m_designControl)
-        m_designControl->inputLayer()->update();
-    return true;
+    return m_designers.showOptionsDialog();
 }
 
 void TIDEEngine::ShowAlignmentPalette()
 {
-    showAlignmentPalette(m_designControl, [this] { return Designer(); });
+    m_designers.showAlignmentPalette();
 }
 
 Component *TIDEEngine::singleSelectedComponent() const
 {
-    TIDEFormDesigner *designer = Designer();
-    Component *single = designer ? designer->singleSelected() : nullptr;
-    return single && single->isWindowless() ? single : nullptr;
+    return m_designers.singleSelectedWindowless();
 }
 
 void TIDEEngine::ClearProject()
@@ -342,34 +303,15 @@ void TIDEEngine::CreateMainUnits(TScriptLanguage language)
     SetActiveFile(main);
 }
 
+ProjectStorage TIDEEngine::storage()
+{
+    return ProjectStorage({ProjectExt, FileExtPascalUnit, FileExtBasicUnit, FileExtForm},
+                          [this] { return createDesignForm(); });
+}
+
 void TIDEEngine::loadUnit(TIDEProjectFile *file, const QString &unitPath)
 {
-    QString formPath;
-    try {
-        file->Script = readTextFile(unitPath);
-        const FileLookup form =
-            lookUpIgnoringCase(folderOf(unitPath) + file->UnitName + FileExtForm);
-        if (!form.found && form.ambiguous.isEmpty())
-            return;
-        formPath = resolveIgnoringCase(form.path);
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
-    QString text;
-    try {
-        text = readTextFile(formPath);
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
-    Component *form = createDesignForm();
-    form->setDesigning(true); // before reading, so that what the text creates is designed too
-    file->setForm(form); // owned from here on, freed with the file on failure
-    try {
-        readComponentText(text, form, formPath);
-    } catch (const std::exception &e) {
-        throw ProjectError(QString::fromUtf8(e.what()));
-    }
-    file->ViewMode = vmForm;
+    storage().loadUnit(file, unitPath);
 }
 
 bool TIDEEngine::OpenProject(const QString &fileName)
@@ -378,69 +320,24 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     if (!info.exists() || !info.isFile())
         return false;
 
-    ProjectIni ini;
-    try {
-        ini = ProjectIni::read(info.absoluteFilePath());
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
-
-    // Load into a project of its own and take it over only when everything loaded: a failed
+    // Loaded into a project of its own and taken over only when everything loaded: a failed
     // open must leave the current project whole, or a later save would write it back with
     // entries missing.
-    TIDEProjectFiles loaded;
-    const QString basePath = folderOf(info.absoluteFilePath());
-    TIDEProjectFile *mainUnit = nullptr;
-    QStringList missing;
-    for (const ProjectIni::Entry &entry : ini.files) {
-        TIDEProjectFile *file = loaded.add();
-        file->Language = entry.language;
-        QString unitPath = QDir::cleanPath(
-            ProjectIni::isAbsolute(entry.path) ? entry.path : basePath + entry.path);
-        try {
-            unitPath = resolveIgnoringCase(unitPath);
-        } catch (const FileError &e) {
-            throw ProjectError(e.message());
-        }
-        file->UnitName = QFileInfo(unitPath).completeBaseName();
-        file->StoredName = entry.stored;
-        if (loaded.findByUnitName(file->UnitName) != file)
-            throw ProjectError(QStringLiteral("An unit named \"%1\" already exists in project.")
-                                   .arg(file->UnitName));
-        // A unit that is not there does not keep the rest of the project from opening.
-        if (!QFileInfo::exists(unitPath)) {
-            missing << QStringLiteral("Cannot open file \"%1\": No such file or directory")
-                           .arg(unitPath);
-            file->Missing = true;
-        } else {
-            loadUnit(file, unitPath);
-        }
-        file->FilePath = folderOf(unitPath); // made relative once the base is set
-        file->Saved = true;
-        file->Modified = false;
-        if (!mainUnit && !ini.mainUnit.isEmpty()
-            && file->UnitName.compare(ini.mainUnit, Qt::CaseInsensitive) == 0)
-            mainUnit = file;
-    }
-
+    LoadedProject loaded = storage().readProject(info);
     ClearProject();
-    m_files.swap(loaded);
-    m_basePath = basePath;
-    m_projectName = info.completeBaseName();
+    m_files.swap(loaded.files);
+    m_basePath = loaded.basePath;
+    m_projectName = loaded.name;
     for (const auto &file : m_files)
         file->FilePath = relativeFolder(file->FilePath);
-    m_mainUnit = mainUnit;
+    m_mainUnit = loaded.mainUnit;
     m_projectSaved = true;
     m_projectModified = false;
     SetActiveFile(m_files.Count() ? (m_mainUnit ? m_mainUnit : m_files.Items(0)) : nullptr);
-    if (!missing.isEmpty())
-        throw ProjectError(missing.join(QLatin1Char('\n'))
-                           + QStringLiteral("\nThe project was opened without %1; remove %2 "
-                                            "from the project or add the file again.")
-                                 .arg(missing.size() == 1 ? QStringLiteral("this unit")
-                                                          : QStringLiteral("these units"),
-                                      missing.size() == 1 ? QStringLiteral("it")
-                                                          : QStringLiteral("them")));
+    if (!loaded.recovered.isEmpty() && m_dialogs)
+        m_dialogs->showMessage(loaded.recovered.join(QLatin1Char('\n')));
+    if (!loaded.missing.isEmpty())
+        throw ProjectError(loaded.missingReport());
     return true;
 }
 
@@ -450,19 +347,7 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
     // still bring back.
     if (file->Missing)
         return;
-    const QString unitPath = unitFileName(file);
-    try {
-        QDir().mkpath(folderOf(unitPath));
-        // Both texts are complete on disk before either file is replaced: a unit never stands
-        // beside a form of another state.
-        TextFileBatch batch;
-        batch.add(unitPath, file->Script);
-        if (file->IsForm())
-            batch.add(formFileName(file), writeComponentText(file->Form()));
-        batch.commit();
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
+    storage().saveUnit(file, unitFileName(file), formFileName(file));
     if (!file->Saved)
         m_projectModified = true;
     file->Saved = true;
@@ -471,24 +356,7 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
 
 void TIDEEngine::SaveProject()
 {
-    ProjectIni ini;
-    for (const auto &file : m_files) {
-        if (!file->Saved)
-            continue;
-        const QString path = file->FilePath + file->UnitName + unitExtension(file->Language);
-        QString stored = file->StoredName;
-        if (QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))
-                .compare(path, Qt::CaseInsensitive)
-            != 0)
-            stored.clear();
-        ini.files.push_back({path, file->Language, stored});
-    }
-    ini.mainUnit = m_mainUnit ? m_mainUnit->UnitName : QString();
-    try {
-        ini.write(projectFileName());
-    } catch (const FileError &e) {
-        throw ProjectError(e.message());
-    }
+    storage().writeProject(m_files, m_mainUnit, projectFileName());
     m_projectSaved = true;
     m_projectModified = false;
 }
@@ -507,9 +375,8 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
     for (const auto &file : m_files) {
         oldStored.push_back(file->StoredName);
         file->FilePath = relativeFolder(absoluteFolder(file.get()), newBase);
-        // Names are written anew for another folder.
         if (newBase != oldBase)
-            file->StoredName.clear();
+            file->StoredName = ProjectStorage::storedNameInNewFolder(file.get());
     }
     m_basePath = newBase;
     m_projectName = info.completeBaseName();
@@ -526,12 +393,6 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
     }
 }
 
-TScriptLanguage TIDEEngine::languageOfFile(const QFileInfo &info) const
-{
-    return info.suffix().compare(FileExtBasicUnit.mid(1), Qt::CaseInsensitive) == 0 ? slBasic
-                                                                                   : slPascal;
-}
-
 TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
 {
     const QFileInfo info(fileName);
@@ -539,7 +400,7 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
     if (TIDEProjectFile *existing = m_files.findByUnitName(unitName)) {
         if (existing->Missing) {
             // Located again: the unit takes its place in the project.
-            existing->Language = languageOfFile(info);
+            existing->Language = storage().kinds().languageOf(info);
             loadUnit(existing, info.absoluteFilePath());
             existing->UnitName = unitName;
             existing->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
@@ -559,7 +420,7 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
     }
     auto file = std::make_unique<TIDEProjectFile>();
     file->UnitName = unitName;
-    file->Language = languageOfFile(info);
+    file->Language = storage().kinds().languageOf(info);
     loadUnit(file.get(), info.absoluteFilePath());
     file->FilePath = relativeFolder(folderOf(info.absoluteFilePath()));
     file->Saved = true;
@@ -667,6 +528,12 @@ bool TIDEEngine::DlgSaveFile(TIDEProjectFile *file)
             if (chosen.isEmpty())
                 return false;
             const QString name = QFileInfo(chosen).completeBaseName();
+            if (const QString problem = ProjectStorage::unitPathProblem(chosen);
+                !problem.isEmpty()) {
+                if (m_dialogs)
+                    m_dialogs->showMessage(problem);
+                continue;
+            }
             TIDEProjectFile *other = m_files.findByUnitName(name);
             if (other && other != file) {
                 if (m_dialogs)
@@ -854,8 +721,8 @@ void TIDEEngine::paletteChanged()
 void TIDEEngine::SetPaletteToolbar(TIDEPaletteToolbar *toolbar)
 {
     m_palette = toolbar;
-    if (m_designControl)
-        m_designControl->setPalette(toolbar);
+    if (TIDEFormDesignControl *control = m_designers.designControl())
+        control->setPalette(toolbar);
     paletteChanged();
 }
 

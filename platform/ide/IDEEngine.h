@@ -3,7 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/ide/dialogs/Dialogs.h"
 #include "platform/ide/project/ProjectFile.h"
-#include "platform/ide/designer/FormDesigner.h"
+#include "platform/ide/designer/FormDesigners.h"
+#include "platform/ide/project/ProjectStorage.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -18,14 +19,6 @@ namespace quenvaris::platform {
 class TIDEFormDesignControl;
 class TIDEFormDesigner;
 class TIDEPaletteToolbar;
-
-// A project, unit or form file that cannot be opened or saved; the message names the file.
-class ProjectError : public std::runtime_error
-{
-public:
-    explicit ProjectError(const QString &message);
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 struct RegisteredComponent
 {
@@ -117,13 +110,16 @@ public:
     void SetPaletteToolbar(TIDEPaletteToolbar *toolbar);
     TIDEPaletteToolbar *PaletteToolbar() const { return m_palette; }
 
+    // The designers of the project's forms, their options and lock.
+    FormDesigners &designers() { return m_designers; }
+    const FormDesigners &designers() const { return m_designers; }
     // The designer: the surface shows the active file's form while it is in form view.
     void SetDesignControl(TIDEFormDesignControl *control);
-    TIDEFormDesignControl *DesignControl() const { return m_designControl; }
+    TIDEFormDesignControl *DesignControl() const { return m_designers.designControl(); }
     // The designer of the active file in form view, else none.
-    TIDEFormDesigner *Designer() const;
+    TIDEFormDesigner *Designer() const { return m_designers.front(); }
     // The designer of a form unit, made (and prepared) when first asked for.
-    TIDEFormDesigner *designerOf(TIDEProjectFile *file) const;
+    TIDEFormDesigner *designerOf(TIDEProjectFile *file);
     void ToggleViewMode();
     void UndoDesigner();
     void RedoDesigner();
@@ -174,7 +170,8 @@ protected:
     DialogAnswer ask(const QString &text, DialogButtons buttons) const;
 
 private:
-    TScriptLanguage languageOfFile(const QFileInfo &info) const;
+    // Reads and writes the project's files with the extensions currently set.
+    ProjectStorage storage();
     QString askSaveName(FileDialogRequest request);
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
     void renameUnit(TIDEProjectFile *file, const QString &newPath);
@@ -190,10 +187,7 @@ private:
     std::vector<RegisteredComponent> m_registered;
     int m_registerBatch = 0;
     TIDEPaletteToolbar *m_palette = nullptr;
-    TIDEFormDesignControl *m_designControl = nullptr;
-    TIDEFormDesigner *m_shownDesigner = nullptr;
-    DesignerOptions m_designerOptions;
-    bool m_lockControls = false;
+    FormDesigners m_designers;
 };
 
 } // namespace quenvaris::platform

@@ -1,19 +1,24 @@
 #include "TextFile.h"
 
+#include "FileSteps.h"
+#include "SaveJournal.h"
 #include "TextCodec.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QSet>
 
 #include <cerrno>
-#include <cstring>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quenvaris::platform {
+
+using namespace filesteps;
 
 namespace {
 
@@ -22,76 +27,44 @@ QString tooLargeReason()
     return QStringLiteral("the file is larger than %1 MiB").arg(kMaxTextFileSize / (1024 * 1024));
 }
 
-QString errnoText(int error)
+// The file a path writes to: the path itself, or the final target of the symbolic links it is.
+QString writtenFile(const QString &path)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-class Fd
-{
-public:
-    explicit Fd(int fd = -1)
-        : m_fd(fd)
-    {}
-    ~Fd() { reset(); }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    int get() const { return m_fd; }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd;
-};
-
-// Writes all bytes at offset 0; answers 0 or the errno of the failure.
-int writeAll(int fd, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done),
-                                   off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        done += n;
-    }
-    return 0;
-}
-
-// A name short enough for any folder: the file's own name may already use the whole limit.
-QString temporaryName(const QString &folder)
-{
-    return folder + QStringLiteral("/.~qv%1.tmp")
-                        .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-}
-
-QByteArray encodedPath(const QString &path)
-{
-    return QFile::encodeName(path);
+    const QByteArray name = encoded(path);
+    struct stat st{};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return path;
+    char resolved[PATH_MAX];
+    if (::realpath(name.constData(), resolved))
+        return QFile::decodeName(resolved);
+    const int error = errno;
+    throw FileError(QStringLiteral("write"), path,
+                    error == ENOENT ? QStringLiteral("it is a link to a file that does not exist")
+                                    : QStringLiteral("it is a link that cannot be followed (%1)")
+                                          .arg(errnoText(error)));
 }
 
 } // namespace
 
 struct TextFileBatch::Entry
 {
-    QString path;
+    QString path;   // as asked
+    QString target; // the file written
     QByteArray bytes;
+    bool existed = false;
     // Replaced through a temporary file beside it...
     QString temporary;
+    Fd temporaryFd;
     QString backup; // a second name of the old file while the batch commits
-    // ...or overwritten in place, with its old content kept.
+    Fd backupFd;
+    // ...or overwritten in place, from copies kept in the journal folder.
     bool inPlace = false;
     QByteArray oldBytes;
-    QString aside;
-    bool existed = false;
-    bool committed = false;
+    QString oldCopy;
+    QString newCopy;
+    Fd oldCopyFd;
+    Fd newCopyFd;
+    bool touched = false; // the file itself may have changed
 };
 
 QString readTextFile(const QString &path)
@@ -128,12 +101,11 @@ TextFileBatch::TextFileBatch() = default;
 TextFileBatch::~TextFileBatch()
 {
     for (const auto &entry : m_entries) {
-        if (!entry->temporary.isEmpty())
-            ::unlink(encodedPath(entry->temporary).constData());
-        if (!entry->backup.isEmpty())
-            ::unlink(encodedPath(entry->backup).constData());
-        if (!entry->aside.isEmpty())
-            QFile::remove(entry->aside);
+        for (const QString *left : {&entry->temporary, &entry->backup, &entry->oldCopy,
+                                    &entry->newCopy}) {
+            if (!left->isEmpty())
+                ::unlink(encoded(*left).constData());
+        }
     }
 }
 
@@ -141,136 +113,181 @@ void TextFileBatch::add(const QString &path, const QString &text)
 {
     auto entry = std::make_unique<Entry>();
     entry->path = path;
+    entry->target = writtenFile(path);
     entry->bytes = encodeText(text);
-    const QByteArray target = encodedPath(path);
+    const QByteArray target = encoded(entry->target);
     struct stat st{};
     const bool exists = ::stat(target.constData(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode))
         throw FileError(QStringLiteral("write"), path, QStringLiteral("not a regular file"));
     if (exists && ::access(target.constData(), W_OK) != 0)
         throw FileError(QStringLiteral("write"), path, errnoText(errno));
-
     entry->existed = exists;
-    const QString folder = QFileInfo(path).absolutePath();
-    const QString temporary = temporaryName(folder);
-    Fd fd(::open(encodedPath(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                 exists ? (st.st_mode & 07777) : 0666));
-    if (fd.get() >= 0) {
-        entry->temporary = temporary;
-        m_entries.push_back(std::move(entry));
-        Entry &e = *m_entries.back();
-        if (exists)
-            ::fchmod(fd.get(), st.st_mode & 07777);
-        int error = writeAll(fd.get(), e.bytes);
-        if (!error && ::fsync(fd.get()) != 0)
-            error = errno;
-        if (error)
-            throw FileError(QStringLiteral("write"), path, errnoText(error));
-        return;
-    }
-    const int createError = errno;
-    if (!exists)
-        throw FileError(QStringLiteral("create"), path, errnoText(createError));
+    Entry &e = *entry;
+    m_entries.push_back(std::move(entry));
 
-    // The folder takes no new files, the file itself is writable: keep its old text.
-    QFile old(path);
+    // A file with other names must stay one file: only writing into it keeps them all.
+    int createError = 0;
+    if (!exists || st.st_nlink == 1) {
+        const QString temporary = temporaryName(QFileInfo(e.target).absolutePath());
+        createError = createLocked(e.temporaryFd, temporary, exists ? (st.st_mode & 07777) : 0666);
+        if (!createError) {
+            e.temporary = temporary;
+            const int fd = e.temporaryFd.get();
+            // The replacement keeps the file's owner; where it cannot, the file is written in
+            // place instead.
+            bool keeps = !exists || ::fchmod(fd, st.st_mode & 07777) == 0;
+            if (keeps && exists && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+                keeps = ::fchown(fd, st.st_uid, st.st_gid) == 0;
+            if (keeps) {
+                int error = writeAll(fd, e.bytes);
+                if (!error)
+                    error = syncFile(fd);
+                if (error)
+                    throw FileError(QStringLiteral("write"), path, errnoText(error));
+                return;
+            }
+            ::unlink(encoded(temporary).constData());
+            e.temporary.clear();
+            e.temporaryFd.reset();
+        } else if (!exists) {
+            throw FileError(QStringLiteral("create"), path, errnoText(createError));
+        }
+    }
+
+    QFile old(e.target);
     if (!old.open(QIODevice::ReadOnly) || old.size() > kMaxTextFileSize)
         throw FileError(QStringLiteral("write"), path,
-                        QStringLiteral("no temporary file can be made beside it (%1) and its "
-                                       "previous content cannot be kept")
-                            .arg(errnoText(createError)));
-    entry->oldBytes = old.readAll();
-    const QString aside = temporaryName(QDir::tempPath());
-    QFile copy(aside);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-        || copy.write(entry->oldBytes) != entry->oldBytes.size() || !copy.flush()) {
-        copy.remove();
+                        QStringLiteral("its previous content cannot be read to be kept"));
+    e.oldBytes = old.readAll();
+    const QString folder = saveJournalFolder();
+    const QString oldCopy = temporaryName(folder);
+    const QString newCopy = temporaryName(folder);
+    int error = makeSaveJournalFolder();
+    if (!error)
+        error = createWhole(e.oldCopyFd, oldCopy, e.oldBytes, 0600);
+    if (!error)
+        e.oldCopy = oldCopy;
+    if (!error && !(error = createWhole(e.newCopyFd, newCopy, e.bytes, 0600)))
+        e.newCopy = newCopy;
+    if (error) {
+        const QString why = createError ? QStringLiteral("no temporary file can be made beside "
+                                                         "it (%1) and ")
+                                              .arg(errnoText(createError))
+                                        : QString();
         throw FileError(QStringLiteral("write"), path,
-                        QStringLiteral("no temporary file can be made beside it (%1) and no "
-                                       "copy of it can be put aside")
-                            .arg(errnoText(createError)));
+                        why + QStringLiteral("no copy of it can be put aside in \"%1\" (%2)")
+                                  .arg(folder, errnoText(error)));
     }
-    entry->aside = aside;
-    entry->inPlace = true;
-    m_entries.push_back(std::move(entry));
+    e.inPlace = true;
 }
 
-namespace {
-
-// Overwrites without truncating first: until the new text is complete the old one's blocks
-// stay allocated, so writing it back cannot run out of space.
-int overwrite(const QString &path, const QByteArray &bytes)
+QStringList TextFileBatch::rollBack(SaveJournal &journal)
 {
-    Fd fd(::open(encodedPath(path).constData(), O_WRONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errno;
-    if (int error = writeAll(fd.get(), bytes))
-        return error;
-    if (::ftruncate(fd.get(), off_t(bytes.size())) != 0 || ::fsync(fd.get()) != 0)
-        return errno;
-    return 0;
+    std::vector<JournalAction> undo;
+    for (const auto &entry : m_entries) {
+        if (!entry->touched)
+            continue;
+        if (entry->inPlace)
+            undo.push_back({JournalAction::Overwrite, entry->oldCopy, entry->target});
+        else if (!entry->existed)
+            undo.push_back({JournalAction::Remove, QString(), entry->target});
+        else if (!entry->backup.isEmpty())
+            undo.push_back({JournalAction::Rename, entry->backup, entry->target});
+    }
+    // Recorded first, so that an interruption now still ends with the old texts.
+    if (journal.active())
+        journal.write(undo, true);
+    QStringList kept;
+    for (const auto &entry : m_entries) {
+        if (!entry->touched)
+            continue;
+        if (entry->inPlace) {
+            if (overwrite(entry->target, entry->oldBytes) != 0) {
+                kept << entry->oldCopy; // now the only whole old text
+                entry->oldCopy.clear();
+            }
+        } else if (!entry->existed) {
+            removeFile(entry->target);
+        } else if (!entry->backup.isEmpty() && renameFile(entry->backup, entry->target) == 0) {
+            entry->backup.clear();
+        }
+    }
+    // What could not be put back is tried again from the record at the next open.
+    if (kept.isEmpty())
+        journal.remove();
+    return kept;
 }
-
-} // namespace
 
 void TextFileBatch::commit()
 {
-    // A second name for each old file, so that a later failure can put it back.
+    // A second name for each old file, so that a failure half-way can put it back.
     for (const auto &entry : m_entries) {
-        if (entry->inPlace)
+        if (entry->inPlace || !entry->existed)
             continue;
-        const QString backup = temporaryName(QFileInfo(entry->path).absolutePath());
-        if (::link(encodedPath(entry->path).constData(), encodedPath(backup).constData()) == 0)
+        const QString backup = temporaryName(QFileInfo(entry->target).absolutePath());
+        if (linkFile(entry->target, backup) == 0) {
             entry->backup = backup;
-    }
-    auto rollBack = [this] {
-        for (const auto &entry : m_entries) {
-            if (!entry->committed)
-                continue;
-            if (entry->inPlace)
-                overwrite(entry->path, entry->oldBytes);
-            else if (!entry->existed)
-                ::unlink(encodedPath(entry->path).constData());
-            else if (!entry->backup.isEmpty()
-                     && ::rename(encodedPath(entry->backup).constData(),
-                                 encodedPath(entry->path).constData())
-                            == 0)
-                entry->backup.clear();
+            entry->backupFd.reset(::open(encoded(backup).constData(), O_RDONLY | O_CLOEXEC));
+            if (entry->backupFd.get() >= 0)
+                ::flock(entry->backupFd.get(), LOCK_EX | LOCK_NB);
         }
-    };
+    }
+
+    SaveJournal journal;
+    bool anyInPlace = false;
+    std::vector<JournalAction> forward;
     for (const auto &entry : m_entries) {
+        anyInPlace = anyInPlace || entry->inPlace;
+        if (entry->inPlace)
+            forward.push_back({JournalAction::Overwrite, entry->newCopy, entry->target});
+        else
+            forward.push_back({JournalAction::Rename, entry->temporary, entry->target});
+    }
+    // One file replaced by a rename is changed at once; anything else needs the record.
+    if (m_entries.size() > 1 || anyInPlace) {
+        // Files replaced by renames keep their record beside them when it cannot be kept
+        // privately; files written in place have their copies in the journal folder anyway.
+        const QString besideFiles = anyInPlace
+                                        ? QString()
+                                        : QFileInfo(m_entries.front()->target).absolutePath();
+        if (int error = journal.write(forward, false, besideFiles))
+            throw FileError(QStringLiteral("write"), m_entries.front()->path,
+                            QStringLiteral("the save cannot be recorded in \"%1\" (%2)")
+                                .arg(saveJournalFolder(), errnoText(error)));
+    }
+
+    QSet<QString> folders;
+    for (const auto &entry : m_entries) {
+        entry->touched = true;
         int error = 0;
         if (entry->inPlace) {
-            error = overwrite(entry->path, entry->bytes);
-            if (error && overwrite(entry->path, entry->oldBytes) != 0) {
-                // The copy put aside is now the only whole old text: keep it and name it.
-                const QString aside = entry->aside;
-                entry->aside.clear();
-                rollBack();
-                throw FileError(QStringLiteral("write"), entry->path,
-                                QStringLiteral("%1; its previous content is kept in \"%2\"")
-                                    .arg(errnoText(error), aside));
-            }
-        } else if (::rename(encodedPath(entry->temporary).constData(),
-                            encodedPath(entry->path).constData())
-                   != 0) {
-            error = errno;
-        } else {
+            error = overwrite(entry->target, entry->bytes);
+        } else if (!(error = renameFile(entry->temporary, entry->target))) {
             entry->temporary.clear();
         }
         if (error) {
-            rollBack();
-            throw FileError(QStringLiteral("write"), entry->path, errnoText(error));
+            if (!entry->inPlace)
+                entry->touched = false; // the rename did not happen
+            QString reason = errnoText(error);
+            const QStringList kept = rollBack(journal);
+            if (!kept.isEmpty())
+                reason += QStringLiteral("; its previous content is kept in \"%1\"")
+                              .arg(kept.join(QStringLiteral("\", \"")));
+            throw FileError(QStringLiteral("write"), entry->path, reason);
         }
-        entry->committed = true;
+        folders.insert(QFileInfo(entry->target).absolutePath());
     }
+    // The new names are on disk before the record of the change goes.
+    for (const QString &folder : folders)
+        syncFolder(folder);
+    journal.remove();
     for (const auto &entry : m_entries) {
-        if (!entry->backup.isEmpty())
-            ::unlink(encodedPath(entry->backup).constData());
-        entry->backup.clear();
-        if (!entry->aside.isEmpty())
-            QFile::remove(entry->aside);
-        entry->aside.clear();
+        for (QString *done : {&entry->backup, &entry->oldCopy, &entry->newCopy}) {
+            if (!done->isEmpty())
+                removeFile(*done);
+            done->clear();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -23,11 +24,17 @@ QString readTextFile(const QString &path);
 // Throws FileError.
 void writeTextFile(const QString &path, const QString &text);
 
-// Replaces several files together (a unit and its form): every new text is written completely
-// before any file is replaced, and a failure while replacing puts the files already replaced
-// back. Each text goes to a temporary file with a short name beside its file; in a folder that
-// takes no new files, the file is overwritten in place after a copy of it has been put aside in
-// the temporary folder, and its old text is written back when the new one does not fit.
+class SaveJournal;
+
+// Replaces several files together (a unit and its form) as one change: every new text is
+// written completely before any file is replaced, and from the moment the first file is replaced
+// a journal records the change, so that a save interrupted (killed, power lost) is completed by
+// recoverInterruptedSaves() and a failure half-way puts the files already replaced back.
+// Each text goes to a temporary file beside its file that then takes the file's place, with the
+// file's mode and owner. A file reached through a symbolic link is written at the link's target,
+// the link stays. A file with other hard links, or in a folder that takes no new files, is
+// overwritten in place, its old and new texts first copied to the user's private journal folder.
+// A link that leads nowhere is refused.
 class TextFileBatch
 {
 public:
@@ -42,6 +49,10 @@ public:
     struct Entry;
 
 private:
+    // Puts back what the commit replaced; answers the copies of old texts that could not be
+    // written back, then the only whole ones.
+    QStringList rollBack(SaveJournal &journal);
+
     std::vector<std::unique_ptr<Entry>> m_entries;
 };
 

@@ -47,6 +47,17 @@ void TMyArduinoYun::GetItemDefinitions(TItemDefinitionList &list)
     fZELArduinoYun->GetOPCItemsMap(list);
 }
 
+QString TMyArduinoYun::ConnectionProblem()
+{
+    QString reason;
+    if (!EditingAllowed(reason))
+        return reason;
+    const QString failure = fZELArduinoYun->reachFailure();
+    if (failure.isEmpty())
+        return {};
+    return name() + QStringLiteral(" server ") + ServerIP() + QStringLiteral(": ") + failure;
+}
+
 bool TMyArduinoYun::EditingAllowed(QString &aReason)
 {
     if (!ServerIP().isEmpty())

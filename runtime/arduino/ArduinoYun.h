@@ -40,6 +40,8 @@ public:
     QString ServerName() override { return QStringLiteral("Direct Arduino Yun"); }
 
     bool EditingAllowed(QString &aReason) override;
+    // Asks the board for its item list once: a board that does not answer is said at once.
+    QString ConnectionProblem() override;
 
     std::shared_ptr<TZELArduinoYun> transport() const { return fZELArduinoYun; }
 

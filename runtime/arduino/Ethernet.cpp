@@ -251,6 +251,16 @@ bool TZELArduinoEthernet::ReadOPCItemValue(TMyOPCItem *item)
     return true;
 }
 
+QString TZELArduinoEthernet::reachFailure()
+{
+    try {
+        get(QStringLiteral("itemsmap"));
+    } catch (const ArduinoError &e) {
+        return e.message();
+    }
+    return {};
+}
+
 void TZELArduinoEthernet::GetOPCItemsMap(TItemDefinitionList &aOPCItemsMap)
 {
     QByteArray body;

@@ -43,6 +43,8 @@ public:
     // A failed request or a reply without an "M" array adds nothing; an element without a
     // whole "R" or "T", or without "I", fails with an ArduinoError.
     void GetOPCItemsMap(TItemDefinitionList &aOPCItemsMap) override;
+    // Why a request for the item list fails, or nothing when the board answers it.
+    QString reachFailure();
 
     void setTimeouts(int connectMs, int totalMs);
     // While set, a request under way and every new one fail at once.

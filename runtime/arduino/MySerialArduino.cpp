@@ -35,8 +35,13 @@ void TMySerialArduino::SetPort(const QString &value)
 void TMySerialArduino::openLink()
 {
     // A board that cannot be reached still polls: its items read as bad.
-    if (!fZELArduinoSerial->Open())
-        SetNotifyInformation(portStatus(fZELArduinoSerial->takeFailure()));
+    if (fZELArduinoSerial->Open()) {
+        setConnectionProblem(QString());
+        return;
+    }
+    const QString problem = portStatus(fZELArduinoSerial->takeFailure());
+    setConnectionProblem(problem);
+    SetNotifyInformation(problem);
 }
 
 void TMySerialArduino::loaded()
@@ -48,8 +53,12 @@ void TMySerialArduino::loaded()
 
 void TMySerialArduino::SetActive(bool value)
 {
-    if (value == fActive)
+    if (value == fActive) {
+        // Asked again while the port is missing: try it again.
+        if (value && !isLoading() && !fZELArduinoSerial->Connected())
+            openLink();
         return;
+    }
     fActive = value;
     if (value) {
         // A form file sets ActivateOnDesign before Port: the port opens once it is read.

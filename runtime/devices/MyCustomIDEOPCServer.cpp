@@ -39,8 +39,14 @@ void TIDEComponentOPCServerCustom::SetActive(bool value)
 
 void TIDEComponentOPCServerCustom::reportServerNotFound()
 {
-    SetNotifyInformation(name() + QStringLiteral(" opc server ") + fOPCServer->ServerName()
-                         + QStringLiteral(" not found"));
+    fConnectionProblem = name() + QStringLiteral(" opc server ") + fOPCServer->ServerName()
+                         + QStringLiteral(" not found");
+    SetNotifyInformation(fConnectionProblem);
+}
+
+QString TIDEComponentOPCServerCustom::ConnectionProblem()
+{
+    return GetActive() ? QString() : fConnectionProblem;
 }
 
 void TIDEComponentOPCServerCustom::SetActivateOnDesign(bool value)

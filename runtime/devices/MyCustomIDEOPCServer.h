@@ -60,8 +60,11 @@ public:
     void SetOnMyDatachange(TMyOnOPCDataChangeEvent value) override;
     TdGUIItem *AddGUIItem(TMyOPCItem *item, QObject *control, const QString &propName) override;
     void DeleteGUIItem(QObject *control, const QString &propName) override;
+    // While the device is not active: why its last activation failed.
+    QString ConnectionProblem() override;
 
 protected:
+    void setConnectionProblem(const QString &text) { fConnectionProblem = text; }
     // Before the item map is rebuilt; the polling base waits for its read round here.
     virtual void waitForReadRounds() {}
 
@@ -72,6 +75,7 @@ private:
     bool fActivateOnDesign = false;
     TMyOPCServer *fOPCServer = nullptr;
     TMyOPCGui *fOPCGui = nullptr;
+    QString fConnectionProblem;
 };
 
 } // namespace quenvaris::runtime

@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -51,6 +52,7 @@ ChartSeriesEditor::ChartSeriesEditor(TMyChart *chart, QWidget *parent)
     , m_color(new QPushButton)
     , m_maxPoints(new QSpinBox)
     , m_delete(new QPushButton(QStringLiteral("&Delete")))
+    , m_titleProblem(new QLabel)
 {
     setWindowTitle(QStringLiteral("Editing %1").arg(chart ? chart->name() : QString()));
     m_maxPoints->setRange(1, 10'000'000);
@@ -63,8 +65,15 @@ ChartSeriesEditor::ChartSeriesEditor(TMyChart *chart, QWidget *parent)
     listButtons->addWidget(m_delete);
     listButtons->addStretch(1);
 
+    m_titleProblem->setObjectName(QStringLiteral("titleProblem"));
+    m_titleProblem->setWordWrap(true);
+    QPalette warning = m_titleProblem->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xb0, 0x1c, 0x1c));
+    m_titleProblem->setPalette(warning);
+    m_titleProblem->hide();
     auto *details = new QFormLayout;
     details->addRow(QStringLiteral("&Title"), m_title);
+    details->addRow(QString(), m_titleProblem);
     details->addRow(QStringLiteral("&Colour"), m_color);
     details->addRow(QStringLiteral("&Points kept"), m_maxPoints);
 
@@ -82,12 +91,8 @@ ChartSeriesEditor::ChartSeriesEditor(TMyChart *chart, QWidget *parent)
     layout->addWidget(buttons);
 
     connect(m_list, &QListWidget::currentRowChanged, this, [this] { showSelected(); });
-    connect(m_title, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (TLineSeries *s = selected()) {
-            s->setTitle(text);
-            m_list->currentItem()->setText(text.isEmpty() ? s->name() : text);
-        }
-    });
+    connect(m_title, &QLineEdit::textEdited, this, &ChartSeriesEditor::titleEdited);
+    connect(m_title, &QLineEdit::editingFinished, this, &ChartSeriesEditor::titleFinished);
     connect(m_maxPoints, &QSpinBox::valueChanged, this, [this](int value) {
         if (TLineSeries *s = selected(); s && !m_showing)
             s->setMaxPoints(value);
@@ -131,6 +136,8 @@ void ChartSeriesEditor::showSelected()
                        static_cast<QWidget *>(m_maxPoints), static_cast<QWidget *>(m_delete)})
         w->setEnabled(s != nullptr);
     m_title->setText(s ? s->Title() : QString());
+    m_titleBefore = s ? s->Title() : QString();
+    m_titleProblem->hide();
     m_maxPoints->setValue(s ? s->MaxPoints() : TLineSeries::DefaultMaxPoints);
     paintSwatch(m_color, s ? s->SeriesColor() : platform::colors::clDefault);
     m_showing = false;
@@ -158,6 +165,52 @@ void ChartSeriesEditor::deleteSelected()
         s->free();
     fillList();
     m_list->setCurrentRow(qMin(row, m_list->count() - 1));
+}
+
+QString ChartSeriesEditor::titleProblem(const QString &title, const TLineSeries *series) const
+{
+    // A binding names its series by the text after the last "." and finds the first series of
+    // that title: such a series could never receive a value.
+    if (title.contains(QLatin1Char('.')))
+        return QStringLiteral("A series title cannot hold \".\".");
+    const QString shown = title.isEmpty() ? series->name() : title;
+    for (const TLineSeries *other : m_chart->series()) {
+        if (other != series && (other->Title().isEmpty() ? other->name() : other->Title()) == shown)
+            return QStringLiteral("Another series of this chart is titled \"%1\".").arg(shown);
+    }
+    return {};
+}
+
+void ChartSeriesEditor::titleEdited(const QString &text)
+{
+    TLineSeries *s = selected();
+    if (!s)
+        return;
+    const QString problem = titleProblem(text, s);
+    m_titleProblem->setText(problem);
+    m_titleProblem->setVisible(!problem.isEmpty());
+    if (!problem.isEmpty())
+        return;
+    s->setTitle(text);
+    m_list->currentItem()->setText(text.isEmpty() ? s->name() : text);
+}
+
+void ChartSeriesEditor::titleFinished()
+{
+    TLineSeries *s = selected();
+    if (!s)
+        return;
+    const QString problem = titleProblem(m_title->text(), s);
+    if (problem.isEmpty()) {
+        m_titleBefore = s->Title();
+        return;
+    }
+    // The letters typed on the way were applied; the title the editing began with comes back.
+    s->setTitle(m_titleBefore);
+    m_list->currentItem()->setText(m_titleBefore.isEmpty() ? s->name() : m_titleBefore);
+    m_title->setText(m_titleBefore);
+    m_titleProblem->setText(problem + QStringLiteral(" The title stays \"%1\".").arg(m_titleBefore));
+    m_titleProblem->show();
 }
 
 void ChartSeriesEditor::chooseColor()

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLabel;
 class QListWidget;
 class QLineEdit;
 class QPushButton;
@@ -14,7 +15,8 @@ class TLineSeries;
 class TMyChart;
 
 // The chart's editor: the series of one chart, each with its title, colour and the number of
-// points it keeps. Changes apply at once; series are added and deleted here.
+// points it keeps. Changes apply at once; series are added and deleted here. A title with "." or
+// the title of another series of the chart is refused.
 class ChartSeriesEditor : public QDialog
 {
     Q_OBJECT
@@ -30,12 +32,19 @@ public:
     QListWidget *seriesList() const { return m_list; }
     QLineEdit *titleEdit() const { return m_title; }
     QSpinBox *maxPointsEdit() const { return m_maxPoints; }
+    QLabel *titleProblemLabel() const { return m_titleProblem; }
 
 private:
     TLineSeries *selected() const;
     void fillList();
     void showSelected();
     void chooseColor();
+    // Why the title cannot be the series' title, or nothing.
+    QString titleProblem(const QString &title, const TLineSeries *series) const;
+    // A title is applied as it is typed unless it cannot be; then the label says why, and when
+    // the editing ends the title the editing began with comes back.
+    void titleEdited(const QString &text);
+    void titleFinished();
 
     QPointer<TMyChart> m_chart;
     QListWidget *m_list;
@@ -43,6 +52,9 @@ private:
     QPushButton *m_color;
     QSpinBox *m_maxPoints;
     QPushButton *m_delete;
+    QLabel *m_titleProblem;
+    // The selected series' title when its editing began.
+    QString m_titleBefore;
     bool m_showing = false;
 };
 

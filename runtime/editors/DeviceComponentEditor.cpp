@@ -1,5 +1,6 @@
 #include "DeviceComponentEditor.h"
 
+#include "EditorMessages.h"
 #include "OPCServerEditorForm.h"
 
 #include "runtime/component/IEditingRestriction.h"
@@ -13,11 +14,6 @@ namespace quenvaris::runtime {
 bool TIDEComponentOPCServerCustomEditor::HasEditor()
 {
     QObject *edited = component() ? component()->object() : nullptr;
-    if (auto *restriction = platform::supports<IEditingRestriction>(edited)) {
-        QString reason;
-        if (!restriction->EditingAllowed(reason))
-            return false;
-    }
     return platform::supports<IZELCustomOPCDispatcher>(edited) != nullptr;
 }
 
@@ -28,6 +24,14 @@ void TIDEComponentOPCServerCustomEditor::Edit()
     auto *device = platform::supports<IZELCustomOPCDispatcher>(edited);
     if (!device)
         return;
+    // A device that is not configured enough to be edited says why instead of a form.
+    if (auto *restriction = platform::supports<IEditingRestriction>(edited)) {
+        QString reason;
+        if (!restriction->EditingAllowed(reason)) {
+            EditorMessages::error()(nullptr, reason);
+            return;
+        }
+    }
     // A window of its own that frees itself when it is closed.
     auto *form = new TIDEComponentOPCServerEditorForm;
     form->show();

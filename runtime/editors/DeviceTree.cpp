@@ -44,7 +44,7 @@ void TZELOPCServerTree::dropPlaceholderLinks()
             const QModelIndex row = m_model->index(r, 0, parent);
             if (m_model->kind(row) == DeviceTreeModel::LinkRow) {
                 TdGUIItem *link = m_model->link(row);
-                if (link->Control() == this)
+                if (link && link->Control() == this)
                     unfinished.push_back(link);
             } else {
                 collect(row);
@@ -136,6 +136,8 @@ void TZELOPCServerTree::SetControlAndPropToGUIINode(QObject *control, const QStr
     if (!row.isValid() || m_model->kind(row) != DeviceTreeModel::LinkRow)
         return;
     TdGUIItem *link = m_model->link(row);
+    if (!link)
+        return;
     link->SetControl(control);
     link->SetCtrlPropName(propName);
     m_model->linkChanged(row);

@@ -14,26 +14,25 @@
 
 #include "platform/core/Roles.h"
 
+#include <QApplication>
+#include <QColor>
+#include <QHash>
+#include <QStyle>
 
 namespace quenvaris::runtime {
 
 namespace {
 
-TMyOPCGui *bindingObjectOf(platform::Component *device)
-{
-    for (platform::Component *owned : device->components()) {
-        if (auto *gui = qobject_cast<TMyOPCGui *>(owned->object()))
-            return gui;
-    }
-    return nullptr;
-}
-
-// A link names its item by group name and item id. Links are found by those names rather than
-// through the item's list of resolved links: a form in the designer resolves none.
+// A link names its item by group name and item id.
 bool namesItem(const TdGUIItem *link, const TMyOPCGroup *group, const TMyOPCItem *item)
 {
     return !link->OPCGroup().trimmed().isEmpty() && !link->OPCItem().trimmed().isEmpty()
            && link->OPCGroup() == group->Name() && link->OPCItem() == item->ItemID();
+}
+
+QString nameKey(const QString &group, const QString &itemId)
+{
+    return group + QChar(0) + itemId;
 }
 
 } // namespace
@@ -76,6 +75,7 @@ void DeviceTreeModel::rebuild()
     unwatchAll();
     beginResetModel();
     dropRows();
+    std::erase_if(m_addedHere, [](const AddedLink &added) { return !added.link || !added.item; });
     if (m_installation) {
         for (platform::Component *linked : m_installation->GetLinkedtome()) {
             auto *dispatcher = platform::supports<IZELCustomOPCDispatcher>(linked->object());
@@ -84,25 +84,50 @@ void DeviceTreeModel::rebuild()
             Row *root = addRoot(DeviceRow);
             root->device = linked;
             root->dispatcher = dispatcher;
-            TMyOPCGui *gui = bindingObjectOf(linked);
-            TMyOPCGroups *groups = dispatcher->GetOPCGroups();
-            for (int g = 0; g < groups->Count(); ++g) {
-                Row *groupRow = root->addChild(GroupRow);
-                groupRow->group = groups->GetItem(g);
-                TMyOPCItems *items = groupRow->group->OPCItems();
-                for (int i = 0; i < items->Count(); ++i) {
-                    Row *itemRow = groupRow->addChild(ItemRow);
-                    itemRow->item = items->GetItem(i);
-                    for (int l = 0; gui && l < gui->linkCount(); ++l) {
-                        if (namesItem(gui->link(l), groupRow->group, itemRow->item))
-                            itemRow->addChild(LinkRow)->link = gui->link(l);
-                    }
-                }
-            }
+            addGroupRows(root);
         }
     }
     endResetModel();
     watchAll();
+}
+
+void DeviceTreeModel::addGroupRows(Row *deviceRow)
+{
+    QHash<const TMyOPCItem *, Row *> rowOfItem;
+    QHash<QString, Row *> firstRowOfName;
+    TMyOPCGroups *groups = deviceRow->dispatcher->GetOPCGroups();
+    for (int g = 0; g < groups->Count(); ++g) {
+        Row *groupRow = deviceRow->addChild(GroupRow);
+        groupRow->group = groups->GetItem(g);
+        TMyOPCItems *items = groupRow->group->OPCItems();
+        for (int i = 0; i < items->Count(); ++i) {
+            Row *itemRow = groupRow->addChild(ItemRow);
+            itemRow->item = items->GetItem(i);
+            rowOfItem.insert(itemRow->item, itemRow);
+            const QString key = nameKey(groupRow->group->Name(), itemRow->item->ItemID());
+            if (!firstRowOfName.contains(key))
+                firstRowOfName.insert(key, itemRow);
+        }
+    }
+    TMyOPCGui *gui = TMyOPCGui::of(deviceRow->device);
+    for (int l = 0; gui && l < gui->linkCount(); ++l) {
+        TdGUIItem *link = gui->link(l);
+        // Each link shows once: under the item it is resolved to, under the item it was added
+        // to here, or else under the first item its names find (as a run resolves it). Links
+        // that find no item show under their device, to be deleted or kept.
+        Row *itemRow = link->Item() ? rowOfItem.value(link->Item()) : nullptr;
+        if (!itemRow) {
+            for (const AddedLink &added : m_addedHere) {
+                if (added.link == link)
+                    itemRow = rowOfItem.value(added.item);
+            }
+        }
+        if (!itemRow)
+            itemRow = firstRowOfName.value(nameKey(link->OPCGroup(), link->OPCItem()));
+        if (itemRow && !namesItem(link, itemRow->parent->group, itemRow->item))
+            itemRow = nullptr;
+        (itemRow ? itemRow : deviceRow)->addChild(LinkRow)->link = link;
+    }
 }
 
 void DeviceTreeModel::watchAll()
@@ -124,7 +149,7 @@ void DeviceTreeModel::watchAll()
         for (int g = 0; g < groups->Count(); ++g)
             watch(groups->GetItem(g)->OPCItems());
         // Links of the device's binding object: added or freed elsewhere (a control deleted).
-        if (TMyOPCGui *gui = bindingObjectOf(linked))
+        if (TMyOPCGui *gui = TMyOPCGui::of(linked))
             watch(gui->Items());
     }
 }
@@ -194,6 +219,7 @@ QModelIndex DeviceTreeModel::addLink(const QModelIndex &itemRow, QObject *placeh
     m_ownChange = false;
     if (!link)
         return {};
+    m_addedHere.push_back({link, row->item});
     const QModelIndex parentIndex = itemRow.siblingAtColumn(0);
     const int position = int(row->children.size());
     beginInsertRows(parentIndex, position, position);
@@ -211,11 +237,17 @@ void DeviceTreeModel::deleteLink(const QModelIndex &linkRow)
     const int position = row->position;
     beginRemoveRows(parent(linkRow), position, position);
     m_ownChange = true;
-    delete row->link;
+    delete row->link.data();
     m_ownChange = false;
     parentRow->children.erase(parentRow->children.begin() + position);
     parentRow->renumber();
     endRemoveRows();
+}
+
+bool DeviceTreeModel::isOrphan(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    return row && row->kind == LinkRow && row->parent && row->parent->kind == DeviceRow;
 }
 
 void DeviceTreeModel::linkChanged(const QModelIndex &linkRow)
@@ -238,18 +270,28 @@ QString DeviceTreeModel::cellText(const QModelIndex &index) const
         return row->group->Name();
     case ItemRow:
         return row->item->ItemID();
-    case LinkRow: {
-        QObject *control = row->link->Control();
-        if (!control || control == m_placeholder)
-            return QStringLiteral("New link created");
-        if (!row->link->CtrlPropName().isEmpty())
-            return row->link->CtrlPropName();
-        if (const platform::Component *c = platform::Component::fromObject(control))
-            return c->name();
-        return control->objectName();
-    }
+    case LinkRow:
+        if (!row->link)
+            return {};
+        if (isOrphan(index)) {
+            return QStringLiteral("%1: no item \"%2\" in group \"%3\"")
+                .arg(linkText(row->link), row->link->OPCItem(), row->link->OPCGroup());
+        }
+        return linkText(row->link);
     }
     return {};
+}
+
+QString DeviceTreeModel::linkText(const TdGUIItem *link) const
+{
+    QObject *control = link->Control();
+    if (!control || control == m_placeholder)
+        return QStringLiteral("New link created");
+    if (!link->CtrlPropName().isEmpty())
+        return link->CtrlPropName();
+    if (const platform::Component *c = platform::Component::fromObject(control))
+        return c->name();
+    return control->objectName();
 }
 
 QString DeviceTreeModel::cellImageName(const QModelIndex &index) const
@@ -267,6 +309,15 @@ QVariant DeviceTreeModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return cellText(index);
+    if (isOrphan(index) && index.column() == NameColumn) {
+        if (role == Qt::ForegroundRole)
+            return QColor(0xb0, 0x1c, 0x1c);
+        if (role == Qt::DecorationRole)
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        if (role == Qt::ToolTipRole)
+            return QStringLiteral("This link names an item the device no longer has; "
+                                  "it delivers nothing. Delete it or get the item back.");
+    }
     return itemRowLook(role, row->kind == ItemRow ? row->item : nullptr, cellImageName(index));
 }
 

@@ -2,6 +2,8 @@
 
 #include "ItemTreeModel.h"
 
+#include "runtime/opc/Item.h"
+
 #include <vector>
 
 namespace quenvaris::runtime {
@@ -10,9 +12,10 @@ class ComponentWatch;
 class IZELCustomInstallation;
 
 // The rows of an installation item tree: each linked device, its groups, their items and under
-// each item its binding links. Rows refer to the devices' own objects; when a device goes or a
-// group, item or link collection changes elsewhere, the rows are rebuilt so that none outlives
-// its object. Links this tree adds or deletes itself are inserted and removed row by row.
+// each item its binding links, and under each device the links that name no item of it. Rows
+// refer to the devices' own objects; when a device goes or a group, item or link collection
+// changes elsewhere, the rows are rebuilt so that none outlives its object. Links this tree adds
+// or deletes itself are inserted and removed row by row.
 class DeviceTreeModel : public ItemTreeModel
 {
     Q_OBJECT
@@ -38,6 +41,8 @@ public:
     TMyOPCGroup *group(const QModelIndex &index) const;
     TMyOPCItem *item(const QModelIndex &index) const;
     TdGUIItem *link(const QModelIndex &index) const;
+    // A link row of a link whose names find no item of its device; it sits under the device.
+    bool isOrphan(const QModelIndex &index) const;
 
     // A new link under the item row, made by the item's device; the new row's index, or an
     // invalid one when the link could not join the item.
@@ -54,6 +59,13 @@ public:
     QString cellImageName(const QModelIndex &index) const;
 
 private:
+    struct AddedLink
+    {
+        QPointer<TdGUIItem> link;
+        QPointer<TMyOPCItem> item;
+    };
+    void addGroupRows(Row *deviceRow);
+    QString linkText(const TdGUIItem *link) const;
     void watchAll();
     void unwatchAll();
     void somethingChanged();
@@ -63,6 +75,9 @@ private:
     std::vector<QMetaObject::Connection> m_watches;
     ComponentWatch *m_watch;
     bool m_ownChange = false;
+    // Links added in this tree, with the item row they were added under: two items of one id
+    // each keep their own links while the tree is rebuilt.
+    std::vector<AddedLink> m_addedHere;
 };
 
 } // namespace quenvaris::runtime

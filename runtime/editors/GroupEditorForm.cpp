@@ -1,5 +1,8 @@
 #include "GroupEditorForm.h"
 
+#include "EditorMessages.h"
+#include "WindowTitle.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -41,6 +44,7 @@ TGroupEditorForm::TGroupEditorForm(QWidget *parent)
     layout->addWidget(box);
     layout->addWidget(buttons);
     resize(259, 143);
+    widenToShowTitle(this);
 }
 
 QString TGroupEditorForm::NewGroupName() const
@@ -61,6 +65,28 @@ int TGroupEditorForm::NewUpdateGroupRate() const
         throw std::invalid_argument(
             QStringLiteral("'%1' is not a valid integer value").arg(edGroupRate->text()).toStdString());
     return rate;
+}
+
+void TGroupEditorForm::accept()
+{
+    const QString name = edGroupName->text().trimmed();
+    QString problem;
+    if (name.isEmpty())
+        problem = QStringLiteral("A group needs a name.");
+    else if (m_takenNames.contains(name))
+        problem = QStringLiteral("The device already has a group \"%1\".").arg(name);
+    bool isNumber = false;
+    const int rate = edGroupRate->text().trimmed().toInt(&isNumber);
+    // A rate that is no number at all is refused after Ok, when the name is already applied.
+    if (problem.isEmpty() && isNumber && rate < 0)
+        problem = QStringLiteral("The update rate cannot be negative: %1.").arg(rate);
+    if (!problem.isEmpty()) {
+        EditorMessages::error()(this, problem);
+        (name.isEmpty() || m_takenNames.contains(name) ? edGroupName : edGroupRate)->setFocus();
+        return;
+    }
+    edGroupName->setText(name);
+    QDialog::accept();
 }
 
 void TGroupEditorForm::SetNewUpdateGroupRate(int value)

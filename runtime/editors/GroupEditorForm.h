@@ -23,8 +23,17 @@ public:
     int NewUpdateGroupRate() const;
     void SetNewUpdateGroupRate(int value);
 
+    // The names of the device's other groups, which this group cannot take.
+    void setTakenNames(const QStringList &names) { m_takenNames = names; }
+    // Ok takes a name that is not empty (surrounding blanks dropped) nor another group's, and a
+    // rate that is not negative; otherwise it says what is wrong and the form stays open.
+    void accept() override;
+
     QLineEdit *edGroupName;
     QLineEdit *edGroupRate;
+
+private:
+    QStringList m_takenNames;
 };
 
 } // namespace quenvaris::runtime

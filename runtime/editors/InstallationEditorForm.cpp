@@ -34,13 +34,14 @@ const QString kSelectComponent = QStringLiteral("Select component");
 } // namespace
 
 TMyCustomInstallationEditorForm::TMyCustomInstallationEditorForm(QWidget *parent)
-    : QWidget(parent, Qt::Window)
+    : QWidget(parent, Qt::Tool)
     , fSplitter(new QSplitter(Qt::Horizontal))
     , fDevicesTree(new DeviceTreeView::TZELOPCServerTree)
     , cmbComponents(new QComboBox)
     , m_close(new QPushButton(QStringLiteral("Close")))
     , m_idleUpdate(new QTimer(this))
     , m_watch(platform::createComponent<ComponentWatch>(nullptr))
+    , m_controlWatch(platform::createComponent<ComponentWatch>(nullptr))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("TMyCustomInstallationEditorForm"));
@@ -114,6 +115,8 @@ TMyCustomInstallationEditorForm::TMyCustomInstallationEditorForm(QWidget *parent
         QTimer::singleShot(0, this, &QWidget::close);
     };
 
+    m_controlWatch->onGone = [this](platform::Component *gone) { controlGone(gone); };
+
     fillComponentBox();
     resize(667, 422);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -125,6 +128,7 @@ TMyCustomInstallationEditorForm::TMyCustomInstallationEditorForm(QWidget *parent
 
 TMyCustomInstallationEditorForm::~TMyCustomInstallationEditorForm()
 {
+    m_controlWatch->free();
     m_watch->free();
 }
 
@@ -149,6 +153,7 @@ void TMyCustomInstallationEditorForm::fillComponentBox()
             QObject *object = component->object();
             if (!object->isWidgetType())
                 continue;
+            const size_t before = m_entries.size();
             if (platform::supports<IZELOPCReceiver>(object))
                 m_entries.push_back({component->name(), object});
             if (auto *targets = platform::supports<IMultipleComponentsReceiver>(object)) {
@@ -157,11 +162,26 @@ void TMyCustomInstallationEditorForm::fillComponentBox()
                 for (const QString &name : names)
                     m_entries.push_back({component->name() + QLatin1Char('.') + name, object});
             }
+            if (m_entries.size() != before)
+                m_controlWatch->watch(component);
         }
     }
     for (const Entry &entry : m_entries)
         cmbComponents->addItem(entry.text);
     cmbComponents->setCurrentIndex(-1);
+}
+
+void TMyCustomInstallationEditorForm::controlGone(platform::Component *gone)
+{
+    // A deleted control is offered no more; its links went with it.
+    for (int i = int(m_entries.size()) - 1; i >= 0; --i) {
+        if (m_entries[size_t(i)].control == gone->object() || !m_entries[size_t(i)].control) {
+            m_entries.erase(m_entries.begin() + i);
+            m_showingLink = true;
+            cmbComponents->removeItem(i);
+            m_showingLink = false;
+        }
+    }
 }
 
 void TMyCustomInstallationEditorForm::componentChosen(int index)

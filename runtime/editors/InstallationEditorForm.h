@@ -11,6 +11,10 @@ class QPushButton;
 class QSplitter;
 class QTimer;
 
+namespace quenvaris::platform {
+class Component;
+}
+
 namespace quenvaris::runtime {
 
 class ComponentWatch;
@@ -54,6 +58,7 @@ private:
     void fillComponentBox();
     void componentChosen(int index);
     void linkSelected(TdGUIItem *link);
+    void controlGone(platform::Component *gone);
 
     QSplitter *fSplitter;
     DeviceTreeView::TZELOPCServerTree *fDevicesTree;
@@ -61,6 +66,7 @@ private:
     QPushButton *m_close;
     QTimer *m_idleUpdate;
     ComponentWatch *m_watch;
+    ComponentWatch *m_controlWatch;
     std::vector<Entry> m_entries;
     bool m_showingLink = false;
 };

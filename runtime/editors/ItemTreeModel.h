@@ -1,6 +1,9 @@
 #pragma once
 
+#include "runtime/opc/GUIItem.h"
+
 #include <QAbstractItemModel>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -12,7 +15,6 @@ class Component;
 namespace quenvaris::runtime {
 
 class IZELCustomOPCDispatcher;
-class TdGUIItem;
 class TMyOPCGroup;
 class TMyOPCItem;
 
@@ -33,7 +35,8 @@ public:
         IZELCustomOPCDispatcher *dispatcher = nullptr;
         TMyOPCGroup *group = nullptr;
         TMyOPCItem *item = nullptr;
-        TdGUIItem *link = nullptr;
+        // Links can be freed by others (a control deleted): a row never reads a freed one.
+        QPointer<TdGUIItem> link;
         Row *parent = nullptr;
         int position = 0;
         std::vector<std::unique_ptr<Row>> children;

@@ -2,8 +2,11 @@
 
 #include "runtime/component/PropertyEditors.h"
 #include "runtime/devices/MyMQTTDevice.h"
+#include "runtime/editors/EditorMessages.h"
 #include "runtime/editors/MQTTBrokerForm.h"
 #include "runtime/editors/MQTTTopicsForm.h"
+
+#include <exception>
 
 namespace quenvaris::runtime {
 
@@ -30,9 +33,13 @@ bool TMQTBrokerHostNamePropertyEditor::Execute()
     form.SetMQTTBrokerHostPort(device->BrokerPort());
     if (form.exec() != QDialog::Accepted)
         return false;
-    const int port = form.MQTTBrokerHostPort(); // before anything changes
     device->SetBrokerHostName(form.MQTTBrokerHostName());
-    device->SetBrokerPort(port);
+    try {
+        device->SetBrokerPort(form.MQTTBrokerHostPort());
+    } catch (const std::exception &e) {
+        // The host name stays applied; the port is said to be wrong where the user looks.
+        EditorMessages::error()(nullptr, QString::fromUtf8(e.what()));
+    }
     return true;
 }
 

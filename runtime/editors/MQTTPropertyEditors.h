@@ -25,7 +25,8 @@ class TMQTBrokerHostNamePropertyEditor : public TPropertyEditor
 
 public:
     Q_INVOKABLE TMQTBrokerHostNamePropertyEditor() = default;
-    // On OK a port text that is no port number raises, and nothing of the device changes.
+    // On OK the host name is applied; a port text that is no port number is then said in a
+    // message and leaves the port as it was.
     bool Execute() override;
 };
 

@@ -1,5 +1,7 @@
 #include "MQTTTopicsForm.h"
 
+#include "EditorMessages.h"
+
 #include "runtime/devices/MyMQTTDevice.h"
 
 #include <QGridLayout>
@@ -90,7 +92,7 @@ TfrmMQTTTopics::TfrmMQTTTopics(TMyMQTTDevice *device, QWidget *parent)
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, &TfrmMQTTTopics::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     fMQTTComponent->OnPublishReceived = [this](quint16, const QString &topic, const QByteArray &) {
@@ -184,10 +186,43 @@ void TfrmMQTTTopics::DoPublishReceived(const QString &topic)
 
 void TfrmMQTTTopics::Button3Click()
 {
+    // A topic already among the lines is not added again: two lines of one topic would be two
+    // items of one id.
     QStringList lines = Strings();
-    for (int i = 0; i < lstb_filter_topics->count(); ++i)
-        lines << lstb_filter_topics->item(i)->text();
+    for (int i = 0; i < lstb_filter_topics->count(); ++i) {
+        const QString topic = lstb_filter_topics->item(i)->text();
+        if (!lines.contains(topic) && !lines.contains(topic.trimmed()))
+            lines << topic;
+    }
     setStrings(lines);
+}
+
+void TfrmMQTTTopics::accept()
+{
+    const QStringList lines = Strings();
+    QStringList topics;
+    QList<int> lineOf;
+    for (int i = 0; i < lines.size(); ++i) {
+        // Blank lines and the blanks around a topic are plainly not meant as part of it.
+        const QString topic = lines[i].trimmed();
+        if (topic.isEmpty())
+            continue;
+        QString problem = topicFilterProblem(topic);
+        if (const qsizetype first = topics.indexOf(topic); first >= 0 && problem.isEmpty())
+            problem = QStringLiteral("is listed twice, on lines %1 and %2")
+                          .arg(lineOf[first] + 1)
+                          .arg(i + 1);
+        if (!problem.isEmpty()) {
+            EditorMessages::error()(this,
+                                    QStringLiteral("The topic \"%1\" %2.").arg(topic, problem));
+            redStrings->setFocus();
+            return;
+        }
+        topics << topic;
+        lineOf << i;
+    }
+    setStrings(topics);
+    QDialog::accept();
 }
 
 void TfrmMQTTTopics::Button2Click()
@@ -205,6 +240,22 @@ void TfrmMQTTTopics::redStringsChange()
     lblCount->setText(QStringLiteral("%1 topic / %2 available")
                           .arg(Strings().size())
                           .arg(lstb_filter_topics->count()));
+}
+
+QString TfrmMQTTTopics::topicFilterProblem(const QString &topic)
+{
+    const QStringList levels = topic.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+        const QString &level = levels[i];
+        if (level.contains(QLatin1Char('#'))
+            && (level != QLatin1String("#") || i != levels.size() - 1))
+            return QStringLiteral("has a \"#\" that is not the whole last level");
+        if (level.contains(QLatin1Char('+')) && level != QLatin1String("+"))
+            return QStringLiteral("has a \"+\" that is not a whole level");
+    }
+    if (topic.toUtf8().size() > 65535)
+        return QStringLiteral("is longer than MQTT allows");
+    return {};
 }
 
 void TfrmMQTTTopics::showError(const QString &text)

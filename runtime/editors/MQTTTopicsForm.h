@@ -28,7 +28,12 @@ public:
     void setStrings(const QStringList &lines);
     TTMSMQTTClient *discoveryClient() const { return fMQTTComponent; }
 
+    // OK takes the lines without blank lines and the blanks around each topic; a topic listed
+    // twice or no valid topic filter is said, and the editor stays open.
+    void accept() override;
     void done(int result) override;
+    // What makes the text no MQTT topic filter, or nothing.
+    static QString topicFilterProblem(const QString &topic);
 
 private:
     void Button1Click();

@@ -10,6 +10,7 @@
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/Item.h"
+#include "runtime/opc/MyOPCGUIUnit.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -30,6 +31,11 @@ namespace {
 QString messageOf(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
+}
+
+QString counted(qsizetype n, const char *one, const char *many)
+{
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
 } // namespace
@@ -155,21 +161,47 @@ void TIDEComponentOPCServerEditorForm::acConnectExecute()
 {
     if (!fOPCDispacher)
         return;
+    if (!fOPCDispacher->GetActive()) {
+        connectDevice();
+        return;
+    }
     try {
-        fOPCDispacher->SetActive(!fOPCDispacher->GetActive());
+        fOPCDispacher->SetActive(false);
     } catch (const std::exception &e) {
         EditorMessages::error()(this, messageOf(e));
     }
     updateActions();
 }
 
+bool TIDEComponentOPCServerEditorForm::connectDevice()
+{
+    // Every device that cannot reach its peer says so here, in the same way.
+    QString problem;
+    try {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!fOPCDispacher->GetActive())
+            fOPCDispacher->SetActive(true);
+        problem = fOPCDispacher->ConnectionProblem();
+        if (problem.isEmpty() && !fOPCDispacher->GetActive())
+            problem = QStringLiteral("%1 did not connect").arg(fOPCDispacher->ServerName());
+    } catch (const std::exception &e) {
+        problem = messageOf(e);
+    }
+    QGuiApplication::restoreOverrideCursor();
+    updateActions();
+    if (problem.isEmpty())
+        return true;
+    m_statusBar->showMessage(problem);
+    EditorMessages::error()(this, problem);
+    return false;
+}
+
 void TIDEComponentOPCServerEditorForm::actOPCWizardExecute()
 {
     if (!fOPCDispacher)
         return;
-    if (!fOPCDispacher->GetActive())
-        acConnectExecute();
-    if (!fOPCDispacher)
+    // A device that is not reached has no catalogue: its groups are not replaced by nothing.
+    if (!connectDevice() || !fOPCDispacher)
         return;
     TMyOPCGroups *groups = fOPCDispacher->GetOPCGroups();
     int itemCount = 0;
@@ -177,10 +209,11 @@ void TIDEComponentOPCServerEditorForm::actOPCWizardExecute()
         itemCount += groups->GetItem(g)->OPCItems()->Count();
     if (itemCount > 0
         && !EditorMessages::confirm()(
-            this, QStringLiteral("The device's %1 groups with %2 items will be replaced by one "
-                                 "group \"default\" with the items the device offers. Go on?")
-                      .arg(groups->Count())
-                      .arg(itemCount))) {
+            this,
+            QStringLiteral("The device's %1 with %2 will be replaced by one "
+                           "group \"default\" with the items the device offers. Go on?")
+                .arg(counted(groups->Count(), "group", "groups"),
+                     counted(itemCount, "item", "items")))) {
         return;
     }
     try {
@@ -190,6 +223,40 @@ void TIDEComponentOPCServerEditorForm::actOPCWizardExecute()
     }
     fOPCServerTree->Refresh();
     updateActions();
+    settleLinksAfterNewMap();
+}
+
+void TIDEComponentOPCServerEditorForm::settleLinksAfterNewMap()
+{
+    TMyOPCGui *gui = TMyOPCGui::of(dynamic_cast<platform::Component *>(fOPCDispacher));
+    if (!gui)
+        return;
+    // A link whose item id is still there, now in another group, follows it.
+    const int moved = gui->moveLinksToItemsOfTheirId();
+    if (moved > 0)
+        m_statusBar->showMessage(QStringLiteral("%1 moved to the new items of their id")
+                                     .arg(counted(moved, "link", "links")));
+    const QList<TdGUIItem *> orphans = gui->linksWithoutItem();
+    if (orphans.isEmpty())
+        return;
+    QStringList named;
+    for (const TdGUIItem *link : orphans.mid(0, 5))
+        named << QStringLiteral("%1 (item \"%2\" of group \"%3\")")
+                     .arg(link->CtrlPropName(), link->OPCItem(), link->OPCGroup());
+    if (orphans.size() > named.size())
+        named << QStringLiteral("...");
+    const QString text = QStringLiteral("The new items leave %1 without an item:\n%2\n\n"
+                                        "Remove %3? Kept, they deliver nothing and show marked "
+                                        "in the bind controls form.")
+                             .arg(counted(orphans.size(), "link", "links"),
+                                  named.join(QLatin1Char('\n')),
+                                  QLatin1String(orphans.size() == 1 ? "it" : "them"));
+    // The question waits in an event loop of its own: the device may be gone after it.
+    const QPointer<TMyOPCGui> asked(gui);
+    if (!EditorMessages::confirm()(this, text) || !asked)
+        return;
+    for (TdGUIItem *link : asked->linksWithoutItem())
+        delete link;
 }
 
 void TIDEComponentOPCServerEditorForm::setAllActive(bool active)
@@ -214,10 +281,21 @@ void TIDEComponentOPCServerEditorForm::editGroup(TMyOPCGroup *group)
     auto *form = new TGroupEditorForm(this);
     form->SetNewGroupName(group->Name());
     form->SetNewUpdateGroupRate(group->UpdateRate());
+    QStringList others;
+    TMyOPCGroups *groups = fOPCDispacher ? fOPCDispacher->GetOPCGroups() : nullptr;
+    for (int g = 0; groups && g < groups->Count(); ++g) {
+        if (groups->GetItem(g) != group)
+            others << groups->GetItem(g)->Name();
+    }
+    form->setTakenNames(others);
     QPointer<TMyOPCGroup> target(group);
     if (form->exec() != QDialog::Accepted || !target)
         return;
+    const QString oldName = target->Name();
     target->SetName(form->NewGroupName());
+    // The device's links name their group: they follow the rename.
+    if (TMyOPCGui *gui = TMyOPCGui::of(dynamic_cast<platform::Component *>(fOPCDispacher)))
+        gui->renameGroup(oldName, target->Name());
     try {
         target->SetUpdateRate(form->NewUpdateGroupRate());
     } catch (const std::exception &e) {

@@ -44,6 +44,12 @@ public:
 
 private:
     void acConnectExecute();
+    // Activates the device unless it is active and asks whether it reaches its peer; says why
+    // not and answers false when it does not.
+    bool connectDevice();
+    // After a new item map: links follow their item id, and links left without an item are
+    // counted and offered for removal.
+    void settleLinksAfterNewMap();
     void actOPCWizardExecute();
     void setAllActive(bool active);
     void editGroup(TMyOPCGroup *group);

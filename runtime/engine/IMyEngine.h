@@ -15,6 +15,7 @@ namespace quenvaris::platform {
 class Component;
 class TIDEProjectFile;
 class TIDEProjectFiles;
+class FormDesigners;
 class TIDEFormDesignControl;
 class TIDEPaletteToolbar;
 class TIDEInspector;
@@ -63,6 +64,8 @@ public:
     virtual platform::TIDEMemo *GetMemo() const = 0;
     virtual void SetMemo(platform::TIDEMemo *value) = 0;
     virtual platform::TIDEFormDesigner *GetDesigner() const = 0;
+    // Every form's designer, the designer options and the lock.
+    virtual platform::FormDesigners *GetDesigners() = 0;
     virtual QString GetProjectName() const = 0;
     virtual bool ShowDesignerOptions() = 0;
     virtual void DebugReset() = 0;

@@ -76,6 +76,7 @@ public:
     platform::TIDEMemo *GetMemo() const override { return fMemo; }
     void SetMemo(platform::TIDEMemo *value) override;
     platform::TIDEFormDesigner *GetDesigner() const override { return Designer(); }
+    platform::FormDesigners *GetDesigners() override { return &designers(); }
     QString GetProjectName() const override { return ProjectName(); }
     bool ShowDesignerOptions() override { return TIDEEngine::ShowDesignerOptions(); }
     void DebugReset() override {}

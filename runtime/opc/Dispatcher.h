@@ -28,6 +28,10 @@ public:
     virtual void SetOnMyDatachange(TMyOnOPCDataChangeEvent value) = 0;
     virtual TdGUIItem *AddGUIItem(TMyOPCItem *item, QObject *control, const QString &propName) = 0;
     virtual void DeleteGUIItem(QObject *control, const QString &propName) = 0;
+    // After the device was asked to connect: why it does not reach its peer, or nothing when it
+    // does or cannot tell yet. It may take one exchange with the peer, within the device's
+    // time-outs.
+    virtual QString ConnectionProblem() { return {}; }
 };
 
 } // namespace quenvaris::runtime

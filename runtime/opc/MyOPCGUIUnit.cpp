@@ -1,7 +1,8 @@
 #include "MyOPCGUIUnit.h"
 
-#include "runtime/opc/Item.h"
 #include "runtime/opc/Group.h"
+#include "runtime/opc/Groups.h"
+#include "runtime/opc/Item.h"
 #include "runtime/opc/Server.h"
 
 namespace quenvaris::runtime {
@@ -69,6 +70,77 @@ bool TMyOPCGui::DeleteItem(QObject *control, const QString &propName)
         }
     }
     return false;
+}
+
+TMyOPCGui *TMyOPCGui::of(const platform::Component *device)
+{
+    if (!device)
+        return nullptr;
+    for (platform::Component *owned : device->components()) {
+        if (auto *gui = qobject_cast<TMyOPCGui *>(owned->object()))
+            return gui;
+    }
+    return nullptr;
+}
+
+int TMyOPCGui::renameGroup(const QString &from, const QString &to)
+{
+    int taken = 0;
+    for (int i = 0; i < m_links->count(); ++i) {
+        if (link(i)->OPCGroup() == from && from != to) {
+            link(i)->SetOPCGroup(to);
+            ++taken;
+        }
+    }
+    return taken;
+}
+
+namespace {
+
+// The items of the server's groups whose id is itemId.
+QList<TMyOPCItem *> itemsWithId(TMyOPCServer *server, const QString &itemId)
+{
+    QList<TMyOPCItem *> found;
+    TMyOPCGroups *groups = server ? server->OPCGroups() : nullptr;
+    for (int g = 0; groups && g < groups->count(); ++g) {
+        if (TMyOPCItem *item = groups->GetItem(g)->OPCItems()->FindOPCItem(itemId))
+            found << item;
+    }
+    return found;
+}
+
+bool namesAnItem(TMyOPCServer *server, const TdGUIItem *link)
+{
+    TMyOPCGroup *group = server ? server->OPCGroups()->GetOPCGroup(link->OPCGroup()) : nullptr;
+    return group && !link->OPCGroup().trimmed().isEmpty() && !link->OPCItem().trimmed().isEmpty()
+           && group->OPCItems()->FindOPCItem(link->OPCItem());
+}
+
+} // namespace
+
+QList<TdGUIItem *> TMyOPCGui::linksWithoutItem() const
+{
+    QList<TdGUIItem *> orphans;
+    for (int i = 0; i < m_links->count(); ++i) {
+        if (!namesAnItem(m_server, link(i)))
+            orphans << link(i);
+    }
+    return orphans;
+}
+
+int TMyOPCGui::moveLinksToItemsOfTheirId()
+{
+    int moved = 0;
+    for (TdGUIItem *orphan : linksWithoutItem()) {
+        if (orphan->OPCItem().trimmed().isEmpty())
+            continue;
+        const QList<TMyOPCItem *> candidates = itemsWithId(m_server, orphan->OPCItem());
+        if (candidates.size() != 1 || !candidates.front()->Group())
+            continue;
+        orphan->SetOPCGroup(candidates.front()->Group()->Name());
+        ++moved;
+    }
+    return moved;
 }
 
 void TMyOPCGui::watchControl(platform::Component *control)

@@ -42,6 +42,18 @@ public:
     // Frees the first link to control whose CtrlPropName equals propName ignoring case.
     bool DeleteItem(QObject *control, const QString &propName);
 
+    // The binding object among the components a device owns, or none.
+    static TMyOPCGui *of(const platform::Component *device);
+
+    // A group renamed from `from` to `to` takes its links along; answers how many it took.
+    int renameGroup(const QString &from, const QString &to);
+    // The links whose group name and item id name no item of the server's groups (an item
+    // that a new item map dropped, a group renamed by an earlier version), in link order.
+    QList<TdGUIItem *> linksWithoutItem() const;
+    // Each link without an item whose item id names exactly one item of the server's groups
+    // names that item's group afterwards; answers how many links were moved.
+    int moveLinksToItemsOfTheirId();
+
     // Links keep their control watched here: when it goes, its links go.
     void watchControl(platform::Component *control);
     void controlRemoved(const std::function<bool(const TdGUIItem *)> &isGone);

@@ -87,7 +87,7 @@ int DesignOverlay::handleAt(QPoint point) const
 {
     TIDEFormDesigner *designer = m_control->designer();
     Component *single = designer ? designer->singleSelected() : nullptr;
-    if (!single || single->isWindowless() || designer->lockControls)
+    if (!single || single->isWindowless() || designer->lockControls())
         return -1;
     const QList<QRect> grips = handles(designer->boundsOnForm(single));
     for (int i = 0; i < grips.size(); ++i) {
@@ -196,7 +196,7 @@ void DesignOverlay::mouseMoveEvent(QMouseEvent *event)
     }
     if (m_drag == Drag::Pending
         && (m_now - m_pressAt).manhattanLength() >= QApplication::startDragDistance()
-        && !designer->lockControls)
+        && !designer->lockControls())
         m_drag = Drag::Move;
     update();
 }
@@ -333,7 +333,7 @@ void DesignOverlay::keyPressEvent(QKeyEvent *event)
         if (mods & Qt::ShiftModifier)
             designer->resizeSelection(QSize(step.x(), step.y()));
         else
-            designer->moveSelection(mods & Qt::ControlModifier ? step * designer->options.gridSize
+            designer->moveSelection(mods & Qt::ControlModifier ? step * designer->options().gridSize
                                                                : step);
     } else if (event->key() == Qt::Key_Delete) {
         designer->deleteSelection();
@@ -389,8 +389,8 @@ void DesignOverlay::selectNext(int step)
 void DesignOverlay::paintGrid(QPainter &painter)
 {
     TIDEFormDesigner *designer = m_control->designer();
-    const int g = designer->options.gridSize;
-    if (!designer->options.showGrid || g < 4)
+    const int g = designer->options().gridSize;
+    if (!designer->options().showGrid || g < 4)
         return;
     // Dots only where the form's own background shows.
     QRegion free(rect());
@@ -471,13 +471,13 @@ void DesignOverlay::paintSelection(QPainter &painter)
         for (int i = 0; i < grips.size(); ++i) {
             if (component == designer->form() && i != 3 && i != 4 && i != 5)
                 continue;
-            if (single && !designer->lockControls) {
+            if (single && !designer->lockControls()) {
                 painter.setPen(QPen(Qt::white, 1));
                 painter.setBrush(handleColor);
             } else {
-                painter.setPen(QPen(designer->lockControls ? multiHandleColor : QColor(Qt::white),
+                painter.setPen(QPen(designer->lockControls() ? multiHandleColor : QColor(Qt::white),
                                     1));
-                painter.setBrush(designer->lockControls ? QColor(Qt::white) : multiHandleColor);
+                painter.setBrush(designer->lockControls() ? QColor(Qt::white) : multiHandleColor);
             }
             painter.drawRect(grips[i].adjusted(0, 0, -1, -1));
         }

@@ -3,9 +3,12 @@
 #include <QPointer>
 
 #include "FormDesigner.h"
+#include "PasteText.h"
 #include "PropertySheet.h"
 
 #include "platform/core/Component.h"
+#include "platform/streaming/ComponentWriter.h"
+#include "platform/streaming/FormWriter.h"
 
 #include <QWidget>
 
@@ -227,6 +230,19 @@ void InsertCommand::apply()
 
 void InsertCommand::revert()
 {
+    // Redone, the components come back as they are now, with the ids they were given (an id
+    // the text did not hold is drawn when first asked for, and must not be drawn again).
+    const ObjectNode tree = componentTree(designer()->form());
+    QString current;
+    for (const QString &name : m_components) {
+        if (!designer()->componentByName(name)) {
+            current.clear();
+            break;
+        }
+        current += writeFormText(findNode(tree, name));
+    }
+    if (!current.isEmpty())
+        m_componentText = current;
     designer()->clearSelection();
     for (const QString &name : m_components) {
         if (Component *component = designer()->componentByName(name))

@@ -21,9 +21,12 @@
 
 namespace quenvaris::platform {
 
-TIDEFormDesigner::TIDEFormDesigner(Component *form, QObject *parent)
+TIDEFormDesigner::TIDEFormDesigner(Component *form,
+                                   std::shared_ptr<const DesignerSettings> settings,
+                                   QObject *parent)
     : QObject(parent)
     , m_form(form)
+    , m_settings(settings ? std::move(settings) : std::make_shared<DesignerSettings>())
     , m_undoStack(new QUndoStack(this))
 {
     m_selection.append(form->object());
@@ -232,9 +235,16 @@ QList<Component *> TIDEFormDesigner::topLevelSelection() const
 
 QPoint TIDEFormDesigner::snapped(QPoint point) const
 {
-    if (!options.snapToGrid || options.gridSize <= 1)
+    if (!options().snapToGrid)
         return point;
-    const int g = options.gridSize;
+    return snappedToGrid(point);
+}
+
+QPoint TIDEFormDesigner::snappedToGrid(QPoint point) const
+{
+    const int g = options().gridSize;
+    if (g <= 1)
+        return point;
     auto snap = [g](int v) { return int(std::lround(double(v) / g)) * g; };
     return {snap(point.x()), snap(point.y())};
 }
@@ -305,7 +315,7 @@ bool TIDEFormDesigner::setBounds(const QList<Component *> &components, const QLi
 
 bool TIDEFormDesigner::moveSelection(QPoint delta)
 {
-    if (lockControls)
+    if (lockControls())
         return fail(QStringLiteral("The controls are locked"));
     QList<Component *> targets = topLevelSelection();
     QList<QRect> rects;
@@ -316,7 +326,7 @@ bool TIDEFormDesigner::moveSelection(QPoint delta)
 
 bool TIDEFormDesigner::resizeSelection(QSize delta)
 {
-    if (lockControls)
+    if (lockControls())
         return fail(QStringLiteral("The controls are locked"));
     QList<Component *> targets;
     QList<QRect> rects;
@@ -437,13 +447,10 @@ bool TIDEFormDesigner::alignToGrid()
 {
     const QList<Component *> targets = topLevelSelection();
     QList<QRect> rects;
-    const bool snap = options.snapToGrid;
-    options.snapToGrid = true;
     for (Component *component : targets) {
         const QRect r = bounds(component);
-        rects.append(QRect(snapped(r.topLeft()), r.size()));
+        rects.append(QRect(snappedToGrid(r.topLeft()), r.size()));
     }
-    options.snapToGrid = snap;
     return setBounds(targets, rects, QStringLiteral("Align to grid"));
 }
 

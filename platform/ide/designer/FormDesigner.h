@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -26,6 +27,14 @@ struct DesignerOptions
     bool snapToGrid = true;
 };
 
+// What every designer of a project shares: the options and whether the controls are locked.
+struct DesignerSettings
+{
+    DesignerOptions options;
+    // Locked controls are not moved or sized by mouse or keys (deleting still works).
+    bool lockControls = false;
+};
+
 enum class HorizontalAlign { None, Lefts, Centers, Rights, CenterInWindow, SpaceEqually };
 enum class VerticalAlign { None, Tops, Centers, Bottoms, CenterInWindow, SpaceEqually };
 enum class SizeRule { Keep, ShrinkToSmallest, GrowToLargest };
@@ -39,8 +48,11 @@ class TIDEFormDesigner : public QObject
 {
     Q_OBJECT
 public:
-    // The form must be in the design state; the designer does not own it.
-    explicit TIDEFormDesigner(Component *form, QObject *parent = nullptr);
+    // The form must be in the design state; the designer does not own it. The settings are
+    // those of the project's designers; without them the designer has defaults of its own.
+    explicit TIDEFormDesigner(Component *form,
+                              std::shared_ptr<const DesignerSettings> settings = {},
+                              QObject *parent = nullptr);
     ~TIDEFormDesigner() override;
 
     Component *form() const { return m_form; }
@@ -81,10 +93,11 @@ public:
     // The selected components without those inside another selected control.
     QList<Component *> topLevelSelection() const;
 
-    DesignerOptions options;
-    // Locked controls are not moved or sized by mouse or keys (deleting still works).
-    bool lockControls = false;
+    const DesignerOptions &options() const { return m_settings->options; }
+    bool lockControls() const { return m_settings->lockControls; }
+    // The point on the grid when snapping is on; snappedToGrid() snaps in any case.
     QPoint snapped(QPoint point) const;
+    QPoint snappedToGrid(QPoint point) const;
 
     // Edits. Each is one undo step; a failed edit leaves the form as it was and answers false,
     // with the reason in lastError().
@@ -149,6 +162,7 @@ private:
     void dropGoneFromSelection();
 
     Component *m_form;
+    std::shared_ptr<const DesignerSettings> m_settings;
     QUndoStack *m_undoStack;
     QList<QPointer<QObject>> m_selection;
     QString m_baseline;

@@ -1,7 +1,6 @@
 #include "ProjectFile.h"
 
 #include "platform/core/Component.h"
-#include "platform/ide/designer/FormDesigner.h"
 
 #include <algorithm>
 
@@ -18,20 +17,9 @@ void TIDEProjectFile::setForm(Component *form)
 {
     if (m_form == form)
         return;
-    // The designer refers to the form: it goes first.
-    m_designer.reset();
     if (m_form)
         m_form->free();
     m_form = form;
-}
-
-TIDEFormDesigner *TIDEProjectFile::Designer()
-{
-    if (!m_form)
-        return nullptr;
-    if (!m_designer)
-        m_designer = std::make_unique<TIDEFormDesigner>(m_form);
-    return m_designer.get();
 }
 
 QString TIDEProjectFile::FormName() const

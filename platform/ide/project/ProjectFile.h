@@ -10,7 +10,6 @@
 namespace quenvaris::platform {
 
 class Component;
-class TIDEFormDesigner;
 
 enum TViewMode : quint8 { vmUnit, vmForm };
 
@@ -42,15 +41,11 @@ public:
 
     Component *Form() const { return m_form; }
     void setForm(Component *form); // takes ownership; frees the previous form
-    // The designer of the form, made when first asked for; none for a plain unit.
-    TIDEFormDesigner *Designer();
-    bool hasDesigner() const { return m_designer != nullptr; }
     bool IsForm() const { return m_form != nullptr; }
     QString FormName() const;
 
 private:
     Component *m_form = nullptr;
-    std::unique_ptr<TIDEFormDesigner> m_designer;
 };
 
 // The project's files, in project order.

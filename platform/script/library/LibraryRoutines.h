@@ -31,6 +31,10 @@ Value roundTo(Exec &, Args a);
 Value hex(Exec &, Args a);
 Value oct(Exec &, Args a);
 Value split(Exec &, Args a);
+Value strComp(Exec &, Args a);
+Value inStr(Exec &, Args a);
+Value replace(Exec &, Args a);
+Value dupeString(Exec &, Args a);
 Value join(Exec &, Args a);
 Value roundDigits(Exec &, Args a);
 Value strReverse(Exec &, Args a);
@@ -40,6 +44,55 @@ Value isNumeric(Exec &, Args a);
 Value inStrRev(Exec &, Args a);
 Value formatNumber(Exec &, Args a);
 Value formatBoth(Exec &, Args a);
+
+// Math
+Value arcTan2(Exec &, Args a);
+Value radToDeg(Exec &, Args a);
+Value degToRad(Exec &, Args a);
+Value intPower(Exec &, Args a);
+Value log2(Exec &, Args a);
+Value logN(Exec &, Args a);
+Value hypot(Exec &, Args a);
+Value sinh(Exec &, Args a);
+Value cosh(Exec &, Args a);
+Value tanh(Exec &, Args a);
+Value isNaN(Exec &, Args a);
+Value isInfinite(Exec &, Args a);
+Value ensureRange(Exec &, Args a);
+Value inRange(Exec &, Args a);
+
+// Date arithmetic
+Value dateAdd(Exec &, Args a);
+Value dateDiff(Exec &, Args a);
+Value weekday(Exec &, Args a);
+Value weekdayName(Exec &, Args a);
+Value monthName(Exec &, Args a);
+Value isLeapYear(Exec &, Args a);
+Value daysInMonth(Exec &, Args a);
+Value daysInAMonth(Exec &, Args a);
+Value daysInYear(Exec &, Args a);
+Value incYear(Exec &, Args a);
+Value incWeek(Exec &, Args a);
+Value incDay(Exec &, Args a);
+Value incHour(Exec &, Args a);
+Value incMinute(Exec &, Args a);
+Value incSecond(Exec &, Args a);
+Value yearsBetween(Exec &, Args a);
+Value monthsBetween(Exec &, Args a);
+Value weeksBetween(Exec &, Args a);
+Value daysBetween(Exec &, Args a);
+Value hoursBetween(Exec &, Args a);
+Value minutesBetween(Exec &, Args a);
+Value secondsBetween(Exec &, Args a);
+Value dayOfTheWeek(Exec &, Args a);
+Value dayOfTheYear(Exec &, Args a);
+Value dateOnly(Exec &, Args a);
+Value timeOnly(Exec &, Args a);
+Value startOfTheMonth(Exec &, Args a);
+Value endOfTheMonth(Exec &, Args a);
+Value yesterday(Exec &, Args a);
+Value tomorrow(Exec &, Args a);
+Value encodeDateAndTime(Exec &, Args a);
 
 // Dates, times and file names
 Value decodeDate(Exec &, Args a);

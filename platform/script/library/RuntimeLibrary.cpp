@@ -3,12 +3,14 @@
 #include "platform/script/host/HostBridge.h"
 #include "platform/script/library/LibraryRoutines.h"
 #include "platform/script/library/TextFormat.h"
+#include "platform/script/run/ObjectMembers.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
 
 #include <cmath>
+#include <limits>
 
 namespace quenvaris::platform::script {
 
@@ -297,20 +299,6 @@ Value pos(Exec &, Args a)
         return Value(qint64(0));
     return Value(qint64(textOf(a[1], textScratch).indexOf(sub) + 1));
 }
-Value inStr(Exec &, Args a)
-{
-    qint64 start = 1;
-    size_t i = 0;
-    if (a.size() == 3) {
-        start = std::max<qint64>(a[0].toInt(), 1);
-        i = 1;
-    }
-    const QString text = a[i].toString();
-    const QString sub = a[i + 1].toString();
-    if (start > text.size() + 1)
-        return Value(qint64(0));
-    return Value(qint64(text.indexOf(sub, qsizetype(start - 1)) + 1));
-}
 // Upper case of a text the caller no longer needs: in place where nobody shares it, and for
 // plain ASCII without the Unicode tables.
 QString upperCased(QString &&text)
@@ -385,14 +373,6 @@ Value stringReplace(Exec &, Args a)
     if (at >= 0)
         s.replace(at, from.size(), to);
     return Value(s);
-}
-Value replace(Exec &, Args a)
-{
-    QString s = a[0].toString();
-    const QString from = a[1].toString();
-    if (from.isEmpty())
-        return Value(s);
-    return Value(s.replace(from, a[2].toString()));
 }
 // The longest string or array that SetLength, StringOfChar and Space make.
 constexpr qint64 maxLength = 100'000'000;
@@ -647,6 +627,40 @@ Value low(Exec &, Args a)
         return Value(qint64(a[0].isString() ? 1 : 0));
     return Value(arrayOf(a[0]).low);
 }
+// UBound(A[, Dimension]) and LBound: a further dimension is the arrays its elements hold.
+const ArrayData &dimensionOf(Args a)
+{
+    const ArrayData *array = &arrayOf(a[0]);
+    const qint64 dimension = a.size() > 1 ? a[1].toInt() : 1;
+    if (dimension < 1)
+        throw ScriptException(QStringLiteral("Subscript out of range"),
+                              QStringLiteral("ERangeError"));
+    for (qint64 d = 1; d < dimension; ++d) {
+        if (array->items.empty() || !array->items.front().isArray())
+            throw ScriptException(QStringLiteral("Subscript out of range"),
+                                  QStringLiteral("ERangeError"));
+        array = array->items.front().rawArray();
+    }
+    return *array;
+}
+Value upperBound(Exec &, Args a)
+{
+    return Value(dimensionOf(a).high());
+}
+Value lowerBound(Exec &, Args a)
+{
+    return Value(dimensionOf(a).low);
+}
+// The variable is nil before the object goes, as Delphi does it.
+Value freeAndNil(Exec &, Args a)
+{
+    Value &v = target(a[0]);
+    QObject *object = v.toObject();
+    v = Value(static_cast<QObject *>(nullptr));
+    if (object)
+        freeObject(object);
+    return Value();
+}
 Value assigned(Exec &, Args a)
 {
     return Value(a[0].isObject() ? a[0].rawObject() != nullptr
@@ -771,7 +785,10 @@ const Builtin table[] = {
     {"Left", 2, 2, 0, T::String, left, "FUNCTION Left(Text, Length) AS String"},
     {"Right", 2, 2, 0, T::String, right, "FUNCTION Right(Text, Length) AS String"},
     {"Pos", 2, 2, 0, T::Integer, pos, "function Pos(const SubStr, S: string): Integer"},
-    {"InStr", 2, 3, 0, T::Integer, inStr, "FUNCTION InStr(Start, Text, Find) AS Integer"},
+    {"InStr", 2, 4, 0, T::Integer, library::inStr,
+     "FUNCTION InStr(Start, Text, Find, Compare) AS Integer"},
+    {"StrComp", 2, 3, 0, T::Variant, library::strComp,
+     "FUNCTION StrComp(Text1, Text2, Compare) AS Integer", basic},
     {"UpperCase", 1, 1, 0, T::String, upperCase, "function UpperCase(const S: string): string"},
     {"LowerCase", 1, 1, 0, T::String, lowerCase, "function LowerCase(const S: string): string"},
     {"UCase", 1, 1, 0, T::String, upperCase, "FUNCTION UCase(Text) AS String"},
@@ -783,8 +800,8 @@ const Builtin table[] = {
     {"RTrim", 1, 1, 0, T::String, trimRight, "FUNCTION RTrim(Text) AS String"},
     {"StringReplace", 3, 4, 0, T::String, stringReplace,
      "function StringReplace(const S, OldPattern, NewPattern: string; Flags): string"},
-    {"Replace", 3, 3, 0, T::String, replace,
-     "FUNCTION Replace(Text, Find, ReplaceWith) AS String"},
+    {"Replace", 3, 6, 0, T::String, library::replace,
+     "FUNCTION Replace(Text, Find, ReplaceWith, Start, Count, Compare) AS String"},
     {"StringOfChar", 2, 2, 0, T::String, stringOfChar,
      "function StringOfChar(Ch: Char; Count: Integer): string"},
     {"Space", 1, 1, 0, T::String, space, "FUNCTION Space(Count) AS String"},
@@ -840,9 +857,10 @@ const Builtin table[] = {
      "procedure SetLength(var A; NewLength: Integer)"},
     {"High", 1, 1, 0, T::Integer, high, "function High(A): Integer"},
     {"Low", 1, 1, 0, T::Integer, low, "function Low(A): Integer"},
-    {"UBound", 1, 1, 0, T::Integer, high, "FUNCTION UBound(Array) AS Integer"},
-    {"LBound", 1, 1, 0, T::Integer, low, "FUNCTION LBound(Array) AS Integer"},
+    {"UBound", 1, 2, 0, T::Integer, upperBound, "FUNCTION UBound(Array, Dimension) AS Integer"},
+    {"LBound", 1, 2, 0, T::Integer, lowerBound, "FUNCTION LBound(Array, Dimension) AS Integer"},
     {"Assigned", 1, 1, 0, T::Boolean, assigned, "function Assigned(const P): Boolean"},
+    {"FreeAndNil", 1, 1, first, T::Variant, freeAndNil, "procedure FreeAndNil(var Obj)", pascal},
     {"VarIsNull", 1, 1, 0, T::Boolean, varIsNull, "function VarIsNull(const V: Variant): Boolean"},
     {"VarIsEmpty", 1, 1, 0, T::Boolean, varIsEmpty,
      "function VarIsEmpty(const V: Variant): Boolean"},
@@ -903,8 +921,8 @@ const Builtin table[] = {
      "function ChangeFileExt(const FileName, Extension: string): string"},
     {"Hex", 1, 1, 0, T::String, library::hex, "FUNCTION Hex(Number) AS String", basic},
     {"Oct", 1, 1, 0, T::String, library::oct, "FUNCTION Oct(Number) AS String", basic},
-    {"Split", 1, 2, 0, T::Array, library::split, "FUNCTION Split(Text, Delimiter) AS Array",
-     basic},
+    {"Split", 1, 4, 0, T::Array, library::split,
+     "FUNCTION Split(Text, Delimiter, Limit, Compare) AS Array", basic},
     {"Join", 1, 2, 0, T::String, library::join, "FUNCTION Join(List, Delimiter) AS String",
      basic},
     {"Sgn", 1, 1, 0, T::Integer, library::sign, "FUNCTION Sgn(Number) AS Integer", basic},
@@ -934,6 +952,136 @@ const Builtin table[] = {
     {"Timer", 0, 0, 0, T::Double, library::timer, "FUNCTION Timer AS Double", basic},
     {"FormatNumber", 1, 2, 0, T::String, library::formatNumber,
      "FUNCTION FormatNumber(Number, Decimals) AS String", basic},
+    {"DateAdd", 3, 3, 0, T::Variant, library::dateAdd,
+     "FUNCTION DateAdd(Interval, Number, Date) AS Date", basic},
+    {"DateDiff", 3, 4, 0, T::Integer, library::dateDiff,
+     "FUNCTION DateDiff(Interval, Date1, Date2, FirstDayOfWeek) AS Integer", basic},
+    {"Weekday", 1, 2, 0, T::Integer, library::weekday,
+     "FUNCTION Weekday(Date, FirstDayOfWeek) AS Integer", basic},
+    {"WeekdayName", 1, 3, 0, T::String, library::weekdayName,
+     "FUNCTION WeekdayName(Weekday, Abbreviate, FirstDayOfWeek) AS String", basic},
+    {"MonthName", 1, 2, 0, T::String, library::monthName,
+     "FUNCTION MonthName(Month, Abbreviate) AS String", basic},
+    {"ArcTan2", 2, 2, 0, T::Double, library::arcTan2, "function ArcTan2(Y, X: Double): Double",
+     pascal},
+    {"RadToDeg", 1, 1, 0, T::Double, library::radToDeg,
+     "function RadToDeg(Radians: Double): Double", pascal},
+    {"DegToRad", 1, 1, 0, T::Double, library::degToRad,
+     "function DegToRad(Degrees: Double): Double", pascal},
+    {"IntPower", 2, 2, 0, T::Double, library::intPower,
+     "function IntPower(Base: Double; Exponent: Integer): Double", pascal},
+    {"Log2", 1, 1, 0, T::Double, library::log2, "function Log2(X: Double): Double", pascal},
+    {"LogN", 2, 2, 0, T::Double, library::logN, "function LogN(Base, X: Double): Double",
+     pascal},
+    {"Hypot", 2, 2, 0, T::Double, library::hypot, "function Hypot(X, Y: Double): Double",
+     pascal},
+    {"Sinh", 1, 1, 0, T::Double, library::sinh, "function Sinh(X: Double): Double", pascal},
+    {"Cosh", 1, 1, 0, T::Double, library::cosh, "function Cosh(X: Double): Double", pascal},
+    {"Tanh", 1, 1, 0, T::Double, library::tanh, "function Tanh(X: Double): Double", pascal},
+    {"IsNaN", 1, 1, 0, T::Boolean, library::isNaN, "function IsNaN(const AValue: Double): Boolean",
+     pascal},
+    {"IsInfinite", 1, 1, 0, T::Boolean, library::isInfinite,
+     "function IsInfinite(const AValue: Double): Boolean", pascal},
+    {"EnsureRange", 3, 3, 0, T::Variant, library::ensureRange,
+     "function EnsureRange(const AValue, AMin, AMax): Variant", pascal},
+    {"InRange", 3, 3, 0, T::Boolean, library::inRange,
+     "function InRange(const AValue, AMin, AMax): Boolean", pascal},
+    {"AnsiCompareStr", 2, 2, 0, T::Integer, compareStr,
+     "function AnsiCompareStr(const S1, S2: string): Integer", pascal},
+    {"AnsiCompareText", 2, 2, 0, T::Integer, compareText,
+     "function AnsiCompareText(const S1, S2: string): Integer", pascal},
+    {"AnsiUpperCase", 1, 1, 0, T::String, upperCase,
+     "function AnsiUpperCase(const S: string): string", pascal},
+    {"AnsiLowerCase", 1, 1, 0, T::String, lowerCase,
+     "function AnsiLowerCase(const S: string): string", pascal},
+    {"AnsiSameText", 2, 2, 0, T::Boolean, sameText,
+     "function AnsiSameText(const S1, S2: string): Boolean", pascal},
+    {"AnsiPos", 2, 2, 0, T::Integer, pos, "function AnsiPos(const Substr, S: string): Integer",
+     pascal},
+    {"LeftStr", 2, 2, 0, T::String, left,
+     "function LeftStr(const AText: string; const ACount: Integer): string", pascal},
+    {"RightStr", 2, 2, 0, T::String, right,
+     "function RightStr(const AText: string; const ACount: Integer): string", pascal},
+    {"MidStr", 3, 3, 0, T::String, copy,
+     "function MidStr(const AText: string; const AStart, ACount: Integer): string", pascal},
+    {"ReverseString", 1, 1, 0, T::String, library::strReverse,
+     "function ReverseString(const AText: string): string", pascal},
+    {"DupeString", 2, 2, 0, T::String, library::dupeString,
+     "function DupeString(const AText: string; ACount: Integer): string", pascal},
+    {"IsLeapYear", 1, 1, 0, T::Boolean, library::isLeapYear,
+     "function IsLeapYear(Year: Word): Boolean", pascal},
+    {"DaysInMonth", 1, 1, 0, T::Integer, library::daysInMonth,
+     "function DaysInMonth(const AValue: TDateTime): Word", pascal},
+    {"DaysInAMonth", 2, 2, 0, T::Integer, library::daysInAMonth,
+     "function DaysInAMonth(const AYear, AMonth: Word): Word", pascal},
+    {"DaysInYear", 1, 1, 0, T::Integer, library::daysInYear,
+     "function DaysInYear(const AValue: TDateTime): Word", pascal},
+    {"IncYear", 1, 2, 0, T::Variant, library::incYear,
+     "function IncYear(const AValue: TDateTime; const ANumberOfYears: Integer = 1): TDateTime",
+     pascal},
+    {"IncWeek", 1, 2, 0, T::Variant, library::incWeek,
+     "function IncWeek(const AValue: TDateTime; const ANumberOfWeeks: Integer = 1): TDateTime",
+     pascal},
+    {"IncDay", 1, 2, 0, T::Variant, library::incDay,
+     "function IncDay(const AValue: TDateTime; const ANumberOfDays: Integer = 1): TDateTime",
+     pascal},
+    {"IncHour", 1, 2, 0, T::Variant, library::incHour,
+     "function IncHour(const AValue: TDateTime; const ANumberOfHours: Integer = 1): TDateTime",
+     pascal},
+    {"IncMinute", 1, 2, 0, T::Variant, library::incMinute,
+     "function IncMinute(const AValue: TDateTime; const ANumberOfMinutes: Integer = 1): "
+     "TDateTime",
+     pascal},
+    {"IncSecond", 1, 2, 0, T::Variant, library::incSecond,
+     "function IncSecond(const AValue: TDateTime; const ANumberOfSeconds: Integer = 1): "
+     "TDateTime",
+     pascal},
+    {"YearsBetween", 2, 2, 0, T::Integer, library::yearsBetween,
+     "function YearsBetween(const ANow, AThen: TDateTime): Integer", pascal},
+    {"MonthsBetween", 2, 2, 0, T::Integer, library::monthsBetween,
+     "function MonthsBetween(const ANow, AThen: TDateTime): Integer", pascal},
+    {"WeeksBetween", 2, 2, 0, T::Integer, library::weeksBetween,
+     "function WeeksBetween(const ANow, AThen: TDateTime): Integer", pascal},
+    {"DaysBetween", 2, 2, 0, T::Integer, library::daysBetween,
+     "function DaysBetween(const ANow, AThen: TDateTime): Integer", pascal},
+    {"HoursBetween", 2, 2, 0, T::Integer, library::hoursBetween,
+     "function HoursBetween(const ANow, AThen: TDateTime): Int64", pascal},
+    {"MinutesBetween", 2, 2, 0, T::Integer, library::minutesBetween,
+     "function MinutesBetween(const ANow, AThen: TDateTime): Int64", pascal},
+    {"SecondsBetween", 2, 2, 0, T::Integer, library::secondsBetween,
+     "function SecondsBetween(const ANow, AThen: TDateTime): Int64", pascal},
+    {"YearOf", 1, 1, 0, T::Integer, library::year,
+     "function YearOf(const AValue: TDateTime): Word", pascal},
+    {"MonthOf", 1, 1, 0, T::Integer, library::month,
+     "function MonthOf(const AValue: TDateTime): Word", pascal},
+    {"DayOf", 1, 1, 0, T::Integer, library::day, "function DayOf(const AValue: TDateTime): Word",
+     pascal},
+    {"HourOf", 1, 1, 0, T::Integer, library::hour,
+     "function HourOf(const AValue: TDateTime): Word", pascal},
+    {"MinuteOf", 1, 1, 0, T::Integer, library::minute,
+     "function MinuteOf(const AValue: TDateTime): Word", pascal},
+    {"SecondOf", 1, 1, 0, T::Integer, library::second,
+     "function SecondOf(const AValue: TDateTime): Word", pascal},
+    {"DayOfTheWeek", 1, 1, 0, T::Integer, library::dayOfTheWeek,
+     "function DayOfTheWeek(const AValue: TDateTime): Word", pascal},
+    {"DayOfTheYear", 1, 1, 0, T::Integer, library::dayOfTheYear,
+     "function DayOfTheYear(const AValue: TDateTime): Word", pascal},
+    {"DateOf", 1, 1, 0, T::Variant, library::dateOnly,
+     "function DateOf(const AValue: TDateTime): TDateTime", pascal},
+    {"TimeOf", 1, 1, 0, T::Variant, library::timeOnly,
+     "function TimeOf(const AValue: TDateTime): TDateTime", pascal},
+    {"StartOfTheMonth", 1, 1, 0, T::Variant, library::startOfTheMonth,
+     "function StartOfTheMonth(const AValue: TDateTime): TDateTime", pascal},
+    {"EndOfTheMonth", 1, 1, 0, T::Variant, library::endOfTheMonth,
+     "function EndOfTheMonth(const AValue: TDateTime): TDateTime", pascal},
+    {"Today", 0, 0, 0, T::Variant, date, "function Today: TDateTime", pascal},
+    {"Yesterday", 0, 0, 0, T::Variant, library::yesterday, "function Yesterday: TDateTime",
+     pascal},
+    {"Tomorrow", 0, 0, 0, T::Variant, library::tomorrow, "function Tomorrow: TDateTime", pascal},
+    {"EncodeDateTime", 7, 7, 0, T::Variant, library::encodeDateAndTime,
+     "function EncodeDateTime(const AYear, AMonth, ADay, AHour, AMinute, ASecond, "
+     "AMilliSecond: Word): TDateTime",
+     pascal},
 };
 
 } // namespace
@@ -979,6 +1127,22 @@ const QHash<QString, Value> &constants()
         {QStringLiteral("vbcr"), Value(QStringLiteral("\r"))},
         {QStringLiteral("vblf"), Value(QStringLiteral("\n"))},
         {QStringLiteral("vbtab"), Value(QStringLiteral("\t"))},
+        // StrComp's, InStr's, Split's and Replace's comparisons; the first days of the week.
+        {QStringLiteral("vbbinarycompare"), Value(qint64(0))},
+        {QStringLiteral("vbtextcompare"), Value(qint64(1))},
+        {QStringLiteral("vbusesystemdayofweek"), Value(qint64(0))},
+        {QStringLiteral("vbsunday"), Value(qint64(1))},
+        {QStringLiteral("vbmonday"), Value(qint64(2))},
+        {QStringLiteral("vbtuesday"), Value(qint64(3))},
+        {QStringLiteral("vbwednesday"), Value(qint64(4))},
+        {QStringLiteral("vbthursday"), Value(qint64(5))},
+        {QStringLiteral("vbfriday"), Value(qint64(6))},
+        {QStringLiteral("vbsaturday"), Value(qint64(7))},
+        // VarType's Empty.
+        {QStringLiteral("vbempty"), Value(qint64(0))},
+        {QStringLiteral("nan"), Value(std::numeric_limits<double>::quiet_NaN())},
+        {QStringLiteral("infinity"), Value(std::numeric_limits<double>::infinity())},
+        {QStringLiteral("neginfinity"), Value(-std::numeric_limits<double>::infinity())},
         // The close actions of OnClose(Sender, var Action).
         {QStringLiteral("canone"), Value(qint64(0))},
         {QStringLiteral("cahide"), Value(qint64(1))},
@@ -1071,7 +1235,10 @@ QStringList builtinConstantNames()
         QStringLiteral("vbYes"),          QStringLiteral("vbNo"),
         QStringLiteral("ffGeneral"),      QStringLiteral("ffExponent"),
         QStringLiteral("ffFixed"),        QStringLiteral("ffNumber"),
-        QStringLiteral("ffCurrency")};
+        QStringLiteral("ffCurrency"),     QStringLiteral("vbBinaryCompare"),
+        QStringLiteral("vbTextCompare"),  QStringLiteral("vbSunday"),
+        QStringLiteral("vbMonday"),       QStringLiteral("vbEmpty"),
+        QStringLiteral("NaN"),            QStringLiteral("Infinity")};
 }
 
 QStringList exceptionClassNames()

@@ -133,6 +133,10 @@ void stmtChildren(const Stmt &s, std::vector<const Stmt *> &statements,
         break;
     }
     case Stmt::Kind::Raise: add(static_cast<const RaiseStmt &>(s).value); break;
+    case Stmt::Kind::With:
+        add(static_cast<const WithStmt &>(s).object);
+        addStmt(static_cast<const WithStmt &>(s).body);
+        break;
     case Stmt::Kind::Declare: add(static_cast<const DeclareStmt &>(s).decl->init); break;
     case Stmt::Kind::ReDim:
         for (const ReDimStmt::Item &item : static_cast<const ReDimStmt &>(s).items) {
@@ -414,7 +418,9 @@ public:
                 } else if (s.kind == Stmt::Kind::For) {
                     const auto &f = static_cast<const ForStmt &>(s);
                     const QString name = nameOf(f.variable.get());
-                    if (next.contains(name)) {
+                    if (next.contains(name) && f.each) {
+                        next[name] = Inferred::None;
+                    } else if (next.contains(name)) {
                         Inferred t = join(typeOf(*f.from), typeOf(*f.to));
                         if (f.step)
                             t = join(t, typeOf(*f.step));

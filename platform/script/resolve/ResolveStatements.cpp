@@ -94,6 +94,7 @@ StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
     }
     case Stmt::Kind::Declare: return declaration(*static_cast<const DeclareStmt &>(s).decl);
     case Stmt::Kind::ReDim: return reDim(static_cast<const ReDimStmt &>(s));
+    case Stmt::Kind::With: return withStatement(static_cast<const WithStmt &>(s));
     case Stmt::Kind::OnError:
         return std::make_unique<OnErrorNode>(static_cast<const OnErrorStmt &>(s).resumeNext);
     }
@@ -131,8 +132,53 @@ StmtNodePtr Resolver::Impl::jump(const JumpStmt &j)
     return std::make_unique<JumpNode>(leave ? Flow::Break : Flow::Continue, outer);
 }
 
+StmtNodePtr Resolver::Impl::withStatement(const WithStmt &w)
+{
+    ExprNodePtr object = expr(*w.object);
+    RoutineScope::With with;
+    if (w.object->kind == Expr::Kind::Name) {
+        const Binding b = lookup(static_cast<const NameExpr &>(*w.object).name);
+        if ((b.kind == Binding::Kind::Local || b.kind == Binding::Kind::Global)
+            && !b.type.name.isEmpty())
+            with.entry = host.findClass(b.type.name);
+    } else if (auto *create = dynamic_cast<CreateNode *>(object.get())) {
+        with.entry = &create->classEntry();
+    }
+    with.meta = with.entry ? with.entry->metaObject : nullptr;
+    with.slot = newSlot(TypeTag::Variant);
+    std::vector<StmtNodePtr> steps;
+    steps.push_back(std::make_unique<AssignNode>(
+        std::make_unique<LocalNode>(with.slot, TypeTag::Variant), std::move(object)));
+    current->withs.push_back(with);
+    steps.push_back(optionalStatement(w.body));
+    current->withs.pop_back();
+    return std::make_unique<BlockNode>(std::move(steps));
+}
+
+ExprNodePtr Resolver::Impl::withObjectFor(const QString &name)
+{
+    if (!current)
+        return nullptr;
+    for (auto it = current->withs.rbegin(); it != current->withs.rend(); ++it) {
+        const bool member
+            = it->meta ? classHasMember(it->meta, name)
+                             || (it->entry && it->entry->components
+                                 && it->entry->components->contains(name.toLower()))
+                       : lookup(name).kind == Binding::Kind::None;
+        if (member)
+            return std::make_unique<LocalNode>(it->slot, TypeTag::Variant);
+    }
+    return nullptr;
+}
+
 StmtNodePtr Resolver::Impl::exprStatement(const Expr &e)
 {
+    if (e.kind == Expr::Kind::Name) {
+        const QString &name = static_cast<const NameExpr &>(e).name;
+        if (ExprNodePtr object = withObjectFor(name))
+            return std::make_unique<ExprStmtNode>(std::make_unique<MethodCallNode>(
+                std::move(object), name, std::vector<ExprNodePtr>{}));
+    }
     switch (e.kind) {
     case Expr::Kind::Call:
         return std::make_unique<ExprStmtNode>(call(static_cast<const CallExpr &>(e)));
@@ -163,6 +209,8 @@ ExprNodePtr Resolver::Impl::assignTarget(const Expr &target)
 {
     if (target.kind == Expr::Kind::Name) {
         const QString &name = static_cast<const NameExpr &>(target).name;
+        if (ExprNodePtr object = withObjectFor(name))
+            return std::make_unique<MemberNode>(std::move(object), name);
         if (!current->functionName.isEmpty() && name.toLower() == current->functionName)
             return std::make_unique<LocalNode>(current->routine->resultSlot,
                                                current->routine->resultType);
@@ -277,7 +325,7 @@ StmtNodePtr Resolver::Impl::caseStatement(const CaseStmt &c)
         branches.push_back(std::move(node));
     }
     return std::make_unique<CaseNode>(std::move(selector), std::move(branches),
-                                      optionalStatement(c.elseBranch));
+                                      optionalStatement(c.elseBranch), !isPascal());
 }
 
 StmtNodePtr Resolver::Impl::forStatement(const ForStmt &f)
@@ -287,6 +335,9 @@ StmtNodePtr Resolver::Impl::forStatement(const ForStmt &f)
         error(f.variable->pos,
               QStringLiteral("For loop control variable must be a simple variable"));
     ExprNodePtr from = expr(*f.from);
+    if (f.each)
+        return std::make_unique<ForEachNode>(std::move(variable), std::move(from),
+                                             loopBody(f.body, LoopKind::For));
     ExprNodePtr to = expr(*f.to);
     ExprNodePtr step = f.step ? expr(*f.step) : nullptr;
     return std::make_unique<ForNode>(std::move(variable), std::move(from), std::move(to),

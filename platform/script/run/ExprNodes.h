@@ -528,6 +528,30 @@ private:
     std::vector<ExprNodePtr> m_args;
 };
 
+// A comparison in Basic where a side may be a text (basicCompare).
+class BasicCompareNode final : public ExprNode
+{
+public:
+    BasicCompareNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Boolean)
+        , m_op(op)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalBool(x)); }
+    bool evalBool(Exec &x) override
+    {
+        const Value l = m_left->eval(x);
+        const Value r = m_right->eval(x);
+        return basicCompare(m_op, l, r);
+    }
+
+private:
+    ast::BinaryOp m_op;
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
 // Basic's arrays are values: a stored array that is assigned or passed by value is copied.
 class ArrayCopyNode final : public ExprNode
 {

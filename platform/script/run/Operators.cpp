@@ -104,6 +104,8 @@ Value bitwise(BinaryOp op, const Value &l, const Value &r)
         case BinaryOp::And: return Value(l.rawBool() && r.rawBool());
         case BinaryOp::Or: return Value(l.rawBool() || r.rawBool());
         case BinaryOp::Xor: return Value(l.rawBool() != r.rawBool());
+        case BinaryOp::Eqv: return Value(l.rawBool() == r.rawBool());
+        case BinaryOp::Imp: return Value(!l.rawBool() || r.rawBool());
         default: break;
         }
     }
@@ -115,6 +117,8 @@ Value bitwise(BinaryOp op, const Value &l, const Value &r)
     case BinaryOp::And: return Value(x & y);
     case BinaryOp::Or: return Value(x | y);
     case BinaryOp::Xor: return Value(x ^ y);
+    case BinaryOp::Eqv: return Value(~(x ^ y));
+    case BinaryOp::Imp: return Value(~x | y);
     case BinaryOp::Shl: return Value(y >= 64 || y < 0 ? 0 : qint64(quint64(x) << y));
     case BinaryOp::Shr: return Value(y >= 64 || y < 0 ? 0 : qint64(quint64(x) >> y));
     default: invalidOperation(op, l, r);
@@ -263,6 +267,8 @@ Value applyBinary(BinaryOp op, const Value &l, const Value &r)
     case BinaryOp::And:
     case BinaryOp::Or:
     case BinaryOp::Xor:
+    case BinaryOp::Eqv:
+    case BinaryOp::Imp:
     case BinaryOp::Shl:
     case BinaryOp::Shr: return bitwise(op, l, r);
     case BinaryOp::In: return Value(isMember(l, r));
@@ -331,6 +337,45 @@ bool compareValues(BinaryOp op, const Value &l, const Value &r)
     default: break;
     }
     invalidOperation(op, l, r);
+}
+
+namespace {
+
+bool spellsNumber(const QString &text)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    trimmed.toLongLong(&ok);
+    if (!ok)
+        trimmed.toDouble(&ok);
+    return ok;
+}
+
+bool numberLike(const Value &v)
+{
+    return v.isInt() || v.isDouble() || v.isDate() || v.isBool();
+}
+
+} // namespace
+
+bool basicCompare(BinaryOp op, const Value &l, const Value &r)
+{
+    int order = 0;
+    if (numberLike(l) && r.isString() && !spellsNumber(r.rawString()))
+        order = -1;
+    else if (l.isString() && numberLike(r) && !spellsNumber(l.rawString()))
+        order = 1;
+    else
+        return compareValues(op, l, r);
+    switch (op) {
+    case BinaryOp::Eq: return false;
+    case BinaryOp::Ne: return true;
+    case BinaryOp::Lt: return order < 0;
+    case BinaryOp::Le: return order <= 0;
+    case BinaryOp::Gt: return order > 0;
+    case BinaryOp::Ge: return order >= 0;
+    default: return compareValues(op, l, r);
+    }
 }
 
 bool isMember(const Value &item, const Value &set)

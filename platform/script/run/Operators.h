@@ -30,6 +30,9 @@ Value applyBinary(ast::BinaryOp op, const Value &left, const Value &right);
 Value applyUnary(ast::UnaryOp op, const Value &operand);
 bool compareValues(ast::BinaryOp op, const Value &left, const Value &right);
 bool valuesEqual(const Value &left, const Value &right);
+// Basic's comparison: a number and a text that spells no number are unequal, the number the
+// smaller, where compareValues fails.
+bool basicCompare(ast::BinaryOp op, const Value &left, const Value &right);
 bool isMember(const Value &item, const Value &set);
 
 // A Char is a string of one character; as an ordinal it counts by its code.

@@ -2,6 +2,7 @@
 
 #include "platform/script/host/ErrObject.h"
 #include "platform/script/host/HostBridge.h"
+#include "platform/script/host/StringList.h"
 #include "platform/script/run/ExceptionObject.h"
 #include "platform/script/run/Program.h"
 
@@ -135,12 +136,12 @@ Flow CaseNode::exec(Exec &x)
             const Value value = label.value->eval(x);
             bool match;
             if (label.comparison)
-                match = compareValues(*label.comparison, selector, value);
+                match = m_compare(*label.comparison, selector, value);
             else if (label.high)
-                match = compareValues(ast::BinaryOp::Ge, selector, value)
-                        && compareValues(ast::BinaryOp::Le, selector, label.high->eval(x));
+                match = m_compare(ast::BinaryOp::Ge, selector, value)
+                        && m_compare(ast::BinaryOp::Le, selector, label.high->eval(x));
             else
-                match = valuesEqual(selector, value);
+                match = m_compare(ast::BinaryOp::Eq, selector, value);
             if (match)
                 return branch.body ? runStatement(*branch.body, x) : Flow::Normal;
         }
@@ -193,6 +194,33 @@ Flow ForNode::exec(Exec &x)
                 break;
         }
         m_variable->assign(x, applyBinary(ast::BinaryOp::Add, m_variable->eval(x), step));
+    }
+    return Flow::Normal;
+}
+
+Flow ForEachNode::exec(Exec &x)
+{
+    const Value collection = m_collection->eval(x);
+    std::vector<Value> items;
+    if (collection.isArray()) {
+        items = collection.rawArray()->items;
+    } else if (auto *list = collection.isObject()
+                                ? qobject_cast<TStrings *>(collection.rawObject())
+                                : nullptr) {
+        for (const QString &item : list->items())
+            items.emplace_back(item);
+    } else {
+        throw ScriptException(QStringLiteral("Object not a collection"));
+    }
+    for (Value &item : items) {
+        m_variable->assign(x, std::move(item));
+        const Flow flow = runStatement(*m_body, x);
+        if (flow != Flow::Normal) [[unlikely]] {
+            if (flow == Flow::Exit || passesOuterLoop(x))
+                return flow;
+            if (flow == Flow::Break)
+                break;
+        }
     }
     return Flow::Normal;
 }

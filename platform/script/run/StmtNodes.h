@@ -216,10 +216,13 @@ public:
         std::vector<Label> labels;
         StmtNodePtr body;
     };
-    CaseNode(ExprNodePtr selector, std::vector<Branch> branches, StmtNodePtr elseBranch)
+    // `basic`: labels compare as Basic compares (basicCompare).
+    CaseNode(ExprNodePtr selector, std::vector<Branch> branches, StmtNodePtr elseBranch,
+             bool basic)
         : m_selector(std::move(selector))
         , m_branches(std::move(branches))
         , m_else(std::move(elseBranch))
+        , m_compare(basic ? basicCompare : compareValues)
     {}
     Flow exec(Exec &x) override;
 
@@ -227,6 +230,7 @@ private:
     ExprNodePtr m_selector;
     std::vector<Branch> m_branches;
     StmtNodePtr m_else;
+    bool (*m_compare)(ast::BinaryOp, const Value &, const Value &);
 };
 
 class ForNode final : public StmtNode
@@ -255,6 +259,24 @@ private:
     ExprNodePtr m_step;
     bool m_down;
     bool m_numericBounds;
+    StmtNodePtr m_body;
+};
+
+// FOR EACH over the elements of an array or the strings of a list, as they were when the
+// loop began.
+class ForEachNode final : public StmtNode
+{
+public:
+    ForEachNode(ExprNodePtr variable, ExprNodePtr collection, StmtNodePtr body)
+        : m_variable(std::move(variable))
+        , m_collection(std::move(collection))
+        , m_body(std::move(body))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    ExprNodePtr m_variable;
+    ExprNodePtr m_collection;
     StmtNodePtr m_body;
 };
 

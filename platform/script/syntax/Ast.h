@@ -30,6 +30,8 @@ enum class BinaryOp {
     And,
     Or,
     Xor,
+    Eqv, // Basic's Eqv and Imp
+    Imp,
     Shl,
     Shr,
     Eq,
@@ -222,6 +224,7 @@ struct Stmt
         Declare,
         ReDim,
         OnError,
+        With,
     };
     explicit Stmt(Kind k, SourcePos p)
         : kind(k)
@@ -310,10 +313,11 @@ struct ForStmt : Stmt
         : Stmt(Kind::For, p)
     {}
     ExprPtr variable;
-    ExprPtr from;
-    ExprPtr to;
+    ExprPtr from; // the array or list of FOR EACH
+    ExprPtr to;   // null for FOR EACH
     ExprPtr step; // Basic's STEP; null: 1
     bool downTo = false;
+    bool each = false; // Basic's FOR EACH variable IN from
     StmtPtr body;
 };
 
@@ -421,6 +425,16 @@ struct OnErrorStmt : Stmt
         , resumeNext(resume)
     {}
     bool resumeNext;
+};
+
+// Pascal's with Object do Statement: the object's members are names in the statement.
+struct WithStmt : Stmt
+{
+    explicit WithStmt(SourcePos p)
+        : Stmt(Kind::With, p)
+    {}
+    ExprPtr object;
+    StmtPtr body;
 };
 
 enum class ParamMode { Value, Var, Const, Out };

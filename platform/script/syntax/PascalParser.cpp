@@ -62,6 +62,8 @@ private:
     StmtPtr parseRepeat();
     StmtPtr parseTry();
     StmtPtr parseRaise();
+    StmtPtr parseWith();
+    StmtPtr parseWithObjects(SourcePos at);
     StmtPtr parseSimpleStatement();
 
     // An expression without comparisons: array bounds, case labels.
@@ -405,7 +407,7 @@ StmtPtr PascalParser::parseStatement()
         if (token.lower == u"raise")
             return parseRaise();
         if (token.lower == u"with")
-            fail(pos(), QStringLiteral("'with' statements are not supported"));
+            return parseWith();
     }
     if (atStatementEnd())
         return nullptr;
@@ -522,8 +524,38 @@ StmtPtr PascalParser::parseFor()
     else
         expectKeyword(u"to");
     statement->to = parseExpression();
+    // "for I := 0 to 10 step 2"; with downto the step counts down.
+    if (peek().isIdentifier(u"step")) {
+        const SourcePos stepPos = pos();
+        next();
+        statement->step = parseExpression();
+        if (statement->downTo)
+            statement->step
+                = std::make_unique<UnaryExpr>(stepPos, UnaryOp::Neg, std::move(statement->step));
+    }
     expectKeyword(u"do");
     statement->body = parseStatement();
+    return statement;
+}
+
+StmtPtr PascalParser::parseWith()
+{
+    const SourcePos at = pos();
+    next();
+    return parseWithObjects(at);
+}
+
+// with A, B do S is with A do with B do S.
+StmtPtr PascalParser::parseWithObjects(SourcePos at)
+{
+    auto statement = std::make_unique<WithStmt>(at);
+    statement->object = parseExpression();
+    if (acceptSymbol(u","))
+        statement->body = parseWithObjects(pos());
+    else {
+        expectKeyword(u"do");
+        statement->body = parseStatement();
+    }
     return statement;
 }
 

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <deque>
+
 #include <gtest/gtest.h>
 
 namespace quenvaris::testing {
@@ -33,7 +35,11 @@ protected:
         file->Modified = false;
         runtime::EditorMessages::confirm() = [this](QWidget *, const QString &text) {
             questions << text;
-            return confirmAnswer;
+            if (answers.empty())
+                return confirmAnswer;
+            const bool answer = answers.front();
+            answers.pop_front();
+            return answer;
         };
         runtime::EditorMessages::error() = [this](QWidget *, const QString &text) {
             errors << text;
@@ -77,6 +83,7 @@ protected:
     QStringList questions;
     QStringList errors;
     bool confirmAnswer = true;
+    std::deque<bool> answers; // the next questions' answers, before confirmAnswer
 };
 
 } // namespace quenvaris::testing

@@ -1,13 +1,20 @@
 #include "EditorFixture.h"
+#include "MosquittoBroker.h"
+#include "UserActions.h"
 
 #include "runtime/controls/LineSeries.h"
 #include "runtime/controls/MyChart.h"
 #include "runtime/controls/MyLabel.h"
+#include "runtime/devices/MyMQTTDevice.h"
 #include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MyTestDevice.h"
 #include "runtime/editors/DeviceTree.h"
 #include "runtime/editors/DeviceTreeModel.h"
 #include "runtime/editors/InstallationEditorForm.h"
+#include "runtime/editors/MQTTPropertyEditors.h"
+#include "runtime/editors/OPCServerEditorForm.h"
+#include "runtime/editors/OPCServerTree.h"
+#include "runtime/editors/OPCServerTreeModel.h"
 #include "runtime/opc/GUIItem.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
@@ -17,6 +24,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 using namespace quenvaris::runtime;
@@ -194,8 +205,8 @@ TEST_F(BindControlsForm, ADeviceOrControlFreedWhileTheFormIsOpenLeavesNoRowBehin
     choose(editor, QStringLiteral("Label1"));
     label->free();
     QApplication::processEvents();
-    EXPECT_EQ(editor->componentBox()->count(), 3);
-    choose(editor, QStringLiteral("Label1")); // offered no more: nothing happens
+    EXPECT_EQ(editor->componentBox()->count(), 2) << "a deleted control is offered no more";
+    EXPECT_EQ(editor->componentBox()->findText(QStringLiteral("Label1")), -1);
 
     device->free();
     EXPECT_TRUE(qtest::waitUntil([&] { return model->rowCount() == 0; }));
@@ -204,6 +215,289 @@ TEST_F(BindControlsForm, ADeviceOrControlFreedWhileTheFormIsOpenLeavesNoRowBehin
     QPointer<TMyCustomInstallationEditorForm> guard(editor);
     installation->free();
     EXPECT_TRUE(qtest::waitUntil([&] { return guard.isNull(); }));
+}
+
+// What a user does in the two editors: rows found by their text and clicked, tool buttons
+// pressed, entries chosen in the box.
+class EditedBindings : public BindControlsForm
+{
+protected:
+    // An MQTT device on a broker of the test's own, linked to the installation after the
+    // test device, with the topic lines given.
+    TMyMQTTDevice *mqttDevice(const QStringList &topics)
+    {
+        broker = std::make_unique<qtest::MosquittoBroker>();
+        auto *mqtt = platform::createComponent<TMyMQTTDevice>(form);
+        mqtt->setName(QStringLiteral("MQTT1"));
+        mqtt->SetBrokerHostName(QStringLiteral("127.0.0.1"));
+        mqtt->SetBrokerPort(broker->port());
+        mqtt->SetTopics(topics);
+        mqtt->SetMyInstallation(installation);
+        return mqtt;
+    }
+
+    // "Get items from device" in the device's items form, then the form closed.
+    void getItems(platform::Component *of)
+    {
+        ASSERT_TRUE(doubleClick(of));
+        auto *items = topLevel<TIDEComponentOPCServerEditorForm>();
+        ASSERT_NE(items, nullptr);
+        ASSERT_TRUE(qtest::clickToolButton(items->actOPCWizard));
+        items->close();
+        QApplication::processEvents();
+    }
+
+    // The row under parent whose text is text (the first, counting from 0, skipping `skip`).
+    QModelIndex rowNamed(const QModelIndex &parent, const QString &text, int skip = 0) const
+    {
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex row = model->index(r, 0, parent);
+            if (model->cellText(row) == text && skip-- == 0)
+                return row;
+        }
+        return {};
+    }
+    QModelIndex itemOf(int device, const QString &group, const QString &id, int skip = 0) const
+    {
+        return rowNamed(rowNamed(model->index(device, 0), group), id, skip);
+    }
+    QStringList textsUnder(const QModelIndex &parent) const
+    {
+        QStringList texts;
+        for (int r = 0; r < model->rowCount(parent); ++r)
+            texts << model->cellText(model->index(r, 0, parent));
+        return texts;
+    }
+
+    // Connect to UI under the item row, then the control chosen in the box.
+    void bind(TMyCustomInstallationEditorForm *editor,
+              const QModelIndex &itemRow,
+              const QString &entry)
+    {
+        qtest::clickRow(editor->tree(), itemRow);
+        ASSERT_TRUE(qtest::clickToolButton(editor->actGUI)) << entry.toStdString();
+        qtest::chooseEntry(editor->componentBox(), entry);
+    }
+    void deleteLinkRow(TMyCustomInstallationEditorForm *editor, const QModelIndex &linkRow)
+    {
+        qtest::clickRow(editor->tree(), linkRow);
+        editor->updateActions();
+        ASSERT_TRUE(qtest::clickToolButton(editor->actDeleteUIConnection));
+    }
+    void closeAndProcess(QWidget *window)
+    {
+        window->close();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<qtest::MosquittoBroker> broker;
+};
+
+TEST_F(EditedBindings, TwoItemsOfOneIdShowEachLinkOnceAndDeletingOneLeavesNoRowBehind)
+{
+    // Topic lines from an older form file: two items of one id.
+    TMyMQTTDevice *mqtt = mqttDevice({"plant/temp", "plant/temp", "plant/hum"});
+    auto *spare = platform::createComponent<TMyLabel>(form);
+    spare->setName(QStringLiteral("Label2"));
+    spare->setParent(qobject_cast<QWidget *>(form->object()));
+    getItems(mqtt);
+
+    TMyCustomInstallationEditorForm *editor = open();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->windowFlags().testFlag(Qt::Tool)) << "a sizeable tool window";
+    bind(editor, itemOf(1, "default", "plant/temp", 1), QStringLiteral("Label1"));
+    EXPECT_TRUE(textsUnder(itemOf(1, "default", "plant/temp", 0)).isEmpty());
+    EXPECT_EQ(textsUnder(itemOf(1, "default", "plant/temp", 1)), QStringList{"Label1"});
+    closeAndProcess(editor);
+
+    // Reopened, the link shows once: under the item a run gives it, the first of its id.
+    editor = open();
+    EXPECT_EQ(textsUnder(itemOf(1, "default", "plant/temp", 0)), QStringList{"Label1"});
+    EXPECT_TRUE(textsUnder(itemOf(1, "default", "plant/temp", 1)).isEmpty());
+    deleteLinkRow(editor, model->index(0, 0, itemOf(1, "default", "plant/temp", 0)));
+    EXPECT_EQ(mqtt->OPCGUI()->linkCount(), 0);
+    EXPECT_TRUE(textsUnder(itemOf(1, "default", "plant/temp", 0)).isEmpty());
+    EXPECT_TRUE(textsUnder(itemOf(1, "default", "plant/temp", 1)).isEmpty());
+    editor->tree()->grab();
+
+    // Links added here stay under the item they were added to, also when the tree is built
+    // again because a control went.
+    bind(editor, itemOf(1, "default", "plant/temp", 0), QStringLiteral("Label1"));
+    bind(editor, itemOf(1, "default", "plant/temp", 1), QStringLiteral("Chart1.Temp"));
+    bind(editor, itemOf(1, "default", "plant/hum"), QStringLiteral("Label2"));
+    spare->free();
+    ASSERT_TRUE(qtest::waitUntil(
+        [&] { return model->rowCount() == 2 && mqtt->OPCGUI()->linkCount() == 2; }));
+    ASSERT_TRUE(qtest::waitUntil([&] { return model->rowCount(model->index(1, 0)) > 0; }));
+    EXPECT_EQ(textsUnder(itemOf(1, "default", "plant/temp", 0)), QStringList{"Label1"});
+    EXPECT_EQ(textsUnder(itemOf(1, "default", "plant/temp", 1)), QStringList{"Chart1.Temp"});
+    EXPECT_TRUE(textsUnder(itemOf(1, "default", "plant/hum")).isEmpty());
+    const QModelIndex second = model->index(0, 0, itemOf(1, "default", "plant/temp", 1));
+    qtest::clickRow(editor->tree(), second);
+    qtest::chooseEntry(editor->componentBox(), QStringLiteral("Chart1.Hum"));
+    EXPECT_EQ(model->cellText(model->index(0, 0, itemOf(1, "default", "plant/temp", 1))),
+              "Chart1.Hum");
+    qtest::saveShot(editor, "bind_two_items_of_one_id");
+}
+
+TEST_F(EditedBindings, ARenamedGroupAndANewItemMapKeepTheLinksOfTheirItems)
+{
+    TMyCustomInstallationEditorForm *editor = open();
+    const QString first = item(0)->ItemID();
+    const QString second = item(1)->ItemID();
+    bind(editor, itemOf(0, "default", first), QStringLiteral("Label1"));
+    bind(editor, itemOf(0, "default", second), QStringLiteral("Chart1.Hum"));
+    closeAndProcess(editor);
+
+    // The group renamed in the device items form, by a double-click on its row.
+    ASSERT_TRUE(doubleClick(device));
+    auto *items = topLevel<TIDEComponentOPCServerEditorForm>();
+    const OPCServerTreeModel *itemsModel = items->tree()->treeModel();
+    qtest::onModal([](QWidget *dialog) {
+        EXPECT_GE(dialog->width(), dialog->minimumWidth());
+        qtest::retype(dialog->findChild<QLineEdit *>(QStringLiteral("edGroupName")),
+                      QStringLiteral("  G1 "));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Button1")),
+                          Qt::LeftButton);
+    });
+    qtest::doubleClickCell(items->tree(), itemsModel->index(0, 0, itemsModel->index(0, 0)));
+    EXPECT_EQ(device->OPCGroups()->GetItem(0)->Name(), "G1") << "the blanks dropped";
+    closeAndProcess(items);
+
+    editor = open();
+    EXPECT_EQ(textsUnder(itemOf(0, "G1", first)), QStringList{"Label1"});
+    EXPECT_EQ(textsUnder(itemOf(0, "G1", second)), QStringList{"Chart1.Hum"});
+    EXPECT_EQ(textsUnder(model->index(0, 0)), QStringList{"G1"}) << "no link without an item";
+    closeAndProcess(editor);
+
+    // A new item map makes one group "default": the links follow their item ids into it.
+    getItems(device);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions.front().startsWith("The device's 1 group with "))
+        << questions.front().toStdString();
+    editor = open();
+    EXPECT_EQ(textsUnder(itemOf(0, "default", first)), QStringList{"Label1"});
+    EXPECT_EQ(textsUnder(itemOf(0, "default", second)), QStringList{"Chart1.Hum"});
+    EXPECT_EQ(textsUnder(model->index(0, 0)), QStringList{"default"});
+    qtest::saveShot(editor, "bind_after_rename_and_new_items");
+}
+
+TEST_F(EditedBindings, LinksThatANewItemMapLeavesWithoutAnItemAreCountedKeptMarkedOrRemoved)
+{
+    TMyMQTTDevice *mqtt = mqttDevice({"a", "b", "c"});
+    getItems(mqtt);
+    TMyCustomInstallationEditorForm *editor = open();
+    bind(editor, itemOf(1, "default", "a"), QStringLiteral("Chart1.Temp"));
+    bind(editor, itemOf(1, "default", "b"), QStringLiteral("Label1"));
+    bind(editor, itemOf(1, "default", "c"), QStringLiteral("Chart1.Hum"));
+    closeAndProcess(editor);
+
+    // The topic lines b and c taken out in the topics editor; the items fetched again.
+    qtest::onModal([](QWidget *dialog) {
+        auto *lines = dialog->findChild<QPlainTextEdit *>(QStringLiteral("redStrings"));
+        lines->setFocus();
+        QTest::keyClick(lines, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(lines, QStringLiteral("a"));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOK")), Qt::LeftButton);
+    });
+    TMQTTopicsPropertyEditor topics;
+    topics.setEdited(mqtt, QStringLiteral("Topics"));
+    ASSERT_TRUE(topics.Execute());
+    answers = {true, false}; // replace the items; keep the links left without an item
+    getItems(mqtt);
+    ASSERT_EQ(questions.size(), 2);
+    EXPECT_TRUE(questions[1].startsWith("The new items leave 2 links without an item:"))
+        << questions[1].toStdString();
+    EXPECT_EQ(mqtt->OPCGUI()->linkCount(), 3);
+
+    editor = open();
+    const QModelIndex mqttRow = model->index(1, 0);
+    EXPECT_EQ(textsUnder(mqttRow),
+              QStringList({"default",
+                           "Label1: no item \"b\" in group \"default\"",
+                           "Chart1.Hum: no item \"c\" in group \"default\""}));
+    EXPECT_TRUE(model->isOrphan(model->index(1, 0, mqttRow)));
+    EXPECT_EQ(textsUnder(itemOf(1, "default", "a")), QStringList{"Chart1.Temp"});
+    qtest::clickRow(editor->tree(), model->index(2, 0, mqttRow));
+    qtest::saveShot(editor, "bind_links_without_item");
+    deleteLinkRow(editor, model->index(1, 0, mqttRow));
+    EXPECT_EQ(textsUnder(mqttRow).size(), 2);
+    EXPECT_EQ(mqtt->OPCGUI()->linkCount(), 2);
+    closeAndProcess(editor);
+
+    answers = {true, true}; // this time the link left over is removed
+    getItems(mqtt);
+    ASSERT_EQ(questions.size(), 4);
+    EXPECT_TRUE(questions[3].startsWith("The new items leave 1 link without an item:"))
+        << questions[3].toStdString();
+    ASSERT_EQ(mqtt->OPCGUI()->linkCount(), 1);
+    EXPECT_EQ(mqtt->OPCGUI()->link(0)->CtrlPropName(), "Chart1.Temp");
+}
+
+TEST_F(EditedBindings, AControlDeletedWhileTheFormIsOpenIsOfferedNoMore)
+{
+    TMyCustomInstallationEditorForm *editor = open();
+    const QString first = item(0)->ItemID();
+    bind(editor, itemOf(0, "default", first), QStringLiteral("Label1"));
+    ASSERT_EQ(textsUnder(itemOf(0, "default", first)), QStringList{"Label1"});
+
+    label->free();
+    ASSERT_TRUE(qtest::waitUntil([&] {
+        return model->rowCount() == 1 && textsUnder(itemOf(0, "default", first)).isEmpty();
+    }));
+    QStringList offered;
+    for (int i = 0; i < editor->componentBox()->count(); ++i)
+        offered << editor->componentBox()->itemText(i);
+    EXPECT_EQ(offered, QStringList({"Chart1.Temp", "Chart1.Hum"}));
+
+    // A new link gets what the box offers, and the box shows what the link holds.
+    bind(editor, itemOf(0, "default", first), QStringLiteral("Chart1.Hum"));
+    const QModelIndex link = model->index(0, 0, itemOf(0, "default", first));
+    EXPECT_EQ(model->cellText(link), "Chart1.Hum");
+    EXPECT_EQ(editor->componentBox()->currentText(), "Chart1.Hum");
+    ASSERT_EQ(device->OPCGUI()->linkCount(), 1);
+    EXPECT_EQ(device->OPCGUI()->link(0)->Control(), chart);
+    qtest::saveShot(editor, "bind_control_deleted");
+}
+
+// The sequence that used to end in freed memory: topics discovered on the broker and copied in
+// twice, items fetched, one bound, the form opened again and the link deleted.
+TEST_F(EditedBindings, TopicsCopiedInTwiceMakeOneItemWhoseLinkDeletesCleanly)
+{
+    TMyMQTTDevice *mqtt = mqttDevice({});
+    bool discovered = false;
+    qtest::onModal([&](QWidget *dialog) {
+        auto *discover = dialog->findChild<QPushButton *>(QStringLiteral("Button1"));
+        auto *found = dialog->findChild<QListWidget *>(QStringLiteral("lstb_filter_topics"));
+        QTest::mouseClick(discover, Qt::LeftButton);
+        discovered = qtest::waitUntil([&] {
+            broker->publish(QStringLiteral("plant/temp"), QStringLiteral("21.5"));
+            return found->count() == 1;
+        });
+        auto *copy = dialog->findChild<QPushButton *>(QStringLiteral("Button3"));
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("btnOK")),
+                          Qt::LeftButton);
+    });
+    TMQTTopicsPropertyEditor topics;
+    topics.setEdited(mqtt, QStringLiteral("Topics"));
+    ASSERT_TRUE(topics.Execute());
+    ASSERT_TRUE(discovered);
+    EXPECT_EQ(mqtt->Topics()->Strings(), QStringList{"plant/temp"});
+    getItems(mqtt);
+
+    TMyCustomInstallationEditorForm *editor = open();
+    ASSERT_EQ(textsUnder(rowNamed(model->index(1, 0), "default")), QStringList{"plant/temp"});
+    bind(editor, itemOf(1, "default", "plant/temp"), QStringLiteral("Label1"));
+    closeAndProcess(editor);
+    editor = open();
+    deleteLinkRow(editor, model->index(0, 0, itemOf(1, "default", "plant/temp")));
+    EXPECT_EQ(mqtt->OPCGUI()->linkCount(), 0);
+    EXPECT_TRUE(textsUnder(itemOf(1, "default", "plant/temp")).isEmpty());
+    bind(editor, itemOf(1, "default", "plant/temp"), QStringLiteral("Chart1.Temp"));
+    EXPECT_EQ(textsUnder(itemOf(1, "default", "plant/temp")), QStringList{"Chart1.Temp"});
+    qtest::saveShot(editor, "bind_after_topics_copied_twice");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "UserActions.h"
 
 #include "runtime/controls/LineSeries.h"
 #include "runtime/controls/MyChart.h"
@@ -6,6 +7,7 @@
 
 #include "platform/streaming/ComponentText.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -65,6 +67,59 @@ TEST_F(ChartEditor, SeriesMadeInTheEditorAreTargetsAndAreSavedInTheChart)
     EXPECT_TRUE(text.contains(QStringLiteral("object Series2: TLineSeries\n      Title = 'Series2'\n"
                                              "      MaxPoints = 60")))
         << qPrintable(text);
+}
+
+struct TitleTyped
+{
+    const char *typed;
+    const char *said;  // empty: taken
+    const char *after; // the second series' title once the editing ends
+};
+
+// A title that no binding could reach is refused as it is typed, with the reason beside it.
+TEST_F(ChartEditor, ATitleWithADotOrOfAnotherSeriesIsRefusedAndSaid)
+{
+    for (const char *title : {"Temp", "Hum"}) {
+        auto *series = platform::createComponent<TLineSeries>(form);
+        series->setName(QStringLiteral("Series") + QString::fromLatin1(title));
+        series->setTitle(QString::fromLatin1(title));
+        series->setParent(chart);
+    }
+    const TitleTyped cases[] = {
+        {"Temp", "Another series of this chart is titled \"Temp\".", "Hum"},
+        {"Air.Hum", "A series title cannot hold \".\".", "Hum"},
+        {"SeriesTemp", "", "SeriesTemp"}, // the other's component name, not its title
+        {"Humidity", "", "Humidity"},
+    };
+    bool ran = false;
+    qtest::onModal([&](QWidget *dialog) {
+        auto *editor = qobject_cast<ChartSeriesEditor *>(dialog);
+        ASSERT_NE(editor, nullptr);
+        QListWidget *list = editor->seriesList();
+        QTest::mouseClick(list->viewport(),
+                          Qt::LeftButton,
+                          Qt::NoModifier,
+                          list->visualItemRect(list->item(1)).center());
+        for (const TitleTyped &c : cases) {
+            SCOPED_TRACE(c.typed);
+            qtest::retype(editor->titleEdit(), QString::fromLatin1(c.typed));
+            const bool refused = *c.said != 0;
+            EXPECT_EQ(editor->titleProblemLabel()->isVisible(), refused);
+            if (refused) {
+                EXPECT_EQ(editor->titleProblemLabel()->text(), QString::fromLatin1(c.said));
+                qtest::saveShot(editor, "chart_series_title_refused");
+            }
+            QTest::keyClick(editor->titleEdit(), Qt::Key_Tab);
+            EXPECT_EQ(chart->series()[1]->Title(), QString::fromLatin1(c.after));
+            EXPECT_EQ(editor->titleEdit()->text(), QString::fromLatin1(c.after));
+            EXPECT_EQ(list->item(1)->text(), QString::fromLatin1(c.after));
+        }
+        ran = true;
+        dialog->close();
+    });
+    EXPECT_TRUE(doubleClick(chart));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(chart->series()[0]->Title(), "Temp");
 }
 
 } // namespace

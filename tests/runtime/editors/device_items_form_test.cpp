@@ -1,4 +1,11 @@
 #include "EditorFixture.h"
+#include "MosquittoBroker.h"
+#include "UserActions.h"
+
+#include "runtime/arduino/ArduinoYun.h"
+#include "runtime/arduino/MySerialArduino.h"
+#include "runtime/devices/MyArduinoEthernetModBus.h"
+#include "runtime/devices/MyArduinoOPCServer.h"
 
 #include "runtime/component/IEditingRestriction.h"
 #include "runtime/devices/MyTestDevice.h"
@@ -12,7 +19,10 @@
 
 #include <QAction>
 #include <QFont>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
@@ -99,6 +109,7 @@ TEST_F(DeviceItemsForm, GetItemsConnectsFirstAndShowsOneDefaultGroupOfInactiveIt
         EXPECT_TRUE(m->data(itemRow(m, 0, i), Qt::FontRole).value<QFont>().italic());
     }
     EXPECT_TRUE(editor->actActivateAll->isEnabled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
 
     editor->actOPCWizard->trigger();
     EXPECT_TRUE(device->GetActive()) << "an active device is not disconnected";
@@ -265,14 +276,168 @@ TEST_F(DeviceItemsForm, TwoFormsOnOneDeviceCloseInEitherOrderAndRoundsStillArriv
     }
 }
 
-TEST_F(DeviceItemsForm, ADeviceThatRefusesEditingGetsNoForm)
+TEST_F(DeviceItemsForm, ADeviceThatRefusesEditingGetsNoFormButSaysWhy)
 {
     auto *board = platform::createComponent<AddressedDevice>(form);
-    EXPECT_FALSE(doubleClick(board));
+    EXPECT_TRUE(doubleClick(board));
     EXPECT_EQ(topLevel<TIDEComponentOPCServerEditorForm>(), nullptr);
+    EXPECT_EQ(errors, QStringList{"Not ip configured"});
     board->address = QStringLiteral("192.168.1.20");
     EXPECT_TRUE(doubleClick(board));
     EXPECT_NE(topLevel<TIDEComponentOPCServerEditorForm>(), nullptr);
+    EXPECT_EQ(errors.size(), 1);
+}
+
+struct Unreachable
+{
+    const char *what;
+    std::function<platform::Component *(platform::Component *form, int freePort)> make;
+    std::function<QString(int freePort)> said; // the start of what the user is told
+};
+
+void PrintTo(const Unreachable &u, std::ostream *os)
+{
+    *os << u.what;
+}
+
+class UnreachableDevice : public DeviceItemsForm, public ::testing::WithParamInterface<Unreachable>
+{};
+
+// Each kind of device that cannot reach its peer says so in the same way, on "Connect to
+// device" and on "Get items from device", and its items are not replaced by an empty group.
+TEST_P(UnreachableDevice, SaysWhyAndKeepsItsItems)
+{
+    const Unreachable &u = GetParam();
+    const int port = qtest::MosquittoBroker::freePort();
+    platform::Component *board = u.make(form, port);
+    auto *dispatcher = platform::supports<IZELCustomOPCDispatcher>(board->object());
+    ASSERT_NE(dispatcher, nullptr);
+    // Items as a stored form brings them.
+    dispatcher->GetOPCGroups()
+        ->Add(QStringLiteral("G1"))
+        ->OPCItems()
+        ->AddItem(QStringLiteral("x"), false);
+
+    ASSERT_TRUE(doubleClick(board));
+    auto *editor = topLevel<TIDEComponentOPCServerEditorForm>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(qtest::clickToolButton(editor->actOPCWizard));
+    ASSERT_EQ(errors.size(), 1);
+    const QString said = u.said(port);
+    EXPECT_TRUE(errors[0].startsWith(said))
+        << errors[0].toStdString() << " / " << said.toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << "nothing is replaced, so nothing is asked";
+    ASSERT_EQ(dispatcher->GroupCount(), 1);
+    EXPECT_EQ(dispatcher->GetOPCGroups()->GetItem(0)->Name(), "G1");
+    EXPECT_EQ(dispatcher->GetOPCGroups()->GetItem(0)->OPCItems()->Count(), 1);
+    EXPECT_EQ(editor->findChild<QStatusBar *>()->currentMessage(), errors[0]);
+    qtest::saveShot(editor, (QByteArray("device_items_unreachable_") + u.what).constData());
+
+    if (!editor->acConnect->isChecked()) {
+        ASSERT_TRUE(qtest::clickToolButton(editor->acConnect));
+        ASSERT_EQ(errors.size(), 2);
+        EXPECT_TRUE(errors[1].startsWith(said)) << errors[1].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices,
+    UnreachableDevice,
+    ::testing::Values(
+        Unreachable{"serial_port_missing",
+                    [](platform::Component *form, int) -> platform::Component * {
+                        auto *d = platform::createComponent<TMySerialArduino>(form);
+                        d->setName(QStringLiteral("Serial1"));
+                        d->SetPort(QStringLiteral("/dev/quenvaris-no-such-port"));
+                        return d;
+                    },
+                    [](int) {
+                        return QStringLiteral("Serial1 port /dev/quenvaris-no-such-port: ");
+                    }},
+        Unreachable{"arduino_opc_server",
+                    [](platform::Component *form, int) -> platform::Component * {
+                        auto *d = platform::createComponent<TMyArduinoOPCServer>(form);
+                        d->setName(QStringLiteral("OPC1"));
+                        return d;
+                    },
+                    [](int) {
+                        return QStringLiteral("OPC1 opc server ArduinoOPCServer.1 not found");
+                    }},
+        Unreachable{"yun_without_peer",
+                    [](platform::Component *form, int port) -> platform::Component * {
+                        auto *d = platform::createComponent<TMyArduinoYun>(form);
+                        d->setName(QStringLiteral("Yun1"));
+                        d->SetServerIP(QStringLiteral("127.0.0.1"));
+                        d->SetPort(QString::number(port));
+                        return d;
+                    },
+                    [](int) { return QStringLiteral("Yun1 server 127.0.0.1: "); }},
+        Unreachable{"modbus_without_server",
+                    [](platform::Component *form, int port) -> platform::Component * {
+                        auto *d = platform::createComponent<TMyArduinoEthernetModBus>(form);
+                        d->setName(QStringLiteral("Modbus1"));
+                        d->SetHost(QStringLiteral("127.0.0.1"));
+                        d->SetPort(ushort(port));
+                        return d;
+                    },
+                    [](int port) {
+                        return QStringLiteral("Cannot connect to 127.0.0.1:%1: ").arg(port);
+                    }}));
+
+TEST_F(DeviceItemsForm, AYunWithoutAnAddressSaysSoOnADoubleClick)
+{
+    auto *yun = platform::createComponent<TMyArduinoYun>(form);
+    EXPECT_TRUE(doubleClick(yun));
+    EXPECT_EQ(topLevel<TIDEComponentOPCServerEditorForm>(), nullptr);
+    EXPECT_EQ(errors, QStringList{"Not ip configured"});
+}
+
+struct GroupRefusal
+{
+    const char *name;
+    const char *rate;
+    const char *said;
+};
+
+// The group form refuses what a group cannot be, says why, and stays open with what was typed.
+TEST_F(DeviceItemsForm, TheGroupFormRefusesAnEmptyTakenOrNegativeEntryAndStaysOpen)
+{
+    device->WizardBuildOPCMap();
+    device->OPCGroups()->Add(QStringLiteral("fast"));
+    TIDEComponentOPCServerEditorForm *editor = open();
+    const OPCServerTreeModel *m = editor->tree()->treeModel();
+    const GroupRefusal cases[] = {
+        {"   ", "1000", "A group needs a name."},
+        {"fast", "1000", "The device already has a group \"fast\"."},
+        {"slow", "-5", "The update rate cannot be negative: -5."},
+    };
+    for (const GroupRefusal &c : cases) {
+        SCOPED_TRACE(c.said);
+        errors.clear();
+        bool stayedOpen = false;
+        QString keptName;
+        qtest::onModal([&](QWidget *dialog) {
+            auto *form = static_cast<TGroupEditorForm *>(dialog);
+            // Wide enough for its caption, which the title bar shows with the program's name.
+            const QString caption = form->windowTitle() + QStringLiteral(" — Quenvaris Studio");
+            EXPECT_GT(form->width(), QFontMetrics(form->font()).horizontalAdvance(caption) + 100);
+            qtest::retype(form->edGroupName, QString::fromLatin1(c.name));
+            qtest::retype(form->edGroupRate, QString::fromLatin1(c.rate));
+            QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button1")),
+                              Qt::LeftButton);
+            stayedOpen = form->isVisible();
+            keptName = form->edGroupName->text();
+            qtest::saveShot(form, "group_form_refused");
+            QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("Button2")),
+                              Qt::LeftButton);
+        });
+        qtest::doubleClickCell(editor->tree(), groupRow(m, 0));
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(keptName, QString::fromLatin1(c.name)) << "what was typed stays";
+        EXPECT_EQ(errors, QStringList{QString::fromLatin1(c.said)});
+        EXPECT_EQ(device->OPCGroups()->GetItem(0)->Name(), "default");
+        EXPECT_EQ(device->OPCGroups()->GetItem(0)->UpdateRate(), 1000);
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
+#include "MosquittoBroker.h"
+#include "UserActions.h"
 #include "support/GatedDevice.h"
 #include "support/Waiting.h"
-#include "MosquittoBroker.h"
 
 #include "runtime/component/PropertyEditors.h"
 #include "runtime/devices/MyMQTTDevice.h"
+#include "runtime/editors/EditorMessages.h"
 #include "runtime/editors/MQTTBrokerForm.h"
 #include "runtime/editors/MQTTPropertyEditors.h"
 #include "runtime/editors/MQTTTopicsForm.h"
@@ -19,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -47,26 +50,36 @@ T *child(QWidget *form, const char *name)
     return found;
 }
 
-// Runs the action on the modal dialog once it is shown (the editors show theirs with exec).
-void onModal(std::function<void(QWidget *)> action)
+using qtest::onModal;
+
+// The editors' error messages go to a list while it lives.
+class SaidErrors
 {
-    auto *poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [poll, action] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            action(dialog);
-        }
-    });
-    poll->start(10);
+public:
+    explicit SaidErrors(QStringList &errors)
+        : m_saved(EditorMessages::error())
+    {
+        EditorMessages::error() = [&errors](QWidget *, const QString &text) { errors << text; };
+    }
+    ~SaidErrors() { EditorMessages::error() = m_saved; }
+
+private:
+    EditorMessages::Error m_saved;
+};
+
+// Types the lines into the edit as a user does, one Return after each.
+void typeLines(QPlainTextEdit *edit, const QStringList &lines)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    for (const QString &line : lines) {
+        QTest::keyClicks(edit, line);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
 }
 
-void saveShot(QWidget *form, const char *name)
-{
-    ASSERT_TRUE(QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR)));
-    const QString path = QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/%1.png").arg(name);
-    EXPECT_TRUE(form->grab().save(path)) << qPrintable(path);
-}
+using qtest::saveShot;
 
 TEST(MqttEditorRegistry, AnswersByExactClassAndNameWithRegardToCase)
 {
@@ -132,6 +145,54 @@ TEST(MqttTopicsEditor, OkReplacesTheLinesAndCancelLeavesThemEvenAfterEditing)
     EXPECT_FALSE(other.Execute());
 }
 
+struct TopicLines
+{
+    QStringList typed;
+    QStringList taken; // the device's lines after OK; empty: OK is refused
+    const char *said;  // the start of the message, when refused
+};
+
+TEST(MqttTopicsEditor, OkTakesOnlyDistinctValidTopicsAndSaysWhatIsWrongOtherwise)
+{
+    const TopicLines cases[] = {
+        {{"  sensors/temp  ", "", "   ", "sensors/hum"}, {"sensors/temp", "sensors/hum"}, ""},
+        {{"a/1", "b/2", " a/1"}, {}, "The topic \"a/1\" is listed twice, on lines 1 and 3."},
+        {{"a/#/b"}, {}, "The topic \"a/#/b\" has a \"#\""},
+        {{"a/b+"}, {}, "The topic \"a/b+\" has a \"+\""},
+        {{"Case/1", "case/1", "x/+/y", "x/#"}, {"Case/1", "case/1", "x/+/y", "x/#"}, ""},
+    };
+    for (const TopicLines &c : cases) {
+        SCOPED_TRACE(c.typed.join(QLatin1Char('|')).toStdString());
+        Editing e;
+        e.device->SetTopics({QStringLiteral("old/1")});
+        QStringList errors;
+        const SaidErrors said(errors);
+        bool refusedAndOpen = false;
+        onModal([&](QWidget *form) {
+            typeLines(child<QPlainTextEdit>(form, "redStrings"), c.typed);
+            QTest::mouseClick(child<QPushButton>(form, "btnOK"), Qt::LeftButton);
+            refusedAndOpen = form->isVisible();
+            if (refusedAndOpen) {
+                saveShot(form, "mqtt_topics_refused");
+                QTest::mouseClick(child<QPushButton>(form, "btnCancel"), Qt::LeftButton);
+            }
+        });
+        const bool changed = e.execute<TMQTTopicsPropertyEditor>();
+        if (c.taken.isEmpty()) {
+            EXPECT_TRUE(refusedAndOpen);
+            EXPECT_FALSE(changed);
+            EXPECT_EQ(e.device->Topics()->Strings(), QStringList{"old/1"}) << "nothing replaced";
+            ASSERT_EQ(errors.size(), 1);
+            EXPECT_TRUE(errors.front().startsWith(QString::fromLatin1(c.said)))
+                << errors.front().toStdString();
+        } else {
+            EXPECT_TRUE(changed);
+            EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(e.device->Topics()->Strings(), c.taken);
+        }
+    }
+}
+
 TEST(MqttTopicsEditor, DiscoveryListsEachTopicOnceSortedAndCopiesThemIntoTheLines)
 {
     qtest::FakeRunContext engine;
@@ -150,25 +211,32 @@ TEST(MqttTopicsEditor, DiscoveryListsEachTopicOnceSortedAndCopiesThemIntoTheLine
         discover->click();
         ASSERT_TRUE(qtest::waitUntil(
             [&] { return discover->text() == QLatin1String("Connected..."); }));
-        qtest::spin(200); // the subscription reaches the broker
-        for (const char *topic : {"b/2", "a/1", "a/1", "A/1", "b/2"})
+        // The subscription is in place once a message published after it arrives.
+        ASSERT_TRUE(qtest::waitUntil([&] {
+            broker.publish(QStringLiteral("b/2"), QStringLiteral("x"));
+            return found->count() == 1;
+        }));
+        // One publisher after the other: the last one listed means all were delivered.
+        for (const char *topic : {"a/1", "a/1", "A/1", "b/2", "z/last"})
             broker.publish(QString::fromLatin1(topic), QStringLiteral("x"));
-        ASSERT_TRUE(qtest::waitUntil([&] { return found->count() == 3; }));
-        qtest::spin(200);
+        ASSERT_TRUE(qtest::waitUntil([&] {
+            return !found->findItems(QStringLiteral("z/last"), Qt::MatchExactly).isEmpty();
+        }));
         QStringList listed;
         for (int i = 0; i < found->count(); ++i)
             listed << found->item(i)->text();
-        EXPECT_EQ(listed, QStringList({"A/1", "a/1", "b/2"}));
-        EXPECT_EQ(count->text(), QStringLiteral("1 topic / 3 available"));
+        EXPECT_EQ(listed, QStringList({"A/1", "a/1", "b/2", "z/last"}));
+        EXPECT_EQ(count->text(), QStringLiteral("1 topic / 4 available"));
         saveShot(&form, "mqtt_topics_editor");
 
+        // Copied twice, each topic is still one line: two lines would be two items of one id.
         auto *copy = child<QPushButton>(&form, "Button3");
-        copy->click();
-        copy->click();
-        EXPECT_EQ(form.Strings(), QStringList({"mine", "A/1", "a/1", "b/2", "A/1", "a/1", "b/2"}));
+        QTest::mouseClick(copy, Qt::LeftButton);
+        QTest::mouseClick(copy, Qt::LeftButton);
+        EXPECT_EQ(form.Strings(), QStringList({"mine", "A/1", "a/1", "b/2", "z/last"}));
         child<QPushButton>(&form, "Button2")->click();
         EXPECT_EQ(found->count(), 0);
-        EXPECT_EQ(count->text(), QStringLiteral("7 topic / 3 available")); // not refreshed
+        EXPECT_EQ(count->text(), QStringLiteral("5 topic / 4 available")); // not refreshed
         child<QPushButton>(&form, "btnClear")->click();
         EXPECT_EQ(count->text(), QStringLiteral("0 topic / 0 available"));
         form.reject();
@@ -232,25 +300,31 @@ TEST(MqttBrokerEditor, APresetFillsHostAndPortAndADoubleClickClosesWithOk)
         EXPECT_TRUE(host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1"));
 }
 
-TEST(MqttBrokerEditor, APortOfLettersRaisesAndChangesNothingAndCancelChangesNothing)
+TEST(MqttBrokerEditor, APortOfLettersKeepsTheHostAndIsSaidAndCancelChangesNothing)
 {
     Editing e;
+    QStringList errors;
+    const SaidErrors said(errors);
     e.device->SetBrokerHostName(QStringLiteral("before"));
     onModal([](QWidget *form) {
-        child<QLineEdit>(form, "lbledHostName")->setText(QStringLiteral("after"));
-        child<QLineEdit>(form, "lbledPort")->setText(QStringLiteral("abc"));
-        child<QPushButton>(form, "Button1")->click();
+        qtest::retype(child<QLineEdit>(form, "lbledHostName"), QStringLiteral("broker.lan"));
+        qtest::retype(child<QLineEdit>(form, "lbledPort"), QStringLiteral("abc"));
+        saveShot(form, "mqtt_broker_port_of_letters");
+        QTest::mouseClick(child<QPushButton>(form, "Button1"), Qt::LeftButton);
     });
-    EXPECT_THROW(e.execute<TMQTBrokerHostNamePropertyEditor>(), std::runtime_error);
-    EXPECT_EQ(e.device->BrokerHostName(), QStringLiteral("before"));
+    EXPECT_TRUE(e.execute<TMQTBrokerHostNamePropertyEditor>());
+    EXPECT_EQ(e.device->BrokerHostName(), QStringLiteral("broker.lan"));
     EXPECT_EQ(e.device->BrokerPort(), 1883);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors.front(), QStringLiteral("'abc' is not a valid port number"));
 
     onModal([](QWidget *form) {
         child<QLineEdit>(form, "lbledHostName")->setText(QStringLiteral("after"));
         child<QPushButton>(form, "Button2")->click();
     });
     EXPECT_FALSE(e.execute<TMQTBrokerHostNamePropertyEditor>());
-    EXPECT_EQ(e.device->BrokerHostName(), QStringLiteral("before"));
+    EXPECT_EQ(e.device->BrokerHostName(), QStringLiteral("broker.lan"));
+    EXPECT_EQ(errors.size(), 1);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "TestReceiver.h"
 
+#include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
+#include "runtime/opc/MyOPCGUIUnit.h"
 
 #include "support/FakeRunContext.h"
 #include "support/RecordingDevice.h"
@@ -135,6 +137,41 @@ TEST_F(Bindings, HasToPropagateWhenLinkedOrActive)
     EXPECT_FALSE(device->server->HasToPropagate(a));
     device->gui->AddItem(a, label, -1, QString());
     EXPECT_TRUE(device->server->HasToPropagate(a));
+}
+
+// A group's links follow its rename, and links that name no item are found and, where their item
+// id is in exactly one group, moved there; outside the design state they resolve again.
+TEST_F(Bindings, LinksFollowARenamedGroupAndAnItemIdThatMovedToOneOtherGroup)
+{
+    device->addGroup(QStringLiteral("h"), {QStringLiteral("b"), QStringLiteral("c")});
+    TMyOPCGui *gui = TMyOPCGui::of(device);
+    ASSERT_EQ(gui, device->gui);
+    auto linkTo = [&](const char *group, const char *id) {
+        TdGUIItem *link = gui->AddItem(nullptr, label, -1, QStringLiteral("Label1"));
+        link->SetOPCGroup(QString::fromLatin1(group));
+        link->SetOPCItem(QString::fromLatin1(id));
+        return link;
+    };
+    TdGUIItem *inG = linkTo("g", "a");
+    TdGUIItem *onlyInH = linkTo("gone", "c");
+    TdGUIItem *inTwoGroups = linkTo("gone", "b");
+    TdGUIItem *nowhere = linkTo("gone", "z");
+    TdGUIItem *blank = linkTo("g", " ");
+
+    EXPECT_EQ(gui->linksWithoutItem(),
+              QList<TdGUIItem *>({onlyInH, inTwoGroups, nowhere, blank}));
+    EXPECT_EQ(gui->moveLinksToItemsOfTheirId(), 1);
+    EXPECT_EQ(onlyInH->OPCGroup(), "h");
+    EXPECT_EQ(onlyInH->Item(), device->item(QStringLiteral("h"), QStringLiteral("c")));
+    EXPECT_EQ(inTwoGroups->OPCGroup(), "gone") << "which of the two is not for it to guess";
+    EXPECT_EQ(gui->linksWithoutItem(), QList<TdGUIItem *>({inTwoGroups, nowhere, blank}));
+
+    device->server->OPCGroups()->GetOPCGroup(QStringLiteral("g"))->SetName(QStringLiteral("renamed"));
+    EXPECT_EQ(gui->renameGroup(QStringLiteral("g"), QStringLiteral("renamed")), 2);
+    EXPECT_EQ(inG->OPCGroup(), "renamed");
+    EXPECT_EQ(inG->Item(), a);
+    EXPECT_EQ(blank->OPCGroup(), "renamed");
+    EXPECT_EQ(onlyInH->OPCGroup(), "h");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "runtime/opc/MyOPCGUIUnit.h"
 
 #include "platform/ide/designer/ComponentEditor.h"
+#include "platform/ide/designer/FormDesigners.h"
 #include "platform/ide/designer/PasteText.h"
 #include "platform/streaming/ComponentText.h"
 
@@ -394,6 +395,40 @@ TEST_F(FormDesigner, EditsMarkTheFileModified)
     designer->selectNames({"MyLabel1"});
     designer->moveSelection({1, 1});
     EXPECT_TRUE(file->Modified);
+}
+
+// The lock and the options are one state for every form's designer, whoever sets them and
+// whenever a designer is made.
+TEST_F(FormDesigner, EveryDesignerFollowsTheOneLockAndOptions)
+{
+    platform::FormDesigners &designers = engine->designers();
+    designers.setLockControls(true);
+    designers.setOptions({.gridSize = 4, .showGrid = false, .snapToGrid = true});
+    platform::TIDEProjectFile *other = engine->NewFormUnit(platform::slPascal);
+    platform::TIDEFormDesigner *second = engine->designerOf(other);
+    for (platform::TIDEFormDesigner *each : {designer, second}) {
+        EXPECT_TRUE(each->lockControls());
+        EXPECT_EQ(each->options().gridSize, 4);
+        EXPECT_EQ(each->snapped({5, 7}), QPoint(4, 8));
+        each->selectAll();
+        EXPECT_FALSE(each->moveSelection({8, 0})) << "locked controls stay";
+    }
+    designers.setLockControls(false);
+    designer->selectNames({"MyLabel1"});
+    EXPECT_TRUE(designer->moveSelection({8, 0}));
+}
+
+// A designer goes with its form: removing the file leaves no designer behind, and a form read
+// anew into the same file gets a designer of its own.
+TEST_F(FormDesigner, ADesignerGoesWithItsForm)
+{
+    QPointer<platform::TIDEFormDesigner> guard(designer);
+    engine->RemoveFile(file);
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(engine->Designer(), nullptr);
+    platform::TIDEProjectFile *again = engine->NewFormUnit(platform::slPascal);
+    ASSERT_NE(engine->Designer(), nullptr);
+    EXPECT_EQ(engine->Designer()->form(), again->Form());
 }
 
 // Editors as the registry makes them: one object per registration, the component handed over.

@@ -1,0 +1,231 @@
+#include "ProjectStorage.h"
+
+#include "platform/core/Component.h"
+#include "platform/ide/project/ProjectIni.h"
+#include "platform/streaming/ComponentText.h"
+#include "platform/text/FileError.h"
+#include "platform/text/FileLookup.h"
+#include "platform/text/SaveJournal.h"
+#include "platform/text/TextFile.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace quenvaris::platform {
+
+namespace {
+
+QString folderOf(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Why the unit's form file cannot be followed when it is a symbolic link that leads nowhere
+// (missing target, loop); empty otherwise.
+QString brokenFormLink(const QString &formPath)
+{
+    const FileLookup form = lookUpIgnoringCase(formPath);
+    const QFileInfo info(form.path);
+    if (!info.isSymLink() || info.exists())
+        return {};
+    struct stat st{};
+    const int error = ::stat(QFile::encodeName(form.path).constData(), &st) == 0 ? 0 : errno;
+    return FileError(QStringLiteral("open"), form.path,
+                     QString::fromLocal8Bit(std::strerror(error)))
+        .message();
+}
+
+// The file name part of a stored entry, which may use either separator.
+QString storedFileName(const QString &stored)
+{
+    const qsizetype cut = std::max(stored.lastIndexOf(QLatin1Char('/')),
+                                   stored.lastIndexOf(QLatin1Char('\\')));
+    return stored.mid(cut + 1);
+}
+
+} // namespace
+
+ProjectError::ProjectError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{}
+
+TScriptLanguage ProjectFileKinds::languageOf(const QFileInfo &unitFile) const
+{
+    return unitFile.suffix().compare(basicUnit.mid(1), Qt::CaseInsensitive) == 0 ? slBasic
+                                                                                : slPascal;
+}
+
+QString LoadedProject::missingReport() const
+{
+    const bool one = missing.size() == 1;
+    return missing.join(QLatin1Char('\n'))
+           + QStringLiteral("\nThe project was opened without %1; remove %2 from the project or "
+                            "add the file again.")
+                 .arg(one ? QStringLiteral("this unit") : QStringLiteral("these units"),
+                      one ? QStringLiteral("it") : QStringLiteral("them"));
+}
+
+ProjectStorage::ProjectStorage(ProjectFileKinds kinds, FormFactory createDesignForm)
+    : m_kinds(std::move(kinds))
+    , m_createDesignForm(std::move(createDesignForm))
+{}
+
+void ProjectStorage::loadUnit(TIDEProjectFile *file, const QString &unitPath) const
+{
+    QString formPath;
+    try {
+        file->Script = readTextFile(unitPath);
+        const FileLookup form =
+            lookUpIgnoringCase(folderOf(unitPath) + file->UnitName + m_kinds.form);
+        if (!form.found && form.ambiguous.isEmpty())
+            return;
+        formPath = resolveIgnoringCase(form.path);
+    } catch (const FileError &e) {
+        throw ProjectError(e.message());
+    }
+    QString text;
+    try {
+        text = readTextFile(formPath);
+    } catch (const FileError &e) {
+        throw ProjectError(e.message());
+    }
+    Component *form = m_createDesignForm();
+    form->setDesigning(true); // before reading, so that what the text creates is designed too
+    file->setForm(form); // owned from here on, freed with the file on failure
+    try {
+        readComponentText(text, form, formPath);
+    } catch (const std::exception &e) {
+        throw ProjectError(QString::fromUtf8(e.what()));
+    }
+    file->ViewMode = vmForm;
+}
+
+LoadedProject ProjectStorage::readProject(const QFileInfo &info) const
+{
+    ProjectIni ini;
+    try {
+        ini = ProjectIni::read(info.absoluteFilePath());
+    } catch (const FileError &e) {
+        throw ProjectError(e.message());
+    }
+
+    LoadedProject loaded;
+    loaded.basePath = folderOf(info.absoluteFilePath());
+    loaded.name = info.completeBaseName();
+    // Saves cut short (the program killed, the power gone) are finished before anything is
+    // read, so that each unit is read beside the form of the same save.
+    QStringList folders{loaded.basePath};
+    for (const ProjectIni::Entry &entry : ini.files) {
+        const QString unitPath = ProjectIni::isAbsolute(entry.path) ? entry.path
+                                                                    : loaded.basePath + entry.path;
+        const QString folder = QFileInfo(QDir::cleanPath(unitPath)).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    loaded.recovered = recoverInterruptedSaves(folders);
+    for (const ProjectIni::Entry &entry : ini.files) {
+        TIDEProjectFile *file = loaded.files.add();
+        file->Language = entry.language;
+        QString unitPath = QDir::cleanPath(
+            ProjectIni::isAbsolute(entry.path) ? entry.path : loaded.basePath + entry.path);
+        try {
+            unitPath = resolveIgnoringCase(unitPath);
+        } catch (const FileError &e) {
+            throw ProjectError(e.message());
+        }
+        file->UnitName = QFileInfo(unitPath).completeBaseName();
+        file->StoredName = entry.stored;
+        if (loaded.files.findByUnitName(file->UnitName) != file)
+            throw ProjectError(QStringLiteral("An unit named \"%1\" already exists in project.")
+                                   .arg(file->UnitName));
+        // A unit that is not there does not keep the rest of the project from opening; nor does
+        // a form file that is a link leading nowhere, which stands for its unit as a whole.
+        const QString brokenForm = brokenFormLink(folderOf(unitPath) + file->UnitName
+                                                  + m_kinds.form);
+        if (!QFileInfo::exists(unitPath)) {
+            loaded.missing << QStringLiteral("Cannot open file \"%1\": No such file or directory")
+                                  .arg(unitPath);
+            file->Missing = true;
+        } else if (!brokenForm.isEmpty()) {
+            loaded.missing << brokenForm;
+            file->Missing = true;
+        } else {
+            loadUnit(file, unitPath);
+        }
+        file->FilePath = folderOf(unitPath); // made relative once the base is set
+        file->Saved = true;
+        file->Modified = false;
+        if (!loaded.mainUnit && !ini.mainUnit.isEmpty()
+            && file->UnitName.compare(ini.mainUnit, Qt::CaseInsensitive) == 0)
+            loaded.mainUnit = file;
+    }
+    return loaded;
+}
+
+void ProjectStorage::saveUnit(const TIDEProjectFile *file, const QString &unitPath,
+                              const QString &formPath) const
+{
+    try {
+        QDir().mkpath(folderOf(unitPath));
+        // Both texts are complete on disk before either file is replaced: a unit never stands
+        // beside a form of another state.
+        TextFileBatch batch;
+        batch.add(unitPath, file->Script);
+        if (file->IsForm())
+            batch.add(formPath, writeComponentText(file->Form()));
+        batch.commit();
+    } catch (const FileError &e) {
+        throw ProjectError(e.message());
+    }
+}
+
+QString ProjectStorage::storedNameInNewFolder(const TIDEProjectFile *file)
+{
+    if (!file->Missing || file->StoredName.isEmpty())
+        return {};
+    return file->FilePath + storedFileName(file->StoredName);
+}
+
+QString ProjectStorage::unitPathProblem(const QString &path)
+{
+    // The project file holds one path a line: a line break would cut the entry in two.
+    for (const QChar c : path) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("A unit's name and folder cannot hold a line break or another "
+                                  "control character; choose another name.");
+    }
+    return {};
+}
+
+void ProjectStorage::writeProject(const TIDEProjectFiles &files, const TIDEProjectFile *mainUnit,
+                                  const QString &projectPath) const
+{
+    ProjectIni ini;
+    for (const auto &file : files) {
+        if (!file->Saved)
+            continue;
+        const QString path = file->FilePath + file->UnitName
+                             + m_kinds.unitExtension(file->Language);
+        QString stored = file->StoredName;
+        // A unit not found is written back as it was read: its name may carry another
+        // extension, which is all that finds it again.
+        if (!file->Missing && QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))
+                .compare(path, Qt::CaseInsensitive)
+            != 0)
+            stored.clear();
+        ini.files.push_back({path, file->Language, stored});
+    }
+    ini.mainUnit = mainUnit ? mainUnit->UnitName : QString();
+    try {
+        ini.write(projectPath);
+    } catch (const FileError &e) {
+        throw ProjectError(e.message());
+    }
+}
+
+} // namespace quenvaris::platform

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/ide/project/ProjectFile.h"
+
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <stdexcept>
+
+namespace quenvaris::platform {
+
+class Component;
+
+// A project, unit or form file that cannot be opened or saved; the message names the file.
+class ProjectError : public std::runtime_error
+{
+public:
+    explicit ProjectError(const QString &message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// The extensions a project's files carry; each system names its own.
+struct ProjectFileKinds
+{
+    QString project;
+    QString pascalUnit;
+    QString basicUnit;
+    QString form;
+
+    QString unitExtension(TScriptLanguage language) const
+    {
+        return language == slBasic ? basicUnit : pascalUnit;
+    }
+    TScriptLanguage languageOf(const QFileInfo &unitFile) const;
+};
+
+// A project read from disk, not yet taken over by an engine.
+struct LoadedProject
+{
+    TIDEProjectFiles files; // FilePath holds each unit's absolute folder
+    QString basePath;       // with a trailing "/"
+    QString name;
+    TIDEProjectFile *mainUnit = nullptr;
+    QStringList missing; // one "Cannot open file" line per unit not found
+    QStringList recovered; // what was done about saves found interrupted, for the user
+
+    // What the user is told when units were not found.
+    QString missingReport() const;
+};
+
+// Reads and writes a project's files: the project file, each unit and its form.
+class ProjectStorage
+{
+public:
+    using FormFactory = std::function<Component *()>;
+
+    ProjectStorage(ProjectFileKinds kinds, FormFactory createDesignForm);
+
+    const ProjectFileKinds &kinds() const { return m_kinds; }
+
+    // Throws ProjectError; nothing of the project read so far survives a failure.
+    LoadedProject readProject(const QFileInfo &projectFile) const;
+    // Reads the unit's text and, when a form file lies beside it, its form; throws ProjectError.
+    void loadUnit(TIDEProjectFile *file, const QString &unitPath) const;
+    // Writes the unit and its form as one change; throws ProjectError.
+    void saveUnit(const TIDEProjectFile *file, const QString &unitPath,
+                  const QString &formPath) const;
+    // The entry of a file once the project moved to another folder and FilePath follows it:
+    // empty (written anew from the name) but for a unit not found, whose name stays as read.
+    static QString storedNameInNewFolder(const TIDEProjectFile *file);
+    // Empty when a unit can be saved under this path, else why not, for the user.
+    static QString unitPathProblem(const QString &path);
+    // Writes the project file listing the saved files; throws ProjectError.
+    void writeProject(const TIDEProjectFiles &files, const TIDEProjectFile *mainUnit,
+                      const QString &projectPath) const;
+
+private:
+    ProjectFileKinds m_kinds;
+    FormFactory m_createDesignForm;
+};
+
+} // namespace quenvaris::platform
