@@ -24,15 +24,17 @@ QString pascalUnit(int lines)
 {
     QString text = QStringLiteral("unit Long;\n\n");
     int i = 0;
-    while (text.count(u'\n') < lines - 3) {
+    for (qsizetype written = 2; written < lines - 3;) {
         ++i;
-        text += QStringLiteral("var G%1: Integer;\n\n"
+        const QString block = QStringLiteral("var G%1: Integer;\n\n"
                                "function F%1(A: Integer): Integer;\nvar\n  X, Y: Integer;\n"
                                "begin\n  X := A + G%1;\n  Y := 0;\n  while X > 0 do\n"
                                "    X := X - 1;\n  if X > 10 then\n    Y := X * 2\n  else\n"
                                "    Y := X + F%2(1);\n  Result := Y;\nend;\n\n")
                     .arg(i)
                     .arg(i > 1 ? i - 1 : 1);
+        text += block;
+        written += block.count(u'\n');
     }
     return text + QStringLiteral("begin\nend.\n");
 }
@@ -41,15 +43,17 @@ QString basicUnit(int lines)
 {
     QString text;
     int i = 0;
-    while (text.count(u'\n') < lines - 1) {
+    for (qsizetype written = 0; written < lines - 1;) {
         ++i;
-        text += QStringLiteral("DIM G%1\n\n"
+        const QString block = QStringLiteral("DIM G%1\n\n"
                                "FUNCTION F%1(A)\n  DIM X, Y\n  X = A + G%1\n  Y = 0\n"
                                "  WHILE X > 0\n    X = X - 1\n  WEND\n  IF X > 10 THEN\n"
                                "    Y = X * 2\n  ELSE\n    Y = X + F%2(1)\n  END IF\n"
                                "  F%1 = Y\nEND FUNCTION\n\n")
                     .arg(i)
                     .arg(i > 1 ? i - 1 : 1);
+        text += block;
+        written += block.count(u'\n');
     }
     return text;
 }
