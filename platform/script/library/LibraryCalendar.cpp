@@ -23,6 +23,8 @@ constexpr qint64 secondsPerDay = 86400;
 
 QDate dateOf(double dateTime)
 {
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 4e6)
+        badArgument();
     return epoch.addDays(qint64(std::floor(dateTime)));
 }
 

@@ -52,14 +52,20 @@ inline void reserveStack(Exec &x, Value *end)
 
 enum class Flow : quint8 { Normal, Break, Continue, Exit };
 
-// A loop's answer to its body's Break or Continue that names an outer loop: true when the
-// flow passes on out of this loop.
-inline bool passesOuterLoop(Exec &x)
+// What a loop does after its body ran: go on, stop (its own Break), or leave and pass the
+// body's flow on (Exit, or a Break or Continue that names an outer loop).
+enum class LoopStep : quint8 { Next, Stop, Leave };
+inline LoopStep loopStep(Exec &x, Flow flow)
 {
-    if (x.jumpLevels == 0)
-        return false;
-    --x.jumpLevels;
-    return true;
+    if (flow == Flow::Normal) [[likely]]
+        return LoopStep::Next;
+    if (flow == Flow::Exit)
+        return LoopStep::Leave;
+    if (x.jumpLevels > 0) {
+        --x.jumpLevels;
+        return LoopStep::Leave;
+    }
+    return flow == Flow::Break ? LoopStep::Stop : LoopStep::Next;
 }
 
 // The evaluator runs a tree of these nodes, which the resolver builds with every name bound:

@@ -187,11 +187,10 @@ Flow ForNode::exec(Exec &x)
                           : compareValues(ast::BinaryOp::Lt, current, to))
             break;
         const Flow flow = runStatement(*m_body, x);
-        if (flow != Flow::Normal) [[unlikely]] {
-            if (flow == Flow::Exit || passesOuterLoop(x))
+        if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+            if (step == LoopStep::Leave)
                 return flow;
-            if (flow == Flow::Break)
-                break;
+            break;
         }
         m_variable->assign(x, applyBinary(ast::BinaryOp::Add, m_variable->eval(x), step));
     }
@@ -215,11 +214,10 @@ Flow ForEachNode::exec(Exec &x)
     for (Value &item : items) {
         m_variable->assign(x, std::move(item));
         const Flow flow = runStatement(*m_body, x);
-        if (flow != Flow::Normal) [[unlikely]] {
-            if (flow == Flow::Exit || passesOuterLoop(x))
+        if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+            if (step == LoopStep::Leave)
                 return flow;
-            if (flow == Flow::Break)
-                break;
+            break;
         }
     }
     return Flow::Normal;
@@ -231,11 +229,10 @@ Flow ForNode::execChar(Exec &x, qint64 from, qint64 to, qint64 step)
     for (qint64 code = from; step > 0 ? code <= to : code >= to; code += step) {
         m_variable->assign(x, charValue(code));
         const Flow flow = runStatement(*m_body, x);
-        if (flow != Flow::Normal) [[unlikely]] {
-            if (flow == Flow::Exit || passesOuterLoop(x))
+        if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+            if (step == LoopStep::Leave)
                 return flow;
-            if (flow == Flow::Break)
-                break;
+            break;
         }
     }
     return Flow::Normal;
@@ -252,11 +249,10 @@ Flow ForNode::execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint6
         return Flow::Normal;
     for (;;) {
         const Flow flow = runStatement(*m_body, x);
-        if (flow != Flow::Normal) [[unlikely]] {
-            if (flow == Flow::Exit || passesOuterLoop(x))
+        if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+            if (step == LoopStep::Leave)
                 return flow;
-            if (flow == Flow::Break)
-                break;
+            break;
         }
         // The body may change the counter (Basic allows it); the loop goes on from there.
         const qint64 current = counter.isInt() ? counter.rawInt() : counter.toInt();

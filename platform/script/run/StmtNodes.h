@@ -292,11 +292,10 @@ public:
     {
         while (!m_condition || m_condition->evalBool(x) != m_negate) {
             const Flow flow = runStatement(*m_body, x);
-            if (flow != Flow::Normal) [[unlikely]] {
-                if (flow == Flow::Exit || passesOuterLoop(x))
+            if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+                if (step == LoopStep::Leave)
                     return flow;
-                if (flow == Flow::Break)
-                    break;
+                break;
             }
         }
         return Flow::Normal;
@@ -324,11 +323,10 @@ public:
     {
         for (;;) {
             const Flow flow = runStatement(*m_body, x);
-            if (flow != Flow::Normal) [[unlikely]] {
-                if (flow == Flow::Exit || passesOuterLoop(x))
+            if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+                if (step == LoopStep::Leave)
                     return flow;
-                if (flow == Flow::Break)
-                    break;
+                break;
             }
             if (testDone(x))
                 break;

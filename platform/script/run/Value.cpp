@@ -279,14 +279,17 @@ QExplicitlySharedDataPointer<ArrayData> ArrayData::create(qint64 low, qint64 cou
     return array;
 }
 
-QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy() const
+QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy(int depth) const
 {
+    if (depth > 200)
+        throw ScriptException(QStringLiteral("Arrays nested too deeply to copy"),
+                              QStringLiteral("ERangeError"));
     QExplicitlySharedDataPointer<ArrayData> array(new ArrayData);
     array->low = low;
     array->elementType = elementType;
     array->items.reserve(items.size());
     for (const Value &item : items)
-        array->items.push_back(item.isArray() ? Value(item.rawArray()->deepCopy()) : item);
+        array->items.push_back(item.isArray() ? Value(item.rawArray()->deepCopy(depth + 1)) : item);
     return array;
 }
 

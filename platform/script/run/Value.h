@@ -240,7 +240,9 @@ public:
     static QExplicitlySharedDataPointer<ArrayData> create(qint64 low, qint64 count,
                                                           TypeTag elementType = TypeTag::Variant);
     // A copy of its own, and of the arrays its elements hold (Basic's arrays are values).
-    QExplicitlySharedDataPointer<ArrayData> deepCopy() const;
+    // Throws for arrays nested deeper than any declaration makes them (an array that holds
+    // itself).
+    QExplicitlySharedDataPointer<ArrayData> deepCopy(int depth = 0) const;
     // New elements get the element type's default value.
     void resize(qint64 count);
     qint64 high() const { return low + qint64(items.size()) - 1; }
