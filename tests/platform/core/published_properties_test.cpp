@@ -64,9 +64,9 @@ class Retuned : public Marked
 
 TEST(PublishedProperties, FoundByNameIgnoringCaseWithTheMostDerivedDefaultAndType)
 {
-    for (const QString &name : {"Rate", "rate", "RATE", "rAtE"}) {
-        const auto property = publishedProperty(&Retuned::staticMetaObject, name);
-        ASSERT_TRUE(property) << name.toStdString();
+    for (const char *name : {"Rate", "rate", "RATE", "rAtE"}) {
+        const auto property = publishedProperty(&Retuned::staticMetaObject, QLatin1String(name));
+        ASSERT_TRUE(property) << name;
         EXPECT_STREQ(property->name(), "Rate");
     }
     EXPECT_FALSE(publishedProperty(&Retuned::staticMetaObject, "Rat"));
