@@ -154,6 +154,48 @@ TEST(PublishedProperties, ATextDefaultIsTheExactText)
     EXPECT_FALSE(equalsDeclaredDefault(&object, caption));
 }
 
+namespace {
+
+class Keeping : public TComponent
+{
+    Q_OBJECT
+    Q_CLASSINFO("Kept", "DragKind Touch Font.Pitch")
+};
+
+class KeepingMore : public Keeping
+{
+    Q_OBJECT
+    Q_CLASSINFO("Kept", "Extra")
+};
+
+} // namespace
+
+TEST(PublishedProperties, KeptNamesIgnoreCaseAndAPlainEntryKeepsItsDottedNames)
+{
+    struct Case
+    {
+        const QMetaObject *meta;
+        const char *name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {&Keeping::staticMetaObject, "DragKind", true},
+        {&Keeping::staticMetaObject, "dragkind", true},
+        {&Keeping::staticMetaObject, "Touch.InteractiveGestures", true},
+        {&Keeping::staticMetaObject, "Font.Pitch", true},
+        {&Keeping::staticMetaObject, "FONT.PITCH", true},
+        {&Keeping::staticMetaObject, "Font.Name", false},
+        {&Keeping::staticMetaObject, "Font", false},
+        {&Keeping::staticMetaObject, "Drag", false},
+        {&Keeping::staticMetaObject, "Extra", false},
+        {&KeepingMore::staticMetaObject, "Extra", true},
+        {&KeepingMore::staticMetaObject, "DragKind", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isKeptProperty(c.meta, QLatin1String(c.name)), c.kept)
+            << c.meta->className() << " " << c.name;
+}
+
 TEST(PublishedProperties, CurrencyIsDeclaredPerProperty)
 {
     EXPECT_TRUE(isCurrencyProperty(&Priced::staticMetaObject, "Price"));
