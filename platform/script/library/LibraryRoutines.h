@@ -95,6 +95,10 @@ Value tomorrow(Exec &, Args a);
 Value encodeDateAndTime(Exec &, Args a);
 
 // Dates, times and file names
+Value toDate(Exec &, Args a);
+Value isDate(Exec &, Args a);
+Value dateValue(Exec &, Args a);
+Value timeValue(Exec &, Args a);
 Value decodeDate(Exec &, Args a);
 Value decodeTime(Exec &, Args a);
 Value dayOfWeek(Exec &, Args a);
