@@ -35,6 +35,7 @@ Value strComp(Exec &, Args a);
 Value inStr(Exec &, Args a);
 Value replace(Exec &, Args a);
 Value dupeString(Exec &, Args a);
+Value filter(Exec &, Args a);
 Value join(Exec &, Args a);
 Value roundDigits(Exec &, Args a);
 Value strReverse(Exec &, Args a);

@@ -663,6 +663,17 @@ Value freeAndNil(Exec &, Args a)
         freeObject(object);
     return Value();
 }
+// Erase: every element back to its type's first value; the bounds stay.
+Value erase(Exec &, Args a)
+{
+    Value &v = target(a[0]);
+    if (!v.isArray())
+        throw ScriptException(QStringLiteral("Type mismatch"), QStringLiteral("EInvalidCast"));
+    ArrayData &array = *v.rawArray();
+    for (Value &item : array.items)
+        item = defaultValue(array.elementType);
+    return Value();
+}
 Value isObject(Exec &, Args a)
 {
     return Value(a[0].isObject());
@@ -916,6 +927,9 @@ const Builtin table[] = {
     {"Assigned", 1, 1, 0, T::Boolean, assigned, "function Assigned(const P): Boolean"},
     {"FreeAndNil", 1, 1, first, T::Variant, freeAndNil, "procedure FreeAndNil(var Obj)", pascal},
     {"IsObject", 1, 1, 0, T::Boolean, isObject, "FUNCTION IsObject(Value) AS Boolean", basic},
+    {"Erase", 1, 1, first, T::Variant, erase, "SUB Erase(Array)", basic},
+    {"Filter", 2, 4, 0, T::Array, library::filter,
+     "FUNCTION Filter(List, Match, Include, Compare) AS Array", basic},
     {"IsArray", 1, 1, 0, T::Boolean, isArray, "FUNCTION IsArray(Value) AS Boolean", basic},
     {"VarType", 1, 1, 0, T::Integer, varType, "function VarType(const V: Variant): Integer"},
     {"TypeName", 1, 1, 0, T::String, typeName, "FUNCTION TypeName(Value) AS String", basic},
