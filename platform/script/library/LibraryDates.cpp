@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <optional>
 
 namespace quenvaris::platform::script::library {
 
@@ -63,6 +64,55 @@ double parseDate(const QString &text, const char *what)
     return double(epoch.daysTo(date));
 }
 
+// "2024-01-02", as ISO writes dates.
+std::optional<double> parseIsoDate(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return double(epoch.daysTo(date));
+}
+
+double parseTime(const QString &text, const char *what);
+
+// A date, a time, or a date and a time, as CDate and IsDate read them.
+std::optional<double> parseDateTime(const QString &text)
+{
+    auto dateOf = [](const QString &part) -> std::optional<double> {
+        if (std::optional<double> iso = parseIsoDate(part))
+            return iso;
+        try {
+            return parseDate(part, "date");
+        } catch (const ScriptException &) {
+            return std::nullopt;
+        }
+    };
+    auto timeOf = [](const QString &part) -> std::optional<double> {
+        try {
+            return parseTime(part, "time");
+        } catch (const ScriptException &) {
+            return std::nullopt;
+        }
+    };
+    const QString trimmed = text.trimmed();
+    const qsizetype space = trimmed.indexOf(u' ');
+    if (space < 0) {
+        if (std::optional<double> date = dateOf(trimmed))
+            return date;
+        return timeOf(trimmed);
+    }
+    const std::optional<double> date = dateOf(trimmed.left(space));
+    const std::optional<double> time = timeOf(trimmed.mid(space + 1));
+    if (!date || !time)
+        return std::nullopt;
+    return *date + *time;
+}
+
 double parseTime(const QString &text, const char *what)
 {
     static const QRegularExpression pattern(
@@ -77,6 +127,32 @@ double parseTime(const QString &text, const char *what)
 }
 
 } // namespace
+
+// CDate: a number is a day count, a text is read as a date and/or time.
+Value toDate(Exec &, Args a)
+{
+    if (!a[0].isString())
+        return Value::date(a[0].toDouble());
+    if (std::optional<double> v = parseDateTime(a[0].rawString()))
+        return Value::date(*v);
+    throw ScriptException(QStringLiteral("Type mismatch"), QStringLiteral("EConvertError"));
+}
+
+Value isDate(Exec &, Args a)
+{
+    return Value(a[0].isDate() || (a[0].isString() && parseDateTime(a[0].rawString())));
+}
+
+Value dateValue(Exec &x, Args a)
+{
+    return Value::date(std::floor(toDate(x, a).rawDouble()));
+}
+
+Value timeValue(Exec &x, Args a)
+{
+    const double v = toDate(x, a).rawDouble();
+    return Value::date(v - std::floor(v));
+}
 
 Value decodeDate(Exec &, Args a)
 {

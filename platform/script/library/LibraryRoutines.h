@@ -35,6 +35,7 @@ Value strComp(Exec &, Args a);
 Value inStr(Exec &, Args a);
 Value replace(Exec &, Args a);
 Value dupeString(Exec &, Args a);
+Value filter(Exec &, Args a);
 Value join(Exec &, Args a);
 Value roundDigits(Exec &, Args a);
 Value strReverse(Exec &, Args a);
@@ -95,6 +96,10 @@ Value tomorrow(Exec &, Args a);
 Value encodeDateAndTime(Exec &, Args a);
 
 // Dates, times and file names
+Value toDate(Exec &, Args a);
+Value isDate(Exec &, Args a);
+Value dateValue(Exec &, Args a);
+Value timeValue(Exec &, Args a);
 Value decodeDate(Exec &, Args a);
 Value decodeTime(Exec &, Args a);
 Value dayOfWeek(Exec &, Args a);

@@ -228,6 +228,24 @@ Value replace(Exec &, Args a)
     return Value(out);
 }
 
+// Filter(List, Match[, Include[, Compare]]): the texts that hold Match (or, with Include
+// False, that do not).
+Value filter(Exec &, Args a)
+{
+    if (!a[0].isArray())
+        throw ScriptException(QStringLiteral("Type mismatch"), QStringLiteral("EInvalidCast"));
+    const QString match = a[1].toString();
+    const bool include = a.size() < 3 || a[2].isEmpty() || a[2].toBool();
+    const Qt::CaseSensitivity cs = comparison(a, 3);
+    auto array = ArrayData::create(0, 0);
+    for (const Value &item : a[0].rawArray()->items) {
+        const QString text = item.toString();
+        if (text.contains(match, cs) == include)
+            array->items.emplace_back(text);
+    }
+    return Value(std::move(array));
+}
+
 Value dupeString(Exec &, Args a)
 {
     const QString text = a[0].toString();

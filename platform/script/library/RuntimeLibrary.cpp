@@ -5,6 +5,8 @@
 #include "platform/script/library/TextFormat.h"
 #include "platform/script/run/ObjectMembers.h"
 
+#include "platform/core/Component.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
@@ -661,6 +663,69 @@ Value freeAndNil(Exec &, Args a)
         freeObject(object);
     return Value();
 }
+// Erase: every element back to its type's first value; the bounds stay.
+Value erase(Exec &, Args a)
+{
+    Value &v = target(a[0]);
+    if (!v.isArray())
+        throw ScriptException(QStringLiteral("Type mismatch"), QStringLiteral("EInvalidCast"));
+    ArrayData &array = *v.rawArray();
+    for (Value &item : array.items)
+        item = defaultValue(array.elementType);
+    return Value();
+}
+Value isObject(Exec &, Args a)
+{
+    return Value(a[0].isObject());
+}
+Value isArray(Exec &, Args a)
+{
+    return Value(a[0].isArray());
+}
+// VarType's numbers: Integers are Integer (2), Long (3) or LongLong (20) by their size.
+qint64 varTypeOf(const Value &v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: return 1;
+    case Value::Kind::Integer:
+        return v.rawInt() >= -32768 && v.rawInt() <= 32767             ? 2
+               : v.rawInt() >= INT32_MIN && v.rawInt() <= INT32_MAX ? 3
+                                                                     : 20;
+    case Value::Kind::Double: return 5;
+    case Value::Kind::Date: return 7;
+    case Value::Kind::String: return 8;
+    case Value::Kind::Object: return 9;
+    case Value::Kind::Boolean: return 11;
+    case Value::Kind::Array: return 8204;
+    default: return 0;
+    }
+}
+Value varType(Exec &, Args a)
+{
+    return Value(varTypeOf(a[0]));
+}
+Value typeName(Exec &, Args a)
+{
+    const Value &v = a[0];
+    if (v.isObject())
+        return Value(v.rawObject() ? Component::classNameOf(v.rawObject()->metaObject())
+                                   : QStringLiteral("Nothing"));
+    static const QHash<qint64, QString> names = {
+        {1, QStringLiteral("Null")},     {2, QStringLiteral("Integer")},
+        {3, QStringLiteral("Long")},     {5, QStringLiteral("Double")},
+        {7, QStringLiteral("Date")},     {8, QStringLiteral("String")},
+        {11, QStringLiteral("Boolean")}, {8204, QStringLiteral("Variant()")},
+        {20, QStringLiteral("LongLong")},
+    };
+    return Value(names.value(varTypeOf(v), QStringLiteral("Empty")));
+}
+Value toByte(Exec &, Args a)
+{
+    const qint64 v = a[0].toInt();
+    if (v < 0 || v > 255)
+        throw ScriptException(QStringLiteral("Overflow"), QStringLiteral("EOverflow"));
+    return Value(v);
+}
 Value assigned(Exec &, Args a)
 {
     return Value(a[0].isObject() ? a[0].rawObject() != nullptr
@@ -861,6 +926,21 @@ const Builtin table[] = {
     {"LBound", 1, 2, 0, T::Integer, lowerBound, "FUNCTION LBound(Array, Dimension) AS Integer"},
     {"Assigned", 1, 1, 0, T::Boolean, assigned, "function Assigned(const P): Boolean"},
     {"FreeAndNil", 1, 1, first, T::Variant, freeAndNil, "procedure FreeAndNil(var Obj)", pascal},
+    {"IsObject", 1, 1, 0, T::Boolean, isObject, "FUNCTION IsObject(Value) AS Boolean", basic},
+    {"Erase", 1, 1, first, T::Variant, erase, "SUB Erase(Array)", basic},
+    {"Filter", 2, 4, 0, T::Array, library::filter,
+     "FUNCTION Filter(List, Match, Include, Compare) AS Array", basic},
+    {"IsArray", 1, 1, 0, T::Boolean, isArray, "FUNCTION IsArray(Value) AS Boolean", basic},
+    {"VarType", 1, 1, 0, T::Integer, varType, "function VarType(const V: Variant): Integer"},
+    {"TypeName", 1, 1, 0, T::String, typeName, "FUNCTION TypeName(Value) AS String", basic},
+    {"CSng", 1, 1, 0, T::Double, toDouble, "FUNCTION CSng(Value) AS Double", basic},
+    {"CByte", 1, 1, 0, T::Integer, toByte, "FUNCTION CByte(Value) AS Integer", basic},
+    {"CDate", 1, 1, 0, T::Variant, library::toDate, "FUNCTION CDate(Value) AS Date", basic},
+    {"IsDate", 1, 1, 0, T::Boolean, library::isDate, "FUNCTION IsDate(Value) AS Boolean", basic},
+    {"DateValue", 1, 1, 0, T::Variant, library::dateValue, "FUNCTION DateValue(Text) AS Date",
+     basic},
+    {"TimeValue", 1, 1, 0, T::Variant, library::timeValue, "FUNCTION TimeValue(Text) AS Date",
+     basic},
     {"VarIsNull", 1, 1, 0, T::Boolean, varIsNull, "function VarIsNull(const V: Variant): Boolean"},
     {"VarIsEmpty", 1, 1, 0, T::Boolean, varIsEmpty,
      "function VarIsEmpty(const V: Variant): Boolean"},

@@ -543,6 +543,19 @@ public:
     {
         const Value l = m_left->eval(x);
         const Value r = m_right->eval(x);
+        if (l.isInt() && r.isInt()) {
+            const qint64 a = l.rawInt();
+            const qint64 b = r.rawInt();
+            switch (m_op) {
+            case ast::BinaryOp::Eq: return a == b;
+            case ast::BinaryOp::Ne: return a != b;
+            case ast::BinaryOp::Lt: return a < b;
+            case ast::BinaryOp::Le: return a <= b;
+            case ast::BinaryOp::Gt: return a > b;
+            case ast::BinaryOp::Ge: return a >= b;
+            default: break;
+            }
+        }
         return basicCompare(m_op, l, r);
     }
 
