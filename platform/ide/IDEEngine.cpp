@@ -428,6 +428,7 @@ void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
     if (file->IsForm()) {
         // The form directive names the form file, which follows the unit's name.
         file->Script.replace(oldFormFile, file->UnitName + FileExtForm, Qt::CaseInsensitive);
+        emit unitTextChanged(file);
     }
 }
 

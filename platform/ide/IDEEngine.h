@@ -153,6 +153,8 @@ signals:
     void activeFileChanged();
     // Files came or went, or the project was replaced, renamed or saved.
     void projectChanged();
+    // A unit's text was changed by the engine, not typed: an editor showing it reads it again.
+    void unitTextChanged(quenvaris::platform::TIDEProjectFile *file);
 
 protected:
     // The design form of a form unit; the system's engine makes its own form class.

@@ -131,6 +131,20 @@ void TIDEMemo::showFile(TIDEProjectFile *file)
     setModified(false);
 }
 
+void TIDEMemo::setEngine(TIDEEngine *engine)
+{
+    if (m_engine)
+        disconnect(m_engine, &TIDEEngine::unitTextChanged, this, nullptr);
+    m_engine = engine;
+    if (!engine)
+        return;
+    // Without this, the next keystroke would write the editor's older text over the change.
+    connect(engine, &TIDEEngine::unitTextChanged, this, [this](TIDEProjectFile *changed) {
+        if (changed == m_file)
+            reloadFile();
+    });
+}
+
 TIDEProjectFile *TIDEMemo::file() const
 {
     if (m_file && m_engine && m_engine->Files().indexOf(m_file) < 0)

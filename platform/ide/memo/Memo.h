@@ -31,7 +31,7 @@ public:
     ~TIDEMemo() override;
 
     // The project whose files the memo shows: a unit that has left it is no longer written to.
-    void setEngine(TIDEEngine *engine) { m_engine = engine; }
+    void setEngine(TIDEEngine *engine);
     // The unit shown; none empties the editor. The memo does not own it.
     void showFile(TIDEProjectFile *file);
     // None once the unit has left the project.

@@ -1,8 +1,11 @@
+#include "platform/core/ClassRegistry.h"
 #include "platform/ide/IDEEngine.h"
 #include "platform/ide/memo/Memo.h"
 #include "platform/ide/project/ProjectFile.h"
+#include "platform/ide/project/ScriptForm.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -122,6 +125,31 @@ TEST_F(Memo, AUnitThatLeftTheProjectIsNoLongerWritten)
     memo.reloadFile();
     type(&memo, "x"); // would write into a freed unit
     EXPECT_EQ(memo.file(), nullptr);
+}
+
+// Saving a form unit under another name rewrites its form directive; typing afterwards must
+// keep that directive, not write the editor's older text back over it.
+TEST_F(Memo, ARenamedFormUnitShowsAndKeepsItsNewDirective)
+{
+    registerClass<TScriptForm>();
+    auto engine = std::unique_ptr<TIDEEngine, void (*)(TIDEEngine *)>(
+        createComponent<TIDEEngine>(nullptr), [](TIDEEngine *e) { e->free(); });
+    TIDEProjectFile *file = engine->NewFormUnit(slPascal);
+    memo.setEngine(engine.get());
+    memo.showFile(file);
+    const QString oldForm = file->UnitName + engine->FileExtForm;
+    ASSERT_TRUE(memo.text().contains(oldForm));
+
+    const QString newName = QString(file->UnitName).replace(QLatin1Char('1'), QLatin1Char('7'));
+    engine->renameUnit(file, QDir::temp().filePath(newName + engine->FileExtPascalUnit));
+    const QString newForm = newName + engine->FileExtForm;
+    EXPECT_TRUE(memo.text().contains(newForm));
+
+    memo.setCursorPosition(0, 0);
+    type(&memo, "x");
+    EXPECT_TRUE(file->Script.contains(newForm));
+    EXPECT_FALSE(file->Script.contains(oldForm, Qt::CaseInsensitive));
+    EXPECT_EQ(file->Script, memo.text());
 }
 
 TEST_F(Memo, TheErrorLineIsMarkedAndTheCursorGoesThere)
