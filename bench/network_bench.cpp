@@ -2,20 +2,30 @@
 // - a Modbus round of the device (two block reads, every item of the map active, the hand-over
 //   to the main thread) against a bare libmodbus loop doing the same two reads;
 // - MQTT ingest of 100,000 messages from mosquitto_pub through the device against mosquitto_sub
-//   on the same broker, and the memory the process holds after each batch.
+//   on the same broker, and the memory the process holds after each batch;
+// - the same flood into a window as the studio shows it while a project runs: a label bound to
+//   the topic and the run logs fed by the device's status texts, with the messages per second
+//   taken in, how often the window repaints, how late the main thread answers a 100 ms timer,
+//   and the memory after each batch.
+#include "runtime/controls/MyLabel.h"
 #include "runtime/devices/MyArduinoEthernetModBus.h"
 #include "runtime/devices/MyMQTTDevice.h"
 #include "runtime/opc/Groups.h"
+#include "studio/LogTree.h"
 
 #include "runtime/devices/ModbusTestServer.h"
 #include "runtime/devices/MosquittoBroker.h"
 #include "support/FakeRunContext.h"
+#include "support/Watchers.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <modbus/modbus.h>
 
@@ -34,13 +44,27 @@ namespace {
 constexpr int kRounds = 2000;
 constexpr int kMessages = 100000;
 
-// Counts the devices' status texts instead of keeping them.
+// Counts the messages the devices' status texts account for instead of keeping the texts: one
+// for a message shown, and the count of one that stands for messages merged before it.
 class CountingEngine : public qtest::FakeRunContext
 {
 public:
-    void RunNotification(IIDEComponentStatus *) override { ++texts; }
+    void RunNotification(IIDEComponentStatus *status) override
+    {
+        static const QRegularExpression merged(
+            QStringLiteral(": (\\d+) earlier messages not shown$"));
+        const QString text = status->GetNotifyInformation();
+        if (const QRegularExpressionMatch match = merged.match(text); match.hasMatch())
+            texts += match.captured(1).toULongLong();
+        else
+            ++texts;
+        if (forward)
+            forward(status);
+    }
     quint64 texts = 0;
+    std::function<void(IIDEComponentStatus *)> forward;
 };
+
 
 double bareModbusUs(int port, int rounds)
 {
@@ -171,7 +195,6 @@ IngestTimes ingest(qtest::MosquittoBroker &broker, const QString &file, Counting
     std::unique_ptr<QProcess> publisher(startPublisher(broker, file, QStringLiteral("bench/t")));
     while ((times.deviceMs == 0 || times.subscriberMs == 0) && clock.elapsed() < 120000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        // One status text per message.
         if (times.deviceMs == 0 && engine.texts - before >= quint64(kMessages))
             times.deviceMs = double(clock.nsecsElapsed()) / 1e6;
         if (times.subscriberMs == 0 && subscriber.state() == QProcess::NotRunning)
@@ -185,24 +208,36 @@ IngestTimes ingest(qtest::MosquittoBroker &broker, const QString &file, Counting
     return times;
 }
 
-void benchMqtt(CountingEngine &engine)
+// A device on the broker with one topic as its active item; with bindTo, the item is bound to
+// that control before the device connects and subscribes.
+TMyMQTTDevice *subscribedDevice(qtest::MosquittoBroker &broker, const QString &topic,
+                                uint updateRate, QObject *bindTo = nullptr)
 {
-    qtest::MosquittoBroker broker;
-    qtest::TempDir dir;
-    const QString file = messagesFile(dir);
     auto *device = platform::createComponent<TMyMQTTDevice>(nullptr);
     device->setName(QStringLiteral("Bench"));
     device->SetBrokerHostName(QStringLiteral("127.0.0.1"));
     device->SetBrokerPort(broker.port());
-    device->SetUpdateRate(50);
-    device->SetTopics({QStringLiteral("bench/t")});
+    device->SetUpdateRate(updateRate);
+    device->SetTopics({topic});
     device->WizardBuildOPCMap();
-    device->OPCGroups()->GetItem(0)->OPCItems()->GetItem(0)->SetActive(true);
+    TMyOPCItem *item = device->OPCGroups()->GetItem(0)->OPCItems()->GetItem(0);
+    item->SetActive(true);
+    if (bindTo)
+        device->AddGUIItem(item, bindTo, bindTo->objectName());
     device->SetActive(true);
     QElapsedTimer wait;
     wait.start();
     while (device->topicState(0).Status != tsuscribed && wait.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return device;
+}
+
+void benchMqtt(CountingEngine &engine)
+{
+    qtest::MosquittoBroker broker;
+    qtest::TempDir dir;
+    const QString file = messagesFile(dir);
+    TMyMQTTDevice *device = subscribedDevice(broker, QStringLiteral("bench/t"), 50);
 
     double sub = 1e12;
     double through = 1e12;
@@ -226,6 +261,66 @@ void benchMqtt(CountingEngine &engine)
     device->free();
 }
 
+void benchFloodIntoWindow(CountingEngine &engine)
+{
+    qtest::MosquittoBroker broker;
+    qtest::TempDir dir;
+    const QString file = messagesFile(dir);
+    engine.runMode = true;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *timeline = new quenvaris::studio::TLogTree;
+    auto *components = new quenvaris::studio::TLogTree;
+    quenvaris::studio::RunLogWriter writer(timeline, components);
+    engine.forward = [&](IIDEComponentStatus *status) { writer.RunningInformation(status); };
+    auto *label = platform::createComponent<TMyLabel>(nullptr);
+    label->setName(QStringLiteral("Label1"));
+    label->setParent(&window);
+    layout->addWidget(label);
+    layout->addWidget(timeline);
+    layout->addWidget(components);
+    window.resize(640, 480);
+    window.show();
+    qtest::PaintCounter painted;
+    label->installEventFilter(&painted);
+    timeline->viewport()->installEventFilter(&painted);
+    TMyMQTTDevice *device = subscribedDevice(broker, QStringLiteral("flood/t"), 100, label);
+
+    qtest::TickWatch watch;
+    watch.pause();
+    std::printf("flood of %d messages into a window with a bound label and the run logs:\n",
+                kMessages);
+    std::vector<long> resident;
+    for (int batch = 0; batch < 5; ++batch) {
+        const quint64 before = engine.texts;
+        const quint64 paintsBefore = painted.paints;
+        QElapsedTimer clock;
+        clock.start();
+        watch.restart();
+        const std::unique_ptr<QProcess> publisher(
+            startPublisher(broker, file, QStringLiteral("flood/t")));
+        while (engine.texts - before < quint64(kMessages) && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double ms = double(clock.nsecsElapsed()) / 1e6;
+        watch.pause();
+        publisher->waitForFinished();
+        resident.push_back(residentKiB());
+        std::printf("  batch %d: %8.0f msg/s taken in, %5.1f repaints/s, main thread at most "
+                    "%lld ms late on a 100 ms timer, label shows \"%s\"\n",
+                    batch + 1, double(engine.texts - before) / ms * 1000,
+                    double(painted.paints - paintsBefore) / ms * 1000,
+                    static_cast<long long>(watch.longestLate()),
+                    qPrintable(label->Caption()));
+    }
+    std::printf("  resident after each batch: %ld, %ld, %ld, %ld, %ld KiB; timeline holds %d "
+                "lines\n",
+                resident[0], resident[1], resident[2], resident[3], resident[4],
+                timeline->rootCount());
+    device->free();
+    label->free();
+    engine.forward = nullptr;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -235,5 +330,6 @@ int main(int argc, char **argv)
     CountingEngine engine;
     benchModbus();
     benchMqtt(engine);
+    benchFloodIntoWindow(engine);
     return 0;
 }

@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTime>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace quenvaris::studio {
 
@@ -74,6 +77,30 @@ QStandardItem *TLogTree::appendChild(QStandardItem *parent, const QString &text,
     return item;
 }
 
+void TLogTree::appendRoots(const QStringList &texts)
+{
+    QList<QStandardItem *> items;
+    items.reserve(texts.size());
+    for (const QString &text : texts) {
+        auto *item = new QStandardItem(text);
+        item->setData(QVariant::fromValue<QObject *>(nullptr), ComponentRole);
+        items << item;
+    }
+    m_model->invisibleRootItem()->appendRows(items);
+}
+
+void TLogTree::appendChildren(QStandardItem *parent, const QList<QStandardItem *> &children)
+{
+    parent->appendRows(children);
+}
+
+void TLogTree::keepLastRoots(int count)
+{
+    const int excess = m_model->rowCount() - count;
+    if (excess > 0)
+        m_model->removeRows(0, excess);
+}
+
 void TLogTree::clear()
 {
     m_model->removeRows(0, m_model->rowCount());
@@ -103,10 +130,68 @@ RunLogWriter::RunLogWriter(TLogTree *timeline, TLogTree *components, QObject *pa
     , m_timeline(timeline)
     , m_components(components)
     , timeOfDay([] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); })
-{}
+    , m_flushTimer(new QTimer(this))
+{
+    m_flushTimer->setSingleShot(true);
+    connect(m_flushTimer, &QTimer::timeout, this, &RunLogWriter::flush);
+}
+
+RunLogWriter::~RunLogWriter()
+{
+    for (auto &entry : m_waitingEntries)
+        delete entry.second;
+}
+
+void RunLogWriter::addToTimeline(const QString &className, const QString &text)
+{
+    m_waitingLines << timeOfDay() + QLatin1Char(' ') + className + QLatin1Char(' ') + text;
+    scheduleFlush();
+}
+
+void RunLogWriter::scheduleFlush()
+{
+    if (m_flushTimer->isActive())
+        return;
+    // After a quiet spell at once; under a stream of reports once a batch.
+    const qint64 since = m_sinceFlush.isValid() ? m_sinceFlush.elapsed() : kBatchMs;
+    m_flushTimer->start(int(std::clamp<qint64>(kBatchMs - since, 0, kBatchMs)));
+}
+
+void RunLogWriter::flush()
+{
+    m_flushTimer->stop();
+    m_sinceFlush.start();
+    if (m_waitingLines.isEmpty() && m_waitingEntries.empty())
+        return;
+    QList<QStandardItem *> touched;
+    for (size_t i = 0; i < m_waitingEntries.size();) {
+        QStandardItem *branch = m_waitingEntries[i].first;
+        QList<QStandardItem *> children;
+        for (; i < m_waitingEntries.size() && m_waitingEntries[i].first == branch; ++i)
+            children << m_waitingEntries[i].second;
+        TLogTree::appendChildren(branch, children);
+        if (!touched.contains(branch))
+            touched << branch;
+    }
+    m_waitingEntries.clear();
+    for (QStandardItem *branch : std::as_const(touched)) {
+        const int excess = branch->rowCount() - kMaxLines;
+        if (excess > 0)
+            branch->removeRows(0, excess);
+        m_components->expand(branch->index());
+    }
+    m_timeline->appendRoots(m_waitingLines);
+    m_waitingLines.clear();
+    m_timeline->keepLastRoots(kMaxLines);
+    m_timeline->scrollToBottom();
+}
 
 void RunLogWriter::clearLogs()
 {
+    m_waitingLines.clear();
+    for (auto &entry : m_waitingEntries)
+        delete entry.second;
+    m_waitingEntries.clear();
     m_timeline->clear();
     m_components->clear();
     m_branches.clear();
@@ -122,8 +207,7 @@ QStandardItem *RunLogWriter::branchFor(QObject *object, const QString &className
             return branch;
     }
     QStandardItem *branch = m_components->appendRoot(object ? className : kNotExposed, object);
-    m_timeline->appendRoot(timeOfDay() + QLatin1Char(' ') + className + QLatin1Char(' ')
-                           + branch->text());
+    addToTimeline(className, branch->text());
     if (object) {
         m_branches.insert(object, branch);
         m_watches.insert(object, connect(object, &QObject::destroyed, this, [this, object] {
@@ -156,10 +240,13 @@ void RunLogWriter::RunningInformation(IIDEComponentStatus *status)
     } else {
         text = kNotExposed;
     }
-    m_components->appendChild(branch, text, entryObject);
-    m_timeline->appendRoot(timeOfDay() + QLatin1Char(' ') + className + QLatin1Char(' ') + text);
-    m_components->expand(branch->index());
-    m_timeline->scrollToBottom();
+    auto *entry = new QStandardItem(text);
+    entry->setData(QVariant::fromValue(entryObject), TLogTree::ComponentRole);
+    m_waitingEntries.emplace_back(branch, entry);
+    addToTimeline(className, text);
+    // Only messages come in streams; a step of a component's life is shown at once.
+    if (status->GetRunOperation() != ropMessage)
+        flush();
 }
 
 } // namespace quenvaris::studio

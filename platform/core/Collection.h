@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
+#include <QString>
 
 #include <vector>
 
@@ -24,9 +26,18 @@ public:
     void setIndex(int index);
     virtual QString displayName() const;
 
+    // Properties (dotted names included) that the form file gave the item: written back even
+    // where they hold the declared default ("DefaultItem.IsActive = True", "ArrayPos = -1").
+    void noteReadProperty(const QString &name) { m_readProperties.insert(name.toLower()); }
+    bool wasPropertyRead(const QString &name) const
+    {
+        return m_readProperties.contains(name.toLower());
+    }
+
 private:
     friend class TCollection;
     TCollection *m_collection = nullptr;
+    QSet<QString> m_readProperties;
 };
 
 // An ordered list of items of one class that the collection creates and owns. The object that

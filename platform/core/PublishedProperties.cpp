@@ -264,22 +264,28 @@ bool isKeptProperty(const QMetaObject *meta, const QString &name)
     return false;
 }
 
-std::optional<bool> isPublishedEvent(const QMetaObject *meta, const QString &name)
+std::optional<QStringList> publishedEventNames(const QMetaObject *meta)
 {
-    bool declared = false;
-    for (int i = meta->classInfoCount() - 1; i >= 0; --i) {
+    std::optional<QStringList> names;
+    for (int i = 0; i < meta->classInfoCount(); ++i) {
         const QMetaClassInfo info = meta->classInfo(i);
         if (qstrcmp(info.name(), "Events") != 0)
             continue;
-        declared = true;
-        const auto names = QLatin1String(info.value()).tokenize(QLatin1Char(' '),
-                                                                Qt::SkipEmptyParts);
-        for (const auto event : names) {
-            if (name.compare(event, Qt::CaseInsensitive) == 0)
-                return true;
-        }
+        if (!names)
+            names.emplace();
+        for (const auto event : QLatin1String(info.value()).tokenize(QLatin1Char(' '),
+                                                                    Qt::SkipEmptyParts))
+            *names << QString(event);
     }
-    return declared ? std::optional<bool>(false) : std::nullopt;
+    return names;
+}
+
+std::optional<bool> isPublishedEvent(const QMetaObject *meta, const QString &name)
+{
+    const std::optional<QStringList> names = publishedEventNames(meta);
+    if (!names)
+        return std::nullopt;
+    return names->contains(name, Qt::CaseInsensitive);
 }
 
 } // namespace quenvaris::platform

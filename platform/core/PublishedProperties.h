@@ -66,6 +66,8 @@ bool isKeptProperty(const QMetaObject *meta, const QString &name);
 // (several entries add up; an empty entry declares none). None when the class declares no list:
 // its form files may then bind any event.
 std::optional<bool> isPublishedEvent(const QMetaObject *meta, const QString &name);
+// The declared list in declaration order, none when the class declares no list.
+std::optional<QStringList> publishedEventNames(const QMetaObject *meta);
 
 PropertyMark propertyMark(const QMetaObject *meta, const QString &propertyName);
 

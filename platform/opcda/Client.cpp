@@ -104,6 +104,20 @@ void Client::receive(Handle group, std::vector<ItemChange> changes)
         QMetaObject::invokeMethod(this, "deliverReports", Qt::QueuedConnection);
 }
 
+std::optional<Variant> Client::waitingValue(Handle group, Handle item) const
+{
+    std::lock_guard lock(m_inboxLock);
+    for (const Report &waiting : m_inbox) {
+        if (waiting.group != group)
+            continue;
+        for (const ItemChange &change : waiting.changes) {
+            if (change.item == item)
+                return change.value;
+        }
+    }
+    return std::nullopt;
+}
+
 void Client::removeGroup(Handle group)
 {
     if (m_groups.erase(group))

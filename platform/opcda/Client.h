@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 
 namespace quenvaris::platform::opcda {
@@ -50,6 +51,9 @@ public:
     // that the handler lets out is logged and goes no further.
     void setDataChangeHandler(DataChangeHandler handler) { m_handler = std::move(handler); }
     bool isDelivering() const { return m_delivering > 0; }
+    // The latest value of an item that waits to be delivered, if one does; safe from any
+    // thread (diagnostics, and tests that keep the main thread busy on purpose).
+    std::optional<Variant> waitingValue(Handle group, Handle item) const;
 
 private:
     struct Report
@@ -71,7 +75,7 @@ private:
     std::set<Handle> m_groups;
     DataChangeHandler m_handler;
     int m_delivering = 0;
-    std::mutex m_inboxLock;
+    mutable std::mutex m_inboxLock;
     std::vector<Report> m_inbox;
 };
 

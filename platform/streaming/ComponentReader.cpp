@@ -213,12 +213,24 @@ private:
     void applyProperty(QObject *object, const PropertyNode &property, int depth)
     {
         Component *component = Component::fromObject(object);
-        if (tryApplyProperty(object, property, depth)) {
+        const bool kept = component && isKeptProperty(object->metaObject(), property.name);
+        bool applied = false;
+        try {
+            applied = tryApplyProperty(object, property, depth);
+        } catch (const StreamError &) {
+            // A published setting that its class also keeps (the entries of a settings object
+            // beyond the ones published here): a value it does not take is kept as written.
+            if (!kept)
+                throw;
+        }
+        if (applied) {
             if (component)
                 component->noteReadProperty(property.name);
+            else if (auto *item = qobject_cast<TCollectionItem *>(object))
+                item->noteReadProperty(property.name);
             return;
         }
-        if (!component || !isKeptProperty(object->metaObject(), property.name))
+        if (!kept)
             missing(property);
         component->keepProperty(property.name, property.value);
     }

@@ -133,8 +133,7 @@ private:
     {
         if (!property.isWritable())
             return;
-        if (equalsDeclaredDefault(object, property)
-            && !(m_current && m_current->wasPropertyRead(name)))
+        if (equalsDeclaredDefault(object, property) && !wasRead(name))
             return;
         Value value;
         try {
@@ -182,7 +181,9 @@ private:
             for (int i = 0; i < collection->count(); ++i) {
                 CollectionItemNode item;
                 Component *current = std::exchange(m_current, nullptr);
+                TCollectionItem *outer = std::exchange(m_currentItem, collection->item(i));
                 writeProperties(collection->item(i), QString(), item.properties, depth + 1);
+                m_currentItem = outer;
                 m_current = current;
                 items.push_back(std::move(item));
             }
@@ -221,6 +222,13 @@ private:
 
     Component *m_root;
     Component *m_current = nullptr; // whose entries are being written
+    TCollectionItem *m_currentItem = nullptr; // or which collection item's
+
+    bool wasRead(const QString &name) const
+    {
+        return m_current ? m_current->wasPropertyRead(name)
+                         : m_currentItem && m_currentItem->wasPropertyRead(name);
+    }
     std::set<Component *> m_written;
 };
 

@@ -67,6 +67,14 @@ QString shown(const QString &text)
     return out;
 }
 
+// The board takes "id=value" as a write: an id that holds "=" would turn each read into one.
+void checkItemId(const QString &id)
+{
+    if (id.contains(QLatin1Char('=')))
+        throw ArduinoError(
+            QStringLiteral("The item id \"%1\" holds an \"=\" and is not sent").arg(shown(id)));
+}
+
 } // namespace
 
 TZELArduinoSerial::TZELArduinoSerial()
@@ -99,6 +107,7 @@ void TZELArduinoSerial::Send13()
 void TZELArduinoSerial::SendOPCItemName(const QString &opcItemName)
 {
     Exchange lock(exchangeLock());
+    checkItemId(opcItemName);
     sendText(opcItemName, "item id");
 }
 
@@ -132,6 +141,7 @@ bool TZELArduinoSerial::readFrame(QString &frame)
 QString TZELArduinoSerial::readItemText(const QString &opcItemName)
 {
     Exchange lock(exchangeLock());
+    checkItemId(opcItemName);
     sendText(opcItemName, "item id");
     QString text;
     // A line cut short by silence counts like a complete one.
@@ -143,6 +153,7 @@ bool TZELArduinoSerial::WriteOPCItemValue(const QString &opcItemName,
                                           const platform::Variant &aValue)
 {
     Exchange lock(exchangeLock());
+    checkItemId(opcItemName);
     const QString value = platform::valueStr(aValue);
     if (breaksLine(toLineBytes(value))) {
         throw ArduinoError(QStringLiteral("The value \"%1\" for %2 holds a line break or NUL and "
@@ -176,8 +187,9 @@ void TZELArduinoSerial::readCatalogue(TItemDefinitionList &list)
     int taken = 0;
     char byte = 0;
     while (state != AfterClose && readByte(byte)) {
-        // A board that never stops talking must not hold the caller for ever.
-        if (++taken > kMaxCatalogueBytes || clock.elapsed() > kMaxCatalogueMs)
+        // A board that never stops talking must not hold the caller for ever, neither by
+        // streaming nor by trickling bytes just inside the read time-out.
+        if (++taken > kMaxCatalogueBytes || clock.elapsed() > m_catalogueTimeLimitMs)
             throw ArduinoError(QStringLiteral("The board's item list did not end"));
         const QChar c = QChar(char16_t(uchar(byte)));
         switch (state) {

@@ -69,15 +69,19 @@ void paintDial(QPainter &painter, const QRectF &area, const DialFace &face)
     const double start = dialStartAngle(face.rotAngle, face.startAngle);
     const double sweep = face.rotAngle;
 
-    // Bezel and face.
-    QLinearGradient bezel(c - QPointF(R, R), c + QPointF(R, R));
-    bezel.setColorAt(0, QColor(252, 252, 253));
-    bezel.setColorAt(0.5, QColor(196, 199, 205));
-    bezel.setColorAt(1, QColor(112, 116, 124));
-    painter.setPen(QPen(QColor(90, 94, 102), 1));
-    painter.setBrush(bezel);
-    painter.drawEllipse(c, R, R);
-    const double faceR = R * 0.93;
+    // Bezel (lit from the top left when raised, from the bottom right when lowered) and face.
+    double faceR = R;
+    if (face.bevel != DialFace::Bevel::None) {
+        const bool raised = face.bevel == DialFace::Bevel::Raised;
+        QLinearGradient bezel(c - QPointF(R, R), c + QPointF(R, R));
+        bezel.setColorAt(raised ? 0 : 1, QColor(252, 252, 253));
+        bezel.setColorAt(0.5, QColor(196, 199, 205));
+        bezel.setColorAt(raised ? 1 : 0, QColor(112, 116, 124));
+        painter.setPen(QPen(QColor(90, 94, 102), 1));
+        painter.setBrush(bezel);
+        painter.drawEllipse(c, R, R);
+        faceR = face.bevelWidth > 0 ? qMax(R * 0.5, R - face.bevelWidth) : R * 0.93;
+    }
     QRadialGradient faceFill(c, faceR, c - QPointF(faceR * 0.3, faceR * 0.4));
     faceFill.setColorAt(0, QColor(255, 255, 255));
     faceFill.setColorAt(1, QColor(226, 229, 234));
@@ -204,7 +208,7 @@ void paintDial(QPainter &painter, const QRectF &area, const DialFace &face)
         const QRectF plate(valueBox.center().x() - plateWidth / 2, valueBox.top(), plateWidth,
                            valueBox.height());
         painter.setPen(QPen(QColor(178, 182, 190), 1));
-        painter.setBrush(QColor(248, 249, 251));
+        painter.setBrush(face.plateColor);
         painter.drawRoundedRect(plate, plate.height() * 0.3, plate.height() * 0.3);
     }
     painter.setPen(ink);

@@ -25,6 +25,9 @@ struct DialFace
     int pointerSize = 4;
     bool enabled = true;
     bool focused = false;
+    QColor plateColor = QColor(248, 249, 251); // under the value text
+    enum class Bevel { None, Lowered, Raised } bevel = Bevel::Raised;
+    int bevelWidth = 0; // pixels; 0: a share of the dial's size
 };
 
 void paintDial(QPainter &painter, const QRectF &area, const DialFace &face);

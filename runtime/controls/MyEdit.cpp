@@ -23,10 +23,8 @@ TMyEdit::TMyEdit()
     m_edit->setGeometry(rect());
     connect(m_edit, &QLineEdit::textChanged, this, &TMyEdit::changed);
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
-        if (m_charCase == ecUpperCase && text != text.toUpper())
-            m_edit->setText(text.toUpper());
-        else if (m_charCase == ecLowerCase && text != text.toLower())
-            m_edit->setText(text.toLower());
+        if (cased(text) != text)
+            m_edit->setText(cased(text));
     });
     // The reactions sit in the OnChange and OnKeyPress slots: a form file's handler replaces
     // the reaction of its slot (the key reaction still runs the change reaction itself).
@@ -47,7 +45,14 @@ QString TMyEdit::Text() const
 
 void TMyEdit::setText(const QString &value)
 {
-    m_edit->setText(value);
+    m_edit->setText(cased(value));
+}
+
+QString TMyEdit::cased(const QString &text) const
+{
+    return m_charCase == ecUpperCase   ? text.toUpper()
+           : m_charCase == ecLowerCase ? text.toLower()
+                                       : text;
 }
 
 void TMyEdit::setAlignment(TAlignment value)
@@ -67,10 +72,8 @@ void TMyEdit::setBorderStyle(TBorderStyle value)
 void TMyEdit::setCharCase(TEditCharCase value)
 {
     m_charCase = value;
-    if (value == ecUpperCase)
-        m_edit->setText(m_edit->text().toUpper());
-    else if (value == ecLowerCase)
-        m_edit->setText(m_edit->text().toLower());
+    if (cased(m_edit->text()) != m_edit->text())
+        m_edit->setText(cased(m_edit->text()));
 }
 
 void TMyEdit::setMaxLength(int value)

@@ -128,6 +128,8 @@ private:
     void changeReaction();
     void keyReaction(QChar key);
     void applyValidator();
+    // The text as CharCase has it, wherever it comes from: typed, loaded or set by a script.
+    QString cased(const QString &text) const;
 
     QLineEdit *m_edit;
     TAlignment m_alignment = taLeftJustify;

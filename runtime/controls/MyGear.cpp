@@ -6,7 +6,9 @@
 #include "runtime/opc/ControlWrite.h"
 #include "runtime/opc/Item.h"
 
+#include "platform/streaming/FormNode.h"
 #include "platform/variant/VariantText.h"
+#include "platform/widgets/Idents.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,7 +21,11 @@ namespace quenvaris::runtime {
 
 TMyGear::TMyGear()
     : m_signal(new TSignalSettings(this))
+    , m_bevel(new TBevelGearDialSettings(this))
+    , m_valueIndicator(new TValueIndicatorSettings(this))
 {
+    connect(m_bevel, &TBevelGearDialSettings::changed, this, [this] { update(); });
+    connect(m_valueIndicator, &TValueIndicatorSettings::changed, this, [this] { update(); });
     resize(140, 140);
     setFocusPolicy(Qt::StrongFocus);
     connect(m_signal, &TSignalSettings::changed, this, [this] {
@@ -204,9 +210,61 @@ void TMyGear::turnTo(QPointF position)
 
 void TMyGear::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
+        Qt::CursorShape sliding;
+        if (platform::cursorShape(m_cursorSlide, &sliding))
+            setCursor(sliding);
         turnTo(event->position());
+    }
     TControl::mousePressEvent(event);
+}
+
+void TMyGear::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        // Back to the control's own Cursor.
+        Qt::CursorShape own;
+        if (platform::cursorShape(Cursor(), &own))
+            setCursor(own);
+        else
+            unsetCursor();
+    }
+    TControl::mouseReleaseEvent(event);
+}
+
+QList<int> TMyGear::enabledKeys() const
+{
+    static const QList<int> all{Qt::Key_Left, Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                                Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    const auto kept = std::find_if(keptProperties().begin(), keptProperties().end(),
+                                   [](const KeptProperty &p) {
+                                       return p.first.compare(QLatin1String("EnabledKeys"),
+                                                              Qt::CaseInsensitive)
+                                              == 0;
+                                   });
+    if (kept == keptProperties().end())
+        return all;
+    const auto *set = std::any_cast<platform::Value>(&kept->second);
+    if (!set || set->kind != platform::Value::Kind::Set)
+        return all;
+    // Page keys first: their names hold "up" and "down" too.
+    static const std::pair<const char *, int> endings[] = {
+        {"pgup", Qt::Key_PageUp},     {"pageup", Qt::Key_PageUp},   {"prior", Qt::Key_PageUp},
+        {"pgdown", Qt::Key_PageDown}, {"pgdn", Qt::Key_PageDown},   {"pagedown", Qt::Key_PageDown},
+        {"next", Qt::Key_PageDown},   {"left", Qt::Key_Left},       {"right", Qt::Key_Right},
+        {"up", Qt::Key_Up},           {"down", Qt::Key_Down},       {"home", Qt::Key_Home},
+        {"end", Qt::Key_End},
+    };
+    QList<int> keys;
+    for (const QString &member : set->members) {
+        for (const auto &[ending, key] : endings) {
+            if (member.endsWith(QLatin1String(ending), Qt::CaseInsensitive)) {
+                keys << key;
+                break;
+            }
+        }
+    }
+    return keys;
 }
 
 void TMyGear::mouseMoveEvent(QMouseEvent *event)
@@ -226,7 +284,7 @@ void TMyGear::wheelEvent(QWheelEvent *event)
 
 void TMyGear::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_enableKeyboard)
+    if (!m_enableKeyboard || !enabledKeys().contains(event->key()))
         return TControl::keyPressEvent(event);
     switch (event->key()) {
     case Qt::Key_Up:
@@ -276,7 +334,12 @@ void TMyGear::paintEvent(QPaintEvent *)
     face.from = m_signal->ValueFrom();
     face.to = m_signal->ValueTo();
     face.fraction = fractionOf(m_value);
-    face.valueText = valueText();
+    face.valueText = m_valueIndicator->Visible() ? valueText() : QString();
+    face.plateColor = platform::toQColor(m_valueIndicator->Color());
+    face.bevel = m_bevel->Style() == TBevelGearDialSettings::bvNone      ? DialFace::Bevel::None
+                 : m_bevel->Style() == TBevelGearDialSettings::bvLowered ? DialFace::Bevel::Lowered
+                                                                         : DialFace::Bevel::Raised;
+    face.bevelWidth = m_bevel->Width();
     face.name1 = m_signal->Name1();
     face.name2 = m_signal->Name2();
     face.focused = hasFocus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/component/MyIDEComponent.h"
+#include "runtime/controls/GearSettings.h"
 #include "runtime/controls/SignalSettings.h"
 #include "runtime/opc/IReceiverItem.h"
 #include "runtime/opc/Item.h"
@@ -59,9 +60,16 @@ private:
     Q_CLASSINFO("Default.Visible", "True")
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE setShowHint)
     Q_CLASSINFO("Default.ShowHint", "False")
-    // Settings of the platform's control with no meaning here, kept as the form file says.
-    Q_CLASSINFO("Kept", "BevelGearDial CursorSlide EnabledKeys ValueIndicator TabOrder AbInfo")
-    Q_CLASSINFO("Kept", "PopupMenu")
+    Q_PROPERTY(quenvaris::runtime::TBevelGearDialSettings *BevelGearDial READ BevelGearDial)
+    Q_PROPERTY(quenvaris::runtime::TValueIndicatorSettings *ValueIndicator READ ValueIndicator)
+    // The pointer shape while the user turns the dial with the mouse.
+    Q_PROPERTY(int CursorSlide READ CursorSlide WRITE setCursorSlide)
+    Q_CLASSINFO("Default.CursorSlide", "0")
+    Q_CLASSINFO("Type.CursorSlide", "TCursor")
+    // Settings of the platform's control with no meaning here, kept as the form file says;
+    // of BevelGearDial and ValueIndicator the entries not published here. EnabledKeys is kept
+    // as written and read for the keys it names (see enabledKeys()).
+    Q_CLASSINFO("Kept", "BevelGearDial EnabledKeys ValueIndicator TabOrder AbInfo PopupMenu")
     // The events of the platform's control; a form file binds no other.
     Q_CLASSINFO("Events", "OnValueChange OnValueChanged OnClick OnDblClick OnDragDrop OnDragOver")
     Q_CLASSINFO("Events", "OnEndDrag OnMouseDown OnMouseUp OnStartDrag OnKeyDown OnKeyUp OnEnter")
@@ -96,6 +104,14 @@ public:
     void setColorNonFocus(platform::TColor value);
     bool EnableKeyboard() const { return m_enableKeyboard; }
     void setEnableKeyboard(bool value) { m_enableKeyboard = value; }
+    TBevelGearDialSettings *BevelGearDial() const { return m_bevel; }
+    TValueIndicatorSettings *ValueIndicator() const { return m_valueIndicator; }
+    int CursorSlide() const { return m_cursorSlide; }
+    void setCursorSlide(int value) { m_cursorSlide = value; }
+    // The keys that turn the dial: those that the form file's EnabledKeys set names by their
+    // key names (Left, Right, Up, Down, PgUp, PgDown, Home, End, with any prefix), all of them
+    // when the file gives none.
+    QList<int> enabledKeys() const;
     bool TabStop() const { return focusPolicy() != Qt::ClickFocus; }
     void setTabStop(bool value) { setFocusPolicy(value ? Qt::StrongFocus : Qt::ClickFocus); }
 
@@ -118,6 +134,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -142,6 +159,9 @@ private:
     int m_changeLarge = 10;
     int m_changeSmall = 1;
     TSignalSettings *m_signal;
+    TBevelGearDialSettings *m_bevel;
+    TValueIndicatorSettings *m_valueIndicator;
+    int m_cursorSlide = 0;
     platform::TColor m_colorFocus = 0xD77800;
     platform::TColor m_colorNonFocus = 0xB48246;
     bool m_enableKeyboard = true;

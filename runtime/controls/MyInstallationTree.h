@@ -26,6 +26,14 @@ class TMyInstallationTree : public platform::TControl,
     Q_PROPERTY(quenvaris::platform::TControl::TAlign Align READ Align WRITE setAlign)
     Q_CLASSINFO("Default.Align", "alNone")
     Q_CLASSINFO("SHOWININSPECTOR", "Align")
+    // The events of the platform's tree view; its node events are kept, as the tree fills its
+    // nodes itself.
+    Q_CLASSINFO("Events", "OnAddition OnChanging OnClick OnCollapsed OnCollapsing OnContextPopup")
+    Q_CLASSINFO("Events", "OnDblClick OnDeletion OnDragDrop OnDragOver OnEdited OnEditing")
+    Q_CLASSINFO("Events", "OnEndDock OnEndDrag OnEnter OnExit OnExpanded OnExpanding OnGesture")
+    Q_CLASSINFO("Events", "OnKeyDown OnKeyPress OnKeyUp OnMouseActivate OnMouseDown")
+    Q_CLASSINFO("Events", "OnMouseEnter OnMouseLeave OnMouseMove OnMouseUp OnStartDock")
+    Q_CLASSINFO("Events", "OnStartDrag")
     Q_PROPERTY(quenvaris::runtime::TMyCustomInstallation *MyInstallation READ GetMyInstallation
                    WRITE SetMyInstallation)
     Q_CLASSINFO("SHOWININSPECTOR", "MyInstallation")

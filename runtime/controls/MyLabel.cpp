@@ -17,6 +17,10 @@ TMyLabel::TMyLabel()
 
 void TMyLabel::setCaption(const QString &value)
 {
+    // Rounds hand the same value over again and again; measuring and painting a long text
+    // each time would keep a core busy.
+    if (value == m_caption)
+        return;
     m_caption = value;
     appearanceChanged();
 }

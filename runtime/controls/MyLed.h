@@ -64,6 +64,8 @@ private:
     // The events of the platform's control; a form file binds no other.
     Q_CLASSINFO("Events", "OnStatusChanged OnStatusIntChanged OnClick OnDblClick OnDragDrop")
     Q_CLASSINFO("Events", "OnDragOver OnEndDrag OnStartDrag OnMouseDown OnMouseMove OnMouseUp")
+    // A click as the lamp's mode takes it: after a switch has changed its state.
+    Q_CLASSINFO("Raise.OnClick", "clicked")
 
 public:
     Q_INVOKABLE TMyLed();

@@ -21,6 +21,8 @@ struct TItemValue
     TMQTTStatus Status = tunsuscribed;
     quint16 VarType = 5;
     QByteArray Value;
+    // Value decoded once when it arrives: every round hands it over again.
+    QString Text;
     // The line is no valid topic filter: it is not sent again until the next reset.
     bool Refused = false;
 };

@@ -87,15 +87,36 @@ void ModbusClient::close()
 
 bool ModbusClient::finish(int result)
 {
+    m_garbled = false;
     if (result != -1)
         return true;
     const int error = errno;
     m_lastError = QString::fromUtf8(modbus_strerror(error));
-    if (breaksLink(error))
+    if (breaksLink(error)) {
         m_broken.store(true, std::memory_order_release);
-    else if (error < MODBUS_ENOBASE + 1 || error > MODBUS_ENOBASE + 11)
+    } else if (error < MODBUS_ENOBASE + 1 || error > MODBUS_ENOBASE + 11) {
         m_stale = true; // anything but an exception response leaves the stream out of step
+        m_garbled = error != ETIMEDOUT;
+    }
     return false;
+}
+
+bool ModbusClient::reconnect()
+{
+    if (!isOpen())
+        return false;
+    m_stale = false;
+    m_socket.store(-1, std::memory_order_release);
+    modbus_close(m_context);
+    setTimeout(m_context, m_connectTimeoutMs);
+    const bool ok = modbus_connect(m_context) != -1;
+    if (!ok)
+        m_lastError = QString::fromUtf8(modbus_strerror(errno));
+    setTimeout(m_context, m_responseTimeoutMs);
+    m_broken.store(!ok, std::memory_order_release);
+    if (ok)
+        m_socket.store(modbus_get_socket(m_context), std::memory_order_release);
+    return ok;
 }
 
 bool ModbusClient::ready()
@@ -106,18 +127,7 @@ bool ModbusClient::ready()
     }
     // After a request that got no answer in time, or a garbled one, the answer may still
     // come, or its rest: a new connection makes sure it is not taken for the next answer.
-    if (m_stale) {
-        m_stale = false;
-        m_socket.store(-1, std::memory_order_release);
-        modbus_close(m_context);
-        if (modbus_connect(m_context) == -1) {
-            m_lastError = QString::fromUtf8(modbus_strerror(errno));
-            m_broken.store(true, std::memory_order_release);
-            return false;
-        }
-        m_socket.store(modbus_get_socket(m_context), std::memory_order_release);
-    }
-    return true;
+    return !m_stale || reconnect();
 }
 
 bool ModbusClient::readCoils(int start, int count, std::vector<std::uint8_t> &out)

@@ -35,6 +35,12 @@ public:
     bool isConnected() const { return isOpen() && !m_broken.load(std::memory_order_acquire); }
     void abort();
     void close();
+    // Whether the next request opens a new connection first: the link broke, or the stream
+    // is out of step after an answer that did not come or came garbled.
+    bool needsNewConnection() const { return isOpen() && (m_stale || linkBroken()); }
+    // Opens the connection of an open client again, on the thread that makes the requests;
+    // answers false and leaves the reason in lastError() when the server cannot be reached.
+    bool reconnect();
 
     // Each answers false and leaves the reason in lastError() on a time-out, an exception
     // response, a reply of another function or a broken link.
@@ -45,6 +51,9 @@ public:
     QString lastError() const { return m_lastError; }
     // The last failure broke the link (reset, closed by the server, aborted).
     bool linkBroken() const { return m_broken.load(std::memory_order_acquire); }
+    // The last failure was an answer the client could not take (garbled, or of another
+    // function): the server is there but does not speak as it should.
+    bool answerGarbled() const { return m_garbled; }
 
 private:
     bool ready();
@@ -54,6 +63,7 @@ private:
     std::atomic<int> m_socket{-1};
     std::atomic<bool> m_broken{false};
     bool m_stale = false;
+    bool m_garbled = false;
     int m_unitId = 1;
     int m_responseTimeoutMs = 15000;
     int m_connectTimeoutMs = 5000;

@@ -5,14 +5,24 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace quenvaris::runtime {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 void initLibrary()
 {
@@ -27,7 +37,20 @@ QString reason(int rc)
     return QString::fromUtf8(mosquitto_strerror(rc));
 }
 
+// The first events after a quiet spell go out at once (after a moment that gathers those that
+// come together); under a stream, the main thread takes them at most this often.
 constexpr int kDeliveryBatchMs = 2;
+constexpr int kDeliveryTickMs = 50;
+// How long Connect waits for the broker to take or refuse the TCP connection; on loopback and
+// a local network that is a fraction of this. A slower broker is waited for on the network
+// thread, up to the connect time-out.
+constexpr int kConnectProbeMs = 250;
+// How long the network thread waits in one round for its peer.
+constexpr int kLoopWaitMs = 500;
+// How long a stopping thread goes on to send DISCONNECT to a broker that takes it.
+constexpr int kFarewellMs = 200;
+// How long the main thread waits for a stopping network thread before it lets it end alone.
+constexpr int kStopWaitMs = 1000;
 
 TTMSMQTTConnectionStatus refusal(int rc)
 {
@@ -47,6 +70,98 @@ TTMSMQTTConnectionStatus refusal(int rc)
 
 } // namespace
 
+// One connection and the thread that serves it. libmosquitto's own thread cannot be stopped
+// without joining it, and it may sit in select() for good on a peer that never finishes a TLS
+// handshake; so the client runs mosquitto_loop() on a detached thread of its own. To stop, the
+// client lets go of the session (no callback reaches it afterwards), asks for DISCONNECT,
+// which also wakes the loop, and waits a bounded time for the thread to end. The thread frees
+// the connection itself when it ends, so one held up by its peer (a stalled handshake, a name
+// lookup while reconnecting) is simply left to finish after the client has gone.
+struct MqttSession
+{
+    mosquitto *handle = nullptr;
+    bool autoReconnect = false;
+    milliseconds reconnectDelay{30000};
+    // The broker took the connection: a stopping session says DISCONNECT to it.
+    std::atomic<bool> accepted{false};
+
+    std::mutex ownerLock; // held by a callback for as long as it uses the owner
+    TTMSMQTTClient *owner = nullptr;
+
+    std::mutex stateLock;
+    std::condition_variable stateChanged;
+    bool stopping = false;
+    bool released = false; // the client calls nothing on the handle any more
+    bool finished = false;
+
+    bool isStopping()
+    {
+        std::lock_guard lock(stateLock);
+        return stopping;
+    }
+    // Answers whether the session is to stop; waits for good when the delay is negative.
+    bool waitForStop(milliseconds delay)
+    {
+        std::unique_lock lock(stateLock);
+        const auto stop = [this] { return stopping; };
+        if (delay.count() < 0)
+            stateChanged.wait(lock, stop);
+        else
+            stateChanged.wait_for(lock, delay, stop);
+        return stopping;
+    }
+    void set(bool &flag)
+    {
+        {
+            std::lock_guard lock(stateLock);
+            flag = true;
+        }
+        stateChanged.notify_all();
+    }
+    bool waitUntilFinished(milliseconds limit)
+    {
+        std::unique_lock lock(stateLock);
+        return stateChanged.wait_for(lock, limit, [this] { return finished; });
+    }
+
+    // Runs a callback with the client that still listens, if any.
+    template<class Use>
+    static void withOwner(void *session, Use use)
+    {
+        auto *me = static_cast<MqttSession *>(session);
+        std::lock_guard lock(me->ownerLock);
+        if (me->owner)
+            use(*me->owner);
+    }
+
+    static void serve(const std::shared_ptr<MqttSession> &session)
+    {
+        MqttSession &s = *session;
+        while (!s.isStopping()) {
+            if (mosquitto_loop(s.handle, kLoopWaitMs, 1) == MOSQ_ERR_SUCCESS)
+                continue;
+            // The connection is gone: wait to connect again, or until stopped.
+            if (s.waitForStop(s.autoReconnect ? s.reconnectDelay : milliseconds(-1)))
+                break;
+            mosquitto_reconnect_async(s.handle);
+        }
+        const auto farewell = Clock::now() + milliseconds(kFarewellMs);
+        while (s.accepted && Clock::now() < farewell
+               && mosquitto_loop(s.handle, 20, 1) == MOSQ_ERR_SUCCESS) {
+        }
+        {
+            std::unique_lock lock(s.stateLock);
+            s.stateChanged.wait(lock, [&s] { return s.released; });
+        }
+        mosquitto_destroy(s.handle);
+        {
+            std::lock_guard lock(s.stateLock);
+            s.finished = true;
+        }
+        s.stateChanged.notify_all();
+    }
+};
+
 TTMSMQTTClient::TTMSMQTTClient(QObject *parent)
     : QObject(parent)
     , m_keepAlive(new TTMSMQTTKeepAliveSettings(this))
@@ -65,11 +180,7 @@ TTMSMQTTClient::TTMSMQTTClient(QObject *parent)
 
 TTMSMQTTClient::~TTMSMQTTClient()
 {
-    if (m_mosquitto) {
-        mosquitto_disconnect(m_mosquitto);
-        stopNetworkThread();
-        mosquitto_destroy(m_mosquitto);
-    }
+    stopNetworkThread();
 }
 
 void TTMSMQTTClient::fail(const char *text) const
@@ -79,40 +190,53 @@ void TTMSMQTTClient::fail(const char *text) const
 
 void TTMSMQTTClient::stopNetworkThread()
 {
-    if (!m_threadRunning)
+    std::shared_ptr<MqttSession> session;
+    {
+        // No request reaches the connection after this.
+        std::lock_guard lock(m_lock);
+        session = std::exchange(m_session, nullptr);
+    }
+    if (!session)
         return;
-    // Never under m_lock: the network thread may be waiting for it in a callback.
-    mosquitto_loop_stop(m_mosquitto, false);
-    m_threadRunning = false;
+    {
+        // Nor does any callback reach this client.
+        std::lock_guard lock(session->ownerLock);
+        session->owner = nullptr;
+    }
+    // Stopping first, so that the loop the disconnection wakes does not go on waiting; the
+    // thread frees the handle only once it is released.
+    session->set(session->stopping);
+    mosquitto_disconnect(session->handle);
+    session->set(session->released);
+    session->waitUntilFinished(milliseconds(kStopWaitMs));
 }
 
 void TTMSMQTTClient::Connect(bool cleanSession)
 {
-    if (m_mosquitto) {
-        mosquitto_disconnect(m_mosquitto);
-        stopNetworkThread();
-    }
-    mosquitto *old = nullptr;
+    stopNetworkThread();
     {
         std::lock_guard lock(m_lock);
-        old = m_mosquitto;
-        m_mosquitto = nullptr;
         m_events.clear(); // of the connection before: nobody is to hear of it now
+        m_waitingMessage.clear();
         m_subscribing.clear();
         m_lastLibraryError.clear();
     }
-    if (old)
-        mosquitto_destroy(old);
 
+    auto session = std::make_shared<MqttSession>();
     const QByteArray id = ClientID.toUtf8();
-    mosquitto *client = mosquitto_new(id.isEmpty() ? nullptr : id.constData(), cleanSession, this);
+    mosquitto *client = mosquitto_new(id.isEmpty() ? nullptr : id.constData(),
+                                      cleanSession,
+                                      session.get());
     if (!client)
         throw std::runtime_error("Cannot create an MQTT client");
+    // Requests from other threads are only queued; the network thread sends them.
+    mosquitto_threaded_set(client, true);
     mosquitto_int_option(client, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     if (!UserName.isEmpty()) {
         const QByteArray user = UserName.toUtf8();
         const QByteArray password = Password.toUtf8();
-        mosquitto_username_pw_set(client, user.constData(),
+        mosquitto_username_pw_set(client,
+                                  user.constData(),
                                   Password.isEmpty() ? nullptr : password.constData());
     }
     if (UseSSL) {
@@ -140,47 +264,70 @@ void TTMSMQTTClient::Connect(bool cleanSession)
     mosquitto_unsubscribe_callback_set(client, &TTMSMQTTClient::onUnsubscribe);
     mosquitto_message_callback_set(client, &TTMSMQTTClient::onMessage);
     mosquitto_log_callback_set(client, &TTMSMQTTClient::onLog);
-    const unsigned delay = unsigned(std::max(1, m_keepAlive->AutoReconnectInterval));
-    mosquitto_reconnect_delay_set(client, delay, delay, false);
+    session->handle = client;
+    session->owner = this;
+    session->autoReconnect = m_keepAlive->AutoReconnect;
+    session->reconnectDelay = milliseconds(1000 * std::max(1, m_keepAlive->AutoReconnectInterval));
     m_autoReconnect = m_keepAlive->AutoReconnect;
     m_where = BrokerHostName + QLatin1Char(':') + QString::number(BrokerPort);
-    {
-        std::lock_guard lock(m_lock);
-        m_mosquitto = client;
-    }
 
     setStatus(csConnecting);
     if (OnConnectedStatusChanged)
         OnConnectedStatusChanged(false, csConnecting);
-    const int keepAlive = m_keepAlive->KeepConnectionAlive
-                              ? std::clamp(m_keepAlive->KeepAliveInterval, 5, 65535)
-                              : 0;
-    const QByteArray host = BrokerHostName.toUtf8();
-    const int rc = mosquitto_connect(client, host.constData(), BrokerPort, keepAlive);
-    if (rc != MOSQ_ERR_SUCCESS) {
+    try {
+        startConnecting(client);
+    } catch (...) {
+        mosquitto_destroy(client);
         // Not left "connecting": the next Connect may try again.
         setStatus(csNotConnected);
         if (OnConnectedStatusChanged)
             OnConnectedStatusChanged(false, csNotConnected);
+        throw;
+    }
+    {
+        std::lock_guard lock(m_lock);
+        m_session = session;
+    }
+    std::thread(&MqttSession::serve, session).detach();
+    // Nothing is heard of a TLS handshake that never ends, nor of a broker that never answers.
+    m_connectTimer->start(ConnectTimeoutMs);
+}
+
+void TTMSMQTTClient::startConnecting(mosquitto *client)
+{
+    const int keepAlive = m_keepAlive->KeepConnectionAlive
+                              ? std::clamp(m_keepAlive->KeepAliveInterval, 5, 65535)
+                              : 0;
+    const QByteArray host = BrokerHostName.toUtf8();
+    int rc = mosquitto_connect_async(client, host.constData(), BrokerPort, keepAlive);
+    if (rc == MOSQ_ERR_SUCCESS) {
+        // A refusal comes back at once from a broker nearby; one that takes longer is the
+        // network thread's to wait for.
+        pollfd probe{mosquitto_socket(client), POLLOUT, 0};
+        if (::poll(&probe, 1, kConnectProbeMs) > 0) {
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (::getsockopt(probe.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error != 0) {
+                errno = error;
+                rc = MOSQ_ERR_ERRNO;
+            }
+        }
+    }
+    if (rc != MOSQ_ERR_SUCCESS)
         throw std::runtime_error(QStringLiteral("Cannot connect to the broker %1: %2")
                                      .arg(m_where, reason(rc))
                                      .toStdString());
-    }
-    if (mosquitto_loop_start(client) != MOSQ_ERR_SUCCESS) {
-        mosquitto_disconnect(client);
-        setStatus(csNotConnected);
-        throw std::runtime_error("Cannot start the MQTT client's thread");
-    }
-    m_threadRunning = true;
-    // libmosquitto's thread ends without a word when the TLS handshake fails.
-    m_connectTimer->start(ConnectTimeoutMs);
 }
 
 void TTMSMQTTClient::connectTimedOut()
 {
-    if (ConnectionStatus() != csConnecting || !m_mosquitto)
+    if (ConnectionStatus() != csConnecting)
         return;
-    mosquitto_disconnect(m_mosquitto);
+    {
+        std::lock_guard lock(m_lock);
+        if (!m_session)
+            return;
+    }
     stopNetworkThread();
     QString why;
     {
@@ -199,10 +346,7 @@ void TTMSMQTTClient::Disconnect()
 {
     m_connectTimer->stop();
     const bool wasConnected = ConnectionStatus() != csNotConnected;
-    if (m_mosquitto) {
-        mosquitto_disconnect(m_mosquitto);
-        stopNetworkThread();
-    }
+    stopNetworkThread();
     setStatus(csNotConnected);
     if (wasConnected)
         post(Event::ofStatus(csNotConnected));
@@ -240,8 +384,8 @@ quint16 TTMSMQTTClient::Subscribe(const QString &topic, TTMSMQTTQoS qos)
     // Held until the id is noted: the acknowledgement looks it up under the same lock.
     std::lock_guard lock(m_lock);
     int mid = 0;
-    checkRequest(m_mosquitto ? mosquitto_subscribe(m_mosquitto, &mid, filter.constData(), qos)
-                             : MOSQ_ERR_NO_CONN);
+    checkRequest(m_session ? mosquitto_subscribe(m_session->handle, &mid, filter.constData(), qos)
+                           : MOSQ_ERR_NO_CONN);
     m_subscribing[mid] = topic;
     return quint16(mid);
 }
@@ -251,8 +395,8 @@ quint16 TTMSMQTTClient::Unsubscribe(const QString &topic)
     const QByteArray filter = requestTopic(topic, true);
     std::lock_guard lock(m_lock);
     int mid = 0;
-    checkRequest(m_mosquitto ? mosquitto_unsubscribe(m_mosquitto, &mid, filter.constData())
-                             : MOSQ_ERR_NO_CONN);
+    checkRequest(m_session ? mosquitto_unsubscribe(m_session->handle, &mid, filter.constData())
+                           : MOSQ_ERR_NO_CONN);
     return quint16(mid);
 }
 
@@ -262,103 +406,140 @@ quint16 TTMSMQTTClient::Publish(const QString &topic, const QByteArray &payload,
     const QByteArray name = requestTopic(topic, false);
     std::lock_guard lock(m_lock);
     int mid = 0;
-    checkRequest(m_mosquitto ? mosquitto_publish(m_mosquitto, &mid, name.constData(),
-                                                 int(payload.size()), payload.constData(), qos,
-                                                 retain)
-                             : MOSQ_ERR_NO_CONN);
+    checkRequest(m_session ? mosquitto_publish(m_session->handle,
+                                               &mid,
+                                               name.constData(),
+                                               int(payload.size()),
+                                               payload.constData(),
+                                               qos,
+                                               retain)
+                           : MOSQ_ERR_NO_CONN);
     return quint16(mid);
 }
 
-// The callbacks below run on libmosquitto's thread.
+// The callbacks below run on the network thread, with the session as their user data; they
+// reach the client only while it still listens.
 
-void TTMSMQTTClient::onLog(mosquitto *, void *self, int level, const char *text)
+void TTMSMQTTClient::onLog(mosquitto *, void *session, int level, const char *text)
 {
     if (level != MOSQ_LOG_ERR || !text)
         return;
-    auto *me = static_cast<TTMSMQTTClient *>(self);
-    std::lock_guard lock(me->m_lock);
-    me->m_lastLibraryError = QString::fromUtf8(text);
+    MqttSession::withOwner(session, [text](TTMSMQTTClient &me) {
+        std::lock_guard lock(me.m_lock);
+        me.m_lastLibraryError = QString::fromUtf8(text);
+    });
 }
 
-void TTMSMQTTClient::onConnect(mosquitto *client, void *self, int rc)
+void TTMSMQTTClient::onConnect(mosquitto *client, void *session, int rc)
 {
-    auto *me = static_cast<TTMSMQTTClient *>(self);
-    const TTMSMQTTConnectionStatus status = rc == 0 ? csConnected : refusal(rc);
-    me->setStatus(status);
-    me->post(Event::ofStatus(status));
-    // A refused client tries again only when it is to reconnect by itself.
-    if (rc != 0 && !me->m_autoReconnect)
-        mosquitto_disconnect(client);
+    static_cast<MqttSession *>(session)->accepted = rc == 0;
+    MqttSession::withOwner(session, [client, rc](TTMSMQTTClient &me) {
+        const TTMSMQTTConnectionStatus status = rc == 0 ? csConnected : refusal(rc);
+        me.setStatus(status);
+        me.post(Event::ofStatus(status));
+        // A refused client tries again only when it is to reconnect by itself.
+        if (rc != 0 && !me.m_autoReconnect)
+            mosquitto_disconnect(client);
+    });
 }
 
-void TTMSMQTTClient::onDisconnect(mosquitto *client, void *self, int rc)
+void TTMSMQTTClient::onDisconnect(mosquitto *client, void *session, int rc)
 {
-    auto *me = static_cast<TTMSMQTTClient *>(self);
-    const TTMSMQTTConnectionStatus status = me->ConnectionStatus();
     if (rc == 0)
         return; // asked for
-    if (status == csConnecting || status == csReconnecting) {
-        // The connection failed before the broker answered (a TLS handshake, for one).
-        Event error = Event::of(Event::Error);
-        error.topic = QStringLiteral("Cannot connect to the broker %1: %2")
-                          .arg(me->m_where, reason(rc));
-        me->post(std::move(error));
-        if (!me->m_autoReconnect) {
-            me->setStatus(csNotConnected);
-            me->post(Event::ofStatus(csNotConnected));
+    MqttSession::withOwner(session, [client, rc](TTMSMQTTClient &me) {
+        const TTMSMQTTConnectionStatus status = me.ConnectionStatus();
+        if (status == csConnecting || status == csReconnecting) {
+            // The connection failed before the broker answered (a TLS handshake, for one).
+            Event error = Event::of(Event::Error);
+            error.topic
+                = QStringLiteral("Cannot connect to the broker %1: %2")
+                      .arg(me.m_where, reason(rc));
+            me.post(std::move(error));
+            if (!me.m_autoReconnect) {
+                me.setStatus(csNotConnected);
+                me.post(Event::ofStatus(csNotConnected));
+                mosquitto_disconnect(client);
+            }
+            return;
+        }
+        if (status != csConnected)
+            return; // after a refusal that was reported already
+        me.setStatus(csConnectionLost);
+        me.post(Event::ofStatus(csConnectionLost));
+        if (me.m_autoReconnect) {
+            me.setStatus(csReconnecting);
+            me.post(Event::ofStatus(csReconnecting));
+        } else {
             mosquitto_disconnect(client);
         }
-        return;
-    }
-    if (status != csConnected)
-        return; // after a refusal that was reported already
-    me->setStatus(csConnectionLost);
-    me->post(Event::ofStatus(csConnectionLost));
-    if (me->m_autoReconnect) {
-        me->setStatus(csReconnecting);
-        me->post(Event::ofStatus(csReconnecting));
-    } else {
-        mosquitto_disconnect(client); // ends libmosquitto's own reconnecting
-    }
+    });
 }
 
-void TTMSMQTTClient::onSubscribe(mosquitto *, void *self, int mid, int count, const int *granted)
+void TTMSMQTTClient::onSubscribe(mosquitto *, void *session, int mid, int count,
+                                 const int *granted)
 {
-    auto *me = static_cast<TTMSMQTTClient *>(self);
-    Event event = Event::of(Event::SubAck);
-    event.packetId = quint16(mid);
-    {
-        std::lock_guard lock(me->m_lock);
-        const auto it = me->m_subscribing.find(mid);
-        if (it != me->m_subscribing.end()) {
-            event.topic = it->second;
-            me->m_subscribing.erase(it);
+    MqttSession::withOwner(session, [mid, count, granted](TTMSMQTTClient &me) {
+        Event event = Event::of(Event::SubAck);
+        event.packetId = quint16(mid);
+        {
+            std::lock_guard lock(me.m_lock);
+            const auto it = me.m_subscribing.find(mid);
+            if (it != me.m_subscribing.end()) {
+                event.topic = it->second;
+                me.m_subscribing.erase(it);
+            }
         }
+        event.accepted = count > 0 && granted[0] >= 0 && granted[0] <= 2;
+        event.qos = count > 0 ? granted[0] : 0;
+        me.post(std::move(event));
+    });
+}
+
+void TTMSMQTTClient::onUnsubscribe(mosquitto *, void *session, int mid)
+{
+    MqttSession::withOwner(session, [mid](TTMSMQTTClient &me) {
+        Event event = Event::of(Event::UnsubAck);
+        event.packetId = quint16(mid);
+        me.post(std::move(event));
+    });
+}
+
+void TTMSMQTTClient::onMessage(mosquitto *, void *session, const mosquitto_message *message)
+{
+    MqttSession::withOwner(session, [message](TTMSMQTTClient &me) {
+        Event event = Event::of(Event::Message);
+        event.packetId = quint16(message->mid);
+        event.topic = QString::fromUtf8(message->topic);
+        event.payload = QByteArray(static_cast<const char *>(message->payload),
+                                   message->payloadlen);
+        me.post(std::move(event));
+    });
+}
+
+bool TTMSMQTTClient::mergeLocked(Event &message)
+{
+    const auto waiting = m_waitingMessage.find(message.topic);
+    if (waiting == m_waitingMessage.end()) {
+        m_waitingMessage.emplace(message.topic, m_events.size());
+        return false;
     }
-    event.accepted = count > 0 && granted[0] >= 0 && granted[0] <= 2;
-    event.qos = count > 0 ? granted[0] : 0;
-    me->post(std::move(event));
-}
-
-void TTMSMQTTClient::onUnsubscribe(mosquitto *, void *self, int mid)
-{
-    Event event = Event::of(Event::UnsubAck);
-    event.packetId = quint16(mid);
-    static_cast<TTMSMQTTClient *>(self)->post(std::move(event));
-}
-
-void TTMSMQTTClient::onMessage(mosquitto *, void *self, const mosquitto_message *message)
-{
-    Event event = Event::of(Event::Message);
-    event.packetId = quint16(message->mid);
-    event.topic = QString::fromUtf8(message->topic);
-    event.payload = QByteArray(static_cast<const char *>(message->payload), message->payloadlen);
-    static_cast<TTMSMQTTClient *>(self)->post(std::move(event));
+    Event &earlier = m_events[waiting->second];
+    earlier.merged += 1 + message.merged;
+    earlier.packetId = message.packetId;
+    earlier.payload = std::move(message.payload);
+    return true;
 }
 
 void TTMSMQTTClient::post(Event event)
 {
     std::lock_guard lock(m_lock);
+    // A message never moves before another kind of event: a status in between (a new
+    // connection, for one) changes what the message means.
+    if (event.kind != Event::Message)
+        m_waitingMessage.clear();
+    else if (mergeLocked(event))
+        return;
     m_events.push_back(std::move(event));
     if (m_deliveryPosted)
         return;
@@ -370,9 +551,16 @@ void TTMSMQTTClient::scheduleDelivery()
 {
     // The call was queued under the lock: taking it orders the queueing before what follows
     // (race checkers cannot see the event queue's own locking).
-    { std::lock_guard lock(m_lock); }
-    if (!m_deliveryTimer->isActive())
-        m_deliveryTimer->start();
+    {
+        std::lock_guard lock(m_lock);
+    }
+    if (m_deliveryTimer->isActive())
+        return;
+    const qint64 now
+        = std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch()).count();
+    const qint64 sinceLast = m_lastDeliveryMs < 0 ? kDeliveryTickMs : now - m_lastDeliveryMs;
+    m_deliveryTimer->start(
+        int(std::clamp<qint64>(kDeliveryTickMs - sinceLast, kDeliveryBatchMs, kDeliveryTickMs)));
 }
 
 void TTMSMQTTClient::deliverEvents()
@@ -381,8 +569,11 @@ void TTMSMQTTClient::deliverEvents()
     {
         std::lock_guard lock(m_lock);
         events.swap(m_events);
+        m_waitingMessage.clear();
         m_deliveryPosted = false;
     }
+    m_lastDeliveryMs
+        = std::chrono::duration_cast<milliseconds>(Clock::now().time_since_epoch()).count();
     const QPointer<TTMSMQTTClient> alive(this);
     for (const Event &event : events) {
         // A handler's failure stays here: the next event and the event loop go on.
@@ -408,7 +599,8 @@ void TTMSMQTTClient::deliver(const Event &event)
     case Event::SubAck:
         if (OnSubscriptionAcknowledged)
             OnSubscriptionAcknowledged(event.packetId,
-                                       {TTMSMQTTSubscription{event.topic, event.accepted,
+                                       {TTMSMQTTSubscription{event.topic,
+                                                             event.accepted,
                                                              event.qos}});
         break;
     case Event::UnsubAck:
@@ -420,6 +612,8 @@ void TTMSMQTTClient::deliver(const Event &event)
             OnError(event.topic);
         break;
     case Event::Message:
+        if (event.merged > 0 && OnMessagesMerged)
+            OnMessagesMerged(event.topic, event.merged);
         if (OnPublishReceived)
             OnPublishReceived(event.packetId, event.topic, event.payload);
         break;

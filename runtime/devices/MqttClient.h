@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 
 struct mosquitto;
@@ -16,6 +17,8 @@ struct mosquitto_message;
 class QTimer;
 
 namespace quenvaris::runtime {
+
+struct MqttSession;
 
 enum TTMSMQTTConnectionStatus {
     csNotConnected,
@@ -67,8 +70,10 @@ public:
     int AutoReconnectInterval = 30; // seconds
 };
 
-// An MQTT 3.1.1 client on libmosquitto. Its network thread is libmosquitto's; every event is
+// An MQTT 3.1.1 client on libmosquitto, served by a network thread of its own; every event is
 // delivered on the thread the client lives on (the main thread), in the order it happened.
+// Messages that arrive faster than they are delivered are merged per topic: each delivery
+// carries the latest message of a topic and the number it stands for.
 // Subscribe, Unsubscribe and Publish may be called from any thread.
 class TTMSMQTTClient : public QObject
 {
@@ -92,7 +97,8 @@ public:
 
     // Opens the connection and sends CONNECT; the answer comes as status events. Reports
     // csConnecting first; throws std::runtime_error when the broker cannot be reached, and the
-    // status is then csNotConnected again.
+    // status is then csNotConnected again. A broker that takes longer than a moment to accept
+    // the connection is waited for on the network thread, up to ConnectTimeoutMs.
     void Connect(bool cleanSession = true);
     // Ends the connection (and any reconnecting); the status becomes csNotConnected.
     void Disconnect();
@@ -112,6 +118,8 @@ public:
     std::function<void(quint16 packetId, const QString &topic, const QByteArray &payload)>
         OnPublishReceived;
     std::function<void(const TTMSMQTTPacketInfo &packet)> OnPacketReceived;
+    // Before a message that stands for more: how many earlier ones on its topic it replaced.
+    std::function<void(const QString &topic, int count)> OnMessagesMerged;
     // A connection that failed after Connect returned (a TLS handshake, for one).
     std::function<void(const QString &text)> OnError;
 
@@ -124,6 +132,7 @@ private:
         QString topic;
         bool accepted = false;
         int qos = 0;
+        int merged = 0; // earlier messages on the topic that this one replaced
         QByteArray payload;
 
         static Event of(Kind kind)
@@ -149,11 +158,15 @@ private:
     void connectTimedOut();
 
     void post(Event event);
+    // Under m_lock: puts a message in place of the waiting one of its topic, if any.
+    bool mergeLocked(Event &message);
     Q_INVOKABLE void scheduleDelivery();
     void deliverEvents();
     void deliver(const Event &event);
     void setStatus(TTMSMQTTConnectionStatus status);
     void stopNetworkThread();
+    // Throws when libmosquitto refused to start connecting or the broker refused at once.
+    void startConnecting(mosquitto *client);
     [[noreturn]] void fail(const char *text) const;
     // The topic of a request as bytes, after checking the connection and the topic (a filter
     // for subscribing, a name for publishing); fails with the reason otherwise.
@@ -162,17 +175,19 @@ private:
     void checkRequest(int rc) const;
 
     TTMSMQTTKeepAliveSettings *m_keepAlive;
-    mosquitto *m_mosquitto = nullptr;
-    bool m_threadRunning = false;
+    std::shared_ptr<MqttSession> m_session; // under m_lock
     std::atomic<TTMSMQTTConnectionStatus> m_status{csNotConnected};
     std::atomic<bool> m_autoReconnect{false};
     QString m_where; // "host:port", set before the network thread starts
     QTimer *m_connectTimer;
     QTimer *m_deliveryTimer;
+    qint64 m_lastDeliveryMs = -1; // on the client's monotonic clock
     QString m_lastLibraryError; // under m_lock
 
-    std::mutex m_lock; // the event queue and the topics of subscriptions under way
+    std::mutex m_lock; // the session, the event queue and the subscriptions under way
     std::deque<Event> m_events;
+    // The waiting message of each topic, as a place in m_events after the last other event.
+    std::map<QString, size_t> m_waitingMessage;
     bool m_deliveryPosted = false;
     std::map<int, QString> m_subscribing;
 };

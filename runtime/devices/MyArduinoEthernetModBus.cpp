@@ -4,12 +4,25 @@
 #include "platform/variant/VariantChangeType.h"
 #include "platform/variant/VariantText.h"
 
+#include <algorithm>
+#include <chrono>
 #include <limits>
 #include <utility>
 
 namespace quenvaris::runtime {
 
 using platform::Variant;
+
+namespace {
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
 
 bool parseModbusItemId(const QString &itemId, bool &coil, int &address)
 {
@@ -72,12 +85,15 @@ void TMyArduinoEthernetModBus::SetActive(bool value)
             TIDEComponentOPCServerTimer::SetActive(false);
         return;
     }
-    if (m_client.isConnected()) {
+    // Open already: the rounds connect again by themselves when the link broke.
+    if (m_client.isOpen()) {
         TIDEComponentOPCServerTimer::SetActive(true);
         return;
     }
     m_client.open(m_host, m_port);
     ++m_generation;
+    m_failing = false;
+    m_retryDelayMs = kFirstRetryMs;
     TIDEComponentOPCServerTimer::SetActive(true);
 }
 
@@ -110,18 +126,68 @@ void TMyArduinoEthernetModBus::waitForReadRounds()
 
 bool TMyArduinoEthernetModBus::CanRead()
 {
-    // The connection this round reads on; a notice about it is dropped once it was replaced.
-    const quint64 generation = m_generation.load();
-    if (!m_client.isConnected())
+    m_roundGeneration = m_generation.load();
+    if (!connectionUsable())
         return false;
     performWrites();
-    bool ok = m_client.readCoils(0, kCoilCount, MbC)
-              && m_client.readHoldingRegisters(0, kRegisterCount, MbR);
-    if (!ok && m_client.linkBroken()) {
-        const QString reason = m_client.lastError();
-        queueToMainThread([this, generation, reason] { connectionLost(generation, reason); });
+    const bool ok = m_client.readCoils(0, kCoilCount, MbC)
+                    && m_client.readHoldingRegisters(0, kRegisterCount, MbR);
+    if (!ok) {
+        roundFailed();
+        return false;
     }
-    return ok;
+    m_retryDelayMs = kFirstRetryMs;
+    if (std::exchange(m_failing, false))
+        reportLater(QStringLiteral("Reading %1 again").arg(where()));
+    return true;
+}
+
+QString TMyArduinoEthernetModBus::where() const
+{
+    return m_host + QLatin1Char(':') + QString::number(m_port);
+}
+
+bool TMyArduinoEthernetModBus::connectionUsable()
+{
+    if (!m_client.isOpen())
+        return false;
+    if (!m_client.needsNewConnection())
+        return true;
+    if (steadyMs() < m_retryAtMs)
+        return false;
+    if (m_client.reconnect())
+        return true;
+    if (!std::exchange(m_failing, true))
+        reportLater(QStringLiteral("Cannot connect to %1: %2").arg(where(), m_client.lastError()));
+    retryLater();
+    return false;
+}
+
+void TMyArduinoEthernetModBus::roundFailed()
+{
+    if (m_client.linkBroken()) {
+        // After a good round the next one connects again at once; a link that breaks again
+        // (a board that hangs up on every connection) is tried less and less often.
+        if (std::exchange(m_failing, true)) {
+            retryLater();
+        } else {
+            reportLater(
+                QStringLiteral("Connection to %1 lost: %2").arg(where(), m_client.lastError()));
+            m_retryAtMs = 0;
+        }
+    } else if (m_client.answerGarbled()) {
+        // A server that answers garbage would otherwise get a new connection every round.
+        if (!std::exchange(m_failing, true))
+            reportLater(
+                QStringLiteral("Garbled answer from %1: %2").arg(where(), m_client.lastError()));
+        retryLater();
+    }
+}
+
+void TMyArduinoEthernetModBus::retryLater()
+{
+    m_retryAtMs = steadyMs() + m_retryDelayMs;
+    m_retryDelayMs = std::min(2 * m_retryDelayMs, kLongestRetryMs);
 }
 
 void TMyArduinoEthernetModBus::performWrites()
@@ -144,7 +210,12 @@ void TMyArduinoEthernetModBus::performWrites()
 
 void TMyArduinoEthernetModBus::reportLater(const QString &text)
 {
-    queueToMainThread([this, text] { SetNotifyInformation(text); });
+    // A notice about a connection that has been closed or replaced since is dropped: the
+    // main thread ends a round's request by breaking its link.
+    queueToMainThread([this, text, generation = m_roundGeneration] {
+        if (generation == m_generation)
+            SetNotifyInformation(text);
+    });
 }
 
 void TMyArduinoEthernetModBus::queueToMainThread(std::function<void()> call)
@@ -161,21 +232,6 @@ void TMyArduinoEthernetModBus::queueToMainThread(std::function<void()> call)
         Qt::QueuedConnection);
 }
 
-void TMyArduinoEthernetModBus::connectionLost(quint64 generation, const QString &reason)
-{
-    try {
-        if (generation != m_generation || !m_client.isOpen())
-            return;
-        SetNotifyInformation(QStringLiteral("Connection to %1:%2 lost: %3")
-                                 .arg(m_host)
-                                 .arg(m_port)
-                                 .arg(reason));
-        disconnectClient();
-    } catch (const std::exception &e) {
-        SetNotifyInformation(QString::fromUtf8(e.what()));
-    }
-}
-
 bool TMyArduinoEthernetModBus::ReadOPCItem(TMyOPCItem *item)
 {
     if (!item->Active())
@@ -185,8 +241,11 @@ bool TMyArduinoEthernetModBus::ReadOPCItem(TMyOPCItem *item)
     // An id that names no coil or register is never delivered; the other items still are.
     if (!parseModbusItemId(item->ItemID(), coil, address))
         return false;
-    const Variant value = coil ? Variant(MbC[size_t(address)] != 0)
-                               : Variant(int(MbR[size_t(address)]));
+    Variant value = coil ? Variant(MbC[size_t(address)] != 0) : Variant(int(MbR[size_t(address)]));
+    // An item of text would get the number a Boolean converts to ("-1"); it shows the coil as
+    // Booleans are shown everywhere else.
+    if (coil && item->CanonicalDatatype() == platform::vt::BStr)
+        value = Variant(platform::valueStr(value));
     item->SetReading(value, kQualityGood, platform::oleNow());
     return true;
 }

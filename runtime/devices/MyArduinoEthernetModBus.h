@@ -14,6 +14,8 @@ namespace quenvaris::runtime {
 // A board with a Modbus TCP server (unit 1): each round reads coils 0..127 and holding
 // registers 0..124 and hands them to the active items "Mb.C<n>" and "Mb.R<n>". Written values
 // go to the board as single-coil and single-register writes at the start of the next round.
+// A connection that the board closes is opened again by the next round; while the board
+// cannot be reached, or answers garbled, rounds wait longer and longer before they try again.
 class TMyArduinoEthernetModBus : public TIDEComponentOPCServerTimer, public ISenderItemValue
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ class TMyArduinoEthernetModBus : public TIDEComponentOPCServerTimer, public ISen
 public:
     static constexpr int kCoilCount = 128;
     static constexpr int kRegisterCount = 125;
+    static constexpr int kFirstRetryMs = 1000;
+    static constexpr int kLongestRetryMs = 30000;
 
     Q_INVOKABLE TMyArduinoEthernetModBus() = default;
     ~TMyArduinoEthernetModBus() override;
@@ -66,8 +70,14 @@ private:
 
     void disconnectClient();
     void performWrites();
-    // On the main thread, after a round found the link broken.
-    void connectionLost(quint64 generation, const QString &reason);
+    // On the round's thread: a new connection when the last one broke or fell out of step,
+    // unless the time to try again has not come yet.
+    bool connectionUsable();
+    // After a round failed: when the next one may try again, and what is said about it.
+    void roundFailed();
+    void retryLater();
+    // "host:port" of the board.
+    QString where() const;
     void reportLater(const QString &text);
     // From a round: the call runs on the main thread.
     void queueToMainThread(std::function<void()> call);
@@ -80,6 +90,11 @@ private:
     std::atomic<quint64> m_generation{0};
     std::vector<std::uint8_t> MbC = std::vector<std::uint8_t>(kCoilCount);
     std::vector<std::uint16_t> MbR = std::vector<std::uint16_t>(kRegisterCount);
+    // Used by the rounds alone, one at a time.
+    quint64 m_roundGeneration = 0; // the connection the round started on
+    qint64 m_retryAtMs = 0;        // on the steady clock
+    int m_retryDelayMs = kFirstRetryMs;
+    bool m_failing = false; // said so; the next success is said too
     std::mutex m_writesLock;
     std::mutex m_queueLock;
     std::vector<Write> m_writes;

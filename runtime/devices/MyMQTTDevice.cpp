@@ -54,14 +54,18 @@ void TMyMQTTDevice::initialize(platform::Component *owner)
         [this](quint16 id, const QList<TTMSMQTTSubscription> &subscriptions) {
             DoSubscriptionAcknowledged(id, subscriptions);
         };
-    fMQTTComponent->OnPublishReceived = [this](quint16 id, const QString &topic,
-                                               const QByteArray &payload) {
-        DoPublishReceived(id, topic, payload);
-    };
+    fMQTTComponent->OnPublishReceived =
+        [this](quint16 id, const QString &topic, const QByteArray &payload) {
+            DoPublishReceived(id, topic, payload);
+        };
     fMQTTComponent->OnPacketReceived = [this](const TTMSMQTTPacketInfo &packet) {
         DoPacketReceived(packet);
     };
     fMQTTComponent->OnError = [this](const QString &text) { SetNotifyInformation(text); };
+    fMQTTComponent->OnMessagesMerged = [this](const QString &topic, int count) {
+        SetNotifyInformation(
+            QStringLiteral("%1: %2 earlier messages not shown").arg(topic).arg(count));
+    };
 }
 
 TMyMQTTDevice::~TMyMQTTDevice()
@@ -72,23 +76,55 @@ TMyMQTTDevice::~TMyMQTTDevice()
     fMQTTComponent->OnPublishReceived = nullptr;
     fMQTTComponent->OnPacketReceived = nullptr;
     fMQTTComponent->OnError = nullptr;
+    fMQTTComponent->OnMessagesMerged = nullptr;
     delete fMQTTComponent;
     fMQTTComponent = nullptr;
 }
 
 void TMyMQTTDevice::SetPassword(const QString &value)
 {
+    if (isLoading()) {
+        fMQTTComponent->Password = value;
+        m_passwordInClear = !value.isEmpty();
+        return;
+    }
     if (value == fMQTTComponent->Password)
         return;
     fMQTTComponent->Password = value;
     if (value.isEmpty()) {
+        removeSecret(m_passwordKey);
         m_passwordKey.clear();
         return;
     }
-    // A new key each time: a copy of the form file keeps the password it was saved with.
-    const QString key = newSecretKey();
-    writeSecret(key, value);
-    m_passwordKey = key;
+    // One key per device: a changed password replaces the one kept before.
+    if (m_passwordKey.isEmpty())
+        m_passwordKey = newSecretKey();
+    writeSecret(m_passwordKey, value);
+}
+
+// A form file of old holds the password in clear, and every run reads it again: its key is
+// made from what identifies the device in its form (its id and its names), so that each run
+// keeps it in the same place instead of leaving a copy behind.
+void TMyMQTTDevice::keepPasswordInClear()
+{
+    if (!std::exchange(m_passwordInClear, false))
+        return;
+    const QString password = fMQTTComponent->Password;
+    QString key = m_passwordKey;
+    if (key.isEmpty()) {
+        QStringList seed{QString::number(GetGUIDSource())};
+        for (platform::Component *c = this; c; c = c->owner())
+            seed << c->name();
+        key = secretKeyFor(seed.join(QLatin1Char('|')));
+    }
+    try {
+        if (readSecret(key) != password)
+            writeSecret(key, password);
+        m_passwordKey = key;
+    } catch (const std::exception &e) {
+        SetNotifyInformation(QStringLiteral("The password could not be kept safe: ")
+                             + QString::fromUtf8(e.what()));
+    }
 }
 
 void TMyMQTTDevice::SetPasswordKey(const QString &value)
@@ -116,6 +152,7 @@ void TMyMQTTDevice::ResetTopicValues()
 void TMyMQTTDevice::loaded()
 {
     TIDEComponentOPCServerTimer::loaded();
+    keepPasswordInClear();
     if (std::exchange(m_activateWhenLoaded, false) && !GetActive())
         SetActive(true);
 }
@@ -237,13 +274,15 @@ void TMyMQTTDevice::DoPacketReceived(const TTMSMQTTPacketInfo &packet)
 
 void TMyMQTTDevice::DoPublishReceived(quint16, const QString &topic, const QByteArray &payload)
 {
-    SetNotifyInformation(topic + QLatin1Char(' ') + QString::fromUtf8(payload));
+    const QString text = QString::fromUtf8(payload);
+    SetNotifyInformation(topic + QLatin1Char(' ') + text);
     std::lock_guard lock(fTopics->lock());
     const int line = fTopics->indexOf(topic);
     if (line < 0)
         return;
     TItemValue &record = fTopics->records()[size_t(line)];
     record.Value = payload;
+    record.Text = text;
     record.TimeStamp = platform::oleNow();
     record.Quality = kQualityGood;
 }
@@ -277,8 +316,7 @@ bool TMyMQTTDevice::ReadOPCItem(TMyOPCItem *item)
         return false;
     }
     if (active && record.Status == tsuscribed) {
-        item->SetReading(Variant(QString::fromUtf8(record.Value)), record.Quality,
-                         record.TimeStamp);
+        item->SetReading(Variant(record.Text), record.Quality, record.TimeStamp);
         return true;
     }
     return false;
@@ -291,7 +329,9 @@ void TMyMQTTDevice::reportLater(const QString &text)
     QMetaObject::invokeMethod(
         this,
         [this, text] {
-            { std::lock_guard lock(fTopics->lock()); }
+            {
+                std::lock_guard lock(fTopics->lock());
+            }
             SetNotifyInformation(text);
         },
         Qt::QueuedConnection);
@@ -312,7 +352,9 @@ void TMyMQTTDevice::GetItemDefinitions(TItemDefinitionList &list)
 
 bool TMyMQTTDevice::SendItemValue(TMyOPCItem *item, const Variant &value)
 {
-    fMQTTComponent->Publish(item->ItemID(), platform::valueStr(value).toUtf8(), qosAtMostOnce,
+    fMQTTComponent->Publish(item->ItemID(),
+                            platform::valueStr(value).toUtf8(),
+                            qosAtMostOnce,
                             false);
     return true;
 }

@@ -56,7 +56,9 @@ public:
     QString UserName() const { return fMQTTComponent->UserName; }
     void SetUserName(const QString &value) { fMQTTComponent->UserName = value; }
     QString Password() const { return fMQTTComponent->Password; }
-    // Keeps a new password in the secret store under a new key.
+    // Keeps the password in the secret store, under the device's key (made on first use);
+    // an empty one removes what was kept. A password read from a form file in clear moves
+    // into the store once the file is read.
     void SetPassword(const QString &value);
     QString PasswordKey() const { return m_passwordKey; }
     // Reads the password kept under the key.
@@ -95,11 +97,13 @@ private:
     void DoPublishReceived(quint16 packetId, const QString &topic, const QByteArray &payload);
     void DoPacketReceived(const TTMSMQTTPacketInfo &packet);
     void reportLater(const QString &text);
+    void keepPasswordInClear();
 
     TTMSMQTTClient *fMQTTComponent = nullptr;
     TMQTTTopics *fTopics = nullptr;
     std::atomic<bool> fConnected{false};
     bool m_activateWhenLoaded = false;
+    bool m_passwordInClear = false;
     QString m_passwordKey;
 };
 

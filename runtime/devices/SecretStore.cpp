@@ -86,7 +86,8 @@ void writeFile(const QString &key, const QString &secret)
     const QByteArray temporary = target + ".new";
     // Created readable by the user alone, and only then filled.
     ::unlink(temporary.constData());
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+    const int fd = ::open(temporary.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                           S_IRUSR | S_IWUSR);
     if (fd < 0)
         throw std::runtime_error(std::string("Cannot keep the secret: ") + std::strerror(errno));
@@ -139,10 +140,17 @@ QString newSecretKey()
     return QStringLiteral("mqtt-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+QString secretKeyFor(const QString &seed)
+{
+    static const QUuid space(QStringLiteral("{6f1d2c8e-3b9a-4e57-9c1a-2f64b8d0e713}"));
+    return QStringLiteral("mqtt-")
+           + QUuid::createUuidV5(space, seed).toString(QUuid::WithoutBraces);
+}
+
 bool isSecretKey(const QString &key)
 {
-    static const QRegularExpression shape(QStringLiteral(
-        "^mqtt-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^mqtt-[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));
     return shape.match(key).hasMatch();
 }
 
@@ -174,6 +182,18 @@ void writeSecret(const QString &key, const QString &secret)
         }
     }
     writeFile(key, secret);
+}
+
+void removeSecret(const QString &key)
+{
+    if (!isSecretKey(key))
+        return;
+    if (desktopStoreAvailable()) {
+        auto *job = new QKeychain::DeletePasswordJob(kService);
+        job->setKey(key);
+        runJob(job, [](QKeychain::DeletePasswordJob &) {});
+    }
+    ::unlink(QFile::encodeName(fileOf(key)).constData());
 }
 
 } // namespace quenvaris::runtime

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QList>
+#include <QMetaObject>
+
 namespace quenvaris::runtime {
 
-// Declares the events that the system's forms and controls publish, with their handlers'
-// parameters, for the inspector's Events tab. Called once at start-up.
+// The run form and every palette class: the classes whose events a project can bind.
+QList<const QMetaObject *> eventTableClasses();
+
+// Hands the events each of those classes publishes (its own table, see ControlEvents.h) to the
+// inspector's Events tab, so that the studio offers exactly what the run binds. Called once at
+// start-up.
 void registerEventTable();
 
 } // namespace quenvaris::runtime

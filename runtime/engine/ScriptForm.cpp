@@ -1,7 +1,6 @@
 #include "ScriptForm.h"
 
 #include <QCloseEvent>
-#include <QMouseEvent>
 
 namespace quenvaris::runtime {
 
@@ -45,14 +44,23 @@ void TZELScriptForm::closeEvent(QCloseEvent *event)
     SetRunOperation(ropClosedForm);
 }
 
-void TZELScriptForm::mouseReleaseEvent(QMouseEvent *event)
+// WindowState follows the window whoever changed it: a close action, the script or the user.
+void TZELScriptForm::changeEvent(QEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        // A handler that frees the form does so once the click is handled.
-        const platform::DeliveryGuard delivering(this);
-        emit clicked();
+    if (event->type() == QEvent::WindowStateChange) {
+        const TWindowState state = isMinimized()   ? wsMinimized
+                                   : isMaximized() ? wsMaximized
+                                                   : wsNormal;
+        if (state != WindowState())
+            setWindowState(state);
     }
-    platform::TScriptForm::mouseReleaseEvent(event);
+    platform::TScriptForm::changeEvent(event);
+}
+
+void TZELScriptForm::beforeDestruction()
+{
+    emit destroying();
+    platform::TScriptForm::beforeDestruction();
 }
 
 } // namespace quenvaris::runtime

@@ -21,6 +21,10 @@ class TZELScriptForm : public platform::TScriptForm,
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
     Q_CLASSINFO("SHOWININSPECTOR", "Name")
     Q_CLASSINFO("SHOWININSPECTOR", "Caption")
+    // The events of the platform's form that a form file's SaveEvents may bind.
+    Q_CLASSINFO("Events", "OnActivate OnClick OnClose OnCreate OnDblClick OnDeactivate")
+    Q_CLASSINFO("Events", "OnDestroy OnHide OnKeyDown OnKeyPress OnKeyUp OnMouseDown")
+    Q_CLASSINFO("Events", "OnMouseMove OnMouseUp OnPaint OnResize OnShow")
 
 public:
     enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -37,12 +41,13 @@ public:
     std::function<void(QObject *sender, int &action)> OnClose;
 
 signals:
-    // OnClick: the left button pressed and released on the form itself.
-    void clicked();
+    // OnDestroy: the form is about to be freed; its components are still there.
+    void destroying();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void beforeDestruction() override;
 };
 
 } // namespace quenvaris::runtime

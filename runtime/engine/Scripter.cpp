@@ -1,5 +1,7 @@
 #include "Scripter.h"
 
+#include "runtime/controls/ControlEvents.h"
+#include "runtime/controls/EventRaiser.h"
 #include "runtime/engine/EventRelay.h"
 #include "runtime/engine/MyApplication.h"
 #include "runtime/engine/MyEngine.h"
@@ -7,6 +9,7 @@
 #include "runtime/engine/SystemUtils.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/PublishedProperties.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/streaming/ComponentText.h"
 #include "platform/text/FileLookup.h"
@@ -42,6 +45,23 @@ constexpr std::pair<int, QMessageBox::StandardButton> modalButtons[] = {
 int answerWithoutDisplay(const HostBridge::MessageRequest &request)
 {
     return request.buttons.isEmpty() ? 1 : request.buttons.front();
+}
+
+// Runs an event's handler with the event's parameters; a routine written with fewer (an
+// OnMouseDown handler taking only Sender) gets the first ones. Parameters passed by reference
+// come back in args.
+void callEventHandler(const ScriptCallable &handler, QVariantList &args)
+{
+    const int taken = handler.parameterCount();
+    if (taken >= args.size()) {
+        handler.call(args);
+        return;
+    }
+    QVariantList first = args.mid(0, std::max(taken, 0));
+    if (!handler.call(first)) {
+        for (int i = 0; i < first.size(); ++i)
+            args[i] = first.at(i);
+    }
 }
 
 } // namespace
@@ -230,26 +250,35 @@ void TZELScripter::connectFormHandlers(TZELScriptForm *form, const QString &unit
 
 bool TZELScripter::bindEvent(QObject *object, const QString &eventName, const ScriptCallable &handler)
 {
-    if (auto *form = qobject_cast<TZELScriptForm *>(object)) {
-        if (eventName.compare(QLatin1String("OnClose"), Qt::CaseInsensitive) == 0) {
-            // Behind whatever handler the form already has (esAddEventOnBottom).
-            auto previous = form->OnClose;
-            form->OnClose = [previous, handler](QObject *sender, int &action) {
-                if (previous)
-                    previous(sender, action);
-                QVariantList args{QVariant::fromValue(sender), action};
-                if (!handler.call(args) && args.size() > 1)
-                    action = args.at(1).toInt();
-            };
-            return true;
-        }
-        if (eventName.compare(QLatin1String("OnCreate"), Qt::CaseInsensitive) == 0) {
-            QVariantList args{QVariant::fromValue<QObject *>(form)};
-            handler.call(args);
-            return true;
-        }
+    if (!object)
+        return false;
+    const std::optional<ControlEvent> event = publishedControlEvent(object->metaObject(),
+                                                                    eventName);
+    if (!event) {
+        // A class without an event table of its own offers its signals by name.
+        return !platform::publishedEventNames(object->metaObject())
+               && EventRelay::connect(object, eventName, handler);
     }
-    return EventRelay::connect(object, eventName, handler);
+    auto *form = qobject_cast<TZELScriptForm *>(object);
+    if (form && event->moment == EventMoment::Close) {
+        // Behind whatever handler the form already has (esAddEventOnBottom).
+        auto previous = form->OnClose;
+        form->OnClose = [previous, handler](QObject *sender, int &action) {
+            if (previous)
+                previous(sender, action);
+            QVariantList args{QVariant::fromValue(sender), action};
+            callEventHandler(handler, args);
+            action = args.at(1).toInt();
+        };
+        return true;
+    }
+    if (form && event->moment == EventMoment::Create) {
+        QVariantList args{QVariant::fromValue<QObject *>(form)};
+        callEventHandler(handler, args);
+        return true;
+    }
+    return EventRaiser::attach(object, *event,
+                               [handler](QVariantList &args) { callEventHandler(handler, args); });
 }
 
 void TZELScripter::registerFormClasses()
@@ -258,6 +287,8 @@ void TZELScripter::registerFormClasses()
     // Enumeration identifiers of the palette's classes (taCenter, alClient) for the scripts.
     for (const platform::RegisteredComponent &entry : m_engine->RegisteredComps())
         host.addEnumerations(entry.componentClass);
+    // The values of the events' parameters (mbLeft, ssShift, maNoActivateAndEat).
+    host.addEnumerations(&ControlEventTypes::staticMetaObject);
     for (const auto &file : m_engine->Files()) {
         const auto directive = m_scripts.formDirective(file->UnitName);
         if (!directive)

@@ -1,6 +1,11 @@
 #include "studio/LogTree.h"
 
+#include "support/Waiting.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QObject>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +74,7 @@ TEST_F(RunLogs, TheApplicationsFirstReportOpensItsBranchAndTwoTimelineLines)
     TMyApplication application;
     components.appendRoot(QStringLiteral("left from the last run"));
     writer.RunningInformation(application.report(ropApplicationCreated));
+    writer.flush();
     ASSERT_EQ(components.rootCount(), 1);
     EXPECT_EQ(components.lineText(0), "TMyApplication");
     ASSERT_EQ(components.childCount(0), 1);
@@ -87,6 +93,7 @@ TEST_F(RunLogs, ReportsOfOneObjectShareABranchAndTwoObjectsOfOneClassGetTwo)
     writer.RunningInformation(second.report(ropComponentCreating));
     writer.RunningInformation(first.report(ropMessage, QStringLiteral("Connected")));
     writer.RunningInformation(application.report(ropAppFinishing));
+    writer.flush();
 
     ASSERT_EQ(components.rootCount(), 3);
     EXPECT_EQ(components.lineText(1), "TMyTestDevice");
@@ -108,11 +115,52 @@ TEST_F(RunLogs, ANewRunClearsTheLogsAndAnObjectGoneDoesNotLendItsBranch)
     device.reset();
     auto next = std::make_unique<TMyTestDevice>(); // may take the same address
     writer.RunningInformation(next->report(ropComponentCreated));
+    writer.flush();
     EXPECT_EQ(components.rootCount(), 3);
 
     writer.RunningInformation(application.report(ropApplicationCreated));
+    writer.flush();
     EXPECT_EQ(components.rootCount(), 1);
     EXPECT_EQ(timeline.rootCount(), 2);
+}
+
+// A device that reports thousands of times: the lines come in a few batches, in order, the
+// Timeline scrolls once a batch to its last line, and the logs keep only their latest lines.
+TEST_F(RunLogs, AFloodOfReportsIsAddedInBatchesScrolledOnceABatchAndKeptToTheLatestLines)
+{
+    TMyApplication application;
+    TMyTestDevice device;
+    timeline.resize(300, 200);
+    timeline.show();
+    writer.RunningInformation(application.report(ropApplicationCreated));
+    writer.flush();
+    int insertions = 0;
+    QObject::connect(timeline.model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+    int scrolls = 0;
+    QObject::connect(timeline.verticalScrollBar(), &QScrollBar::valueChanged, [&] { ++scrolls; });
+
+    const int reports = RunLogWriter::kMaxLines + 5000;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i <= reports; ++i) {
+        writer.RunningInformation(device.report(ropMessage, QString::number(i)));
+        if (i % 1000 == 0)
+            QCoreApplication::processEvents(); // as the run's events come between reports
+    }
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] {
+        return timeline.lineText(timeline.rootCount() - 1).endsWith(QString::number(reports));
+    }));
+    // One batch a kBatchMs at most, and one more for the last lines.
+    const qint64 batches = clock.elapsed() / RunLogWriter::kBatchMs + 2;
+    EXPECT_LE(insertions, batches);
+    EXPECT_LE(scrolls, batches);
+    EXPECT_EQ(timeline.rootCount(), RunLogWriter::kMaxLines);
+    EXPECT_EQ(timeline.lineText(0), "14:03:27 TMyTestDevice 5001");
+    EXPECT_EQ(components.childCount(1), RunLogWriter::kMaxLines);
+    EXPECT_EQ(components.lineText(1, RunLogWriter::kMaxLines - 1), QString::number(reports));
+    // The last line is in sight.
+    const QModelIndex last = timeline.model()->index(timeline.rootCount() - 1, 0);
+    EXPECT_TRUE(timeline.viewport()->rect().intersects(timeline.visualRect(last)));
 }
 
 TEST(RunOperationText, NamesEveryOperation)

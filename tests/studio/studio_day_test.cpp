@@ -21,6 +21,7 @@
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 
+#include "RunForm.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
@@ -41,6 +42,7 @@ using namespace quenvaris::runtime;
 
 namespace {
 
+using quenvaris::testing::runForm;
 using quenvaris::testing::waitUntil;
 
 // The studio under the sanitizers on a busy machine takes its time.
@@ -55,15 +57,6 @@ void copyFolder(const QString &from, const QString &to)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(path, target);
     }
-}
-
-TZELScriptForm *runForm()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *form = qobject_cast<TZELScriptForm *>(w); form && form->isVisible())
-            return form;
-    }
-    return nullptr;
 }
 
 // A user's day in the studio: from an empty folder to a designed, saved project that runs in

@@ -374,12 +374,18 @@ bool Resolver::Impl::isStaticFormMember(const QString &name) const
     const QMetaObject *meta = entry->metaObject;
     if (!meta)
         return false;
+    // Qt's own members of the form's widget (pos, move) give way to a library routine of the
+    // same name (Pos): only the form's own ones hide it.
+    const QMetaObject *qtBase = meta;
+    while (qtBase && !QByteArray(qtBase->className()).startsWith('Q'))
+        qtBase = qtBase->superClass();
+    const bool libraryRoutine = qtBase && findBuiltin(name, unit.dialect);
     const QByteArray latin = name.toLatin1();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
+    for (int i = libraryRoutine ? qtBase->propertyCount() : 0; i < meta->propertyCount(); ++i) {
         if (qstricmp(meta->property(i).name(), latin.constData()) == 0)
             return true;
     }
-    for (int i = 0; i < meta->methodCount(); ++i) {
+    for (int i = libraryRoutine ? qtBase->methodCount() : 0; i < meta->methodCount(); ++i) {
         if (qstricmp(meta->method(i).name().constData(), latin.constData()) == 0)
             return true;
     }

@@ -5,6 +5,7 @@
 
 #include "support/Waiting.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,19 @@ using namespace quenvaris::platform::opcda;
 using quenvaris::testing::waitUntil;
 
 namespace {
+
+// Keeps the main thread busy, handling no event, until the condition holds; answers it.
+bool busyUntil(const std::function<bool()> &condition, int timeoutMs = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 QString errorOf(const std::function<void()> &call)
 {
@@ -125,8 +139,8 @@ TEST(Client, AReportQueuedBeforeItsGroupWasRemovedIsNotDelivered)
     client.setDataChangeHandler(seen.handler());
     client.connectToServer(simulationProgId());
     const Handle group = client.addGroup(10, true);
-    client.addItem(group, QStringLiteral("Counter.Int4"), true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // reports queue up
+    const Handle counter = client.addItem(group, QStringLiteral("Counter.Int4"), true).handle;
+    ASSERT_TRUE(busyUntil([&] { return client.waitingValue(group, counter).has_value(); }));
     client.removeGroup(group);
     QCoreApplication::processEvents();
     EXPECT_EQ(seen.reports, 0);
@@ -142,7 +156,11 @@ TEST(Client, ReportsThatWaitForTheClientsThreadMergeKeepingEachItemsLatestValue)
     const Handle group = client.addGroup(10, true);
     const Handle counter = client.addItem(group, QStringLiteral("Counter.Int4"), true).handle;
     const Handle memory = client.addItem(group, QStringLiteral("Memory.Int4"), true).handle;
-    std::this_thread::sleep_for(std::chrono::milliseconds(150)); // the main thread is busy
+    // The main thread is busy while the server reports many updates.
+    ASSERT_TRUE(busyUntil([&] {
+        const std::optional<Variant> waiting = client.waitingValue(group, counter);
+        return waiting && waiting->signedValue() >= 5;
+    }));
     QCoreApplication::processEvents();
     // One report (a second only if the server updated while the first was delivered).
     ASSERT_GE(reports.size(), 1u);
@@ -171,8 +189,8 @@ TEST(Client, AClientDeletedWithReportsQueuedLeavesNothingBehind)
     client->setDataChangeHandler(seen.handler());
     client->connectToServer(simulationProgId());
     const Handle group = client->addGroup(10, true);
-    client->addItem(group, QStringLiteral("Counter.Int4"), true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const Handle counter = client->addItem(group, QStringLiteral("Counter.Int4"), true).handle;
+    ASSERT_TRUE(busyUntil([&] { return client->waitingValue(group, counter).has_value(); }));
     client.reset();
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -2,6 +2,7 @@
 
 #include "support/BoardSimulator.h"
 #include "support/TempDir.h"
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using quenvaris::platform::SerialPort;
@@ -48,6 +50,18 @@ protected:
                 QThread::msleep(2);
         }
         return got;
+    }
+    // How many bytes have reached the host end and wait there to be read.
+    int waitingAtHost()
+    {
+        const int fd = ::open(pair.hostPath().toLocal8Bit().constData(),
+                              O_RDONLY | O_NOCTTY | O_NONBLOCK);
+        int count = 0;
+        if (fd >= 0) {
+            ::ioctl(fd, FIONREAD, &count);
+            ::close(fd);
+        }
+        return count;
     }
     void boardSends(const QByteArray &bytes)
     {
@@ -140,8 +154,9 @@ TEST_F(SerialLine, AOneByteReadGivesUpAfterATenthOfASecond)
 TEST_F(SerialLine, ClearingTheBuffersDropsBytesThatArrivedBefore)
 {
     ASSERT_TRUE(port.open());
-    boardSends("stray line\r\n");
-    QThread::msleep(100);
+    const QByteArray stray = "stray line\r\n";
+    boardSends(stray);
+    ASSERT_TRUE(qtest::waitUntil([&] { return waitingAtHost() == stray.size(); }, 2000));
     port.clearBuffers();
     boardSends("7\n");
     EXPECT_EQ(readAll(), QStringLiteral("7\n"));

@@ -193,23 +193,35 @@ TEST_F(SerialDevice, ValuesSetOnItemsGoToTheBoardBooleansAsOneAndZero)
     EXPECT_EQ(led->Quality(), kQualityBad);
 }
 
+// An id with a line break would send two commands; one with "=" would make each read a write.
 TEST_F(SerialDevice, AnItemIdThatWouldBreakTheLineIsNeitherReadNorWrittenAndSaysWhy)
 {
     TMyOPCItem *bad = addItem("x", platform::vt::I4);
-    bad->SetItemID(QStringLiteral("led\rled=1"));
     board.setValue("ok", "5");
     TMyOPCItem *ok = addItem("ok", platform::vt::I4);
-    EXPECT_FALSE(device->SendItemValue(bad, platform::Variant(1)));
-    EXPECT_TRUE(device->GetNotifyInformation().contains(QStringLiteral("line break")));
-    device->SetNotifyInformation(QString());
-    device->SetActive(true);
-    ASSERT_TRUE(waitForRounds(1));
-    EXPECT_EQ(lastRound, QStringList{QStringLiteral("ok")});
-    EXPECT_EQ(ok->Value(), platform::Variant(5));
-    EXPECT_EQ(bad->Quality(), kQualityBad);
-    EXPECT_TRUE(qtest::waitUntil([&] {
-        return device->GetNotifyInformation().contains(QStringLiteral("line break"));
-    }));
+    const std::pair<const char *, const char *> cases[] = {
+        {"led\rled", "line break"},
+        {"led\nled", "line break"},
+        {"led=1", "holds an \"=\""},
+    };
+    for (const auto &[id, why] : cases) {
+        SCOPED_TRACE(id);
+        bad->SetItemID(QString::fromLatin1(id));
+        device->SetNotifyInformation(QString());
+        EXPECT_FALSE(device->SendItemValue(bad, platform::Variant(1)));
+        EXPECT_TRUE(device->GetNotifyInformation().contains(QLatin1String(why)))
+            << device->GetNotifyInformation().toStdString();
+        device->SetNotifyInformation(QString());
+        device->SetActive(true);
+        ASSERT_TRUE(waitForRounds(1));
+        EXPECT_EQ(lastRound, QStringList{QStringLiteral("ok")});
+        EXPECT_EQ(ok->Value(), platform::Variant(5));
+        EXPECT_EQ(bad->Quality(), kQualityBad);
+        EXPECT_TRUE(qtest::waitUntil([&] {
+            return device->GetNotifyInformation().contains(QLatin1String(why));
+        }));
+        device->SetActive(false);
+    }
     for (const QByteArray &command : board.commands())
         EXPECT_EQ(command, QByteArray("ok"));
 }

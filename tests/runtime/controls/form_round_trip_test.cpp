@@ -15,6 +15,10 @@
 
 #include "support/FakeRunContext.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 namespace platform = quenvaris::platform;
@@ -250,3 +254,116 @@ TEST(ControlMarks, PanelAndTreeMarkTheirPropertiesAndEachControlItsPaletteHint)
 } // namespace
 
 #include "form_round_trip_test.moc"
+
+// The form file stores CharCase before Text: the loaded text is in the edit's case at once,
+// and so is what a script sets later.
+TEST_F(FormRoundTrip, AnEditShowsItsLoadedTextInItsCharCase)
+{
+    struct Case
+    {
+        const char *charCase;
+        const char *shown;
+    };
+    const Case cases[] = {{"ecUpperCase", "MIXED ÄB"}, {"ecLowerCase", "mixed äb"},
+                          {"ecNormal", "Mixed äB"}};
+    for (const Case &c : cases) {
+        const QString text = QStringLiteral("object Form1: TControlsForm\r\n"
+                                            "  object Edit1: TMyEdit\r\n"
+                                            "    CharCase = %1\r\n"
+                                            "    Text = 'Mixed '#228'B'\r\n"
+                                            "  end\r\nend\r\n")
+                                 .arg(QLatin1String(c.charCase));
+        auto *form = platform::createComponent<TControlsForm>(nullptr);
+        platform::readComponentText(text, form);
+        auto *edit = qobject_cast<TMyEdit *>(form->findComponent("Edit1")->object());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->Text(), QString::fromUtf8(c.shown)) << c.charCase;
+        edit->setText(QStringLiteral("Mixed äB"));
+        EXPECT_EQ(edit->Text(), QString::fromUtf8(c.shown)) << c.charCase;
+        form->free();
+    }
+}
+
+namespace {
+
+// A gear read from a form file with the given entries, shown on its form.
+TMyGear *loadGear(TControlsForm *form, const QString &entries)
+{
+    platform::readComponentText(QStringLiteral("object Form1: TControlsForm\r\n"
+                                               "  object Gear1: TMyGear\r\n"
+                                               "    Width = 160\r\n    Height = 160\r\n"
+                                               "    Value = 40\r\n%1"
+                                               "  end\r\nend\r\n")
+                                    .arg(entries),
+                                form);
+    form->show();
+    return qobject_cast<TMyGear *>(form->findComponent("Gear1")->object());
+}
+
+} // namespace
+
+// The dial's bevel, value plate, slide cursor and keys follow what the form file gives; entries
+// and values of them that the dial does not know are kept and written back.
+TEST_F(FormRoundTrip, TheGearsBevelPlateCursorAndKeysTakeEffect)
+{
+    auto picture = [](const QString &entries, QImage *image) {
+        auto *form = platform::createComponent<TControlsForm>(nullptr);
+        *image = loadGear(form, entries)->grab().toImage();
+        form->free();
+    };
+    QImage plain, lowered, flat, noPlate, wideBevel;
+    picture({}, &plain);
+    picture("    BevelGearDial.Style = bvLowered\r\n", &lowered);
+    picture("    BevelGearDial.Style = bvNone\r\n", &flat);
+    picture("    BevelGearDial.Width = 20\r\n", &wideBevel);
+    picture("    ValueIndicator.Visible = False\r\n", &noPlate);
+    // The ring's top left: lit when raised, in shade when lowered, face colour without a ring.
+    const QPoint ringTopLeft(27, 27);
+    EXPECT_GT(plain.pixelColor(ringTopLeft).lightness(),
+              lowered.pixelColor(ringTopLeft).lightness() + 40);
+    EXPECT_NE(flat.pixelColor(ringTopLeft), plain.pixelColor(ringTopLeft));
+    // A wider ring reaches further into the dial.
+    EXPECT_NE(wideBevel.pixelColor(QPoint(80, 12)), plain.pixelColor(QPoint(80, 12)));
+    // The plate with the value sits under the knob.
+    const QRect plateArea(50, 95, 60, 20);
+    EXPECT_NE(noPlate.copy(plateArea), plain.copy(plateArea));
+    EXPECT_EQ(noPlate.copy(0, 0, 160, 40), plain.copy(0, 0, 160, 40));
+
+    auto *form = platform::createComponent<TControlsForm>(nullptr);
+    TMyGear *gear = loadGear(form,
+                             "    CursorSlide = crHandPoint\r\n"
+                             "    EnabledKeys = [_Left, _PgDown]\r\n"
+                             "    ValueIndicator.Font.Name = 'Arial'\r\n"
+                             "    BevelGearDial.Style = bsRaisedTwice\r\n");
+    ASSERT_NE(gear, nullptr);
+    EXPECT_EQ(gear->CursorSlide(), -21);
+    const QPoint centre = gear->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre + QPoint(0, -40),
+                      gear->mapToGlobal(centre + QPoint(0, -40)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(gear, &press);
+    EXPECT_EQ(gear->cursor().shape(), Qt::PointingHandCursor);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, gear->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(gear, &release);
+    EXPECT_EQ(gear->cursor().shape(), Qt::ArrowCursor);
+
+    struct Key
+    {
+        Qt::Key key;
+        double change;
+    };
+    for (const Key k : {Key{Qt::Key_Up, 0}, Key{Qt::Key_Left, -0.1}, Key{Qt::Key_PageUp, 0},
+                        Key{Qt::Key_PageDown, -1}, Key{Qt::Key_End, 0}}) {
+        const float before = gear->Value();
+        QKeyEvent key(QEvent::KeyPress, k.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(gear, &key);
+        EXPECT_NEAR(gear->Value() - before, k.change, 1e-4) << k.key;
+    }
+    const QString written = platform::writeComponentText(form);
+    for (const char *line : {"CursorSlide = crHandPoint", "EnabledKeys = [_Left, _PgDown]",
+                             "ValueIndicator.Font.Name = 'Arial'",
+                             "BevelGearDial.Style = bsRaisedTwice"})
+        EXPECT_TRUE(written.contains(QLatin1String(line))) << written.toStdString();
+    form->free();
+}

@@ -92,9 +92,57 @@ protected:
         EXPECT_TRUE(picture.save(path)) << qPrintable(path);
     }
 
+    // The picture of a control of the same class at the same size, in its default state.
+    template<class T>
+    QImage emptyPicture(const QWidget *control)
+    {
+        auto *empty = platform::createComponent<T>(form);
+        empty->setParent(sheet);
+        empty->setBounds(0, 0, control->width(), control->height());
+        empty->hide();
+        return empty->grab().toImage();
+    }
+    template<class T>
+    void expectDiffersFromEmpty(T *control, const char *what)
+    {
+        EXPECT_NE(control->grab().toImage(), emptyPicture<T>(control)) << what;
+    }
+
     platform::TComponent *form = nullptr;
     QWidget *sheet = nullptr;
 };
+
+// How many pixels of the rectangle stand out from the colour at its first pixel: text or
+// drawing on a plain ground.
+int ink(const QImage &image, const QRect &rect)
+{
+    const QColor ground = image.pixelColor(rect.topLeft());
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                    + std::abs(c.blue() - ground.blue())
+                > 120)
+                ++count;
+        }
+    }
+    return count;
+}
+
+bool hasColorNear(const QImage &image, const QColor &wanted)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - wanted.red()) + std::abs(c.green() - wanted.green())
+                    + std::abs(c.blue() - wanted.blue())
+                < 40)
+                return true;
+        }
+    }
+    return false;
+}
 
 TEST_F(Screenshots, Leds)
 {
@@ -112,6 +160,7 @@ TEST_F(Screenshots, Leds)
                  {"Fan", platform::colors::clLime, false, false},
                  {"Light", 0x00D7FF, true, true}};
     int i = 0;
+    std::vector<TMyLed *> leds;
     for (const auto &lamp : lamps) {
         auto *led = place<TMyLed>(20 + (i % 3) * 135, 20 + (i / 3) * 60, 125, 40);
         led->setCaption(QLatin1String(lamp.caption));
@@ -120,9 +169,19 @@ TEST_F(Screenshots, Leds)
         led->LED()->setShape(lamp.round ? TLEDSettings::sRound : TLEDSettings::sRectangle);
         led->LED()->setSize(24);
         led->setChecked(lamp.on);
+        leds.push_back(led);
         ++i;
     }
     save("led");
+    for (size_t k = 0; k < leds.size(); ++k) {
+        const QImage picture = leds[k]->grab().toImage();
+        const QColor on = platform::toQColor(lamps[k].color);
+        // A lit lamp shows its colour; a dark one does not, and still differs from a bare LED.
+        EXPECT_EQ(hasColorNear(picture, on), lamps[k].on) << lamps[k].caption;
+        expectDiffersFromEmpty(leds[k], lamps[k].caption);
+        // The caption stands right of the lamp.
+        EXPECT_GT(ink(picture, QRect(40, 5, 80, 30)), 20) << lamps[k].caption;
+    }
 }
 
 TEST_F(Screenshots, GearDials)
@@ -146,6 +205,9 @@ TEST_F(Screenshots, GearDials)
     line->setValue(21.5f);
     line->setEnabled(false);
     save("gear");
+    expectDiffersFromEmpty(plain, "at 35");
+    expectDiffersFromEmpty(pressure, "pressure");
+    expectDiffersFromEmpty(line, "line pointer");
 }
 
 // The pointer of a full-circle dial near the start of its scale passes the value's place.
@@ -158,6 +220,8 @@ TEST_F(Screenshots, GearDialsNearTheStartOfTheScale)
     auto *low = place<TMyGear>(220, 10, 200, 200);
     low->setValue(1);
     save("gear_near_start");
+    expectDiffersFromEmpty(high, "at 969 of 1000");
+    expectDiffersFromEmpty(low, "at 1");
 }
 
 TEST_F(Screenshots, Gradients)
@@ -167,8 +231,10 @@ TEST_F(Screenshots, Gradients)
                                                 TGradSettings::gsHorizontal2,
                                                 TGradSettings::gsRadial};
     int i = 0;
+    std::vector<TMyGradient *> gradients;
     for (auto style : styles) {
         auto *gradient = place<TMyGradient>(10 + i * 210, 10, 200, 110);
+        gradients.push_back(gradient);
         gradient->GradSettings()->setStyle(style);
         if (i == 1) {
             gradient->GradSettings()->setColorFrom(0x2E7D32);
@@ -177,6 +243,17 @@ TEST_F(Screenshots, Gradients)
         ++i;
     }
     save("gradient");
+    // Each runs from one colour to the other along its own direction.
+    auto differ = [](const QImage &image, QPoint a, QPoint b) {
+        return image.pixelColor(a) != image.pixelColor(b);
+    };
+    const QImage vertical = gradients[0]->grab().toImage();
+    EXPECT_TRUE(differ(vertical, {100, 2}, {100, 107}));
+    EXPECT_FALSE(differ(vertical, {2, 55}, {197, 55}));
+    const QImage horizontal = gradients[1]->grab().toImage();
+    EXPECT_TRUE(differ(horizontal, {2, 55}, {100, 55}));
+    const QImage radial = gradients[2]->grab().toImage();
+    EXPECT_TRUE(differ(radial, {100, 55}, {2, 2}));
 }
 
 TEST_F(Screenshots, LabelPanelAndEdit)
@@ -194,6 +271,17 @@ TEST_F(Screenshots, LabelPanelAndEdit)
     auto *hint = place<TMyEdit>(190, 120, 150, 24);
     hint->setTextHint(QStringLiteral("Set point"));
     save("label_panel_edit");
+    expectDiffersFromEmpty(panel, "panel caption");
+    expectDiffersFromEmpty(label, "label caption");
+    expectDiffersFromEmpty(edit, "edit text");
+    expectDiffersFromEmpty(hint, "edit hint");
+    // The panel's caption stands in the middle, the edit's text at its left.
+    const QImage panelPicture = panel->grab().toImage();
+    EXPECT_GT(ink(panelPicture, QRect(140, 15, 120, 30)), 30);
+    EXPECT_EQ(ink(panelPicture, QRect(10, 15, 100, 30)), 0);
+    const QImage editPicture = edit->grab().toImage();
+    EXPECT_GT(ink(editPicture, QRect(3, 4, 30, 16)), 10);
+    EXPECT_EQ(ink(editPicture, QRect(60, 4, 80, 16)), 0);
 }
 
 TEST_F(Screenshots, Chart)
@@ -210,6 +298,7 @@ TEST_F(Screenshots, Chart)
         chart->series()[1]->add(12 + 3 * std::cos(i / 9.0));
     }
     save("chart");
+    expectDiffersFromEmpty(chart, "two series");
 }
 
 TEST_F(Screenshots, InstallationTree)
@@ -231,6 +320,11 @@ TEST_F(Screenshots, InstallationTree)
         }
     }
     save("installation_tree");
+    expectDiffersFromEmpty(tree, "two devices");
+    // The values stand in their own column, under its header.
+    const QRect valueColumn(355, 30, 180, 110);
+    EXPECT_GT(ink(tree->grab().toImage(), valueColumn), 100);
+    EXPECT_EQ(ink(emptyPicture<TMyInstallationTree>(tree), valueColumn), 0);
 }
 
 } // namespace

@@ -18,7 +18,8 @@ namespace quenvaris::testing {
 
 // A Modbus TCP server on a free loopback port, on libmodbus, serving 128 coils and 125 holding
 // registers to one client at a time. It can answer the coil read with an exception, hold its
-// next answer back, or drop the connection at the next request.
+// next answer back, drop the connection at the next request, hang up on every client at once,
+// or answer with another function's reply or with bytes that are no reply at all.
 class ModbusTestServer
 {
 public:
@@ -74,6 +75,9 @@ public:
     std::atomic<int> answerDelayUs{0}; // every answer, as a board on a real network
     std::atomic<int> holdNextAnswerMs{0};
     std::atomic<bool> dropAtNextRequest{false};
+    std::atomic<bool> hangUpAtOnce{false};
+    enum Garble { Clean, OtherFunction, Noise };
+    std::atomic<Garble> garble{Clean};
     std::atomic<int> coilReads{0};
     std::atomic<int> registerReads{0};
     std::atomic<int> connections{0};
@@ -98,7 +102,8 @@ private:
             if (client < 0)
                 continue;
             ++connections;
-            serveClient(client);
+            if (!hangUpAtOnce)
+                serveClient(client);
             ::close(client);
         }
     }
@@ -133,6 +138,18 @@ private:
             }
             if (const int delay = answerDelayUs)
                 std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            if (const Garble how = garble; how != Clean) {
+                // The request's transaction id, and then a reply of a function it did not ask
+                // for (with a well-formed length), or bytes that make no reply.
+                const uint8_t other[] = {query[0], query[1], 0, 0, 0, 4, query[6],
+                                         uint8_t(function == 4 ? 3 : 4), 1, 0};
+                const uint8_t noise[] = {0xde, 0xad, 0xbe, 0xef, 0x00, 0x03, 0x01, 0x99, 0x42};
+                if (how == OtherFunction)
+                    ::send(client, other, sizeof other, MSG_NOSIGNAL);
+                else
+                    ::send(client, noise, sizeof noise, MSG_NOSIGNAL);
+                continue;
+            }
             if (function == MODBUS_FC_READ_COILS && coilException) {
                 modbus_reply_exception(m_context, query, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
                 continue;

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 
 #include "support/TempDir.h"
+#include "support/Waiting.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,8 +36,11 @@ public:
         : m_options(options)
     {
         m_port = freePort();
+        // No message dropped for a client that reads slower than a flood comes in: the tests
+        // count what the client makes of every message.
         QStringList config{QStringLiteral("listener %1 127.0.0.1").arg(m_port),
-                           QStringLiteral("persistence false")};
+                           QStringLiteral("persistence false"),
+                           QStringLiteral("max_queued_messages 0")};
         // Run as root, mosquitto would read its files as another user.
         const QString user = qEnvironmentVariable("USER", QStringLiteral("root"));
         config << QStringLiteral("user ") + (::geteuid() == 0 ? QStringLiteral("root") : user);
@@ -114,10 +118,10 @@ public:
         ChildProcess *subscriber = m_clients.back().get();
         QElapsedTimer clock;
         clock.start();
+        // A probe published before the subscription was in place is lost: publish again.
         while (clock.elapsed() < 10000) {
             publish(probe, QStringLiteral("x"));
-            QThread::msleep(100);
-            if (!subscriber->output().isEmpty())
+            if (waitUntil([&] { return !subscriber->output().isEmpty(); }, 200))
                 return subscriber;
         }
         throw std::runtime_error("mosquitto_sub did not subscribe");

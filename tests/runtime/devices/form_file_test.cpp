@@ -89,3 +89,40 @@ TEST(FormFile, ADeviceKeepsItsItemsBindingsAndInstallationButNotThePinMode)
 } // namespace
 
 #include "form_file_test.moc"
+
+// The platform that wrote a file also wrote some values that equal their defaults: a group's
+// DefaultItem.IsActive and a binding's ArrayPos come back as the file gave them, and only then.
+TEST(FormFile, GroupAndBindingSettingsAtTheirDefaultsAreWrittenBackWhereTheFileGaveThem)
+{
+    qtest::FakeRunContext run;
+    platform::registerClass<FormRoot>();
+    platform::registerClass<TMyTestDevice>();
+    platform::registerClass<qtest::PlainTestReceiver>();
+    const QString given = QStringLiteral("        DefaultItem.IsActive = True\r\n");
+    const QString arrayPos = QStringLiteral("        ArrayPos = -1\r\n");
+    for (const bool withDefaults : {true, false}) {
+        const QString text
+            = QStringLiteral("object Form1: FormRoot\r\n"
+                             "  object Label1: PlainTestReceiver\r\n  end\r\n"
+                             "  object Test1: TMyTestDevice\r\n"
+                             "    OPCServer.OPCGroups = <\r\n"
+                             "      item\r\n"
+                             "        Name = 'default'\r\n%1"
+                             "      end>\r\n"
+                             "    OPCGUI.Items = <\r\n"
+                             "      item\r\n"
+                             "        Control = Label1\r\n"
+                             "        CtrlPropName = 'Label1'\r\n"
+                             "        OPCGroup = 'default'\r\n"
+                             "        OPCItem = 'Latitude'\r\n%2"
+                             "      end>\r\n"
+                             "  end\r\nend\r\n")
+                  .arg(withDefaults ? given : QString(), withDefaults ? arrayPos : QString());
+        auto *form = static_cast<FormRoot *>(platform::readComponentRoot(text, nullptr));
+        ASSERT_NE(form, nullptr);
+        const QString written = platform::writeComponentText(form);
+        EXPECT_EQ(written.contains(given.trimmed()), withDefaults) << written.toStdString();
+        EXPECT_EQ(written.contains(arrayPos.trimmed()), withDefaults) << written.toStdString();
+        form->free();
+    }
+}

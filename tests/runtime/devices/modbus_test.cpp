@@ -281,24 +281,80 @@ TEST(ModbusDevice, RebuildingTheMapEndsARequestWaitingForItsAnswerAndReadsOnAfte
     EXPECT_TRUE(board.device->GetActive());
 }
 
-TEST(ModbusDevice, ADroppedConnectionStopsTheRoundsWithAStatusTextAndActivationReconnects)
+// The board closes the connection and then hangs up on every new one: the loss is said once,
+// the device stays active, and the rounds connect again at once and then less and less often;
+// when the board serves again, reading goes on by itself.
+TEST(ModbusDevice, ADroppedConnectionIsSaidAndTheRoundsReconnectWithABackOffUntilTheBoardServes)
 {
     Board board({"Mb.R3"});
     board.server.setRegister(3, 30);
     board.device->SetActive(true);
     ASSERT_TRUE(board.reads("Mb.R3", 30));
+    board.server.hangUpAtOnce = true;
     board.server.dropAtNextRequest = true;
-    ASSERT_TRUE(qtest::waitUntil([&] { return !board.device->GetActive(); }));
-    EXPECT_FALSE(board.device->isTimerRunning());
-    EXPECT_TRUE(board.lastText().startsWith(
-        QStringLiteral("Connection to 127.0.0.1:%1 lost: ").arg(board.server.port())))
-        << board.lastText().toStdString();
+    const QString lost
+        = QStringLiteral("Connection to 127.0.0.1:%1 lost: ").arg(board.server.port());
+    ASSERT_TRUE(qtest::waitUntil([&] { return board.lastText().startsWith(lost); }));
     EXPECT_EQ(board.engine.reports.back().name, QStringLiteral("Board1"));
+    const int before = board.server.connections;
+    qtest::spin(2500); // 125 rounds
+    // At once, after 1 s and after 3 s: far fewer than one a round.
+    EXPECT_LE(board.server.connections - before, 3);
+    EXPECT_TRUE(board.device->GetActive());
+    EXPECT_TRUE(board.device->isTimerRunning());
+    EXPECT_EQ(board.item("Mb.R3")->ValueStr(), QStringLiteral("30"));
 
+    board.server.hangUpAtOnce = false;
     board.server.setRegister(3, 31);
+    EXPECT_TRUE(board.reads("Mb.R3", 31, 15000));
+    const QString again = QStringLiteral("Reading 127.0.0.1:%1 again").arg(board.server.port());
+    EXPECT_TRUE(qtest::waitUntil([&] { return board.lastText() == again; }));
+    int lossesSaid = 0;
+    for (const auto &report : board.engine.reports)
+        lossesSaid += report.text.startsWith(lost) ? 1 : 0;
+    EXPECT_EQ(lossesSaid, 1);
+}
+
+// A board that answers with another function's reply, or with noise: the rounds deliver
+// nothing and open a new connection less and less often instead of once a round.
+TEST(ModbusDevice, AGarbledAnswerBacksOffInsteadOfReconnectingEveryRound)
+{
+    using Server = qtest::ModbusTestServer;
+    for (const auto how : {Server::OtherFunction, Server::Noise}) {
+        SCOPED_TRACE(how == Server::Noise ? "noise" : "other function");
+        Board board({"Mb.R5"});
+        board.server.setRegister(5, 50);
+        board.device->SetActive(true);
+        ASSERT_TRUE(board.reads("Mb.R5", 50));
+        board.server.garble = how;
+        const QString garbled
+            = QStringLiteral("Garbled answer from 127.0.0.1:%1: ").arg(board.server.port());
+        ASSERT_TRUE(qtest::waitUntil([&] { return board.lastText().startsWith(garbled); }))
+            << board.lastText().toStdString();
+        const int before = board.server.connections;
+        qtest::spin(2500);
+        EXPECT_LE(board.server.connections - before, 2);
+        EXPECT_EQ(board.item("Mb.R5")->ValueStr(), QStringLiteral("50"));
+        board.server.garble = Server::Clean;
+        board.server.setRegister(5, 51);
+        EXPECT_TRUE(board.reads("Mb.R5", 51, 15000));
+    }
+}
+
+// A coil shows as Booleans are shown, also in an item of text (a label bound as text).
+TEST(ModbusDevice, ACoilShowsAsTrueOrFalseAlsoInAnItemOfText)
+{
+    Board board({"Mb.C3", "Mb.C4"});
+    board.item("Mb.C3")->SetCanonicalDatatype(platform::vt::BStr);
+    board.server.setCoil(3, true);
+    board.server.setCoil(4, true);
     board.device->SetActive(true);
-    EXPECT_TRUE(board.reads("Mb.R3", 31));
-    EXPECT_EQ(board.server.connections, 2);
+    ASSERT_TRUE(qtest::waitUntil([&] { return board.item("Mb.C4")->Quality() == kQualityGood; }));
+    EXPECT_EQ(board.item("Mb.C3")->ValueStr(), QStringLiteral("True"));
+    EXPECT_EQ(board.item("Mb.C4")->ValueStr(), QStringLiteral("True"));
+    board.server.setCoil(3, false);
+    EXPECT_TRUE(qtest::waitUntil(
+        [&] { return board.item("Mb.C3")->ValueStr() == QLatin1String("False"); }));
 }
 
 TEST(ModbusDevice, WrittenValuesGoToTheBoardAsSingleCoilAndRegisterWrites)

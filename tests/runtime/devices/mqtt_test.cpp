@@ -1,6 +1,6 @@
 #include "support/GatedDevice.h"
 #include "support/Waiting.h"
-#include "MosquittoBroker.h"
+#include "MqttBrokerSetup.h"
 
 #include "runtime/devices/MyArduinoEthernetModBus.h"
 #include "runtime/devices/MyMQTTDevice.h"
@@ -30,6 +30,8 @@ using platform::Variant;
 
 namespace {
 
+using qtest::BrokerSetup;
+using qtest::said;
 using Device = TMyMQTTDevice;
 
 class FormRoot : public platform::TComponent
@@ -37,85 +39,6 @@ class FormRoot : public platform::TComponent
     Q_OBJECT
 public:
     Q_INVOKABLE FormRoot() = default;
-};
-
-bool said(const qtest::FakeRunContext &engine, const QString &text)
-{
-    for (const auto &report : engine.reports) {
-        if (report.text == text)
-            return true;
-    }
-    return false;
-}
-
-// A device on the test broker with its topics as items, the named ones active.
-struct BrokerSetup
-{
-    qtest::FakeRunContext engine;
-    qtest::TempDir secrets;
-    std::unique_ptr<qtest::MosquittoBroker> broker;
-    Device *device = nullptr;
-
-    explicit BrokerSetup(const QStringList &topics, const QStringList &active = {},
-                   qtest::MosquittoBroker::Options options = {}, const char *name = "Mqtt1")
-    {
-        setSecretFolderForTests(secrets.path());
-        broker = std::make_unique<qtest::MosquittoBroker>(options);
-        device = make(name, topics, active);
-    }
-    ~BrokerSetup()
-    {
-        if (::testing::Test::HasFailure()) {
-            for (const auto &report : engine.reports)
-                std::cerr << "  " << report.name.toStdString() << ": "
-                          << report.text.toStdString() << "\n";
-        }
-        for (Device *d : devices)
-            d->free();
-        setSecretFolderForTests({});
-    }
-
-    Device *make(const char *name, const QStringList &topics, const QStringList &active)
-    {
-        auto *d = platform::createComponent<Device>(nullptr);
-        d->setName(QString::fromLatin1(name));
-        d->SetBrokerHostName(QStringLiteral("127.0.0.1"));
-        d->SetBrokerPort(broker->port());
-        d->SetUpdateRate(20);
-        d->SetTopics(topics);
-        d->WizardBuildOPCMap();
-        for (const QString &topic : active)
-            item(d, topic)->SetActive(true);
-        devices.push_back(d);
-        return d;
-    }
-
-    static TMyOPCItem *item(Device *d, const QString &id)
-    {
-        return d->OPCGroups()->GetItem(0)->OPCItems()->FindOPCItem(id);
-    }
-    TMyOPCItem *item(const QString &id) const { return item(device, id); }
-
-    bool subscribed(Device *d, int line, int timeoutMs = 5000)
-    {
-        return qtest::waitUntil([&] { return d->topicState(line).Status == tsuscribed; },
-                                timeoutMs);
-    }
-    // Until the device has said the status text.
-    bool hears(const QString &text, int timeoutMs = 5000)
-    {
-        return qtest::waitUntil([&] { return said(engine, text); }, timeoutMs);
-    }
-    bool shows(const QString &id, const QString &text, int timeoutMs = 5000)
-    {
-        return qtest::waitUntil(
-            [&] {
-                return item(id)->Quality() == kQualityGood && item(id)->ValueStr() == text;
-            },
-            timeoutMs);
-    }
-
-    std::vector<Device *> devices;
 };
 
 TEST(MqttDevice, WithoutABrokerHostNameItIsActiveSaysSoAndDeliversNothing)
@@ -247,7 +170,11 @@ TEST(MqttDevice, RebuildingTheMapWhileConnectedResetsTheTopicsAndSubscribesNothi
     s.device->WizardBuildOPCMap();
     EXPECT_EQ(s.device->topicState(0).Status, tunsuscribed);
     EXPECT_FALSE(s.item(QStringLiteral("m/1"))->Active());
-    qtest::spin(200);
+    // Rounds after the rebuild, which would have sent a subscription: none is.
+    for (int round = 0; round < 2; ++round) {
+        s.device->OnTimer();
+        s.device->WaitForReadRound();
+    }
     EXPECT_EQ(s.device->topicState(0).Status, tunsuscribed);
     EXPECT_EQ(s.device->topicState(1).Status, tunsuscribed);
     s.item(QStringLiteral("m/2"))->SetActive(true);

@@ -3,6 +3,8 @@
 #include "support/FakeRunContext.h"
 #include "support/RecordingDevice.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -46,6 +48,8 @@ TEST(ItemThreads, AReaderNeverSeesAValueWithAnotherReadingsQualityOrTime)
     device->free();
 }
 
+// The main thread toggles an item while a worker reads it, as a round does: the worker sees
+// both states as they change (not one value read once and kept), and the last one set stays.
 TEST(ItemThreads, ActiveMayBeToggledWhileAWorkerReadsIt)
 {
     qtest::FakeRunContext run;
@@ -54,15 +58,22 @@ TEST(ItemThreads, ActiveMayBeToggledWhileAWorkerReadsIt)
     TMyOPCItem *item = device->item(QStringLiteral("g"), QStringLiteral("a"));
     std::atomic<bool> stop{false};
     std::atomic<int> seenActive{0};
+    std::atomic<int> seenInactive{0};
     std::thread reader([&] {
         while (!stop.load())
-            seenActive += item->Active() ? 1 : 0;
+            ++(item->Active() ? seenActive : seenInactive);
     });
-    for (int n = 0; n < 100000; ++n)
+    const auto seenBoth = [&] { return seenActive.load() > 0 && seenInactive.load() > 0; };
+    QElapsedTimer clock;
+    clock.start();
+    int n = 0;
+    // Many toggles, and on until the worker has seen both states.
+    for (; n < 100000 || (!seenBoth() && clock.elapsed() < 5000); ++n)
         item->SetActive(n % 2 == 0);
     stop = true;
     reader.join();
-    SUCCEED() << seenActive.load();
+    EXPECT_TRUE(seenBoth()) << seenActive.load() << " / " << seenInactive.load();
+    EXPECT_EQ(item->Active(), (n - 1) % 2 == 0);
     device->free();
 }
 

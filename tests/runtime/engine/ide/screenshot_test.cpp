@@ -68,9 +68,10 @@ TEST_F(Screenshots, InspectorMemoAndProjectTree)
     EXPECT_TRUE(inspector.grab().save(shotPath("inspector_device")));
     inspector.ShowEvents();
     inspector.setSelection({led});
-    inspector.activateEvent("OnClick");
     settle();
     EXPECT_TRUE(inspector.grab().save(shotPath("inspector_events")));
+    inspector.activateEvent("OnClick");
+    settle();
 
     TMemo memo;
     engine->SetMemo(&memo);

@@ -1,5 +1,5 @@
 // The close action a form's OnClose handler chooses: caFree frees the form and its devices once
-// the close has been delivered, caMinimize keeps it open, minimised.
+// the close has been delivered, caMinimize keeps it open, minimised, and says so.
 #include "runtime/component/MyIDEComponent.h"
 #include "runtime/engine/EngineInstance.h"
 #include "runtime/engine/MyEngine.h"
@@ -32,6 +32,8 @@ struct CloseCase
     const char *action;
     bool freed;
     bool minimized;
+    // What a script reads of the form afterwards.
+    TZELScriptForm::TWindowState windowState;
 };
 
 class CloseAction : public ::testing::TestWithParam<CloseCase>
@@ -99,13 +101,16 @@ TEST_P(CloseAction, TheFormFollowsTheActionItsHandlerChose)
     if (form) {
         EXPECT_EQ(form->isMinimized(), GetParam().minimized);
         EXPECT_EQ(form->isVisible(), GetParam().minimized);
+        EXPECT_EQ(form->WindowState(), GetParam().windowState);
+        EXPECT_EQ(form->property("WindowState").toInt(), int(GetParam().windowState));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, CloseAction,
-                         ::testing::Values(CloseCase{"caFree", true, false},
-                                           CloseCase{"caMinimize", false, true},
-                                           CloseCase{"caHide", false, false}),
+                         ::testing::Values(
+                             CloseCase{"caFree", true, false, TZELScriptForm::wsNormal},
+                             CloseCase{"caMinimize", false, true, TZELScriptForm::wsMinimized},
+                             CloseCase{"caHide", false, false, TZELScriptForm::wsNormal}),
                          [](const auto &info) { return std::string(info.param.action); });
 
 #include "close_action_test.moc"

@@ -1,0 +1,242 @@
+#include "MqttBrokerSetup.h"
+
+#include "support/Watchers.h"
+
+#include "runtime/controls/MyLabel.h"
+
+#include "platform/core/ClassRegistry.h"
+#include "platform/streaming/ComponentText.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+using namespace quenvaris::runtime;
+namespace platform = quenvaris::platform;
+namespace qtest = quenvaris::testing;
+using qtest::BrokerSetup;
+
+namespace {
+
+using Device = TMyMQTTDevice;
+
+class SecretsForm : public platform::TComponent
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE SecretsForm() = default;
+};
+
+double cpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Lets the event loop sleep for a while, as a program's does between events.
+void idle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A TLS broker that takes the connection and never answers the handshake: the device says the
+// connection timed out, and both the time-out and freeing a device that is still connecting
+// leave the main thread at once and the peer's socket closed.
+TEST(MqttFaults, ATlsPeerThatNeverAnswersTimesOutAndTheDeviceIsFreedWithoutWaitingForIt)
+{
+    qtest::FakeRunContext engine;
+    qtest::TempDir secrets;
+    setSecretFolderForTests(secrets.path());
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const int timeoutMs = 1500;
+    auto *device = platform::createComponent<Device>(nullptr);
+    device->setName(QStringLiteral("Mqtt1"));
+    device->SetBrokerHostName(QStringLiteral("127.0.0.1"));
+    device->SetBrokerPort(silent.serverPort());
+    device->SetUseSSL(true);
+    device->client()->ConnectTimeoutMs = timeoutMs;
+
+    // The main thread answers a 100 ms timer while it waits for the peer. Activating sets up
+    // TLS on the main thread, local work that does not wait for the peer: left out.
+    qtest::TickWatch watch;
+    watch.pause();
+    device->SetActive(true);
+    watch.resume();
+    ASSERT_TRUE(qtest::waitUntil([&] { return silent.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> peer(silent.nextPendingConnection());
+    const QString timedOut
+        = QStringLiteral("Cannot connect to the broker 127.0.0.1:%1: ").arg(silent.serverPort());
+    ASSERT_TRUE(qtest::waitUntil(
+        [&] { return !engine.reports.empty() && engine.reports.back().text.startsWith(timedOut); },
+        timeoutMs + 3000));
+    EXPECT_EQ(device->client()->ConnectionStatus(), csNotConnected);
+    EXPECT_FALSE(device->CanRead());
+    EXPECT_TRUE(qtest::waitUntil([&] { return peer->state() != QAbstractSocket::ConnectedState; }));
+
+    // Again, and this time the program closes while the handshake is under way.
+    device->SetActive(false);
+    watch.pause();
+    device->SetActive(true);
+    watch.resume();
+    ASSERT_TRUE(qtest::waitUntil([&] { return silent.hasPendingConnections(); }));
+    peer.reset(silent.nextPendingConnection());
+    QElapsedTimer closing;
+    closing.start();
+    device->free();
+    EXPECT_LT(closing.elapsed(), timeoutMs);
+    EXPECT_TRUE(qtest::waitUntil([&] { return peer->state() != QAbstractSocket::ConnectedState; }));
+    qtest::spin(150);
+    EXPECT_LT(watch.longestLate(), 200);
+    setSecretFolderForTests({});
+}
+
+// 50,000 messages on one topic as fast as a client can publish them: the main thread keeps
+// answering its timer, the item ends with the last message, and the log accounts for every
+// message, shown or counted.
+TEST(MqttFaults, AFloodOfMessagesLeavesTheMainThreadAnsweringAndAccountsForEveryMessage)
+{
+    BrokerSetup s({QStringLiteral("flood/t")}, {QStringLiteral("flood/t")});
+    s.device->SetActive(true);
+    ASSERT_TRUE(s.subscribed(s.device, 0));
+    constexpr int count = 50000;
+    QByteArray lines;
+    for (int i = 1; i <= count; ++i)
+        lines += QByteArray::number(i) + '\n';
+    const QString input = s.secrets.write(QStringLiteral("flood.txt"), lines);
+
+    s.engine.reports.clear();
+    qtest::TickWatch watch;
+    QStringList arguments = s.broker->clientArguments();
+    arguments << QStringLiteral("-t") << QStringLiteral("flood/t") << QStringLiteral("-l");
+    qtest::ChildProcess publisher(QStringLiteral("mosquitto_pub"), arguments, true, input);
+
+    const QRegularExpression merged(QStringLiteral("^flood/t: (\\d+) earlier messages not shown$"));
+    const auto accounted = [&] {
+        qint64 n = 0;
+        for (const auto &report : s.engine.reports) {
+            if (report.text.startsWith(QLatin1String("flood/t "))) {
+                ++n;
+            } else if (const auto match = merged.match(report.text); match.hasMatch()) {
+                n += match.captured(1).toLongLong();
+            }
+        }
+        return n;
+    };
+    EXPECT_TRUE(qtest::waitUntil([&] { return accounted() >= count; }, 60000)) << accounted();
+    EXPECT_EQ(accounted(), count);
+    EXPECT_TRUE(s.shows(QStringLiteral("flood/t"), QString::number(count)));
+    EXPECT_EQ(publisher.wait(10000), 0) << publisher.output().toStdString();
+    // Far fewer log lines than messages.
+    EXPECT_LT(s.engine.reports.size(), size_t(count / 10));
+    EXPECT_LT(watch.longestLate(), 200);
+}
+
+// A label bound to a topic that carries 1 MB shows it once; the rounds that hand the same text
+// over again neither repaint the label nor cost the program more than a sliver of a core.
+TEST(MqttFaults, ALabelShowingOneMegabyteDoesNoWorkWhenTheSameTextComesAgain)
+{
+    BrokerSetup s({QStringLiteral("big/t")}, {QStringLiteral("big/t")});
+    s.engine.runMode = true;
+    TMyOPCItem *item = s.item(QStringLiteral("big/t"));
+    // A text item: as a number, the text would not be shown.
+    item->SetCanonicalDatatype(platform::vt::BStr);
+    auto *label = platform::createComponent<TMyLabel>(nullptr);
+    label->setName(QStringLiteral("Label1"));
+    label->setAutoSize(false);
+    label->resize(200, 20);
+    s.device->AddGUIItem(item, label, QStringLiteral("Label1"));
+    label->show();
+    s.device->SetUpdateRate(100);
+    s.device->SetActive(true);
+    ASSERT_TRUE(s.subscribed(s.device, 0));
+
+    const QByteArray big(1024 * 1024, 'x');
+    const QString file = s.secrets.write(QStringLiteral("big.txt"), big);
+    QStringList arguments = s.broker->clientArguments();
+    arguments << QStringLiteral("-t") << QStringLiteral("big/t") << QStringLiteral("-f") << file;
+    qtest::ChildProcess publisher(QStringLiteral("mosquitto_pub"), arguments, true);
+    ASSERT_EQ(publisher.wait(10000), 0) << publisher.output().toStdString();
+    ASSERT_TRUE(qtest::waitUntil([&] { return label->Caption().size() == big.size(); }, 10000));
+    idle(300);
+
+    qtest::PaintCounter counter;
+    label->installEventFilter(&counter);
+    const double cpuBefore = cpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    idle(3000); // thirty rounds
+    const double share = (cpuSeconds() - cpuBefore) / (wall.elapsed() / 1000.0);
+    EXPECT_EQ(counter.paints, 0);
+    EXPECT_LT(share, 0.02);
+    label->removeEventFilter(&counter);
+
+    // A new text is still shown.
+    s.broker->publish(QStringLiteral("big/t"), QStringLiteral("small"));
+    EXPECT_TRUE(qtest::waitUntil([&] { return label->Caption() == QLatin1String("small"); }));
+    s.device->SetActive(false);
+    label->free();
+}
+
+// A form file of old with the password in clear, read again and again (each run reads it):
+// the password is kept once, under one key; changing it replaces it, clearing it removes it.
+TEST(MqttFaults, APasswordKeepsOneSecretPerDeviceHoweverOftenTheFormIsRead)
+{
+    qtest::FakeRunContext engine;
+    qtest::TempDir secrets;
+    setSecretFolderForTests(secrets.path());
+    platform::registerClass<SecretsForm>();
+    platform::registerClass<Device>();
+    const QString text = QStringLiteral("object Form1: SecretsForm\r\n"
+                                        "  object Mqtt1: TMyMQTTDevice\r\n"
+                                        "    GUIDSource = 4713\r\n"
+                                        "    BrokerHostName = 'localhost'\r\n"
+                                        "    UserName = 'plant'\r\n"
+                                        "    Password = 'clear one'\r\n"
+                                        "  end\r\n"
+                                        "end\r\n");
+    const auto kept = [&] { return QDir(secrets.path()).entryList(QDir::Files); };
+    const auto read = [&](const QString &formText) {
+        platform::Component *form = platform::readComponentRoot(formText, nullptr);
+        return std::pair{form,
+                         qobject_cast<Device *>(
+                             form->findComponent(QStringLiteral("Mqtt1"))->object())};
+    };
+    for (int run = 0; run < 3; ++run) {
+        auto [form, device] = read(text);
+        EXPECT_EQ(device->Password(), QStringLiteral("clear one"));
+        form->free();
+    }
+    ASSERT_EQ(kept().size(), 1) << kept().join(QLatin1Char(' ')).toStdString();
+
+    // Saved again, the form holds the key; the store holds the password, replaced on change.
+    auto [form, device] = read(text);
+    const QString saved = platform::writeComponentText(form);
+    EXPECT_FALSE(saved.contains(QStringLiteral("clear one")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("PasswordKey = '") + kept().first()));
+    device->SetPassword(QStringLiteral("second one"));
+    EXPECT_EQ(kept().size(), 1);
+    EXPECT_EQ(readSecret(device->PasswordKey()), QStringLiteral("second one"));
+    form->free();
+    auto [again, reread] = read(saved);
+    EXPECT_EQ(reread->Password(), QStringLiteral("second one"));
+    reread->SetPassword(QString());
+    EXPECT_TRUE(kept().isEmpty()) << kept().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(reread->PasswordKey().isEmpty());
+    again->free();
+    setSecretFolderForTests({});
+}
+
+} // namespace
+
+#include "mqtt_faults_test.moc"
