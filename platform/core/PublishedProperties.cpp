@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace quenvaris::platform {
 
@@ -54,6 +55,10 @@ struct PublishedTable
     // declaration winning as with QMetaObject::indexOfClassInfo.
     std::unordered_map<std::string_view, const char *> defaults;
     std::unordered_map<std::string_view, const char *> types;
+    // The "Kept" entries: plain ones keep every dotted name under them, dotted ones that name.
+    std::vector<QString> keptNames; // the keys of the two sets point into these
+    std::unordered_set<QStringView, FoldedHash, FoldedEqual> keptPlain;
+    std::unordered_set<QStringView, FoldedHash, FoldedEqual> keptDotted;
 };
 
 std::unique_ptr<PublishedTable> buildPublishedTable(const QMetaObject *meta)
@@ -83,7 +88,14 @@ std::unique_ptr<PublishedTable> buildPublishedTable(const QMetaObject *meta)
             if (name.substr(0, prefix.size()) == prefix)
                 map->emplace(name.substr(prefix.size()), info.value());
         }
+        if (name == "Kept") {
+            for (const auto kept :
+                 QLatin1String(info.value()).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts))
+                table->keptNames.push_back(QString(kept));
+        }
     }
+    for (const QString &kept : table->keptNames)
+        (kept.contains(u'.') ? table->keptDotted : table->keptPlain).insert(QStringView(kept));
     return table;
 }
 
@@ -246,22 +258,11 @@ QStringList ownIdeHints(const QMetaObject *meta)
 
 bool isKeptProperty(const QMetaObject *meta, const QString &name)
 {
-    const QStringView first = QStringView(name).left(name.indexOf(QLatin1Char('.')) < 0
-                                                         ? name.size()
-                                                         : name.indexOf(QLatin1Char('.')));
-    for (int i = meta->classInfoCount() - 1; i >= 0; --i) {
-        const QMetaClassInfo info = meta->classInfo(i);
-        if (qstrcmp(info.name(), "Kept") != 0)
-            continue;
-        const auto names = QLatin1String(info.value()).tokenize(QLatin1Char(' '),
-                                                                Qt::SkipEmptyParts);
-        for (const auto kept : names) {
-            const bool dotted = kept.contains(QLatin1Char('.'));
-            if ((dotted ? QStringView(name) : first).compare(kept, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
+    const PublishedTable &table = publishedTable(meta);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QStringView first = dot < 0 ? QStringView(name) : QStringView(name).left(dot);
+    return table.keptPlain.count(first) > 0
+           || (dot >= 0 && table.keptDotted.count(QStringView(name)) > 0);
 }
 
 std::optional<QStringList> publishedEventNames(const QMetaObject *meta)

@@ -2,10 +2,13 @@
 
 #include "platform/script/library/RuntimeLibrary.h"
 
+#include "platform/core/FoldedHash.h"
+
 #include <QHash>
 #include <QSet>
 
 #include <optional>
+#include <unordered_map>
 
 // Types for Basic's untyped DIM variables where the program shows them: a variable that only
 // ever receives Integers (or only Doubles), that is given its first value before anything
@@ -375,6 +378,11 @@ public:
     void dropReadBeforeSet(const BlockStmt &body)
     {
         QSet<QString> undecided(candidates.keyBegin(), candidates.keyEnd());
+        // The candidates' keys by their names as written anywhere.
+        const std::vector<QString> keys(candidates.keyBegin(), candidates.keyEnd());
+        std::unordered_map<QStringView, const QString *, FoldedHash, FoldedEqual> keyOf;
+        for (const QString &key : keys)
+            keyOf.emplace(QStringView(key), &key);
         QSet<QString> declared;
         QSet<QString> accepted;
         for (const StmtPtr &s : body.body) {
@@ -382,8 +390,11 @@ public:
                 break;
             QSet<QString> mentioned;
             forEachExpr(*s, [&](const Expr &e) {
-                if (e.kind == Expr::Kind::Name)
-                    mentioned.insert(nameOf(&e));
+                if (e.kind != Expr::Kind::Name)
+                    return;
+                const auto it = keyOf.find(QStringView(static_cast<const NameExpr &>(e).name));
+                if (it != keyOf.end())
+                    mentioned.insert(*it->second);
             });
             const QSet<QString> declaring = declaredNames(*s);
             for (const QString &name : declaring) {
@@ -538,20 +549,27 @@ void inferScope(const UnitNames &unit, const RoutineDecl *routine,
 void inferBasicTypes(UnitAst &unit)
 {
     const UnitNames names(unit);
-    QSet<QString> usedByRoutines;
+    // Whether a routine uses the unit variable, by its name ignoring case: the names of every
+    // routine are looked up as written.
+    std::unordered_map<QStringView, bool, FoldedHash, FoldedEqual> usedByRoutines;
+    for (const auto &decl : unit.globals)
+        usedByRoutines.emplace(QStringView(decl->names.front().first), false);
     for (auto &routine : unit.routines) {
         if (!routine->body)
             continue;
         inferScope(names, routine.get(), routine->locals, *routine->body);
         forEachExpr(*routine->body, [&](const Expr &e) {
-            if (e.kind == Expr::Kind::Name)
-                usedByRoutines.insert(nameOf(&e));
+            if (e.kind != Expr::Kind::Name)
+                return;
+            const auto it = usedByRoutines.find(QStringView(static_cast<const NameExpr &>(e).name));
+            if (it != usedByRoutines.end())
+                it->second = true;
         });
     }
     // A unit variable that a routine uses may be read before the main block sets it.
     std::vector<std::shared_ptr<VarDecl>> mainOnly;
     for (const auto &decl : unit.globals) {
-        if (!usedByRoutines.contains(decl->names.front().first.toLower()))
+        if (!usedByRoutines.at(QStringView(decl->names.front().first)))
             mainOnly.push_back(decl);
     }
     if (unit.main)
