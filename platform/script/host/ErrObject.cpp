@@ -32,8 +32,9 @@ QString basicErrorText(const ScriptException &error)
     };
     if (is("EZeroDivide"))
         return QStringLiteral("Division by zero");
-    const bool conversion = (is("EConvertError") && message.contains(QLatin1String("is not a valid")))
-                            || is("EInvalidCast") || is("EVariantTypeCastError")
+    const bool failedText
+        = is("EConvertError") && message.contains(QLatin1String("is not a valid"));
+    const bool conversion = failedText || is("EInvalidCast") || is("EVariantTypeCastError")
                             || is("EVariantInvalidOpError");
     return conversion ? QStringLiteral("Type mismatch") : message;
 }

@@ -144,8 +144,10 @@ Value dateDiff(Exec &, Args a)
         const qint64 end = qint64(std::floor(to)) - (weekdayOf(to, first) - 1);
         return Value((end - start) / 7);
     }
-    case Interval::Hour: return Value(floorDiv(secondsOf(to), 3600) - floorDiv(secondsOf(from), 3600));
-    case Interval::Minute: return Value(floorDiv(secondsOf(to), 60) - floorDiv(secondsOf(from), 60));
+    case Interval::Hour:
+        return Value(floorDiv(secondsOf(to), 3600) - floorDiv(secondsOf(from), 3600));
+    case Interval::Minute:
+        return Value(floorDiv(secondsOf(to), 60) - floorDiv(secondsOf(from), 60));
     case Interval::Second: return Value(secondsOf(to) - secondsOf(from));
     }
     badArgument();

@@ -83,6 +83,11 @@ ExprNodePtr Resolver::Impl::nameValue(const QString &name, SourcePos at)
 {
     if (ExprNodePtr object = withObjectFor(name))
         return std::make_unique<MemberNode>(std::move(object), name);
+    if (name == withObjectName()) {
+        if (current->withs.empty())
+            error(at, QStringLiteral("A member without an object outside WITH"));
+        return std::make_unique<LocalNode>(current->withs.back().slot, TypeTag::Variant);
+    }
     // In Basic a function's own name, read inside it, is its result so far.
     if (!isPascal() && !current->functionName.isEmpty() && name.toLower() == current->functionName)
         return std::make_unique<LocalNode>(current->routine->resultSlot,
@@ -465,7 +470,8 @@ ExprNodePtr Resolver::Impl::call(const CallExpr &e)
 ExprNodePtr Resolver::Impl::member(const MemberExpr &e, const std::vector<ExprPtr> &args,
                                    bool called)
 {
-    if (e.object->kind == Expr::Kind::Name) {
+    if (e.object->kind == Expr::Kind::Name
+        && static_cast<const NameExpr &>(*e.object).name != withObjectName()) {
         const QString &objectName = static_cast<const NameExpr &>(*e.object).name;
         const Binding b = lookup(objectName);
         if (b.kind == Binding::Kind::Unit) {

@@ -157,7 +157,8 @@ StmtNodePtr Resolver::Impl::withStatement(const WithStmt &w)
 
 ExprNodePtr Resolver::Impl::withObjectFor(const QString &name)
 {
-    if (!current)
+    // Basic names the object's members with a leading dot (.Caption) instead.
+    if (!current || !isPascal())
         return nullptr;
     for (auto it = current->withs.rbegin(); it != current->withs.rend(); ++it) {
         const bool member

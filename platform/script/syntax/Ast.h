@@ -428,6 +428,12 @@ struct OnErrorStmt : Stmt
 };
 
 // Pascal's with Object do Statement: the object's members are names in the statement.
+// Basic's WITH Object ... END WITH: .Member in the block is a member of the object, read
+// through a name no program can write.
+inline QString withObjectName()
+{
+    return QStringLiteral("<with>");
+}
 struct WithStmt : Stmt
 {
     explicit WithStmt(SourcePos p)

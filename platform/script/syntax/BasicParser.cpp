@@ -71,6 +71,8 @@ private:
     StmtPtr parseDo();
     StmtPtr parseTry();
     StmtPtr parseExit();
+    StmtPtr parseWith();
+    int m_withDepth = 0;
     // The FOR, DO or WHILE after EXIT and CONTINUE; Any when none follows.
     LoopKind acceptLoopKind();
     StmtPtr parseSimpleStatement();
@@ -372,6 +374,9 @@ StmtPtr BasicParser::parseStatement()
 {
     const Nesting nesting(*this, m_statementDepth);
     const Token &token = peek();
+    if (token.isIdentifier(u"with") && !peek(1).isSymbol(u"=") && !peek(1).isSymbol(u"(")
+        && peek(1).kind != TokenKind::Newline)
+        return parseWith();
     if (token.kind == TokenKind::Keyword) {
         const QString &word = token.lower;
         if (word == u"dim")
@@ -430,11 +435,17 @@ StmtPtr BasicParser::parseSimpleStatement()
     if (peek().isIdentifier(u"call")
         || (peek().isIdentifier(u"set") && peek(1).kind == TokenKind::Identifier))
         next();
-    if (peek().kind != TokenKind::Identifier && !peek().isSymbol(u"("))
+    if (peek().kind != TokenKind::Identifier && !peek().isSymbol(u"(")
+        && !(m_withDepth > 0 && peek().isSymbol(u".")))
         expected(QStringLiteral("statement"));
     const size_t start = mark();
     const bool parenthesised = peek().kind == TokenKind::Identifier && peek(1).isSymbol(u"(");
-    ExprPtr target = parsePostfix(parsePrimary());
+    // Inside WITH, "Print .Count" passes .Count: a dot after a space starts an argument.
+    const bool dotArgument = m_withDepth > 0 && peek().kind == TokenKind::Identifier
+                             && peek(1).isSymbol(u".") && peek(1).line == peek().line
+                             && peek(1).column > peek().column + peek().text.size();
+    ExprPtr target = dotArgument ? std::make_unique<NameExpr>(at, next().text)
+                                 : parsePostfix(parsePrimary());
     if (acceptSymbol(u"="))
         return std::make_unique<AssignStmt>(at, std::move(target), parseExpression());
     if (parenthesised && !atLineEnd() && !peek().isKeyword(u"else")) {
@@ -655,14 +666,39 @@ StmtPtr BasicParser::parseExit()
     expected(QStringLiteral("'SUB', 'FUNCTION', 'FOR', 'DO' or 'WHILE'"));
 }
 
+StmtPtr BasicParser::parseWith()
+{
+    auto statement = std::make_unique<WithStmt>(pos());
+    next();
+    statement->object = parseExpression();
+    endStatement();
+    ++m_withDepth;
+    statement->body = parseBlock({u"end"}, "END WITH");
+    --m_withDepth;
+    expectKeyword(u"end");
+    if (!peek().isIdentifier(u"with"))
+        expected(QStringLiteral("'WITH'"));
+    next();
+    return statement;
+}
+
 ExprPtr BasicParser::parsePrimary()
 {
     const SourcePos at = pos();
     const Token &token = peek();
+    if (m_withDepth > 0 && token.isSymbol(u".")) {
+        next();
+        const SourcePos namePos = pos();
+        return std::make_unique<MemberExpr>(
+            namePos, std::make_unique<NameExpr>(at, withObjectName()), expectIdentifier());
+    }
     switch (token.kind) {
-    case TokenKind::Integer: return std::make_unique<LiteralExpr>(at, Literal::ofInteger(next().intValue));
-    case TokenKind::Float: return std::make_unique<LiteralExpr>(at, Literal::ofFloat(next().floatValue));
-    case TokenKind::String: return std::make_unique<LiteralExpr>(at, Literal::ofString(next().text));
+    case TokenKind::Integer:
+        return std::make_unique<LiteralExpr>(at, Literal::ofInteger(next().intValue));
+    case TokenKind::Float:
+        return std::make_unique<LiteralExpr>(at, Literal::ofFloat(next().floatValue));
+    case TokenKind::String:
+        return std::make_unique<LiteralExpr>(at, Literal::ofString(next().text));
     case TokenKind::Identifier: return std::make_unique<NameExpr>(at, next().text);
     case TokenKind::Keyword:
         if (token.lower == u"nothing") {

@@ -631,9 +631,12 @@ ExprPtr PascalParser::parsePrimary()
     const SourcePos at = pos();
     const Token &token = peek();
     switch (token.kind) {
-    case TokenKind::Integer: return std::make_unique<LiteralExpr>(at, Literal::ofInteger(next().intValue));
-    case TokenKind::Float: return std::make_unique<LiteralExpr>(at, Literal::ofFloat(next().floatValue));
-    case TokenKind::String: return std::make_unique<LiteralExpr>(at, Literal::ofString(next().text));
+    case TokenKind::Integer:
+        return std::make_unique<LiteralExpr>(at, Literal::ofInteger(next().intValue));
+    case TokenKind::Float:
+        return std::make_unique<LiteralExpr>(at, Literal::ofFloat(next().floatValue));
+    case TokenKind::String:
+        return std::make_unique<LiteralExpr>(at, Literal::ofString(next().text));
     case TokenKind::Keyword:
         if (token.lower == u"nil") {
             next();
