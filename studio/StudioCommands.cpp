@@ -405,10 +405,18 @@ void StudioCommands::updateActions()
     platform::EditTarget *target = editTarget();
     const QString undoStep = target ? target->undoText() : QString();
     const QString redoStep = target ? target->redoText() : QString();
-    acUndo->setText(undoStep.isEmpty() ? QStringLiteral("&Undo")
-                                       : QStringLiteral("&Undo ") + undoStep);
-    acRedo->setText(redoStep.isEmpty() ? QStringLiteral("&Redo")
-                                       : QStringLiteral("&Redo ") + redoStep);
+    nameStep(acUndo, QStringLiteral("Undo"), undoStep);
+    nameStep(acRedo, QStringLiteral("Redo"), redoStep);
+}
+
+// The menu names the step; the tool bar keeps its short word, so a long step name neither
+// widens the bar nor is cut to a few letters, and its tip names the step.
+void StudioCommands::nameStep(QAction *action, const QString &verb, const QString &step)
+{
+    const QString caption = step.isEmpty() ? verb : verb + QLatin1Char(' ') + step;
+    action->setText(QLatin1Char('&') + caption);
+    action->setIconText(verb);
+    action->setToolTip(caption);
 }
 
 // Enabled-when rules.

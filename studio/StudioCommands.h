@@ -130,6 +130,7 @@ private:
     void sizeDialog();
     void alignmentPalette();
     void tabOrderDialog();
+    static void nameStep(QAction *action, const QString &verb, const QString &step);
     void nothing() {}
     void designerOptions();
     void undo();
