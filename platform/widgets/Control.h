@@ -109,7 +109,10 @@ public:
     // The stored visibility; the widget shows once its parent shows.
     bool Visible() const { return m_visible; }
     void setVisibleFlag(bool value);
-    bool Enabled() const { return isEnabled(); }
+    // The control's own setting, not isEnabled(): a control inside a disabled parent (the
+    // designer locked while script code runs, a disabled panel) is written to its form's text
+    // as enabled, as it is enabled again with its parent.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void setEnabledFlag(bool value) { setEnabled(value); }
 
     TColor Color() const { return m_color; }
