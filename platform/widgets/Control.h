@@ -186,6 +186,10 @@ private:
     bool m_copyingParentFont = false;
 };
 
+// The user's input that a disabled control does not take, as the platform's own controls do
+// not: mouse buttons, moves and wheel, keys, context menus, tablet and touch.
+bool isInputRefusedWhenDisabled(QEvent::Type type);
+
 } // namespace quenvaris::platform
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(quenvaris::platform::TControl::TAnchors)
