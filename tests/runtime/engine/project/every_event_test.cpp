@@ -44,12 +44,27 @@ protected:
         return component ? qobject_cast<QWidget *>(component->object()) : nullptr;
     }
 
+    // The run's form shown and active, and two widgets that take the focus away from the one
+    // used: each other's "elsewhere".
+    void activateForm()
+    {
+        ASSERT_FALSE(form.isNull()) << errors.join('\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        edit = control(QStringLiteral("MyEdit1"));
+        gear = control(QStringLiteral("MyGear1"));
+        ASSERT_TRUE(edit && gear);
+    }
+
     TempDir dir;
     qtest::EveryEventProject project;
     qtest::RunningProject running;
     QPointer<TZELScriptForm> form;
     const QStringList &seen = running.output;
     const QStringList &errors = running.errors;
+    QWidget *edit = nullptr;
+    QWidget *gear = nullptr;
 };
 
 // The widget that takes the user's input at the control's centre: the control itself or its
@@ -102,16 +117,8 @@ void useControl(QWidget *control, QWidget *elsewhere)
 
 TEST_P(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
 {
-    ASSERT_FALSE(form.isNull()) << errors.join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(activateForm());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-
-    // Two widgets that take the focus away from the one used: each other's "elsewhere".
-    QWidget *edit = control(QStringLiteral("MyEdit1"));
-    QWidget *gear = control(QStringLiteral("MyGear1"));
-    ASSERT_TRUE(edit && gear);
     for (auto it = project.controls.begin(); it != project.controls.end(); ++it) {
         if (it.key() == QLatin1String("Form2"))
             continue;
@@ -164,13 +171,7 @@ TEST_P(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
 // every handler is bound; what is not the user's input (its size) still reaches it.
 TEST_P(EveryEvent, ADisabledControlRaisesNoHandlerForTheUsersInput)
 {
-    ASSERT_FALSE(form.isNull()) << errors.join('\n').toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    QWidget *edit = control(QStringLiteral("MyEdit1"));
-    QWidget *gear = control(QStringLiteral("MyGear1"));
-    ASSERT_TRUE(edit && gear);
+    ASSERT_NO_FATAL_FAILURE(activateForm());
     // The focus is left out: a disabled control never takes it, and disabling the one that has
     // it moves the focus on, which raises OnEnter and OnExit of others.
     const std::set<EventMoment> input{EventMoment::Click,         EventMoment::DblClick,
