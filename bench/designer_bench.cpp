@@ -1,6 +1,7 @@
-// The form designer on the SystemMonitor demo (about 1,000 stored items): opening its form in
-// the designer, select all, move, undo and redo, each against a 0.2 s aim; and the memory of
-// the form in the designer against the same form loaded as a run loads it.
+// The form designer on a form of 1,000 controls (25 panels of 39 labels, LEDs and edits): delete,
+// paste, move and their undo and redo, each against a 0.2 s aim, with every control checked to
+// be shown after each step; and the memory of the SystemMonitor demo form in the designer
+// against the same form loaded as a run loads it.
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/PaletteRegistration.h"
 
@@ -75,6 +76,44 @@ int memoryOnly(runtime::TMyIDEEngine *engine, const QString &formText, bool inDe
     std::_Exit(0);
 }
 
+// Blocks of 25 panels, each holding 13 rows of a label, a LED and an edit: 1,000 controls.
+QString largeFormBlocks()
+{
+    QString text;
+    int label = 0, led = 0, edit = 0;
+    for (int p = 0; p < 25; ++p) {
+        const int left = 8 + (p % 5) * 232, top = 8 + (p / 5) * 330;
+        text += QStringLiteral("object MyPanel%1: TMyPanel\r\n  Left = %2\r\n  Top = %3\r\n"
+                               "  Width = 224\r\n  Height = 322\r\n")
+                    .arg(p + 1).arg(left).arg(top);
+        for (int row = 0; row < 13; ++row) {
+            const int y = 4 + row * 24;
+            text += QStringLiteral("  object MyLabel%1: TMyLabel\r\n    Left = 4\r\n    Top = %2\r\n"
+                                   "    Caption = 'Value %1'\r\n  end\r\n")
+                        .arg(++label).arg(y + 4);
+            text += QStringLiteral("  object MyLed%1: TMyLed\r\n    Left = 80\r\n    Top = %2\r\n"
+                                   "    Width = 20\r\n    Height = 20\r\n  end\r\n")
+                        .arg(++led).arg(y);
+            text += QStringLiteral("  object MyEdit%1: TMyEdit\r\n    Left = 108\r\n    Top = %2\r\n"
+                                   "    Width = 108\r\n    Height = 21\r\n  end\r\n")
+                        .arg(++edit).arg(y);
+        }
+        text += QStringLiteral("end\r\n");
+    }
+    return text;
+}
+
+// Controls of the form that are shown and drawn (not only marked visible).
+int shownControls(platform::TIDEFormDesigner *designer)
+{
+    int shown = 0;
+    for (platform::Component *component : designer->form()->components()) {
+        auto *widget = qobject_cast<QWidget *>(component->object());
+        shown += widget && widget->isVisible() && !widget->isHidden() ? 1 : 0;
+    }
+    return shown;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,7 +129,7 @@ int main(int argc, char **argv)
         return memoryOnly(engine, formText, mode == QLatin1String("--designer-memory"));
     std::printf("form text: %lld characters\n", qint64(formText.size()));
 
-    // The same form in the designer, shown on the surface below the palette.
+    // A new form in the designer, shown on the surface below the palette, filled by one paste.
     QWidget window;
     window.resize(1200, 900);
     auto *palette = new platform::TIDEPaletteToolbar(&window);
@@ -100,40 +139,54 @@ int main(int argc, char **argv)
     engine->SetDesignControl(surface);
     window.show();
     QApplication::processEvents();
-    platform::TIDEFormDesigner *designer = nullptr;
-    const double open = seconds([&] {
-        engine->OpenProject(QLatin1String(demoFolder) + "SystemMonitor.IoT");
-        engine->SetActiveFirstForm();
-        designer = engine->Designer();
-    });
-    if (!designer) {
-        std::printf("the demo form did not open in the designer\n");
-        return 1;
-    }
-    const QString opened = designer->formText();
-    const double selectAll = seconds([&] { designer->selectAll(); });
-    const int selected = int(designer->selection().size());
-    const double move = seconds([&] { designer->moveSelection({8, 8}); });
-    const QString moved = designer->formText();
-    const double undo = seconds([&] { designer->undoStack()->undo(); });
-    const bool undoExact = designer->formText() == opened;
-    const double redo = seconds([&] { designer->undoStack()->redo(); });
-    const bool redoExact = designer->formText() == moved;
-    designer->selectNames({QStringLiteral("Figures")});
-    const double del = seconds([&] { designer->deleteSelection(); });
-    const double undoDelete = seconds([&] { designer->undoStack()->undo(); });
-    const bool undoDeleteExact = designer->formText() == moved;
+    engine->NewFormUnit(platform::slPascal);
+    platform::TIDEFormDesigner *designer = engine->Designer();
+    const QString text = largeFormBlocks();
+    const double fill = seconds([&] { designer->paste(text); });
+    designer->undoStack()->clear();
+    const int controls = shownControls(designer);
+    std::printf("controls on the form: %d (%d shown)\n",
+                int(designer->form()->componentCount()), controls);
 
-    std::printf("components selected: %d\n", selected);
-    report("open project in the designer", open, 0.2);
-    report("select all", selectAll, 0.2);
-    report("move the selection", move, 0.2);
-    report("undo the move", undo, 0.2);
-    report("redo the move", redo, 0.2);
-    report("delete a panel (whole-form step)", del, 0.2);
-    report("undo the delete", undoDelete, 0.2);
-    std::printf("undo, redo, undo of delete give the exact text: %s %s %s\n",
-                undoExact ? "yes" : "NO", redoExact ? "yes" : "NO", undoDeleteExact ? "yes" : "NO");
+    struct Step
+    {
+        const char *name;
+        std::function<void()> run;
+    };
+    QString copied;
+    const Step steps[] = {
+        {"delete a label", [&] {
+             designer->selectNames({QStringLiteral("MyLabel1")});
+             designer->deleteSelection();
+         }},
+        {"undo the delete", [&] { designer->undoStack()->undo(); }},
+        {"redo the delete", [&] { designer->undoStack()->redo(); }},
+        {"undo the delete again", [&] { designer->undoStack()->undo(); }},
+        {"paste a panel of 39 controls", [&] { designer->paste(copied); }},
+        {"undo the paste", [&] { designer->undoStack()->undo(); }},
+        {"redo the paste", [&] { designer->undoStack()->redo(); }},
+        {"move all", [&] {
+             designer->selectAll();
+             designer->moveSelection({8, 8});
+         }},
+        {"undo the move", [&] { designer->undoStack()->undo(); }},
+        {"redo the move", [&] { designer->undoStack()->redo(); }},
+    };
+    designer->selectNames({QStringLiteral("MyPanel1")});
+    copied = designer->selectionText();
+    report("fill the form (one paste)", fill, 1.0);
+    bool allShown = controls == int(designer->form()->componentCount());
+    for (const Step &step : steps) {
+        const double time = seconds(step.run);
+        const int shown = shownControls(designer);
+        const int count = int(designer->form()->componentCount());
+        report(step.name, time, 0.2);
+        if (shown != count) {
+            std::printf("    only %d of %d controls shown\n", shown, count);
+            allShown = false;
+        }
+    }
+    std::printf("every control shown after every step: %s\n", allShown ? "yes" : "NO");
     engine->SetDesignControl(nullptr);
     engine->free();
 

@@ -163,7 +163,7 @@ StudioCommands::StudioCommands(TZELYORMainForm *window)
     });
     on(acSizeDialog, [this] { acSizeDialogExecute(); });
     on(acAlignmentPalette, [this] { engine()->ShowAlignmentPalette(); });
-    on(acTabOrderDialog, [] {});
+    on(acTabOrderDialog, [this] { engine()->GetDesigners()->showTabOrderDialog(); });
     on(acDesignerOptionsDlg, [this] { engine()->ShowDesignerOptions(); });
     on(acSetMainUnit, [] {});
     on(acRedo, [this] { undoRedoExecute(false); });

@@ -1,5 +1,7 @@
 #include "IDEEngine.h"
 
+#include "EngineCodeHook.h"
+
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/designer/FormDesignControl.h"
@@ -38,6 +40,7 @@ QString brandFilter(QString filter)
 } // namespace
 
 TIDEEngine::TIDEEngine()
+    : m_codeHook(std::make_unique<EngineCodeHook>(*this))
 {
     QObject::connect(&m_designers, &FormDesigners::frontChanged, this,
                      &TIDEEngine::activeDesignerChanged);
@@ -131,8 +134,26 @@ TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file)
     if (TIDEFormDesigner *existing = m_designers.existingDesigner(file->Form()))
         return existing;
     TIDEFormDesigner *designer = m_designers.designerOf(file->Form());
-    QObject::connect(designer, &TIDEFormDesigner::formChanged, designer,
-                     [file] { file->Modified = true; });
+    // A file whose form was opened or saved unchanged is as saved again when its steps are
+    // undone back to there and its unit's text is as it was.
+    if (!file->Modified)
+        m_designers.markSaved(file->Form(), file->Script);
+    auto followSteps = [this, file] {
+        file->Modified = !m_designers.isSavedState(file->Form(), file->Script);
+    };
+    // The stack has moved by the time it tells its index, not yet when the form changes.
+    QObject::connect(designer->undoStack(), &QUndoStack::indexChanged, designer, followSteps);
+    QObject::connect(designer, &TIDEFormDesigner::formChanged, designer, followSteps);
+    designer->setCodeHook(m_codeHook.get());
+    // A refused edit is said once the edit has unwound (an editor losing its focus to the box
+    // would otherwise write again).
+    QObject::connect(
+        designer, &TIDEFormDesigner::errorOccurred, this,
+        [this](const QString &message) {
+            if (m_dialogs)
+                m_dialogs->showMessage(message);
+        },
+        Qt::QueuedConnection);
     prepareDesigner(designer);
     return designer;
 }
@@ -352,6 +373,8 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
         m_projectModified = true;
     file->Saved = true;
     file->Modified = false;
+    if (file->IsForm())
+        m_designers.markSaved(file->Form(), file->Script);
 }
 
 void TIDEEngine::SaveProject()

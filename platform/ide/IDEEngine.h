@@ -16,6 +16,7 @@
 
 namespace quenvaris::platform {
 
+class EngineCodeHook;
 class TIDEFormDesignControl;
 class TIDEFormDesigner;
 class TIDEPaletteToolbar;
@@ -110,6 +111,8 @@ public:
     void SetPaletteToolbar(TIDEPaletteToolbar *toolbar);
     TIDEPaletteToolbar *PaletteToolbar() const { return m_palette; }
 
+    // The inspector's and the designers' way into the units of the project's forms.
+    EngineCodeHook &codeHook() { return *m_codeHook; }
     // The designers of the project's forms, their options and lock.
     FormDesigners &designers() { return m_designers; }
     const FormDesigners &designers() const { return m_designers; }
@@ -188,6 +191,7 @@ private:
     int m_registerBatch = 0;
     TIDEPaletteToolbar *m_palette = nullptr;
     FormDesigners m_designers;
+    std::unique_ptr<EngineCodeHook> m_codeHook;
 };
 
 } // namespace quenvaris::platform

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -53,6 +54,21 @@ int remainingMs(Clock::time_point deadline)
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline
                                                                             - Clock::now());
     return left.count() > 0 ? int(left.count()) : 0;
+}
+
+// tcdrain() has no time-out: a board that holds the line with flow control would keep the
+// caller waiting for ever. The output queue is watched instead, up to the write's deadline.
+bool drainedBy(int fd, Clock::time_point deadline)
+{
+    for (;;) {
+        int queued = 0;
+        if (::ioctl(fd, TIOCOUTQ, &queued) != 0 || queued <= 0)
+            return true; // empty, or a driver that keeps no count: nothing to wait for
+        const int left = remainingMs(deadline);
+        if (left == 0)
+            return false;
+        ::usleep(useconds_t(std::min(left, 2) * 1000));
+    }
 }
 
 } // namespace
@@ -216,8 +232,8 @@ qint64 SerialPort::write(const QByteArray &bytes)
             return written;
         }
     }
-    if (::tcdrain(m_fd) != 0 && errno != EINTR)
-        fail(QStringLiteral("Cannot finish writing to ") + devicePath(m_port), errno);
+    if (!drainedBy(m_fd, deadline))
+        fail(QStringLiteral("Writing to %1 timed out").arg(devicePath(m_port)));
     return written;
 }
 

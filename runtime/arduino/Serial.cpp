@@ -187,8 +187,9 @@ void TZELArduinoSerial::readCatalogue(TItemDefinitionList &list)
     int taken = 0;
     char byte = 0;
     while (state != AfterClose && readByte(byte)) {
-        // A board that never stops talking must not hold the caller for ever.
-        if (++taken > kMaxCatalogueBytes || clock.elapsed() > kMaxCatalogueMs)
+        // A board that never stops talking must not hold the caller for ever, neither by
+        // streaming nor by trickling bytes just inside the read time-out.
+        if (++taken > kMaxCatalogueBytes || clock.elapsed() > m_catalogueTimeLimitMs)
             throw ArduinoError(QStringLiteral("The board's item list did not end"));
         const QChar c = QChar(char16_t(uchar(byte)));
         switch (state) {

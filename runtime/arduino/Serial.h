@@ -21,6 +21,9 @@ public:
 
     TZELArduinoSerial();
 
+    // Replaces kMaxCatalogueMs for later catalogue requests.
+    void setCatalogueTimeLimit(int ms) { m_catalogueTimeLimitMs = ms; }
+
     void Send13();
     void SendOPCItemName(const QString &opcItemName) override;
     bool GetArduinoFrame(QString &AFrame) override;
@@ -36,6 +39,8 @@ private:
     void sendText(const QString &text, const char *what);
     bool readFrame(QString &frame);
     void readCatalogue(TItemDefinitionList &list);
+
+    int m_catalogueTimeLimitMs = kMaxCatalogueMs;
 };
 
 } // namespace quenvaris::runtime

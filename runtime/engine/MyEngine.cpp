@@ -1,5 +1,7 @@
 #include "MyEngine.h"
 
+#include "platform/ide/EngineCodeHook.h"
+
 #include "runtime/component/Attributes.h"
 #include "runtime/engine/EngineInstance.h"
 #include "runtime/engine/Memo.h"
@@ -39,6 +41,7 @@ TMyIDEEngine::TMyIDEEngine()
 {
     QObject::connect(this, &platform::TIDEEngine::activeDesignerChanged, this,
                      [this](platform::TIDEFormDesigner *designer) { followDesigner(designer); });
+    codeHook().setShowLine([this](TIDEProjectFile *unit, int line) { showUnitLine(unit, line); });
     OnSaveDialog = [this](platform::FileDialogRequest &request) {
         // A new project's folder comes into being when its first file is saved.
         QDir().mkpath(myProjectsFolder() + QLatin1Char('/') + ProjectName());
@@ -106,6 +109,7 @@ void TMyIDEEngine::SetIDEProjectTree(TZELIDEProjectTree *value)
 void TMyIDEEngine::SetMemo(platform::TIDEMemo *value)
 {
     fMemo = value;
+    codeHook().setMemo(value);
     if (!value)
         return;
     if (auto *memo = qobject_cast<TMemo *>(value))
@@ -121,8 +125,10 @@ void TMyIDEEngine::SetInspector(platform::TIDEInspector *value)
     if (!value)
         return;
     value->setEngine(this);
-    value->OnShowRoutine = [this](TIDEProjectFile *file, const QString &, int line) {
-        showUnitLine(file, line);
+    value->setCodeHook(&codeHook());
+    value->OnError = [this](const QString &message) {
+        if (dialogs())
+            dialogs()->showMessage(message);
     };
     followDesigner(Designer());
 }
@@ -241,10 +247,10 @@ void TMyIDEEngine::SetPaletteToolbar(platform::TIDEPaletteToolbar *value)
 void TMyIDEEngine::prepareDesigner(platform::TIDEFormDesigner *designer) const
 {
     // Chart series are edited through their chart, never on the surface by themselves.
-    designer->OnComponentEditable = [](platform::Component *component, bool kitAnswer) {
+    designer->hooks.OnComponentEditable = [](platform::Component *component, bool kitAnswer) {
         return kitAnswer && !component->object()->inherits("quenvaris::runtime::TLineSeries");
     };
-    designer->AcceptsControls = [](platform::Component *component) {
+    designer->hooks.AcceptsControls = [](platform::Component *component) {
         const QObject *object = component->object();
         return object->inherits("quenvaris::runtime::TMyPanel")
                || object->inherits("quenvaris::runtime::TMyGradient");

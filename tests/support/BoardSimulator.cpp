@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <csignal>
 
 #include <fcntl.h>
@@ -60,7 +61,17 @@ void PtyPair::stop()
         return;
     ::kill(m_socat, SIGTERM);
     int status = 0;
-    ::waitpid(m_socat, &status, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (::waitpid(m_socat, &status, WNOHANG) == 0) {
+        // A socat stopped or starved by a loaded machine must not hold the test for ever.
+        if (clock.elapsed() > 5000) {
+            ::kill(m_socat, SIGKILL);
+            ::waitpid(m_socat, &status, 0);
+            break;
+        }
+        QThread::msleep(5);
+    }
     m_socat = 0;
     QFile::remove(m_hostPath);
     QFile::remove(m_boardPath);
@@ -78,7 +89,10 @@ BoardSimulator::~BoardSimulator()
 bool BoardSimulator::start()
 {
     stop();
-    m_fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Non-blocking: a host that stops reading fills the line, and a write blocked on it would
+    // keep stop() from ever joining the thread (socat holds what it cannot pass on).
+    m_fd = ::open(QFile::encodeName(m_path).constData(),
+                  O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (m_fd < 0)
         return false;
     termios tio{};
@@ -170,9 +184,23 @@ void BoardSimulator::send(const QByteArray &bytes)
         return;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         pace(1);
-        if (::write(m_fd, bytes.constData() + i, 1) != 1)
+        if (!writeByte(bytes[i]))
             return;
     }
+}
+
+bool BoardSimulator::writeByte(char byte)
+{
+    while (!m_stop.load()) {
+        const ssize_t n = ::write(m_fd, &byte, 1);
+        if (n == 1)
+            return true;
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return false;
+        pollfd p{m_fd, POLLOUT, 0};
+        ::poll(&p, 1, 20);
+    }
+    return false;
 }
 
 void BoardSimulator::answer(const QByteArray &command)
@@ -205,6 +233,8 @@ void BoardSimulator::run()
             continue;
         char buffer[256];
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
         if (n <= 0) {
             m_lineGone = true;
             return;

@@ -73,6 +73,8 @@ private:
     void run();
     void answer(const QByteArray &command);
     void send(const QByteArray &bytes);
+    // False when the line failed or stop() was called while the line was full.
+    bool writeByte(char byte);
     void pace(qsizetype bytes);
 
     QString m_path;

@@ -224,7 +224,7 @@ InsertCommand::InsertCommand(TIDEFormDesigner *designer, const QString &text,
 void InsertCommand::apply()
 {
     Component *parent = designer()->componentByName(m_parent);
-    designer()->readBlocks(m_componentText, parent ? parent : designer()->form());
+    designer()->rebuild(m_componentText, parent ? parent : designer()->form());
     designer()->selectNames(m_components);
 }
 
@@ -265,13 +265,13 @@ FormTextCommand::FormTextCommand(TIDEFormDesigner *designer, const QString &text
 
 void FormTextCommand::apply()
 {
-    designer()->loadFormText(QString::fromUtf8(qUncompress(m_after)));
+    designer()->rebuild(QString::fromUtf8(qUncompress(m_after)), nullptr);
     designer()->selectNames(m_selectionAfter);
 }
 
 void FormTextCommand::revert()
 {
-    designer()->loadFormText(QString::fromUtf8(qUncompress(m_before)));
+    designer()->rebuild(QString::fromUtf8(qUncompress(m_before)), nullptr);
     designer()->selectNames(m_selectionBefore);
 }
 

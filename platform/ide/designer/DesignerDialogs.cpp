@@ -1,10 +1,15 @@
 #include "DesignerDialogs.h"
 
+#include "platform/core/Component.h"
+
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QPainter>
 #include <QSpinBox>
 #include <QToolButton>
@@ -43,6 +48,70 @@ bool showDesignerOptions(QWidget *parent, DesignerOptions &options, bool &lockCo
     options.snapToGrid = snap->isChecked();
     lockControls = lock->isChecked();
     return true;
+}
+
+bool showTabOrderDialog(QWidget *parent, TIDEFormDesigner *designer)
+{
+    Component *single = designer->singleSelected();
+    Component *container = designer->form();
+    if (single && single != designer->form()) {
+        auto *widget = qobject_cast<QWidget *>(single->object());
+        QWidget *up = widget ? widget->parentWidget() : nullptr;
+        if (Component *owner = up ? Component::fromObject(up) : nullptr)
+            container = owner;
+    }
+    const QList<Component *> before = designer->tabOrder(container);
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Edit Tab Order"));
+    auto *list = new QListWidget;
+    list->setObjectName(QStringLiteral("controls"));
+    for (Component *component : before) {
+        auto *item = new QListWidgetItem(
+            QStringLiteral("%1: %2").arg(component->name(), component->className()), list);
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void *>(component)));
+    }
+    list->setCurrentRow(0);
+    auto move = [list](int step) {
+        const int row = list->currentRow();
+        const int to = row + step;
+        if (row < 0 || to < 0 || to >= list->count())
+            return;
+        list->insertItem(to, list->takeItem(row));
+        list->setCurrentRow(to);
+    };
+    auto *upButton = new QToolButton;
+    upButton->setObjectName(QStringLiteral("up"));
+    upButton->setArrowType(Qt::UpArrow);
+    upButton->setToolTip(QStringLiteral("Move up"));
+    auto *downButton = new QToolButton;
+    downButton->setObjectName(QStringLiteral("down"));
+    downButton->setArrowType(Qt::DownArrow);
+    downButton->setToolTip(QStringLiteral("Move down"));
+    QObject::connect(upButton, &QToolButton::clicked, list, [move] { move(-1); });
+    QObject::connect(downButton, &QToolButton::clicked, list, [move] { move(1); });
+    auto *arrows = new QVBoxLayout;
+    arrows->addStretch(1);
+    arrows->addWidget(upButton);
+    arrows->addWidget(downButton);
+    arrows->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addWidget(list, 1);
+    row->addLayout(arrows);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto *column = new QVBoxLayout(&dialog);
+    column->addWidget(new QLabel(QStringLiteral("Controls listed in tab order:")));
+    column->addLayout(row, 1);
+    column->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    QList<Component *> ordered;
+    for (int i = 0; i < list->count(); ++i)
+        ordered << static_cast<Component *>(list->item(i)->data(Qt::UserRole).value<void *>());
+    if (ordered == before)
+        return false;
+    return designer->setTabOrder(ordered);
 }
 
 namespace {

@@ -4,9 +4,14 @@
 #include "DesignerCommands.h"
 #include "PasteText.h"
 #include "PropertySheet.h"
+#include "RectRules.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/ide/inspector/CodeHook.h"
+#include "platform/ide/inspector/EventHandlers.h"
 #include "platform/core/Component.h"
+#include "platform/core/PublishedProperties.h"
+#include "platform/streaming/FormNode.h"
 #include "platform/streaming/ComponentReader.h"
 #include "platform/streaming/ComponentText.h"
 #include "platform/streaming/ComponentWriter.h"
@@ -15,9 +20,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
+#include <any>
+#include <optional>
 
 namespace quenvaris::platform {
 
@@ -28,9 +36,8 @@ TIDEFormDesigner::TIDEFormDesigner(Component *form,
     , m_form(form)
     , m_settings(settings ? std::move(settings) : std::make_shared<DesignerSettings>())
     , m_undoStack(new QUndoStack(this))
-{
-    m_selection.append(form->object());
-}
+    , m_selection(form)
+{}
 
 TIDEFormDesigner::~TIDEFormDesigner() = default;
 
@@ -58,12 +65,13 @@ bool TIDEFormDesigner::isEditable(Component *component) const
 {
     const bool kitAnswer = component && component->owner() == m_form
                            && !component->isSubComponent();
-    return OnComponentEditable ? OnComponentEditable(component, kitAnswer) : kitAnswer;
+    return hooks.OnComponentEditable ? hooks.OnComponentEditable(component, kitAnswer) : kitAnswer;
 }
 
 bool TIDEFormDesigner::fail(const QString &message)
 {
     m_lastError = message;
+    emit errorOccurred(message);
     return false;
 }
 
@@ -80,8 +88,8 @@ bool TIDEFormDesigner::acceptsControls(Component *component) const
     auto *widget = qobject_cast<QWidget *>(component->object());
     if (!widget)
         return false;
-    if (AcceptsControls)
-        return AcceptsControls(component);
+    if (hooks.AcceptsControls)
+        return hooks.AcceptsControls(component);
     for (QObject *child : widget->children()) {
         if (child->isWidgetType() && Component::fromObject(child))
             return true;
@@ -95,47 +103,54 @@ void TIDEFormDesigner::openEditor(Component *component)
         return;
     select(component);
     try {
-        TIDEComponentEditor *registered = HasEditor ? nullptr : GetComponentEditor(component);
-        const bool hasEditor = HasEditor ? HasEditor(component)
+        TIDEComponentEditor *registered = hooks.HasEditor ? nullptr : GetComponentEditor(component);
+        const bool hasEditor = hooks.HasEditor ? hooks.HasEditor(component)
                                          : registered && registered->HasEditor();
         if (hasEditor) {
             markBaseline();
-            if (EditComponent)
-                EditComponent(component);
+            if (hooks.EditComponent)
+                hooks.EditComponent(component);
             else if (registered)
                 registered->Edit();
-        } else if (DefaultEvent) {
-            DefaultEvent(component);
+        } else if (hooks.DefaultEvent) {
+            hooks.DefaultEvent(component);
+        } else {
+            openDefaultHandler(component);
         }
     } catch (const std::exception &e) {
         reportError(QString::fromUtf8(e.what()));
     }
 }
 
-// --- Selection -------------------------------------------------------------------------------
-
-void TIDEFormDesigner::dropGoneFromSelection()
+void TIDEFormDesigner::openDefaultHandler(Component *component)
 {
-    m_selection.removeIf([](const QPointer<QObject> &object) { return object.isNull(); });
-    if (m_selection.isEmpty())
-        m_selection.append(m_form->object());
+    if (!m_codeHook || component == m_form)
+        return;
+    const std::optional<PublishedEvent> event = defaultEvent(component->object()->metaObject());
+    if (!event)
+        return;
+    QObject *form = m_form->object();
+    QString routine = component->eventHandler(event->name);
+    if (routine.isEmpty())
+        routine = newHandlerName(*m_codeHook, form, component->name(), event->name);
+    const QString name = ensureHandler(*m_codeHook, form, routine, event->parameters);
+    if (name.isEmpty())
+        return;
+    if (component->eventHandler(event->name) != name)
+        changeProperty({component}, event->name, name);
+    m_codeHook->showHandler(form, name);
 }
+
+// --- Selection -------------------------------------------------------------------------------
 
 QList<Component *> TIDEFormDesigner::selection() const
 {
-    QList<Component *> result;
-    for (const QPointer<QObject> &object : m_selection) {
-        if (Component *component = Component::fromObject(object.data()))
-            result.append(component);
-    }
-    if (result.isEmpty())
-        result.append(m_form);
-    return result;
+    return m_selection.components();
 }
 
 bool TIDEFormDesigner::isSelected(const Component *component) const
 {
-    return component && m_selection.contains(const_cast<Component *>(component)->object());
+    return m_selection.contains(component);
 }
 
 Component *TIDEFormDesigner::singleSelected() const
@@ -148,36 +163,26 @@ void TIDEFormDesigner::select(Component *component, bool toggle)
 {
     if (!component || (component != m_form && !isEditable(component)))
         return;
-    dropGoneFromSelection();
-    QObject *object = component->object();
     if (!toggle) {
-        if (m_selection.size() == 1 && m_selection.front() == object)
+        if (m_selection.isOnly(component))
             return;
-        m_selection = {object};
+        m_selection.set({component});
     } else if (component == m_form) {
         return;
     } else {
-        m_selection.removeAll(m_form->object());
-        if (m_selection.contains(object))
-            m_selection.removeAll(object);
-        else
-            m_selection.append(object);
-        dropGoneFromSelection();
+        m_selection.toggle(component);
     }
     emit selectionChanged();
 }
 
 void TIDEFormDesigner::setSelection(const QList<Component *> &components)
 {
-    m_selection.clear();
+    QList<Component *> allowed;
     for (Component *component : components) {
-        if (component && (component == m_form || isEditable(component))
-            && !m_selection.contains(component->object()))
-            m_selection.append(component->object());
+        if (component && (component == m_form || isEditable(component)))
+            allowed.append(component);
     }
-    if (m_selection.size() > 1)
-        m_selection.removeAll(m_form->object());
-    dropGoneFromSelection();
+    m_selection.set(allowed);
     emit selectionChanged();
 }
 
@@ -242,11 +247,7 @@ QPoint TIDEFormDesigner::snapped(QPoint point) const
 
 QPoint TIDEFormDesigner::snappedToGrid(QPoint point) const
 {
-    const int g = options().gridSize;
-    if (g <= 1)
-        return point;
-    auto snap = [g](int v) { return int(std::lround(double(v) / g)) * g; };
-    return {snap(point.x()), snap(point.y())};
+    return platform::snappedToGrid(point, options().gridSize);
 }
 
 QRect TIDEFormDesigner::bounds(Component *component)
@@ -315,8 +316,11 @@ bool TIDEFormDesigner::setBounds(const QList<Component *> &components, const QLi
 
 bool TIDEFormDesigner::moveSelection(QPoint delta)
 {
-    if (lockControls())
-        return fail(QStringLiteral("The controls are locked"));
+    if (lockControls()) {
+        // The user locked them: keys and drags leave them be without a word.
+        m_lastError = QStringLiteral("The controls are locked");
+        return false;
+    }
     QList<Component *> targets = topLevelSelection();
     QList<QRect> rects;
     for (Component *component : targets)
@@ -326,8 +330,11 @@ bool TIDEFormDesigner::moveSelection(QPoint delta)
 
 bool TIDEFormDesigner::resizeSelection(QSize delta)
 {
-    if (lockControls())
-        return fail(QStringLiteral("The controls are locked"));
+    if (lockControls()) {
+        // The user locked them: keys and drags leave them be without a word.
+        m_lastError = QStringLiteral("The controls are locked");
+        return false;
+    }
     QList<Component *> targets;
     QList<QRect> rects;
     for (Component *component : topLevelSelection()) {
@@ -348,67 +355,15 @@ bool TIDEFormDesigner::align(HorizontalAlign horizontal, VerticalAlign vertical)
     if (targets.isEmpty())
         return true;
     QList<QRect> rects;
-    for (Component *component : targets)
+    QList<QSize> parentSizes;
+    for (Component *component : targets) {
         rects.append(bounds(component));
-    const QRect reference = rects.front();
-
-    auto parentSize = [this](Component *component) {
         auto *widget = qobject_cast<QWidget *>(component->object());
         QWidget *parent = widget ? widget->parentWidget() : formWidget();
-        return parent ? parent->size() : QSize();
-    };
-    // Spreads the components so that the gaps between them are equal, outermost ones staying.
-    auto spread = [&](auto start, auto length, auto place) {
-        if (rects.size() < 3)
-            return;
-        std::vector<qsizetype> order(size_t(rects.size()));
-        for (qsizetype i = 0; i < rects.size(); ++i)
-            order[size_t(i)] = i;
-        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            return start(rects[a]) < start(rects[b]);
-        });
-        const QRect &first = rects[order.front()];
-        const QRect &last = rects[order.back()];
-        int total = 0;
-        for (const QRect &r : rects)
-            total += length(r);
-        const double gap = double(start(last) + length(last) - start(first) - total)
-                           / double(rects.size() - 1);
-        double at = start(first);
-        for (qsizetype index : order) {
-            place(rects[index], int(std::lround(at)));
-            at += length(rects[index]) + gap;
-        }
-    };
-
-    for (qsizetype i = 0; i < rects.size(); ++i) {
-        QRect &r = rects[i];
-        switch (horizontal) {
-        case HorizontalAlign::Lefts: r.moveLeft(reference.left()); break;
-        case HorizontalAlign::Centers: r.moveLeft(reference.center().x() - r.width() / 2); break;
-        case HorizontalAlign::Rights: r.moveRight(reference.right()); break;
-        case HorizontalAlign::CenterInWindow:
-            r.moveLeft((parentSize(targets[i]).width() - r.width()) / 2);
-            break;
-        default: break;
-        }
-        switch (vertical) {
-        case VerticalAlign::Tops: r.moveTop(reference.top()); break;
-        case VerticalAlign::Centers: r.moveTop(reference.center().y() - r.height() / 2); break;
-        case VerticalAlign::Bottoms: r.moveBottom(reference.bottom()); break;
-        case VerticalAlign::CenterInWindow:
-            r.moveTop((parentSize(targets[i]).height() - r.height()) / 2);
-            break;
-        default: break;
-        }
+        parentSizes.append(parent ? parent->size() : QSize());
     }
-    if (horizontal == HorizontalAlign::SpaceEqually)
-        spread([](const QRect &r) { return r.left(); }, [](const QRect &r) { return r.width(); },
-               [](QRect &r, int at) { r.moveLeft(at); });
-    if (vertical == VerticalAlign::SpaceEqually)
-        spread([](const QRect &r) { return r.top(); }, [](const QRect &r) { return r.height(); },
-               [](QRect &r, int at) { r.moveTop(at); });
-    return setBounds(targets, rects, QStringLiteral("Align"));
+    return setBounds(targets, alignedRects(rects, parentSizes, horizontal, vertical),
+                     QStringLiteral("Align"));
 }
 
 bool TIDEFormDesigner::size(SizeRule width, SizeRule height, int fixedWidth, int fixedHeight)
@@ -423,24 +378,8 @@ bool TIDEFormDesigner::size(SizeRule width, SizeRule height, int fixedWidth, int
     }
     if (targets.isEmpty())
         return true;
-    auto pick = [&](SizeRule rule, int fixed, auto measure) {
-        if (fixed > 0)
-            return fixed;
-        int value = measure(rects.front());
-        for (const QRect &r : rects)
-            value = rule == SizeRule::GrowToLargest ? std::max(value, measure(r))
-                                                    : std::min(value, measure(r));
-        return value;
-    };
-    const int w = pick(width, fixedWidth, [](const QRect &r) { return r.width(); });
-    const int h = pick(height, fixedHeight, [](const QRect &r) { return r.height(); });
-    for (QRect &r : rects) {
-        if (width != SizeRule::Keep || fixedWidth > 0)
-            r.setWidth(w);
-        if (height != SizeRule::Keep || fixedHeight > 0)
-            r.setHeight(h);
-    }
-    return setBounds(targets, rects, QStringLiteral("Size"));
+    return setBounds(targets, sizedRects(rects, width, height, fixedWidth, fixedHeight),
+                     QStringLiteral("Size"));
 }
 
 bool TIDEFormDesigner::alignToGrid()
@@ -479,6 +418,55 @@ bool TIDEFormDesigner::sendToBack()
     // Lowered one after the other, the first selected ends up lowest.
     std::reverse(names.begin(), names.end());
     m_undoStack->push(new ZOrderCommand(this, QStringLiteral("Send to back"), names, false));
+    return true;
+}
+
+// --- Tab order -------------------------------------------------------------------------------
+
+namespace {
+
+constexpr auto tabOrderName = "TabOrder";
+
+// The TabOrder that the control's file gave it (the controls keep it as read), else none.
+std::optional<qint64> storedTabOrder(const Component *component)
+{
+    for (const auto &[name, value] : component->keptProperties()) {
+        if (name.compare(QLatin1String(tabOrderName), Qt::CaseInsensitive) != 0)
+            continue;
+        if (const Value *read = std::any_cast<Value>(&value); read && read->kind == Value::Kind::Integer)
+            return read->integer;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QList<Component *> TIDEFormDesigner::tabOrder(Component *parent) const
+{
+    auto *container = qobject_cast<QWidget *>((parent ? parent : m_form)->object());
+    QList<Component *> controls;
+    if (!container)
+        return controls;
+    for (QObject *child : container->children()) {
+        Component *component = Component::fromObject(child);
+        if (child->isWidgetType() && component && isEditable(component)
+            && isKeptProperty(child->metaObject(), QLatin1String(tabOrderName)))
+            controls.append(component);
+    }
+    std::stable_sort(controls.begin(), controls.end(), [](Component *a, Component *b) {
+        const auto first = storedTabOrder(a);
+        const auto second = storedTabOrder(b);
+        return first && (!second || *first < *second);
+    });
+    return controls;
+}
+
+bool TIDEFormDesigner::setTabOrder(const QList<Component *> &ordered)
+{
+    markBaseline();
+    for (qsizetype i = 0; i < ordered.size(); ++i)
+        ordered[i]->keepProperty(QLatin1String(tabOrderName), Value::ofInteger(i));
+    notifyChanged(QStringLiteral("Tab order"));
     return true;
 }
 
@@ -585,27 +573,55 @@ QString TIDEFormDesigner::uniqueName(const QString &className, const QStringList
     }
 }
 
-QList<Component *> TIDEFormDesigner::readBlocks(const QString &text, Component *parent)
+QList<Component *> TIDEFormDesigner::rebuild(const QString &text, Component *parent)
 {
-    const std::vector<ObjectNode> blocks = parseBlocks(text);
-    auto *parentWidget = qobject_cast<QWidget *>(parent ? parent->object() : nullptr);
-    try {
-        const std::vector<Component *> created = readComponentBlocks(blocks, m_form, parentWidget);
-        return QList<Component *>(created.begin(), created.end());
-    } catch (const StreamError &e) {
-        throw e.inFile(QStringLiteral("Clipboard"));
+    QList<Component *> created;
+    if (!parent) {
+        m_selection.reset();
+        const std::vector<Component *> owned = m_form->components();
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+            if (!(*it)->isSubComponent() && (*it)->owner() == m_form)
+                (*it)->free();
+        }
+        readComponentText(text, m_form);
+        for (Component *component : m_form->components())
+            created.append(component);
+    } else {
+        const std::vector<ObjectNode> blocks = parseBlocks(text);
+        auto *parentWidget = qobject_cast<QWidget *>(parent->object());
+        try {
+            const std::vector<Component *> read = readComponentBlocks(blocks, m_form,
+                                                                      parentWidget);
+            created = QList<Component *>(read.begin(), read.end());
+        } catch (const StreamError &e) {
+            throw e.inFile(QStringLiteral("Clipboard"));
+        }
     }
+    // Widgets made under a form that is shown stay hidden until shown; shown now, the surface
+    // looks as it did when the form was opened. A control the text itself hid stays hidden.
+    for (Component *component : std::as_const(created))
+        showControls(component);
+    return created;
 }
 
-void TIDEFormDesigner::loadFormText(const QString &text)
+void TIDEFormDesigner::showControls(Component *component)
 {
-    m_selection = {m_form->object()};
-    const std::vector<Component *> owned = m_form->components();
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
-        if (!(*it)->isSubComponent() && (*it)->owner() == m_form)
-            (*it)->free();
+    // Controls show themselves in the designer when they join a parent, but a parent that is
+    // shown already leaves them marked hidden: they are drawn by no one and no click finds them.
+    auto *top = qobject_cast<QWidget *>(component->object());
+    if (!top)
+        return;
+    QList<QWidget *> widgets{top};
+    for (QWidget *inner : top->findChildren<QWidget *>()) {
+        if (Component::fromObject(inner))
+            widgets.append(inner);
     }
-    readComponentText(text, m_form);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (!widget->testAttribute(Qt::WA_WState_Hidden))
+            continue;
+        widget->setAttribute(Qt::WA_WState_Visible, false);
+        widget->show();
+    }
 }
 
 Component *TIDEFormDesigner::insertComponent(const QMetaObject *componentClass, Component *parent,
@@ -669,7 +685,7 @@ bool TIDEFormDesigner::removeSelection(const QString &stepName)
         QStringList names;
         for (Component *component : targets)
             names.append(component->name());
-        m_selection = {m_form->object()};
+        m_selection.reset();
         for (const QString &name : names) {
             if (Component *component = componentByName(name))
                 component->free();
@@ -685,6 +701,43 @@ bool TIDEFormDesigner::removeSelection(const QString &stepName)
 }
 
 // --- Clipboard -------------------------------------------------------------------------------
+
+void TIDEFormDesigner::moveOffOthers(const QList<Component *> &pasted)
+{
+    // Copies pasted where their originals (or earlier copies) stand would hide them: they move
+    // together down and right by a grid step until none covers another's corner.
+    QSet<QPoint> corners;
+    for (Component *pastedOne : pasted) {
+        auto *widget = qobject_cast<QWidget *>(pastedOne->object());
+        QObject *container = widget ? widget->parentWidget() : nullptr;
+        for (Component *other : m_form->components()) {
+            if (pasted.contains(other) || !isEditable(other))
+                continue;
+            auto *otherWidget = qobject_cast<QWidget *>(other->object());
+            if (bool(widget) != bool(otherWidget)
+                || (widget && otherWidget->parentWidget() != container))
+                continue;
+            corners.insert(bounds(other).topLeft());
+        }
+    }
+    const int step = std::max(options().gridSize, 8);
+    QPoint offset;
+    auto covers = [&] {
+        return std::any_of(pasted.begin(), pasted.end(), [&](Component *component) {
+            return corners.contains(bounds(component).topLeft() + offset);
+        });
+    };
+    for (int tries = 0; tries < 64 && covers(); ++tries)
+        offset += QPoint(step, step);
+    if (offset.isNull())
+        return;
+    for (Component *component : pasted) {
+        if (component->isWindowless())
+            component->setDesignPosition(component->designPosition() + offset);
+        else
+            applyBounds(component, bounds(component).translated(offset));
+    }
+}
 
 QString TIDEFormDesigner::selectionText() const
 {
@@ -739,17 +792,57 @@ bool TIDEFormDesigner::paste(const QString &text, Component *parent)
     }
     if (names.isEmpty())
         return fail(QStringLiteral("The text holds no components"));
+    QList<Component *> created;
+    QStringList dropped;
+    QString stepText;
     try {
-        readBlocks(prepared, parent);
+        const std::vector<Component *> before = m_form->components();
+        created = rebuild(prepared, parent);
+        QList<Component *> pasted;
+        for (Component *component : m_form->components()) {
+            if (std::find(before.begin(), before.end(), component) == before.end())
+                pasted.append(component);
+        }
+        dropped = dropMissingHandlers(pasted);
+        moveOffOthers(created);
+        // The step keeps the copies as they are now, in their places and with the ids they
+        // were given, so that a redo brings back these very components.
+        const ObjectNode tree = componentTree(m_form);
+        for (const QString &name : std::as_const(names))
+            stepText += writeFormText(findNode(tree, name));
     } catch (const std::exception &e) {
+        for (Component *component : std::as_const(created))
+            component->free();
         return fail(QString::fromUtf8(e.what()));
     }
     m_undoStack->push(new InsertCommand(this, QStringLiteral("Paste"),
-                                        parent == m_form ? QString() : parent->name(), prepared,
+                                        parent == m_form ? QString() : parent->name(), stepText,
                                         names));
     selectNames(names);
     emit formChanged();
+    if (!dropped.isEmpty()) {
+        reportError(QStringLiteral("The unit has no routine for these events; they were pasted "
+                                   "without them:\n")
+                    + dropped.join(QLatin1Char('\n')));
+    }
     return true;
+}
+
+QStringList TIDEFormDesigner::dropMissingHandlers(const QList<Component *> &pasted)
+{
+    QStringList dropped;
+    if (!m_codeHook)
+        return dropped;
+    for (Component *component : pasted) {
+        const std::vector<Component::EventBinding> bindings = component->eventHandlers();
+        for (const auto &[event, routine] : bindings) {
+            if (!m_codeHook->existingHandler(m_form->object(), routine).isEmpty())
+                continue;
+            component->setEventHandler(event, QString());
+            dropped << QStringLiteral("%1.%2 = %3").arg(component->name(), event, routine);
+        }
+    }
+    return dropped;
 }
 
 } // namespace quenvaris::platform

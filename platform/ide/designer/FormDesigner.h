@@ -1,5 +1,8 @@
 #pragma once
 
+#include "FormSelection.h"
+#include "RectRules.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -17,6 +20,7 @@ class QWidget;
 
 namespace quenvaris::platform {
 
+class CodeHook;
 class Component;
 
 // Settings of the design surface that the designer's options dialog edits.
@@ -35,9 +39,16 @@ struct DesignerSettings
     bool lockControls = false;
 };
 
-enum class HorizontalAlign { None, Lefts, Centers, Rights, CenterInWindow, SpaceEqually };
-enum class VerticalAlign { None, Tops, Centers, Bottoms, CenterInWindow, SpaceEqually };
-enum class SizeRule { Keep, ShrinkToSmallest, GrowToLargest };
+// Where the designer's owner answers the designer's questions; each may be left empty.
+struct DesignerHooks
+{
+    std::function<bool(Component *component, bool kitAnswer)> OnComponentEditable;
+    std::function<bool(Component *component)> HasEditor;
+    std::function<void(Component *component)> EditComponent;
+    std::function<void(Component *component)> DefaultEvent;
+    std::function<bool(Component *component)> AcceptsControls;
+};
+
 
 // The form designer of one design form: its selection and every edit of it as a named step on
 // its undo stack. The inspector pushes its property changes onto the same stack (through
@@ -64,21 +75,20 @@ public:
     QString nameOf(const Component *component) const;
 
     // Whether the component is shown on the surface and can be selected. The kit's answer: the
-    // form's own components (not sub-components); OnComponentEditable may then refuse one.
+    // form's own components (not sub-components); hooks.OnComponentEditable may then refuse one.
     bool isEditable(Component *component) const;
-    std::function<bool(Component *component, bool kitAnswer)> OnComponentEditable;
     // A double-click: the component's editor when it has one (the registered component editor
-    // unless HasEditor and EditComponent answer instead), else DefaultEvent, the default event
-    // handler of the component (the engine's answer). Changes the editor makes become one step
+    // unless hooks.HasEditor and hooks.EditComponent answer instead), else the handler of the
+    // component's default event, made in the unit when it has none, and shown
+    // (hooks.DefaultEvent answers instead when given). Changes the editor makes become one step
     // when it calls notifyChanged().
     void openEditor(Component *component);
-    std::function<bool(Component *component)> HasEditor;
-    std::function<void(Component *component)> EditComponent;
-    std::function<void(Component *component)> DefaultEvent;
-    // Whether controls can be placed on the component; the kit's answer without it: the form,
-    // and controls that hold controls already.
-    std::function<bool(Component *component)> AcceptsControls;
+    // Whether controls can be placed on the component; the kit's answer without
+    // hooks.AcceptsControls: the form, and controls that hold controls already.
     bool acceptsControls(Component *component) const;
+    DesignerHooks hooks;
+    // The way into the form's unit: handlers made on a double-click, links checked on paste.
+    void setCodeHook(CodeHook *hook) { m_codeHook = hook; }
 
     // Selection: the form itself when nothing else is selected.
     QList<Component *> selection() const;
@@ -112,6 +122,11 @@ public:
     bool alignToGrid();
     bool bringToFront();
     bool sendToBack();
+    // The windowed controls directly on the parent, in the order Tab walks them: by their
+    // TabOrder, those without one after, in the order they stand.
+    QList<Component *> tabOrder(Component *parent) const;
+    // Gives the controls TabOrder 0, 1, ... in the order given, as one step.
+    bool setTabOrder(const QList<Component *> &ordered);
     // Sets a property of every given component (see PropertySheet for paths).
     bool changeProperty(const QList<Component *> &components, const QString &path,
                         const QVariant &value);
@@ -130,6 +145,9 @@ public:
     bool paste(const QString &text, Component *parent = nullptr);
     bool pasteFromClipboard();
     bool canPaste() const;
+    // Whether Cut, Copy, Delete and the z-order commands have something to act on: a selection
+    // other than the form itself.
+    bool canCopy() const { return !topLevelSelection().isEmpty(); }
 
     QString formText() const;
     QString lastError() const { return m_lastError; }
@@ -141,15 +159,6 @@ public:
     // The next free name for a new component of the class: "MyLed1", "MyLed2", ...
     QString uniqueName(const QString &className, const QStringList &alsoTaken = {}) const;
 
-    // Used by the steps.
-    void applyBounds(Component *component, QRect bounds);
-    // Lets a control settle after an edit as it does after loading (a label that sizes itself
-    // fits its text again), so that the form reads back from its text as it is.
-    void settle(Component *component);
-    void loadFormText(const QString &text);
-    QList<Component *> readBlocks(const QString &text, Component *parent);
-    void reportError(const QString &message);
-
 signals:
     void selectionChanged();
     // After any change of the form (a step done, undone or redone).
@@ -157,14 +166,37 @@ signals:
     void errorOccurred(const QString &message);
 
 private:
+    // The undo steps change the form through these, and only they.
+    friend class DesignerCommand;
+    friend class PropertyChangeCommand;
+    friend class GeometryCommand;
+    friend class ZOrderCommand;
+    friend class InsertCommand;
+    friend class FormTextCommand;
+    void applyBounds(Component *component, QRect bounds);
+    // Lets a control settle after an edit as it does after loading (a label that sizes itself
+    // fits its text again), so that the form reads back from its text as it is.
+    void settle(Component *component);
+    void reportError(const QString &message);
+
     bool fail(const QString &message);
     bool removeSelection(const QString &stepName);
-    void dropGoneFromSelection();
+    // Reads form text into the form: the whole form when no parent is given (its components
+    // are replaced), else blocks into the parent. Load, paste, undo and redo all come here, and
+    // what is read is shown, selectable and stacked as the text orders it.
+    QList<Component *> rebuild(const QString &text, Component *parent);
+    static void showControls(Component *component);
+    void moveOffOthers(const QList<Component *> &pasted);
+    void openDefaultHandler(Component *component);
+    // Unbinds the events of pasted components whose routines the unit lacks; answers the links
+    // dropped ("MyGear1.OnValueChange = MyGear1ValueChange").
+    QStringList dropMissingHandlers(const QList<Component *> &pasted);
 
     Component *m_form;
     std::shared_ptr<const DesignerSettings> m_settings;
+    CodeHook *m_codeHook = nullptr;
     QUndoStack *m_undoStack;
-    QList<QPointer<QObject>> m_selection;
+    FormSelection m_selection;
     QString m_baseline;
     QString m_lastError;
 };

@@ -40,8 +40,27 @@ TIDEFormDesigner *FormDesigners::existingDesigner(const Component *form) const
     return found == m_designers.end() ? nullptr : found->second.get();
 }
 
+void FormDesigners::markSaved(const Component *form, const QString &unitText)
+{
+    TIDEFormDesigner *designer = existingDesigner(form);
+    if (!designer)
+        return;
+    designer->undoStack()->setClean();
+    m_savedUnitTexts[form->object()] = unitText;
+}
+
+bool FormDesigners::isSavedState(const Component *form, const QString &unitText) const
+{
+    TIDEFormDesigner *designer = existingDesigner(form);
+    if (!designer || !designer->undoStack()->isClean())
+        return false;
+    const auto saved = m_savedUnitTexts.find(form->object());
+    return saved != m_savedUnitTexts.end() && saved->second == unitText;
+}
+
 void FormDesigners::forget(const QObject *form)
 {
+    m_savedUnitTexts.erase(form);
     const auto found = m_designers.find(form);
     if (found == m_designers.end())
         return;
@@ -78,7 +97,13 @@ bool FormDesigners::showOptionsDialog()
 void FormDesigners::showAlignmentPalette()
 {
     QPointer<FormDesigners> self(this);
-    platform::showAlignmentPalette(m_designControl, [self] { return self ? self->front() : nullptr; });
+    platform::showAlignmentPalette(m_designControl,
+                                   [self] { return self ? self->front() : nullptr; });
+}
+
+bool FormDesigners::showTabOrderDialog()
+{
+    return m_front && platform::showTabOrderDialog(m_designControl, m_front);
 }
 
 void FormDesigners::setDesignControl(TIDEFormDesignControl *control)
@@ -92,8 +117,9 @@ void FormDesigners::setDesignControl(TIDEFormDesignControl *control)
     m_designControl = control;
     if (!control)
         return;
-    connect(this, &FormDesigners::settingsChanged, control,
-            [control] { control->inputLayer()->update(); });
+    connect(this, &FormDesigners::settingsChanged, control, [control] {
+        control->inputLayer()->update();
+    });
     control->setDesigner(m_front);
 }
 

@@ -11,7 +11,6 @@
 
 namespace quenvaris::platform {
 
-
 // The designers of a project's forms and what they share: the designer options and the lock,
 // kept here alone so that every designer, the surface and the toolbar read one state. A form's
 // designer is made when first asked for and goes when its form goes. One designer at a time is
@@ -28,12 +27,19 @@ public:
     // The designer of the form when one was made, else none.
     TIDEFormDesigner *existingDesigner(const Component *form) const;
 
+    // The form as saved now, with its unit's text: undoing back to here leaves the form
+    // unmodified (isSavedState()).
+    void markSaved(const Component *form, const QString &unitText);
+    bool isSavedState(const Component *form, const QString &unitText) const;
+
     const DesignerSettings &settings() const { return *m_settings; }
     void setOptions(const DesignerOptions &options);
     void setLockControls(bool locked);
     // The options dialog over the surface; accepted options hold for every designer.
     bool showOptionsDialog();
     void showAlignmentPalette();
+    // The tab order dialog of the designer in front.
+    bool showTabOrderDialog();
 
     // The surface shows the designer in front.
     void setDesignControl(TIDEFormDesignControl *control);
@@ -59,6 +65,7 @@ private:
 
     std::shared_ptr<DesignerSettings> m_settings;
     std::unordered_map<const QObject *, std::unique_ptr<TIDEFormDesigner>> m_designers;
+    std::unordered_map<const QObject *, QString> m_savedUnitTexts;
     QPointer<TIDEFormDesignControl> m_designControl;
     QPointer<TIDEFormDesigner> m_front;
 };

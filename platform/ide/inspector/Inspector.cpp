@@ -1,5 +1,7 @@
 #include "Inspector.h"
 
+#include "CodeHook.h"
+#include "EventHandlers.h"
 #include "InspectorDialogs.h"
 #include "InspectorPropertyCommand.h"
 #include "ObjectSnapshot.h"
@@ -12,7 +14,10 @@
 #include "platform/ide/IDEEngine.h"
 #include "platform/widgets/Font.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -64,6 +69,30 @@ TIDEInspector::TIDEInspector(QWidget *parent)
     m_tree->setEditTriggers(QAbstractItemView::AllEditTriggers);
     m_tree->setItemDelegate(createInspectorDelegate(this));
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &TIDEInspector::onItemDoubleClicked);
+    m_tree->installEventFilter(this);
+}
+
+bool TIDEInspector::eventFilter(QObject *watched, QEvent *event)
+{
+    // F2 or typing on a row whose name is current edits its value, as on the value itself.
+    // Keys reach the tree itself only while no value editor has the focus.
+    if (watched != m_tree || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    QTreeWidgetItem *item = m_tree->currentItem();
+    const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint()
+                        && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!item || m_tree->currentColumn() == 1 || !(key->key() == Qt::Key_F2 || typing))
+        return QWidget::eventFilter(watched, event);
+    m_tree->setCurrentItem(item, 1);
+    if (QApplication::focusWidget() == m_tree)
+        m_tree->editItem(item, 1);
+    QWidget *editor = QApplication::focusWidget();
+    if (typing && editor && editor != m_tree) {
+        QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+        QApplication::sendEvent(editor, &copy);
+    }
+    return true;
 }
 
 TIDEInspector::~TIDEInspector() = default;
@@ -80,6 +109,8 @@ QUndoStack *TIDEInspector::undoStack() const
 
 void TIDEInspector::setSelection(const QList<QObject *> &objects)
 {
+    // A value being typed belongs to the components it was typed for.
+    commitOpenEditor(m_tree->itemDelegate());
     m_selection.clear();
     for (QObject *object : objects) {
         if (object)
@@ -96,7 +127,7 @@ QList<QObject *> TIDEInspector::selection() const
 QList<QObject *> TIDEInspector::liveSelection() const
 {
     QList<QObject *> objects;
-    for (const QPointer<QObject> &object : m_selection) {
+    for (const QPointer<QObject> &object : m_editTarget ? m_editTarget->objects : m_selection) {
         if (object)
             objects << object.data();
     }
@@ -107,6 +138,7 @@ void TIDEInspector::setMode(TInspectorMode mode)
 {
     if (m_mode == mode)
         return;
+    commitOpenEditor(m_tree->itemDelegate());
     m_mode = mode;
     refresh();
 }
@@ -320,6 +352,8 @@ QTreeWidgetItem *TIDEInspector::rowItem(const QString &name) const
 
 const InspectorRow *TIDEInspector::findRow(const QString &name) const
 {
+    if (m_editTarget && rowKey(m_editTarget->row) == name)
+        return &m_editTarget->row;
     return rowOf(rowItem(name));
 }
 
@@ -388,10 +422,34 @@ void TIDEInspector::updateValues()
 
 void TIDEInspector::reportError(const QString &message) const
 {
-    if (OnError)
+    if (OnError) {
         OnError(message);
-    else
-        qWarning("Inspector: %s", qPrintable(message));
+        return;
+    }
+    // After the edit that failed has unwound (the box takes the focus from the editor), and
+    // without a loop of its own.
+    QPointer<QWidget> parent(const_cast<TIDEInspector *>(this));
+    QTimer::singleShot(0, [parent, message] {
+        auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Object inspector"),
+                                    message, QMessageBox::Ok, parent);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
+}
+
+bool TIDEInspector::commitEditor(const EditTarget &target, const QString &text)
+{
+    m_editTarget = &target;
+    bool written = false;
+    try {
+        written = setValueText(rowKey(target.row), text);
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
+    m_editTarget = nullptr;
+    if (!written)
+        updateValues();
+    return written;
 }
 
 void TIDEInspector::scheduleRefresh()
@@ -539,7 +597,12 @@ bool TIDEInspector::setValueText(const QString &name, const QString &text)
             return false;
         return applyValue(*row, t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
     }
-    return applyValue(*row, rowValueFromText(first, *row, text));
+    const QVariant value = rowValueFromText(first, *row, text);
+    if (!value.isValid()) {
+        reportError(QStringLiteral("\"%1\" is not a valid value for %2.").arg(text, row->name));
+        return false;
+    }
+    return applyValue(*row, value);
 }
 
 QStringList TIDEInspector::choices(const QString &name) const
@@ -683,36 +746,17 @@ bool TIDEInspector::runOwnDialog(const InspectorRow &row)
 QStringList TIDEInspector::fittingRoutines(const PublishedEvent &event) const
 {
     QObject *first = liveSelection().value(0);
-    TIDEProjectFile *unit = m_engine ? unitOfForm(*m_engine, rootOf(first)) : nullptr;
-    if (!unit)
-        return {};
-    QStringList names;
-    for (const UnitRoutine &routine : unitRoutines(*unit)) {
-        if (!routine.isFunction
-            && routineFitsEvent(event.parameters, headingParameters(routine.heading)))
-            names << routine.name;
-    }
-    return names;
+    return m_codeHook && first ? m_codeHook->compatibleHandlers(rootOf(first), event.parameters)
+                               : QStringList();
 }
 
 QString TIDEInspector::newHandlerName(const QString &event) const
 {
     QObject *first = liveSelection().value(0);
     const Component *component = Component::fromObject(first);
-    const QString base = (component ? component->name() : QString())
-                         + (event.startsWith(QLatin1String("On"), Qt::CaseInsensitive)
-                                ? event.mid(2)
-                                : event);
-    TIDEProjectFile *unit = m_engine ? unitOfForm(*m_engine, rootOf(first)) : nullptr;
-    QStringList taken;
-    if (unit) {
-        for (const UnitRoutine &routine : unitRoutines(*unit))
-            taken << routine.name.toLower();
-    }
-    QString name = base;
-    for (int n = 1; taken.contains(name.toLower()); ++n)
-        name = base + QString::number(n);
-    return name;
+    const QString name = component ? component->name() : QString();
+    return m_codeHook ? platform::newHandlerName(*m_codeHook, rootOf(first), name, event)
+                      : name + event.mid(2);
 }
 
 void TIDEInspector::activateEvent(const QString &event)
@@ -727,32 +771,17 @@ void TIDEInspector::activateEvent(const QString &event)
 bool TIDEInspector::bindHandler(const InspectorRow &row, const QString &routine)
 {
     const QList<QObject *> objects = liveSelection();
-    TIDEProjectFile *unit = m_engine && !objects.isEmpty()
-                                ? unitOfForm(*m_engine, rootOf(objects.first()))
-                                : nullptr;
     const auto published = std::find_if(m_events.cbegin(), m_events.cend(),
                                         [&](const auto &e) { return e.name == row.name; });
-    if (!unit || published == m_events.cend())
+    if (!m_codeHook || objects.isEmpty() || published == m_events.cend())
         return false;
-    int line = 0;
-    bool exists = false;
-    QString name = routine;
-    for (const UnitRoutine &r : unitRoutines(*unit)) {
-        if (r.name.compare(routine, Qt::CaseInsensitive) == 0) {
-            exists = true;
-            name = r.name; // as the unit spells it
-            line = r.line + (unit->Language == slPascal ? 2 : 1);
-        }
-    }
-    if (!exists) {
-        unit->Script = insertHandlerStub(unit->Script, unit->Language, routine,
-                                         published->parameters, &line);
-        unit->Modified = true;
-    }
+    QObject *form = rootOf(objects.first());
+    const QString name = ensureHandler(*m_codeHook, form, routine, published->parameters);
+    if (name.isEmpty())
+        return false;
     if (eventHandlerOf(objects.first(), row.name) != name || objects.size() > 1)
         changeEvent(objects, row.name, name);
-    if (OnShowRoutine)
-        OnShowRoutine(unit, name, line);
+    m_codeHook->showHandler(form, name);
     return true;
 }
 

@@ -18,6 +18,7 @@ class QUndoCommand;
 
 namespace quenvaris::platform {
 
+class CodeHook;
 class TIDEEngine;
 class TIDEProjectFile;
 
@@ -38,6 +39,8 @@ public:
     // The project: its forms offer the choices of reference rows, and the active file's unit holds
     // the event handlers.
     void setEngine(TIDEEngine *engine) { m_engine = engine; }
+    // The way into the forms' units, for the event rows; without one they list no routines.
+    void setCodeHook(CodeHook *hook) { m_codeHook = hook; }
     TIDEEngine *engine() const { return m_engine; }
     // Where edits go; without one the inspector keeps a stack of its own.
     void setUndoStack(QUndoStack *stack);
@@ -62,10 +65,16 @@ public:
     using ChangeProperty = std::function<bool(const QList<QObject *> &objects, const QString &path,
                                               const QVariant &value)>;
     ChangeProperty OnChangeProperty;
-    // A value that the component refused (a name already taken); by default a warning.
+    // A value that does not fit its row or that the component refused; by default a message box.
     std::function<void(const QString &message)> OnError;
-    // A handler routine to show in the script editor: the unit and the routine's body line.
-    std::function<void(TIDEProjectFile *unit, const QString &routine, int line)> OnShowRoutine;
+
+    // The components and the row an editor was opened for: what it writes when it closes goes
+    // to them, whatever is selected by then.
+    struct EditTarget
+    {
+        QList<QPointer<QObject>> objects;
+        InspectorRow row;
+    };
 
     // Rows, as the user sees them.
     QTreeWidget *tree() const { return m_tree; }
@@ -87,6 +96,7 @@ public:
     void activateEvent(const QString &event);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // Whether a property (or event) of the inspected class gets a row. The kit lists every
     // published property it can show.
     virtual bool isListed(const QMetaObject *inspected, const QString &name, bool isEvent) const;
@@ -100,6 +110,7 @@ protected:
 
 private:
     friend class InspectorDelegate;
+    bool commitEditor(const EditTarget &target, const QString &text);
 
     const InspectorRow *rowOf(const QTreeWidgetItem *item) const;
     const InspectorRow *findRow(const QString &name) const;
@@ -130,9 +141,11 @@ private:
     QPointer<QUndoStack> m_undoStack;
     QUndoStack *m_ownStack;
     TIDEEngine *m_engine = nullptr;
+    CodeHook *m_codeHook = nullptr;
     QList<QPointer<QObject>> m_selection;
     TInspectorMode m_mode = imProperties;
     std::vector<InspectorRow> m_rows;
+    const EditTarget *m_editTarget = nullptr;
     QList<PublishedEvent> m_events;
     bool m_refreshPending = false;
 };

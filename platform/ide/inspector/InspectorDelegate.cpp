@@ -5,11 +5,21 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
 
 namespace quenvaris::platform {
+
+// The editor of one value cell, bound to the components and the row it was opened for.
+class EditorFrame : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    TIDEInspector::EditTarget target;
+    QString shownText; // the value as the editor opened with it
+};
 
 // Puts an editor on a value cell: a choice list, a line to type in, and a "..." button where the
 // row has a dialog.
@@ -32,8 +42,11 @@ public:
             return nullptr;
         const QString key = row->kind == RowKind::SetElement ? row->path + u'.' + row->element
                                                              : row->path;
-        auto *frame = new QWidget(parent);
+        auto *frame = new EditorFrame(parent);
         frame->setAutoFillBackground(true);
+        for (QObject *object : m_inspector->liveSelection())
+            frame->target.objects << object;
+        frame->target.row = *row;
         auto *layout = new QHBoxLayout(frame);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
@@ -81,6 +94,8 @@ public:
         if (main) {
             main->setObjectName(QStringLiteral("main"));
             layout->addWidget(main, 1);
+            // The click or key that opened the editor, and what is typed next, reach the value.
+            frame->setFocusProxy(main);
         } else {
             layout->addStretch(1);
         }
@@ -94,12 +109,25 @@ public:
             });
             layout->addWidget(button);
         }
+        m_open = frame;
         return frame;
+    }
+
+    void commitOpen()
+    {
+        QWidget *open = m_open;
+        m_open = nullptr;
+        if (!open)
+            return;
+        emit commitData(open);
+        emit closeEditor(open, QAbstractItemDelegate::NoHint);
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QString text = index.data(Qt::DisplayRole).toString();
+        if (auto *frame = dynamic_cast<EditorFrame *>(editor))
+            frame->shownText = text;
         if (auto *combo = editor->findChild<QComboBox *>(QStringLiteral("main"))) {
             const int at = combo->findText(text, Qt::MatchFixedString);
             if (at >= 0)
@@ -108,16 +136,18 @@ public:
                 combo->setEditText(text);
         } else if (auto *line = editor->findChild<QLineEdit *>(QStringLiteral("main"))) {
             line->setText(text);
+            // What is typed replaces the value, as in other inspectors.
+            line->selectAll();
         }
     }
 
-    void setModelData(QWidget *editor, QAbstractItemModel *,
-                      const QModelIndex &index) const override
+    void setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &) const override
     {
-        QTreeWidgetItem *item = m_inspector->m_tree->itemFromIndex(index);
-        const InspectorRow *row = m_inspector->rowOf(item);
-        if (!row)
+        auto *frame = dynamic_cast<EditorFrame *>(editor);
+        if (!frame)
             return;
+        if (m_open == editor)
+            m_open = nullptr;
         QString text;
         if (auto *combo = editor->findChild<QComboBox *>(QStringLiteral("main")))
             text = combo->currentText();
@@ -125,16 +155,11 @@ public:
             text = line->text();
         else
             return;
-        if (text == index.data(Qt::DisplayRole).toString())
+        if (text == frame->shownText)
             return;
-        const QString key = row->kind == RowKind::SetElement ? row->path + u'.' + row->element
-                                                             : row->path;
-        try {
-            if (!m_inspector->setValueText(key, text))
-                m_inspector->updateValues();
-        } catch (const std::exception &e) {
-            qWarning("Inspector: %s", e.what());
-        }
+        // Written once: a later focus change must not write it again.
+        frame->shownText = text;
+        m_inspector->commitEditor(frame->target, text);
     }
 
     // Light grid lines between rows and between the name and the value, as inspectors draw.
@@ -165,11 +190,18 @@ public:
 
 private:
     TIDEInspector *m_inspector;
+    mutable QPointer<QWidget> m_open;
 };
 
 QAbstractItemDelegate *createInspectorDelegate(TIDEInspector *inspector)
 {
     return new InspectorDelegate(inspector);
+}
+
+void commitOpenEditor(QAbstractItemDelegate *delegate)
+{
+    if (auto *inspectorDelegate = dynamic_cast<InspectorDelegate *>(delegate))
+        inspectorDelegate->commitOpen();
 }
 
 } // namespace quenvaris::platform

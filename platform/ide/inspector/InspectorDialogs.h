@@ -29,5 +29,7 @@ std::optional<QVariantMap> askFont(QWidget *parent, const QObject *font);
 bool editCollection(QWidget *parent, const QString &title, QObject *collection);
 
 QAbstractItemDelegate *createInspectorDelegate(TIDEInspector *inspector);
+// Writes what the inspector's open value editor holds, if one is open, and closes it.
+void commitOpenEditor(QAbstractItemDelegate *delegate);
 
 } // namespace quenvaris::platform

@@ -39,7 +39,7 @@ QList<InsightEntry> routinesIn(const QString &text, TScriptLanguage language)
 
 int headingLine(const QString &text, const QString &name)
 {
-    const QRegularExpression heading(QStringLiteral("^\\s*(procedure|function|sub)\\s+%1\\b")
+    const QRegularExpression heading(QStringLiteral("^[ \\t]*(procedure|function|sub)\\s+%1\\b")
                                          .arg(QRegularExpression::escape(name)),
                                      QRegularExpression::CaseInsensitiveOption
                                          | QRegularExpression::MultilineOption);

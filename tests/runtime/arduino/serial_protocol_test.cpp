@@ -15,6 +15,14 @@ namespace qtest = quenvaris::testing;
 
 namespace {
 
+// A loaded test machine can hold the simulator or socat back for more than the 100 ms a read
+// waits; tests of long frames make the link wait longer so such a pause does not end them.
+class PatientLink : public TZELArduinoSerial
+{
+public:
+    void waitSecondsForEachByte() { ComPort().settings().readTotalConstantMs = 2000; }
+};
+
 class SerialProtocol : public qtest::SerialBoardTest
 {
 protected:
@@ -24,7 +32,17 @@ protected:
         link.SetPort(hostPath());
         ASSERT_TRUE(link.Open());
     }
-    TZELArduinoSerial link;
+    // The error that ends a catalogue request; empty when none does.
+    QString catalogueError(TItemDefinitionList &list)
+    {
+        try {
+            link.GetOPCItemsMap(list);
+        } catch (const ArduinoError &e) {
+            return e.message();
+        }
+        return {};
+    }
+    PatientLink link;
 };
 
 struct ReplyCase
@@ -79,7 +97,9 @@ TEST_F(SerialProtocol, AStrayLineSentBeforeACommandIsNeverTakenForItsReply)
 
 TEST_F(SerialProtocol, ABoardThatNeverEndsItsLineIsRefused)
 {
-    board.setReply("noise", QByteArray(TZELArduinoSerial::kMaxReplyBytes + 10, 'x'));
+    link.waitSecondsForEachByte();
+    // One byte too many, so none is left on the line to spoil the next reply.
+    board.setReply("noise", QByteArray(TZELArduinoSerial::kMaxReplyBytes + 1, 'x'));
     EXPECT_THROW(link.readItemText(QStringLiteral("noise")), ArduinoError);
     board.setReply("temp", "21\r\n");
     EXPECT_EQ(link.readItemText(QStringLiteral("temp")), QStringLiteral("21"));
@@ -188,22 +208,43 @@ TEST_F(SerialProtocol, ATypeThatIsNoWholeNumberFailsTheRequestKeepingEarlierEntr
 {
     board.setCatalogue("<0,a,0,1,b,0,x,c,0,2>");
     TItemDefinitionList list;
-    try {
-        link.GetOPCItemsMap(list);
-        FAIL() << "no error";
-    } catch (const ArduinoError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'x' is not a valid integer value"));
-    }
+    EXPECT_EQ(catalogueError(list), QStringLiteral("'x' is not a valid integer value"));
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].ItemId, QStringLiteral("a"));
 }
 
 TEST_F(SerialProtocol, ACatalogueThatNeverEndsIsGivenUp)
 {
+    link.waitSecondsForEachByte();
     board.setCatalogue("<0" + QByteArray(TZELArduinoSerial::kMaxCatalogueBytes, 'n'));
     TItemDefinitionList list;
     EXPECT_THROW(link.GetOPCItemsMap(list), ArduinoError);
     EXPECT_TRUE(list.empty());
+}
+
+// Each byte comes well inside the read time-out and the bytes stay below the limit, so only
+// the time taken can end the request; without that it would run on for seconds and then end
+// in silence with entry "a".
+TEST_F(SerialProtocol, ACatalogueTrickledForTooLongIsGivenUp)
+{
+    link.waitSecondsForEachByte();
+    link.setCatalogueTimeLimit(300);
+    board.setLineRate(1000);
+    board.setCatalogue("<0,a,0,1,b" + QByteArray(3000, 'n'));
+    TItemDefinitionList list;
+    EXPECT_EQ(catalogueError(list), QStringLiteral("The board's item list did not end"));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].ItemId, QStringLiteral("a"));
+}
+
+// The host gave up while the board still had most of a long reply to send and the line is
+// full: the simulator must still stop, or the test's end waits on it for ever.
+TEST_F(SerialProtocol, ABoardStillSendingOnAFullLineStopsWithTheTest)
+{
+    board.setReply("flood", QByteArray(1 << 20, 'x'));
+    EXPECT_THROW(link.readItemText(QStringLiteral("flood")), ArduinoError);
+    link.Close();
+    board.stop();
 }
 
 TEST_F(SerialProtocol, TheByteAfterTheClosingBracketIsTakenAndTheRestIsClearedByTheNextCommand)
@@ -220,6 +261,7 @@ TEST_F(SerialProtocol, TheByteAfterTheClosingBracketIsTakenAndTheRestIsClearedBy
 // (its clearing of the buffers would drop it) nor cut into the read's command.
 TEST_F(SerialProtocol, WritesFromAnotherThreadNeverTakeTheReplyOfARead)
 {
+    link.waitSecondsForEachByte();
     board.setValue("a", "1234567890");
     board.setLineRate(5000); // a reply takes a few milliseconds, as on a line
     std::atomic<bool> done{false};

@@ -1,12 +1,19 @@
-#include "DesignerFixture.h"
+#include "DesignSurfaceFixture.h"
 
 #include "runtime/engine/PaletteBitmaps.h"
 
 #include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/designer/DesignOverlay.h"
+#include "platform/ide/designer/FormDesigners.h"
 #include "platform/ide/designer/FormDesignControl.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QFileInfo>
 #include <QTest>
 #include <QToolButton>
@@ -18,64 +25,7 @@ using platform::TIDEFormDesigner;
 
 namespace {
 
-// The studio's arrangement: the palette above the design surface, both handed to the engine.
-class DesignSurface : public quenvaris::testing::DesignerFixture
-{
-protected:
-    void SetUp() override
-    {
-        window.resize(900, 640);
-        auto *column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        palette = new platform::TIDEPaletteToolbar;
-        surface = new platform::TIDEFormDesignControl;
-        column->addWidget(palette);
-        column->addWidget(surface, 1);
-        DesignerFixture::SetUp();
-        engine->SetPaletteToolbar(palette);
-        engine->RegisterComponentsHint();
-        engine->SetDesignControl(surface);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        layer = surface->inputLayer();
-    }
-
-    void TearDown() override
-    {
-        DesignerFixture::TearDown();
-    }
-
-    void clickPalette(const char *page, const char *className)
-    {
-        palette->showPage(QLatin1String(page));
-        QToolButton *button = palette->button(QLatin1String(page), QLatin1String(className));
-        ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {})
-    {
-        QTest::mousePress(layer, Qt::LeftButton, mods, from);
-        QTest::mouseMove(layer, (from + to) / 2);
-        QTest::mouseMove(layer, to);
-        QTest::mouseRelease(layer, Qt::LeftButton, mods, to);
-    }
-
-    QRect boundsOf(const char *name) const { return TIDEFormDesigner::bounds(named(name)); }
-
-    void save(const char *name)
-    {
-        QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
-        const QString path = QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/%1.png").arg(name);
-        EXPECT_TRUE(window.grab().save(path)) << qPrintable(path);
-    }
-
-    QWidget window;
-    platform::TIDEPaletteToolbar *palette = nullptr;
-    platform::TIDEFormDesignControl *surface = nullptr;
-    QWidget *layer = nullptr;
-};
+using quenvaris::testing::DesignSurface;
 
 TEST_F(DesignSurface, ThePaletteShowsItsPagesWithPicturesAndHints)
 {
@@ -206,14 +156,55 @@ TEST_F(DesignSurface, DoubleClickOpensTheEditorOrTheDefaultEvent)
     place("TMyLabel", {40, 40, 80, 16});
     place("TMyTestDevice", {200, 40, 0, 0});
     QStringList calls;
-    designer->HasEditor = [](Component *c) { return c->isWindowless(); };
-    designer->EditComponent = [&](Component *c) { calls << "edit " + c->name(); };
-    designer->DefaultEvent = [&](Component *c) { calls << "event " + c->name(); };
+    designer->hooks.HasEditor = [](Component *c) { return c->isWindowless(); };
+    designer->hooks.EditComponent = [&](Component *c) { calls << "edit " + c->name(); };
+    designer->hooks.DefaultEvent = [&](Component *c) { calls << "event " + c->name(); };
     QTest::mouseDClick(layer, Qt::LeftButton, {}, QPoint(50, 45));
     QTest::mouseDClick(layer, Qt::LeftButton, {}, QPoint(210, 50));
     EXPECT_EQ(calls, (QStringList{"event MyLabel1", "edit MyTestDevice1"}));
 }
 
+// The tab order dialog lists the windowed controls beside the selected one in Tab's order; a
+// move down and OK write TabOrder as one step, which Undo takes back.
+TEST_F(DesignSurface, TheTabOrderDialogReordersTheControlsAsOneStep)
+{
+    place("TMyEdit", {16, 16, 100, 21});
+    place("TMyEdit", {16, 48, 100, 21});
+    place("TMyGear", {160, 16, 100, 100});
+    place("TMyLabel", {16, 96, 60, 17}); // no tab stop: not listed
+    designer->selectNames({"MyEdit1"});
+    const QString before = designer->formText();
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto *list = dialog->findChild<QListWidget *>("controls");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        list->setCurrentRow(0);
+        QTest::mouseClick(dialog->findChild<QToolButton *>("down"), Qt::LeftButton);
+        QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+        dialog->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/designer_tab_order.png"));
+        dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    });
+    ASSERT_TRUE(engine->designers().showTabOrderDialog());
+    EXPECT_EQ(listed, (QStringList{"MyEdit1: TMyEdit", "MyEdit2: TMyEdit", "MyGear1: TMyGear"}));
+    EXPECT_EQ(designer->tabOrder(form),
+              (QList<Component *>{named("MyEdit2"), named("MyEdit1"), named("MyGear1")}));
+    EXPECT_EQ(designer->undoStack()->undoText(), "Tab order");
+    const QString after = designer->formText();
+    EXPECT_TRUE(after.contains("object MyEdit2: TMyEdit\r\n    Left = 16\r\n    Top = 48\r\n"))
+        << qPrintable(after);
+    EXPECT_EQ(after.count("TabOrder = "), 3);
+    engine->UndoDesigner();
+    EXPECT_EQ(designer->formText(), before);
+    engine->RedoDesigner();
+    EXPECT_EQ(designer->formText(), after);
+}
+
+// The pictures are saved for a person to look at; what they must show is checked here: the
+// controls drawn, the band of a placement under way, and grab handles in the colour that tells
+// a single selection (blue) from a multiple one (grey).
 TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
 {
     // A new form: the grid, a few controls, a device's picture, a selection being drawn.
@@ -223,12 +214,24 @@ TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
     place("TMyGear", {296, 16, 200, 200});
     place("TMyTestDevice", {520, 24, 0, 0});
     designer->selectNames({"MyGear1"});
+    const QImage empty = [&] {
+        designer->clearSelection();
+        return window.grab().toImage();
+    }();
+    designer->selectNames({"MyGear1"});
     clickPalette("Standard Visual Controls", "TMyLed");
     QTest::mousePress(layer, Qt::LeftButton, {}, QPoint(40, 200));
     QTest::mouseMove(layer, QPoint(140, 260));
-    QTest::qWait(20);
-    save("designer_new_form");
+    const QImage placing = save("designer_new_form");
     QTest::mouseRelease(layer, Qt::LeftButton, {}, QPoint(140, 260));
+    const QColor band = placing.pixelColor(onWindow({91, 231}));
+    const QColor bare = empty.pixelColor(onWindow({91, 231}));
+    EXPECT_GT(band.blue() - band.red(), bare.blue() - bare.red()) << "the band is drawn";
+    for (const char *name : {"MyPanel1", "MyGear1"}) {
+        const QPoint centre = onWindow(designer->boundsOnForm(named(name)).center());
+        EXPECT_NE(placing.pixelColor(centre), empty.pixelColor(onWindow({600, 400})))
+            << name << " is drawn";
+    }
 
     const QString demo = QStringLiteral(QUENVARIS_SOURCE_DIR
                                         "/projects/demos/SystemMonitor/SystemMonitor.IoT");
@@ -237,13 +240,25 @@ TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
     ASSERT_NE(engine->Designer(), nullptr);
     window.resize(1180, 860);
     TIDEFormDesigner *shown = engine->Designer();
-    shown->selectNames({"Figures"});
     palette->showPage("Standard Visual Controls");
-    QTest::qWait(50);
-    save("designer_single_selection");
+    auto handleColours = [&](const QImage &shot, Component *component) {
+        QList<QColor> colours;
+        for (const QRect &grip : platform::DesignOverlay::handles(shown->boundsOnForm(component)))
+            colours << shot.pixelColor(onWindow(grip.center()));
+        return colours;
+    };
+    shown->selectNames({"Figures"});
+    QApplication::processEvents();
+    const QImage single = save("designer_single_selection");
+    for (const QColor &colour : handleColours(single, shown->componentByName("Figures")))
+        EXPECT_EQ(colour, QColor(0, 90, 200)) << "single selection handles";
     shown->selectNames({"lblTitle", "lblSubtitle", "Heartbeat1"});
-    QTest::qWait(20);
-    save("designer_multi_selection");
+    QApplication::processEvents();
+    const QImage multi = save("designer_multi_selection");
+    for (const char *name : {"lblTitle", "lblSubtitle"}) {
+        for (const QColor &colour : handleColours(multi, shown->componentByName(name)))
+            EXPECT_EQ(colour, QColor(128, 128, 128)) << name << ": multiple selection handles";
+    }
 }
 
 } // namespace

@@ -249,6 +249,21 @@ TEST_F(FormDesigner, PastedNamesThatClashAreRenamedAndReferencesFollow)
     EXPECT_EQ(designer->undoStack()->undoText(), "Paste");
 }
 
+// A device keeps its id through undo and redo of the paste that brought it: a redo that drew a
+// new one would cut it off from its run-time folder and from what refers to it by id.
+TEST_F(FormDesigner, ARedonePasteBringsBackTheIdsItPasted)
+{
+    designer->selectNames({"MyTestDevice1"});
+    ASSERT_TRUE(designer->paste(designer->selectionText()));
+    const int id = named("MyTestDevice2")->object()->property("GUIDSource").toInt();
+    ASSERT_NE(id, 0);
+    designer->undoStack()->undo();
+    ASSERT_EQ(named("MyTestDevice2"), nullptr);
+    designer->undoStack()->redo();
+    ASSERT_NE(named("MyTestDevice2"), nullptr);
+    EXPECT_EQ(named("MyTestDevice2")->object()->property("GUIDSource").toInt(), id);
+}
+
 TEST_F(FormDesigner, PastedControlsGoIntoTheSelectedContainer)
 {
     designer->selectNames({"MyLabel1"});
@@ -431,6 +446,23 @@ TEST_F(FormDesigner, ADesignerGoesWithItsForm)
     EXPECT_EQ(engine->Designer()->form(), again->Form());
 }
 
+// Undoing back to the form as saved leaves the file as saved, unless its unit's text changed.
+TEST_F(FormDesigner, UndoingBackToTheSavedFormLeavesTheFileUnmodified)
+{
+    engine->designers().markSaved(form, file->Script); // as saving the file does
+    file->Modified = false;
+    designer->selectNames({"MyLabel1"});
+    designer->moveSelection({8, 0});
+    EXPECT_TRUE(file->Modified);
+    designer->undoStack()->undo();
+    EXPECT_FALSE(file->Modified);
+    designer->undoStack()->redo();
+    EXPECT_TRUE(file->Modified);
+    file->Script += "// typed\r\n";
+    designer->undoStack()->undo();
+    EXPECT_TRUE(file->Modified) << "the unit's text still differs";
+}
+
 // Editors as the registry makes them: one object per registration, the component handed over.
 QStringList &editorCalls()
 {
@@ -469,7 +501,7 @@ TEST_F(FormDesigner, TheRegisteredEditorOfTheNearestClassOpensAndItsChangesAreOn
                                       &TimerEditor::staticMetaObject);
     platform::RegisterComponentEditor(&runtime::TMySimpleInstallation::staticMetaObject,
                                       &RefusingEditor::staticMetaObject);
-    designer->DefaultEvent = [&](Component *c) { calls << "default event " + c->name(); };
+    designer->hooks.DefaultEvent = [&](Component *c) { calls << "default event " + c->name(); };
     const QString before = text();
     designer->openEditor(device);
     designer->openEditor(installation);

@@ -1,6 +1,7 @@
 #include "InspectedComponents.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/ide/EngineCodeHook.h"
 #include "platform/ide/IDEEngine.h"
 #include "platform/ide/inspector/Inspector.h"
 #include "platform/ide/project/ScriptForm.h"
@@ -34,9 +35,10 @@ protected:
         inspector.setEngine(engine);
         inspector.setUndoStack(&stack);
         inspector.setMode(TIDEInspector::imEvents);
-        inspector.OnShowRoutine = [this](TIDEProjectFile *file, const QString &routine, int line) {
-            shown << QStringLiteral("%1 %2 %3").arg(file->UnitName, routine).arg(line);
-        };
+        inspector.setCodeHook(&engine->codeHook());
+        engine->codeHook().setShowLine([this](TIDEProjectFile *file, int line) {
+            shown << QStringLiteral("%1 %2").arg(file->UnitName).arg(line);
+        });
     }
     void TearDown() override { engine->free(); }
 
@@ -78,7 +80,7 @@ TEST_P(InspectorEvents, DoubleClickWritesAHandlerStubAndBindsIt)
     EXPECT_TRUE(unit->Script.contains(heading)) << unit->Script.toStdString();
     EXPECT_TRUE(unit->Modified);
     ASSERT_EQ(shown.size(), 1);
-    const int line = shown.front().section(' ', 2).toInt();
+    const int line = shown.front().section(' ', 1).toInt();
     EXPECT_EQ(lineOf(line), "") << "the cursor goes to the empty body";
     EXPECT_EQ(lineOf(line - (GetParam() == slPascal ? 2 : 1)), heading);
     expectCompiles();

@@ -1,0 +1,196 @@
+// The inspector beside the design surface, as the studio arranges them, driven with the mouse
+// and the keyboard.
+#include "../designer/DesignSurfaceFixture.h"
+
+#include "support/ScriptedDialogs.h"
+#include "support/Waiting.h"
+
+#include "platform/ide/inspector/Inspector.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include <functional>
+
+using namespace quenvaris;
+using platform::Component;
+
+namespace {
+
+class InspectorOnSurface : public quenvaris::testing::DesignSurface
+{
+public:
+    void SetUp() override
+    {
+        DesignSurface::SetUp();
+        inspector = new platform::TIDEInspector;
+        inspector->setParent(&window);
+        inspector->setGeometry(620, 0, 280, 640);
+        inspector->show();
+        engine->SetInspector(inspector);
+        dialogs = std::make_shared<quenvaris::testing::ScriptedDialogs>();
+        engine->setDialogs(dialogs);
+        for (int i = 0; i < 3; ++i)
+            place("TMyLabel", {24, 24 + 40 * i, 80, 17});
+        designer->undoStack()->clear();
+    }
+
+    void TearDown() override
+    {
+        engine->SetInspector(nullptr);
+        DesignSurface::TearDown();
+    }
+
+    QString caption(const char *name) const
+    {
+        return named(name) ? named(name)->object()->property("Caption").toString()
+                           : form->object()->property("Caption").toString();
+    }
+
+    void clickOn(const char *name)
+    {
+        QTest::mouseClick(layer, Qt::LeftButton, {}, designer->boundsOnForm(named(name)).center());
+    }
+
+    QRect cell(const char *row, int column) const
+    {
+        QTreeWidget *tree = inspector->tree();
+        QTreeWidgetItem *item = inspector->rowItem(QLatin1String(row));
+        EXPECT_NE(item, nullptr) << row;
+        return item ? tree->visualItemRect(item)
+                          .adjusted(0, 0, 0, 0)
+                          .intersected(QRect(tree->header()->sectionViewportPosition(column),
+                                             0,
+                                             tree->header()->sectionSize(column),
+                                             100000))
+                    : QRect();
+    }
+
+    void clickCell(const char *row, int column)
+    {
+        QTest::mouseClick(inspector->tree()->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          cell(row, column).center());
+    }
+
+    // The line editor that has the keyboard, once it is there.
+    QLineEdit *typingLine() const
+    {
+        QLineEdit *line = nullptr;
+        quenvaris::testing::waitUntil(
+            [&] {
+                line = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+                return line && inspector->isAncestorOf(line);
+            },
+            2000);
+        return line && inspector->isAncestorOf(line) ? line : nullptr;
+    }
+
+    platform::TIDEInspector *inspector = nullptr;
+    std::shared_ptr<quenvaris::testing::ScriptedDialogs> dialogs;
+};
+
+struct LeaveBy
+{
+    const char *name;
+    std::function<void(InspectorOnSurface &)> leave;
+};
+
+class ValueEditLeftBy : public InspectorOnSurface, public ::testing::WithParamInterface<LeaveBy>
+{};
+
+// A value typed for one label and left without Enter belongs to that label, whatever the user
+// clicks next.
+TEST_P(ValueEditLeftBy, TheValueGoesToTheComponentItWasTypedFor)
+{
+    clickOn("MyLabel2");
+    clickCell("Caption", 1);
+    QLineEdit *line = typingLine();
+    ASSERT_NE(line, nullptr) << "one click on the value takes the keyboard";
+    QTest::keyClicks(line, "Pressure");
+    const QString formCaption = caption(nullptr);
+    GetParam().leave(*this);
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return caption("MyLabel2") == "Pressure"; }))
+        << qPrintable(caption("MyLabel2"));
+    EXPECT_EQ(caption("MyLabel3"), "MyLabel3");
+    EXPECT_EQ(caption("MyLabel1"), "MyLabel1");
+    EXPECT_EQ(caption(nullptr), formCaption);
+    EXPECT_EQ(designer->undoStack()->count(), 1) << "one step";
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << qPrintable(dialogs->messages.join('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inspector,
+    ValueEditLeftBy,
+    ::testing::Values(
+        LeaveBy{"clicking_another_control", [](InspectorOnSurface &f) { f.clickOn("MyLabel3"); }},
+        LeaveBy{"clicking_the_form",
+                [](InspectorOnSurface &f) {
+                    QTest::mouseClick(f.layer, Qt::LeftButton, {}, QPoint(400, 300));
+                }},
+        LeaveBy{"clicking_another_row", [](InspectorOnSurface &f) { f.clickCell("Name", 0); }},
+        LeaveBy{"pressing_enter",
+                [](InspectorOnSurface &f) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                }}),
+    [](const ::testing::TestParamInfo<LeaveBy> &info) { return std::string(info.param.name); });
+
+// F2 on a row, or typing on it, starts editing its value; what is typed replaces the value.
+TEST_F(InspectorOnSurface, F2OrTypingOnARowEditsItsValue)
+{
+    clickOn("MyLabel1");
+    clickCell("Caption", 0);
+    QTest::keyClick(inspector->tree(), Qt::Key_F2);
+    QLineEdit *line = typingLine();
+    ASSERT_NE(line, nullptr) << "F2 opens the value's editor";
+    QTest::keyClicks(line, "Flow");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(caption("MyLabel1"), "Flow");
+
+    clickOn("MyLabel2");
+    clickCell("Caption", 0);
+    QTest::keyClick(inspector->tree(), 'L');
+    line = typingLine();
+    ASSERT_NE(line, nullptr) << "typing opens the value's editor";
+    QTest::keyClicks(line, "evel");
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_EQ(caption("MyLabel2"), "Level") << "the first key is not lost";
+}
+
+// A name already taken and a value that is none are refused where the user sees it; the form
+// stays as it was.
+TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
+{
+    struct Refused
+    {
+        const char *row;
+        const char *typed;
+        const char *message;
+    };
+    const Refused cases[] = {
+        {"Name", "MyLabel1", "MyLabel1"},
+        {"Width", "wide", "wide"},
+    };
+    clickOn("MyLabel2");
+    const QString before = designer->formText();
+    for (const Refused &refused : cases) {
+        dialogs->messages.clear();
+        clickCell(refused.row, 1);
+        QLineEdit *line = typingLine();
+        ASSERT_NE(line, nullptr) << refused.row;
+        QTest::keyClicks(line, refused.typed);
+        QTest::keyClick(line, Qt::Key_Return);
+        ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return !dialogs->messages.isEmpty(); }))
+            << refused.row << ": no message";
+        EXPECT_TRUE(dialogs->messages.first().contains(refused.message))
+            << qPrintable(dialogs->messages.first());
+        EXPECT_EQ(designer->formText(), before) << refused.row;
+        EXPECT_EQ(inspector->valueText(refused.row),
+                  named("MyLabel2")->object()->property(refused.row).toString())
+            << "the row shows the value kept";
+    }
+}
+
+} // namespace
