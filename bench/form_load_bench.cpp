@@ -1,6 +1,9 @@
-// Loading and freeing a form with many components: labels placed on the form as a project's
-// form file holds them. Prints the time for 1,000 to 10,000 labels and the growth between
-// doublings (2.0 is linear); the target is 10,000 labels loaded in under a second.
+// Loading a form of labels from its form text, against bare Qt creating the same QLabels on a
+// plain QWidget, at 1,000 to 16,000 labels. Rounds of the two sides alternate; each side's
+// figure is its least CPU time over the rounds and the heap the loaded form keeps. Aims: at most
+// 4x the time and 2x the memory of the bare labels per label; freeing is printed beside.
+#include "BenchMeasure.h"
+
 #include "runtime/controls/MyLabel.h"
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/PaletteRegistration.h"
@@ -10,7 +13,7 @@
 #include "platform/streaming/ComponentText.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QLabel>
 
 #include <cstdio>
 
@@ -18,6 +21,10 @@ using namespace quenvaris::runtime;
 namespace platform = quenvaris::platform;
 
 namespace {
+
+constexpr int rounds = 5;
+constexpr double timeAim = 4.0;
+constexpr double memoryAim = 2.0;
 
 QString formText(int labels)
 {
@@ -32,24 +39,36 @@ QString formText(int labels)
     return text + QStringLiteral("end\r\n");
 }
 
-struct Timing
+struct Side
 {
-    double loadMs;
-    double freeMs;
+    bench::BestTime load;
+    bench::BestTime free;
+    std::size_t heap = 0;
 };
 
-Timing measure(int labels)
+void loadForm(const QString &text, Side &side)
 {
-    const QString text = formText(labels);
-    QElapsedTimer timer;
+    const std::size_t before = bench::heapInUse();
     auto *form = platform::createComponent<TZELScriptForm>(nullptr);
-    timer.start();
-    platform::readComponentText(text, form, QStringLiteral("Bench.form"));
-    const double load = double(timer.nsecsElapsed()) / 1e6;
-    timer.restart();
-    form->free();
-    const double freed = double(timer.nsecsElapsed()) / 1e6;
-    return {load, freed};
+    side.load.measure([&] { platform::readComponentText(text, form, QStringLiteral("Bench.form")); });
+    side.heap = bench::heapInUse() - before;
+    side.free.measure([&] { form->free(); });
+}
+
+void createQtLabels(int labels, Side &side)
+{
+    const std::size_t before = bench::heapInUse();
+    auto *form = new QWidget;
+    side.load.measure([&] {
+        form->setWindowTitle(QStringLiteral("Bench"));
+        for (int i = 1; i <= labels; ++i) {
+            auto *label = new QLabel(QStringLiteral("Label %1").arg(i), form);
+            label->setObjectName(QStringLiteral("MyLabel%1").arg(i));
+            label->move(i % 50 * 10, i / 50 * 10);
+        }
+    });
+    side.heap = bench::heapInUse() - before;
+    side.free.measure([&] { delete form; });
 }
 
 } // namespace
@@ -59,20 +78,35 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     auto *engine = platform::createComponent<TMyIDEEngine>(nullptr);
     RegisterPaletteComponents(engine);
-    measure(100); // warm up
-
-    Timing previous{};
-    for (int labels : {1000, 2000, 4000, 8000, 10000}) {
-        const Timing t = measure(labels);
-        std::printf("%6d labels: load %8.1f ms, free %8.1f ms", labels, t.loadMs, t.freeMs);
-        if (previous.loadMs > 0 && labels != 10000)
-            std::printf("  (doubling: load x%.2f, free x%.2f)", t.loadMs / previous.loadMs,
-                        t.freeMs / previous.freeMs);
-        std::printf("\n");
-        previous = t;
-        if (labels == 10000)
-            std::printf("10,000 labels: load %.2f of the 1 s target\n", t.loadMs / 1000.0);
+    {
+        Side warm;
+        loadForm(formText(100), warm);
+        createQtLabels(100, warm);
     }
+
+    std::printf("least CPU time of %d alternating rounds; per label: microseconds and heap bytes\n\n",
+                rounds);
+    std::printf("%7s %10s %10s %7s %10s %10s %7s %10s %10s\n", "labels", "load us", "Qt us",
+                "ratio", "load B", "Qt B", "ratio", "free us", "Qt free");
+    bool withinAims = true;
+    for (int labels : {1000, 2000, 4000, 8000, 16000}) {
+        const QString text = formText(labels);
+        Side ours, qt;
+        for (int round = 0; round < rounds; ++round) {
+            loadForm(text, ours);
+            createQtLabels(labels, qt);
+        }
+        const double timeRatio = ours.load.seconds() / qt.load.seconds();
+        const double memoryRatio = double(ours.heap) / double(qt.heap);
+        std::printf("%7d %10.2f %10.2f %7.2f %10.0f %10.0f %7.2f %10.2f %10.2f\n", labels,
+                    ours.load.seconds() * 1e6 / labels, qt.load.seconds() * 1e6 / labels,
+                    timeRatio, double(ours.heap) / labels, double(qt.heap) / labels, memoryRatio,
+                    ours.free.seconds() * 1e6 / labels, qt.free.seconds() * 1e6 / labels);
+        withinAims = withinAims && timeRatio <= timeAim && memoryRatio <= memoryAim;
+    }
+    std::printf("\n%s (aims: time %.0fx, memory %.0fx)\n",
+                withinAims ? "within the aims at every size" : "NOT within the aims at every size",
+                timeAim, memoryAim);
     engine->free();
-    return 0;
+    return withinAims ? 0 : 1;
 }

@@ -1,8 +1,11 @@
 #include "LauncherWindow.h"
+#include "HandlerErrorBox.h"
 
 #include "runtime/component/Version.h"
 #include "runtime/engine/IMyEngine.h"
+#include "runtime/engine/MyEngine.h"
 #include "runtime/engine/PaletteRegistration.h"
+#include "runtime/engine/Scripter.h"
 #include "runtime/engine/SystemUtils.h"
 
 #include "platform/ide/IDEEngine.h"
@@ -79,8 +82,27 @@ void TZELYORLauncherMainForm::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    // Start once the window is on screen and its show handling is over.
-    QTimer::singleShot(0, this, [this] { FormShow(); });
+    if (!m_arguments.isEmpty())
+        m_lblProject->setText(m_arguments.first());
+    // The project opens once the window has painted itself, so that the user sees at once
+    // what is starting; a window that is not painted soon (no expose) starts all the same.
+    QTimer::singleShot(firstPaintWaitMs, this, [this] { openProjectOnce(); });
+}
+
+void TZELYORLauncherMainForm::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // Queued: the painted window reaches the screen when this paint is over.
+    if (m_started && !m_opening)
+        QTimer::singleShot(0, this, [this] { openProjectOnce(); });
+}
+
+void TZELYORLauncherMainForm::openProjectOnce()
+{
+    if (m_opening)
+        return;
+    m_opening = true;
+    FormShow();
 }
 
 void TZELYORLauncherMainForm::closeEvent(QCloseEvent *event)
@@ -146,6 +168,12 @@ void TZELYORLauncherMainForm::start()
     MyEngine = runtime::CreateMyEngine(this);
     if (auto *kit = dynamic_cast<platform::TIDEEngine *>(MyEngine))
         kit->setDialogs(std::make_shared<platform::WidgetDialogs>());
+    if (auto *engine = dynamic_cast<runtime::TMyIDEEngine *>(MyEngine)) {
+        auto *errors = new HandlerErrorBox(this);
+        engine->scripter()->OnError = [errors](const platform::script::ScriptError &error) {
+            errors->report(error);
+        };
+    }
     MyEngine->SetOnAppFinished([this](QObject *) { DoAppFinished(); });
     runtime::RegisterPaletteComponents(MyEngine);
     QString project;

@@ -28,9 +28,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static constexpr int firstPaintWaitMs = 500;
+
+    void openProjectOnce();
     void FormShow();
     void start(); // throws on any failure to open or start the project
     void DoAppFinished();
@@ -41,6 +45,7 @@ private:
     QLabel *m_lblProject = nullptr;
     runtime::IMyEngine *MyEngine = nullptr;
     bool m_started = false;
+    bool m_opening = false;
     bool m_starting = false;
     bool m_finishedWhileStarting = false;
     int m_exitCode = 0;

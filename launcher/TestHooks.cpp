@@ -75,11 +75,33 @@ QStringList shownValues(TZELScriptForm *form)
     return lines;
 }
 
+// The launcher's box of handler errors: how many are on screen, the last one's count and text.
+QStringList errorBoxValues()
+{
+    QStringList lines;
+    int shown = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        if (!box || box->objectName() != QLatin1String("HandlerErrorBox") || !box->isVisible())
+            continue;
+        ++shown;
+        const QString grabFolder = qEnvironmentVariable("QUENVARIS_TEST_DIALOG_GRAB_DIR");
+        if (!grabFolder.isEmpty())
+            box->grab().save(grabFolder + QStringLiteral("/handler-error-box.png"));
+        lines << QStringLiteral("Launcher.ErrorBox.Count=") + box->property("count").toString();
+        lines << QStringLiteral("Launcher.ErrorBox.Text=")
+                     + box->text().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    lines << QStringLiteral("Launcher.ErrorBoxes=%1").arg(shown);
+    return lines;
+}
+
 void writeStatus(const QString &fileName)
 {
     QStringList lines;
     for (TZELScriptForm *form : runForms())
         lines << shownValues(form);
+    lines << errorBoxValues();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return;
@@ -124,10 +146,11 @@ void installTestHooks(QObject *parent)
 
     const QString statusFile = qEnvironmentVariable("QUENVARIS_TEST_STATUS_FILE");
     const QString grabFile = qEnvironmentVariable("QUENVARIS_TEST_GRAB_FILE");
+    const QString closeFile = qEnvironmentVariable("QUENVARIS_TEST_CLOSE_FILE");
     bool closeAfterSet = false;
     const int closeAfter = qEnvironmentVariableIntValue("QUENVARIS_TEST_CLOSE_AFTER_MS",
                                                         &closeAfterSet);
-    if (statusFile.isEmpty() && !closeAfterSet)
+    if (statusFile.isEmpty() && !closeAfterSet && closeFile.isEmpty())
         return;
 
     auto *tick = new QTimer(parent);
@@ -139,11 +162,12 @@ void installTestHooks(QObject *parent)
         const QList<TZELScriptForm *> forms = runForms();
         if (!statusFile.isEmpty())
             writeStatus(statusFile);
-        if (forms.isEmpty() || !closeAfterSet)
+        if (forms.isEmpty())
             return;
         if (*firstShown < 0)
             *firstShown = *elapsed;
-        if (*elapsed - *firstShown >= closeAfter) {
+        const bool asked = !closeFile.isEmpty() && QFile::exists(closeFile);
+        if (asked || (closeAfterSet && *elapsed - *firstShown >= closeAfter)) {
             tick->stop();
             if (!grabFile.isEmpty())
                 forms.first()->grab().save(grabFile);

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 
 #include <QHeaderView>
+#include <QLocale>
 #include <QStandardItemModel>
 #include <QTime>
 #include <QTimer>
@@ -129,7 +130,7 @@ RunLogWriter::RunLogWriter(TLogTree *timeline, TLogTree *components, QObject *pa
     : QObject(parent)
     , m_timeline(timeline)
     , m_components(components)
-    , timeOfDay([] { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); })
+    , timeOfDay([] { return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat); })
     , m_flushTimer(new QTimer(this))
 {
     m_flushTimer->setSingleShot(true);

@@ -3,6 +3,7 @@
 #include "FileTabs.h"
 #include "LogTree.h"
 #include "MRUfiles.h"
+#include "ScriptErrorLog.h"
 #include "StudioCommands.h"
 #include "StudioSettings.h"
 #include "UpdateCheck.h"
@@ -15,6 +16,7 @@
 #include "runtime/engine/PaletteRegistration.h"
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ProjectTree.h"
+#include "runtime/engine/Scripter.h"
 #include "runtime/engine/SystemUtils.h"
 
 #include "platform/ide/palette/PaletteToolbar.h"
@@ -24,10 +26,12 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -77,7 +81,8 @@ TZELYORMainForm::TZELYORMainForm(QWidget *parent)
     buildLayout();
 
     auto *engine = static_cast<TMyIDEEngine *>(CreateMyEngine(nullptr));
-    engine->setDialogs(std::make_shared<platform::WidgetDialogs>(this));
+    engine->setDialogs(
+        std::make_shared<platform::WidgetDialogs>(this, QStringLiteral("Quenvaris Studio")));
     engine->SetInspector(fInspector);
     engine->SetTabControl(DesignerZone);
     engine->SetPaletteToolbar(fIDEPaletteToolbar1);
@@ -85,6 +90,16 @@ TZELYORMainForm::TZELYORMainForm(QWidget *parent)
     engine->SetIDEProjectTree(fZELIDEProjectTree);
     engine->SetMemo(fIDEMemo);
     m_fileTabs->setEngine(engine);
+    m_scriptErrors = new ScriptErrorLog(
+        fLogTreeTimeLine, [writer = m_logWriter] { return writer->timeOfDay(); }, this);
+    m_scriptErrors->OnNewError = [engine](const platform::script::ScriptError &error) {
+        engine->ShowScriptError(error.unit, error.line, error.column);
+    };
+    engine->scripter()->OnError = [this](const platform::script::ScriptError &error) {
+        // The run's reports waiting for their batch come first, in the order they came.
+        m_logWriter->flush();
+        m_scriptErrors->report(error);
+    };
     bindEngine();
     RegisterPaletteComponents(engine);
     makeProjectFolders();
@@ -100,20 +115,12 @@ TZELYORMainForm::TZELYORMainForm(QWidget *parent)
     fDemoFiles->LoadFromDir(demoProjectsFolder());
     fDemoFiles->OnMenuItem = [this](QObject *, const QString &file) { OpenProjectFromMenu(file); };
 
-    // Qt has no idle-time update of actions: this light timer and every command do it.
-    m_idle = new QTimer(this);
-    connect(m_idle, &QTimer::timeout, this, [this] {
-        m_commands->updateActions();
-        syncDesignerZone();
-    });
-    m_idle->start(200);
     syncDesignerZone();
     m_commands->updateActions();
 }
 
 TZELYORMainForm::~TZELYORMainForm()
 {
-    m_idle->stop();
     if (IMyEngine *engine = GetMyEngine()) {
         engine->SetOnAppFinished(nullptr);
         engine->SetOnRunningInformation(nullptr);
@@ -127,6 +134,7 @@ void TZELYORMainForm::buildLayout()
 {
     m_commands->buildMenus(menuBar());
     addToolBar(Qt::TopToolBarArea, m_commands->projectTools());
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
 
     tcInspector = new QTabBar;
     tcInspector->setObjectName(QStringLiteral("tcInspector"));
@@ -149,7 +157,11 @@ void TZELYORMainForm::buildLayout()
     m_views = new QStackedWidget;
     m_views->addWidget(fIDEMemo);
     m_views->addWidget(fZELIDEFormDesignComponent);
-    DesignerZone = column({m_commands->formTools(), m_fileTabs, fIDEPaletteToolbar1, m_views},
+    DesignerZone = column({m_commands->formTools(),
+                           m_commands->designTools(),
+                           m_fileTabs,
+                           fIDEPaletteToolbar1,
+                           m_views},
                           m_views);
     DesignerZone->setObjectName(QStringLiteral("DesignerZone"));
     DesignerZone->hide();
@@ -158,7 +170,7 @@ void TZELYORMainForm::buildLayout()
     DebugPageControl->setObjectName(QStringLiteral("DebugPageControl"));
     DebugPageControl->addTab(fLogTreeTimeLine, QStringLiteral("Timeline"));
     DebugPageControl->addTab(fLogTreeComponent, QStringLiteral("Components"));
-    DebugPageControl->setMinimumHeight(120);
+    DebugPageControl->setMinimumHeight(200);
 
     // The design zone sits above the logs; an empty studio shows a quiet background there.
     auto *rightSplit = new QSplitter(Qt::Vertical);
@@ -188,9 +200,15 @@ void TZELYORMainForm::buildLayout()
 void TZELYORMainForm::bindEngine()
 {
     IMyEngine *engine = GetMyEngine();
+    TMyIDEEngine *kit = myEngine();
+    // The window follows the engine's own signals; nothing is polled.
+    connect(kit, &platform::TIDEEngine::activeFileChanged, this, &TZELYORMainForm::syncDesignerZone);
+    connect(kit, &platform::TIDEEngine::projectChanged, this, &TZELYORMainForm::syncDesignerZone);
+    m_commands->bindEngine(kit);
     engine->SetOnNewProject([this](QObject *) { syncDesignerZone(); });
     engine->SetOnCloseProject([this](QObject *) { syncDesignerZone(); });
     engine->SetOnRunningChanged([this](QObject *, bool running) {
+        m_commands->scheduleUpdate();
         if (running)
             return;
         TMyIDEEngine *e = myEngine();
@@ -199,10 +217,15 @@ void TZELYORMainForm::bindEngine()
             e->SetActiveFile(fActiveFileBeforeRunning);
         syncDesignerZone();
     });
-    engine->SetOnViewModeChanged([this](QObject *) { syncDesignerZone(); });
-    engine->SetOnAppFinished([](QObject *) {
+    engine->SetOnViewModeChanged([this](QObject *) {
+        syncDesignerZone();
+        m_commands->scheduleUpdate();
+    });
+    engine->SetOnAppFinished([this](QObject *) {
         if (IMyEngine *e = GetMyEngine())
             e->SetOnRunningInformation(nullptr);
+        // The run mode ends right after this report.
+        m_commands->scheduleUpdate();
     });
     engine->SetOnBeforeRunProject([this](QObject *) {
         fActiveFileBeforeRunning = GetMyEngine()->GetActiveFile();
@@ -233,20 +256,38 @@ void TZELYORMainForm::ProjectOpened()
     try {
         fMRUFiles->SaveToIni(iniFileName(), QStringLiteral("MRU"));
     } catch (const std::exception &e) {
-        qWarning("The recent projects could not be saved: %s", e.what());
+        statusBar()->showMessage(QStringLiteral("The recent projects could not be saved: ")
+                                 + QString::fromUtf8(e.what()));
     }
     syncDesignerZone();
+    m_commands->scheduleUpdate();
 }
 
 bool TZELYORMainForm::OpenProjectFromMenu(const QString &fileName)
 {
-    try {
-        if (!GetMyEngine()->OpenProject(fileName))
-            return false;
-    } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Quenvaris Studio"), QString::fromUtf8(e.what()));
+    TMyIDEEngine *engine = myEngine();
+    if (!engine || engine->RunMode())
+        return false;
+    if (!QFileInfo(fileName).isFile()) {
+        statusBar()->showMessage(
+            QStringLiteral("The project \"%1\" is not there any more.").arg(fileName));
         return false;
     }
+    // The project in the studio is replaced only once the user has said what becomes of its
+    // changes, and only by a project that opens.
+    return openProjectBy([&] {
+        return engine->projectDialogs().saveChangesFirst() && engine->OpenProject(fileName);
+    });
+}
+
+bool TZELYORMainForm::openProjectBy(const std::function<bool()> &open)
+{
+    const QString before = GetMyEngine()->GetProjectFileName();
+    bool opened = false;
+    m_commands->guarded([&] { opened = open(); });
+    // A project opened with units missing is open all the same once its error was shown.
+    if (!opened && GetMyEngine()->GetProjectFileName() == before)
+        return false;
     ProjectOpened();
     return true;
 }
@@ -303,15 +344,15 @@ void TZELYORMainForm::FormShow()
 
 bool TZELYORMainForm::FormCloseQuery()
 {
-    m_commands->updateActions();
-    if (!m_commands->acRun->isEnabled())
-        return false;
-    try {
-        return GetMyEngine()->DlgCloseAll();
-    } catch (const std::exception &e) {
-        QMessageBox::critical(this, QStringLiteral("Quenvaris Studio"), QString::fromUtf8(e.what()));
+    IMyEngine *engine = GetMyEngine();
+    if (engine && engine->RunMode()) {
+        statusBar()->showMessage(
+            QStringLiteral("The project is running: close its window to end the run, then exit."));
         return false;
     }
+    bool closed = false;
+    m_commands->guarded([&] { closed = !engine || engine->DlgCloseAll(); });
+    return closed;
 }
 
 void TZELYORMainForm::closeEvent(QCloseEvent *event)

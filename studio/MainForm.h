@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QSplitter;
 class QStackedWidget;
 class QTabBar;
@@ -27,6 +29,7 @@ namespace quenvaris::studio {
 
 class FileTabs;
 class RunLogWriter;
+class ScriptErrorLog;
 class StudioCommands;
 class TDemoFilesMenu;
 class TLogTree;
@@ -35,7 +38,8 @@ class TMRUFiles;
 // The studio: menus and tool bars, the project tree and object inspector on the left, the file
 // tabs with the palette, design surface and script memo in the middle, the Timeline and
 // Components logs at the bottom. It owns the process's project engine, refuses to close while
-// a project runs, and on its first showing offers an update or starts a new project.
+// a project runs (and says so in its status line), shows the errors of the project's event
+// handlers in the Timeline, and on its first showing offers an update or starts a new project.
 class TZELYORMainForm : public QMainWindow
 {
     Q_OBJECT
@@ -64,6 +68,8 @@ public:
     // After a project was opened: project tree, recent list and its file.
     void ProjectOpened();
     bool OpenProjectFromMenu(const QString &fileName);
+    // Runs an open (false: nothing opened) and takes in the project it brought, errors shown.
+    bool openProjectBy(const std::function<bool()> &open);
     // The studio's INI file with the recent projects.
     static QString iniFileName();
 
@@ -94,7 +100,7 @@ private:
     QTabWidget *DebugPageControl;
     StudioCommands *m_commands = nullptr;
     RunLogWriter *m_logWriter = nullptr;
-    QTimer *m_idle = nullptr;
+    ScriptErrorLog *m_scriptErrors = nullptr;
     platform::TIDEProjectFile *fActiveFileBeforeRunning = nullptr;
     bool m_shown = false;
 };

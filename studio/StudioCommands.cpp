@@ -2,10 +2,13 @@
 
 #include "AboutForm.h"
 #include "AvailableOPCServersForm.h"
+#include "CommandIcons.h"
 #include "MainForm.h"
 #include "StudioSettings.h"
+#include "WindowPlacement.h"
 
 #include "runtime/component/UID.h"
+#include "runtime/engine/CodeWizard.h"
 #include "runtime/engine/IMyEngine.h"
 #include "runtime/engine/Memo.h"
 #include "runtime/engine/MyEngine.h"
@@ -14,15 +17,16 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Roles.h"
-#include "platform/ide/palette/PaletteToolbar.h"
-#include "platform/ide/project/ProjectFile.h"
+#include "platform/ide/IDEEngine.h"
+#include "platform/ide/designer/DesignerEditTarget.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/ide/designer/FormDesigners.h"
+#include "platform/ide/memo/MemoEditTarget.h"
+#include "platform/ide/project/ProjectFile.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -30,7 +34,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -40,170 +46,178 @@
 namespace quenvaris::studio {
 
 using namespace runtime;
+using S = StudioCommands;
+
+// One command of the studio: where its action is kept, what the user sees, what it does and
+// when it can be used (none: always).
+struct Command
+{
+    QAction *StudioCommands::*action;
+    const char *id;
+    const char *text; // "&" before the accelerator
+    const char *tip;  // none: the text without its accelerator
+    const char *key;
+    QStyle::StandardPixmap standardIcon;
+    const char *picture; // of the studio's image list; wins over the standard icon
+    void (StudioCommands::*execute)();
+    bool (StudioCommands::*enabled)() const;
+};
 
 namespace {
 
-enum ClipboardCommand { Copy, Cut, Paste };
+constexpr auto kNoIcon = QStyle::SP_CustomBase;
+
+QString withoutAccelerator(const char *text)
+{
+    static const QRegularExpression accelerator(QStringLiteral("&(?!&)"));
+    return QString::fromUtf8(text).remove(accelerator);
+}
 
 } // namespace
 
-bool ClipboardHasComponents(const QString &text)
+std::span<const Command> StudioCommands::table()
 {
-    return text.left(6).toLower() == QLatin1String("object");
+    // clang-format off
+    static const Command kCommands[] = {
+        // Projects.
+        {&S::acNewProject, "acNewProject", "&New project...", "New project", nullptr,
+         QStyle::SP_FileDialogNewFolder, nullptr, &S::newProject, &S::notRunning},
+        {&S::acOpenProject, "acOpenProject", "&Open project...", "Open project", "Ctrl+O",
+         QStyle::SP_DirOpenIcon, nullptr, &S::openProject, &S::notRunning},
+        {&S::actOpenProjectFolder, "actOpenProjectFolder", "O&pen project folder", nullptr, nullptr,
+         QStyle::SP_DirLinkIcon, nullptr, &S::openProjectFolder, &S::hasProjectFolder},
+        {&S::actReopen, "actReopen", "&Reopen", nullptr, nullptr,
+         kNoIcon, nullptr, &S::nothing, &S::canReopen},
+        {&S::actDemoProjects, "actDemoProjects", "&Demo projects", nullptr, nullptr,
+         kNoIcon, nullptr, &S::nothing, &S::canOpenDemo},
+        {&S::acSaveAll, "acSaveAll", "&Save all", "Save all", "Shift+Ctrl+S",
+         QStyle::SP_DialogSaveButton, nullptr, &S::saveAll, &S::canSaveAll},
+        {&S::acCloseAll, "acCloseAll", "&Close all", nullptr, nullptr,
+         kNoIcon, nullptr, &S::closeAll, &S::notRunning},
+        {&S::actExit, "actExit", "E&xit", nullptr, nullptr, kNoIcon, nullptr, &S::exit, nullptr},
+        {&S::acRun, "acRun", "&Run", "Run", "F9",
+         QStyle::SP_MediaPlay, nullptr, &S::run, &S::canRun},
+        {&S::actRunExternally, "actRunExternally", "Run &Externally", "Run Externally", "Shift+F9",
+         QStyle::SP_MediaSeekForward, nullptr, &S::runExternally, &S::canRun},
+        // Files.
+        {&S::acNewForm, "acNewForm", "New &Form...", "New form", nullptr,
+         kNoIcon, "FORM", &S::newForm, &S::notRunning},
+        {&S::acNewUnit, "acNewUnit", "New &Unit...", "New unit", nullptr,
+         kNoIcon, "UNIT", &S::newUnit, &S::notRunning},
+        {&S::acOpenFile, "acOpenFile", "&Open (add to project)...", "Open file", nullptr,
+         QStyle::SP_DialogOpenButton, nullptr, &S::openFile, &S::notRunning},
+        {&S::acRemoveFromProject, "acRemoveFromProject", "&Remove from project", nullptr, nullptr,
+         QStyle::SP_TrashIcon, nullptr, &S::removeFromProject, &S::notRunning},
+        {&S::acSaveFile, "acSaveFile", "&Save", "Save file", "Ctrl+S",
+         QStyle::SP_DialogSaveButton, nullptr, &S::saveFile, &S::canSaveFile},
+        {&S::acSetMainUnit, "acSetMainUnit", "Set &Main Unit...", nullptr, nullptr,
+         kNoIcon, nullptr, &S::nothing, nullptr},
+        // Editing: the view in front, or the focused field.
+        {&S::actToggleUnitForm, "actToggleUnitForm", "Show &unit/form", "Show unit/form", "F12",
+         QStyle::SP_BrowserReload, nullptr, &S::toggleUnitForm, &S::canToggleView},
+        {&S::actOpenComponentFolder, "actOpenComponentFolder", "Open component &folder",
+         "Open component folder", nullptr,
+         QStyle::SP_DirIcon, nullptr, &S::openComponentFolder, &S::canOpenComponentFolder},
+        {&S::acUndo, "acUndo", "&Undo", nullptr, "Ctrl+Z",
+         QStyle::SP_ArrowBack, nullptr, &S::undo, &S::canUndo},
+        {&S::acRedo, "acRedo", "&Redo", nullptr, "Shift+Ctrl+Z",
+         QStyle::SP_ArrowForward, nullptr, &S::redo, &S::canRedo},
+        {&S::acSelectAll, "acSelectAll", "Select &All", nullptr, "Ctrl+A",
+         kNoIcon, "selectall", &S::selectAll, &S::hasTarget},
+        {&S::acCutClipboard, "acCutClipboard", "Cu&t", nullptr, "Ctrl+X",
+         kNoIcon, "cut", &S::cut, &S::canCopy},
+        {&S::acCopyClipboard, "acCopyClipboard", "&Copy", nullptr, "Ctrl+C",
+         kNoIcon, "copy", &S::copy, &S::canCopy},
+        {&S::acPasteClipboard, "acPasteClipboard", "&Paste", nullptr, "Ctrl+V",
+         kNoIcon, "paste", &S::paste, &S::canPaste},
+        {&S::actCodeWizard, "actCodeWizard", "Code &Wizard", "Code Wizard", nullptr,
+         kNoIcon, nullptr, &S::codeWizard, &S::unitView},
+        // Design.
+        {&S::acLock, "acLock", "&Lock controls", nullptr, nullptr,
+         kNoIcon, "lock", &S::toggleLock, &S::designRule},
+        {&S::acDesignerOptionsDlg, "acDesignerOptionsDlg", "Designer &Options...", nullptr, nullptr,
+         QStyle::SP_FileDialogDetailedView, nullptr, &S::designerOptions, &S::designRule},
+        {&S::acAlignmentPalette, "acAlignmentPalette", "Alignment &Palette", nullptr, nullptr,
+         QStyle::SP_FileDialogListView, nullptr, &S::alignmentPalette, &S::designRule},
+        {&S::acAlignToGrid, "acAlignToGrid", "Align to &Grid", nullptr, nullptr,
+         QStyle::SP_FileDialogContentsView, nullptr, &S::alignToGrid, &S::designRule},
+        {&S::acSizeDialog, "acSizeDialog", "&Size...", nullptr, nullptr,
+         QStyle::SP_TitleBarMaxButton, nullptr, &S::sizeDialog, &S::designRule},
+        {&S::acBringToFront, "acBringToFront", "&Bring to Front", nullptr, nullptr,
+         QStyle::SP_ArrowUp, nullptr, &S::bringToFront, &S::designRule},
+        {&S::acSendToBack, "acSendToBack", "Send to Bac&k", nullptr, nullptr,
+         QStyle::SP_ArrowDown, nullptr, &S::sendToBack, &S::designRule},
+        {&S::acTabOrderDialog, "acTabOrderDialog", "&Tab Order...", nullptr, nullptr,
+         kNoIcon, nullptr, &S::tabOrderDialog, &S::designRule},
+        // Other windows and the web.
+        {&S::Action3, "Action3", "&Available OPC Servers", nullptr, nullptr,
+         kNoIcon, nullptr, &S::availableOPCServers, nullptr},
+        {&S::actWeb, "actWeb", "&Project web site", nullptr, nullptr,
+         kNoIcon, nullptr, &S::web, nullptr},
+        {&S::actForum, "actForum", "&Help and forum support", nullptr, nullptr,
+         kNoIcon, nullptr, &S::forum, nullptr},
+        {&S::Action2, "Action2", "&About", nullptr, nullptr, kNoIcon, nullptr, &S::about, nullptr},
+};
+    // clang-format on
+    return kCommands;
 }
 
 StudioCommands::StudioCommands(TZELYORMainForm *window)
     : QObject(window)
     , m_window(window)
     , CheckTimerLauncherRunning(new QTimer(this))
+    , m_update(new QTimer(this))
 {
-    QStyle *s = window->style();
-    acNewUnit = make("acNewUnit", QStringLiteral("New Unit..."), QStringLiteral("New unit"));
-    acNewUnit->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-    acNewForm = make("acNewForm", QStringLiteral("New Form..."), QStringLiteral("New form"));
-    acNewForm->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    acOpenFile = make("acOpenFile", QStringLiteral("Open (add to project)..."),
-                      QStringLiteral("Open file"));
-    acOpenFile->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
-    acSaveFile = make("acSaveFile", QStringLiteral("Save"), QStringLiteral("Save file"));
-    acSaveFile->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    acSaveAll = make("acSaveAll", QStringLiteral("Save all"), QStringLiteral("Save all"));
-    acSaveAll->setShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+S")));
-    acSaveAll->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
-    acCloseAll = make("acCloseAll", QStringLiteral("Close all"));
-    acRun = make("acRun", QStringLiteral("Run"), QStringLiteral("Run"));
-    acRun->setShortcut(QKeySequence(Qt::Key_F9));
-    acRun->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    acRemoveFromProject = make("acRemoveFromProject", QStringLiteral("Remove from project"));
-    acRemoveFromProject->setIcon(s->standardIcon(QStyle::SP_DialogDiscardButton));
-    acNewProject = make("acNewProject", QStringLiteral("New project..."),
-                        QStringLiteral("New project"));
-    acNewProject->setIcon(s->standardIcon(QStyle::SP_FileDialogNewFolder));
-    acOpenProject = make("acOpenProject", QStringLiteral("Open project..."),
-                         QStringLiteral("Open project"));
-    acOpenProject->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
-    acLock = make("acLock", QStringLiteral("Lock controls"));
+    // Not a poll: it runs once, after the change that started it has been handled.
+    m_update->setSingleShot(true);
+    m_update->setInterval(0);
+    connect(m_update, &QTimer::timeout, this, &S::updateActions);
+    for (const Command &command : table())
+        this->*command.action = make(command);
     acLock->setCheckable(true);
-    acCopyClipboard = make("acCopyClipboard", QStringLiteral("Copy"));
-    acCopyClipboard->setShortcut(QKeySequence::Copy);
-    acCutClipboard = make("acCutClipboard", QStringLiteral("Cut"));
-    acCutClipboard->setShortcut(QKeySequence::Cut);
-    acPasteClipboard = make("acPasteClipboard", QStringLiteral("Paste"));
-    acPasteClipboard->setShortcut(QKeySequence::Paste);
-    acSelectAll = make("acSelectAll", QStringLiteral("Select All"));
-    acAlignToGrid = make("acAlignToGrid", QStringLiteral("Align to Grid"));
-    acBringToFront = make("acBringToFront", QStringLiteral("Bring to Front"));
-    acSendToBack = make("acSendToBack", QStringLiteral("Send to Back"));
-    acSizeDialog = make("acSizeDialog", QStringLiteral("Size..."));
-    acAlignmentPalette = make("acAlignmentPalette", QStringLiteral("Alignment Palette"));
-    acTabOrderDialog = make("acTabOrderDialog", QStringLiteral("Tab Order..."));
-    acDesignerOptionsDlg = make("acDesignerOptionsDlg", QStringLiteral("Designer Options..."));
-    acSetMainUnit = make("acSetMainUnit", QStringLiteral("Set Main Unit..."));
-    acRedo = make("acRedo", QStringLiteral("Redo"));
-    acRedo->setShortcut(QKeySequence(QStringLiteral("Shift+Ctrl+Z")));
-    acUndo = make("acUndo", QStringLiteral("Undo"));
-    acUndo->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
-    actOpenComponentFolder = make("actOpenComponentFolder",
-                                  QStringLiteral("Open component folder"),
-                                  QStringLiteral("Open component folder"));
-    actOpenComponentFolder->setIcon(s->standardIcon(QStyle::SP_DirIcon));
-    actExit = make("actExit", QStringLiteral("Exit"));
-    Action2 = make("Action2", QStringLiteral("About"));
-    actToggleUnitForm = make("actToggleUnitForm", QStringLiteral("Show unit/form"),
-                             QStringLiteral("Show unit/form"));
-    actToggleUnitForm->setShortcut(QKeySequence(Qt::Key_F12));
-    actToggleUnitForm->setIcon(s->standardIcon(QStyle::SP_BrowserReload));
-    actRunExternally = make("actRunExternally", QStringLiteral("Run Externally"),
-                            QStringLiteral("Run Externally"));
-    actRunExternally->setShortcut(QKeySequence(QStringLiteral("Shift+F9")));
-    actRunExternally->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
-    actReopen = make("actReopen", QStringLiteral("Reopen"));
-    actOpenProjectFolder = make("actOpenProjectFolder", QStringLiteral("Open project folder"));
-    actWeb = make("actWeb", QStringLiteral("Project web site"));
-    actForum = make("actForum", QStringLiteral("Help and forum support"));
-    actCodeWizard = make("actCodeWizard", QStringLiteral("Code Wizard"),
-                         QStringLiteral("Code Wizard"));
-    Action3 = make("Action3", QStringLiteral("Available OPC Servers"));
-    actDemoProjects = make("actDemoProjects", QStringLiteral("Demo projects"));
+    for (QAction *host : {actReopen, actDemoProjects})
+        host->setMenu(new QMenu(window));
+    m_reopen = actReopen->menu();
+    m_demos = actDemoProjects->menu();
 
-    auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [this, handler] {
-            guarded(handler);
-            updateActions();
-        });
-    };
-    on(acNewUnit, [this] { engine()->MyNewUnit(true); });
-    on(acNewForm, [this] { engine()->MyNewFormUnit(); });
-    on(acOpenFile, [this] { engine()->MyDlgOpenFile(); });
-    on(acSaveFile, [this] { engine()->DlgSaveActiveFile(); });
-    on(acSaveAll, [this] { engine()->MydlgSaveAll(); });
-    on(acCloseAll, [this] { acCloseAllExecute(); });
-    on(acRun, [this] { acRunExecute(); });
-    on(acRemoveFromProject, [this] { engine()->MyDlgRemoveActiveFile(); });
-    on(acNewProject, [this] { acNewProjectExecute(); });
-    on(acOpenProject, [this] { acOpenProjectExecute(); });
-    on(acLock, [this] {
-        platform::FormDesigners *designers = engine()->GetDesigners();
-        designers->setLockControls(!designers->settings().lockControls);
-    });
-    on(acCopyClipboard, [this] { clipboardExecute(Copy); });
-    on(acCutClipboard, [this] { clipboardExecute(Cut); });
-    on(acPasteClipboard, [this] { clipboardExecute(Paste); });
-    on(acSelectAll, [this] {
-        if (unitView())
-            m_window->fIDEMemo->selectAll();
-        else if (platform::TIDEFormDesigner *designer = engine()->GetDesigner())
-            designer->selectAll();
-    });
-    on(acAlignToGrid, [this] { engine()->AlignControlsToGrid(); });
-    on(acBringToFront, [this] { engine()->BringControlsToFront(); });
-    on(acSendToBack, [this] {
-        if (platform::TIDEFormDesigner *designer = engine()->GetDesigner())
-            designer->sendToBack();
-    });
-    on(acSizeDialog, [this] { acSizeDialogExecute(); });
-    on(acAlignmentPalette, [this] { engine()->ShowAlignmentPalette(); });
-    on(acTabOrderDialog, [this] { engine()->GetDesigners()->showTabOrderDialog(); });
-    on(acDesignerOptionsDlg, [this] { engine()->ShowDesignerOptions(); });
-    on(acSetMainUnit, [] {});
-    on(acRedo, [this] { undoRedoExecute(false); });
-    on(acUndo, [this] { undoRedoExecute(true); });
-    on(actOpenComponentFolder, [this] { actOpenComponentFolderExecute(); });
-    on(actExit, [this] { m_window->close(); });
-    on(Action2, [this] {
-        TYORAboutForm about(m_window);
-        about.exec();
-    });
-    on(actToggleUnitForm, [this] { engine()->ToggleViewMode(); });
-    on(actRunExternally, [this] { actRunExternallyExecute(); });
-    on(actOpenProjectFolder, [this] { OpenInExplorer(engine()->GetProjectFolder()); });
-    on(actWeb, [] { OpenDocument(projectWebPage()); });
-    on(actForum, [] { OpenDocument(forumWebPage()); });
-    on(actCodeWizard, [this] { m_window->fIDEMemo->ShowCodeWizard(); });
-    on(Action3, [this] { (new TZELAvailableOPCServersForm(m_window))->show(); });
+    m_memoTarget = new platform::MemoEditTarget(window->fIDEMemo, this);
+    connect(m_memoTarget, &platform::EditTarget::stateChanged, this, &S::scheduleUpdate);
 
     connect(CheckTimerLauncherRunning, &QTimer::timeout, this,
             &StudioCommands::CheckTimerLauncherRunningTimer);
     CheckTimerLauncherRunning->setInterval(1000);
 }
 
-QAction *StudioCommands::make(const char *objectName, const QString &caption,
-                              const QString &hint)
+StudioCommands::~StudioCommands() = default;
+
+QAction *StudioCommands::make(const Command &command)
 {
-    auto *action = new QAction(caption, m_window);
-    action->setObjectName(QString::fromLatin1(objectName));
-    action->setToolTip(hint.isEmpty() ? caption : hint);
+    auto *action = new QAction(QString::fromUtf8(command.text), m_window);
+    action->setObjectName(QString::fromLatin1(command.id));
+    action->setToolTip(command.tip ? QString::fromUtf8(command.tip)
+                                   : withoutAccelerator(command.text));
+    if (command.key)
+        action->setShortcut(QKeySequence(QString::fromLatin1(command.key)));
     action->setShortcutContext(Qt::WindowShortcut);
+    if (command.picture)
+        action->setIcon(commandIcon(command.picture));
+    else if (command.standardIcon != kNoIcon)
+        action->setIcon(m_window->style()->standardIcon(command.standardIcon));
     m_window->addAction(action);
+    const auto execute = command.execute;
+    connect(action, &QAction::triggered, this, [this, execute] {
+        guarded([this, execute] { (this->*execute)(); });
+        updateActions();
+    });
     return action;
 }
 
-template<class F>
-void StudioCommands::guarded(F &&command)
+bool StudioCommands::guarded(const std::function<void()> &command)
 {
     // No exception may leave a command: it becomes a message and the studio goes on.
     try {
         command();
+        return true;
     } catch (const ScriptRunError &e) {
         const platform::script::ScriptError &error = e.error();
         if (auto *myEngine = dynamic_cast<TMyIDEEngine *>(engine()))
@@ -214,14 +228,15 @@ void StudioCommands::guarded(F &&command)
     } catch (...) {
         reportError(QStringLiteral("Unknown error"));
     }
+    return false;
 }
 
 void StudioCommands::reportError(const QString &text)
 {
     // Through the engine's dialogs, which the studio shows as message boxes.
-    auto *myEngine = dynamic_cast<TMyIDEEngine *>(engine());
-    if (myEngine && myEngine->dialogs())
-        myEngine->dialogs()->showMessage(text);
+    platform::TIDEEngine *engine = kit();
+    if (engine && engine->dialogs())
+        engine->dialogs()->showError(text);
     else
         QMessageBox::critical(m_window, QStringLiteral("Quenvaris Studio"), text);
 }
@@ -231,170 +246,448 @@ IMyEngine *StudioCommands::engine() const
     return GetMyEngine();
 }
 
-bool StudioCommands::commonGuard() const
+platform::TIDEEngine *StudioCommands::kit() const
+{
+    return dynamic_cast<platform::TIDEEngine *>(engine());
+}
+
+void StudioCommands::bindEngine(platform::TIDEEngine *engine)
+{
+    connect(engine, &platform::TIDEEngine::activeFileChanged, this, &S::scheduleUpdate);
+    connect(engine, &platform::TIDEEngine::projectChanged, this, &S::scheduleUpdate);
+    connect(engine, &platform::TIDEEngine::activeDesignerChanged, this, &S::followDesigner);
+    connect(&engine->designers(), &platform::FormDesigners::settingsChanged, this,
+            &S::scheduleUpdate);
+    followDesigner(engine->Designer());
+}
+
+void StudioCommands::followDesigner(platform::TIDEFormDesigner *designer)
+{
+    delete m_designerTarget;
+    m_designerTarget = nullptr;
+    if (designer) {
+        m_designerTarget = new platform::DesignerEditTarget(designer,
+                                                            m_window->fZELIDEFormDesignComponent,
+                                                            this);
+        connect(m_designerTarget, &platform::EditTarget::stateChanged, this, &S::scheduleUpdate);
+        // A refused edit (a paste that does not read, a move the lock forbids) says why.
+        connect(designer,
+                &platform::TIDEFormDesigner::errorOccurred,
+                m_designerTarget,
+                [this](const QString &why) { showRefusal(why); });
+        connect(m_designerTarget, &platform::EditTarget::refused, this, &S::showRefusal);
+    }
+    scheduleUpdate();
+}
+
+void StudioCommands::showRefusal(const QString &why)
+{
+    m_window->statusBar()->showMessage(why);
+}
+
+platform::EditTarget *StudioCommands::editTarget() const
+{
+    if (formView())
+        return m_designerTarget;
+    return unitView() ? m_memoTarget : nullptr;
+}
+
+QToolBar *StudioCommands::toolBar(const char *objectName,
+                                  const QString &title,
+                                  std::initializer_list<QAction * StudioCommands::*> items)
+{
+    auto *bar = new QToolBar(title);
+    bar->setObjectName(QString::fromLatin1(objectName));
+    for (QAction *StudioCommands::*item : items) {
+        if (item)
+            bar->addAction(this->*item);
+        else
+            bar->addSeparator();
+    }
+    return bar;
+}
+
+void StudioCommands::buildMenus(QMenuBar *bar)
+{
+    using Items = std::initializer_list<QAction * StudioCommands::*>;
+    auto menu = [&](const QString &title, Items items) {
+        QMenu *m = bar->addMenu(title);
+        for (QAction *StudioCommands::*item : items) {
+            if (item)
+                m->addAction(this->*item);
+            else
+                m->addSeparator();
+        }
+    };
+    menu(QStringLiteral("F&ile"),
+         {&S::acNewProject,
+          &S::acOpenProject,
+          &S::actOpenProjectFolder,
+          &S::actReopen,
+          &S::actDemoProjects,
+          nullptr,
+          &S::acSaveAll,
+          nullptr,
+          &S::acCloseAll,
+          nullptr,
+          &S::actExit});
+    menu(QStringLiteral("&OPC"), {&S::Action3});
+    menu(QStringLiteral("&Help"), {&S::actWeb, &S::actForum, nullptr, &S::Action2});
+}
+
+QToolBar *StudioCommands::projectTools()
+{
+    return toolBar("MainToolBar",
+                   QStringLiteral("Project Tools"),
+                   {&S::acNewProject,
+                    &S::acOpenProject,
+                    nullptr,
+                    &S::acSaveAll,
+                    nullptr,
+                    &S::acRun,
+                    &S::actRunExternally});
+}
+
+QToolBar *StudioCommands::fileTools()
+{
+    return toolBar("ActionToolBar1",
+                   QStringLiteral("File Tools"),
+                   {&S::acNewForm, &S::acNewUnit, nullptr, &S::acOpenFile, &S::acRemoveFromProject});
+}
+
+QToolBar *StudioCommands::formTools()
+{
+    QToolBar *bar = toolBar("ActionToolBar2",
+                            QStringLiteral("Form Tools"),
+                            {&S::actToggleUnitForm,
+                             &S::actOpenComponentFolder,
+                             nullptr,
+                             &S::acUndo,
+                             &S::acRedo,
+                             nullptr,
+                             &S::acSelectAll,
+                             &S::acCutClipboard,
+                             &S::acCopyClipboard,
+                             &S::acPasteClipboard});
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return bar;
+}
+
+QToolBar *StudioCommands::designTools()
+{
+    QToolBar *bar = toolBar("ActionToolBar2Design",
+                            QStringLiteral("Design Tools"),
+                            {&S::acLock,
+                             nullptr,
+                             &S::acDesignerOptionsDlg,
+                             &S::acAlignmentPalette,
+                             &S::acAlignToGrid,
+                             &S::acSizeDialog,
+                             &S::acBringToFront,
+                             &S::acSendToBack});
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    return bar;
+}
+
+void StudioCommands::scheduleUpdate()
+{
+    m_update->start(); // a pending update stays the one
+}
+
+void StudioCommands::updateActions()
+{
+    for (const Command &command : table()) {
+        if (command.enabled)
+            (this->*command.action)->setEnabled((this->*command.enabled)());
+    }
+    acLock->setChecked(acLock->isEnabled() && kit()->designers().settings().lockControls);
+    // In form view the captions name the designer's step.
+    platform::EditTarget *target = editTarget();
+    const QString undoStep = target ? target->undoText() : QString();
+    const QString redoStep = target ? target->redoText() : QString();
+    acUndo->setText(undoStep.isEmpty() ? QStringLiteral("&Undo")
+                                       : QStringLiteral("&Undo ") + undoStep);
+    acRedo->setText(redoStep.isEmpty() ? QStringLiteral("&Redo")
+                                       : QStringLiteral("&Redo ") + redoStep);
+}
+
+// Enabled-when rules.
+
+bool StudioCommands::activeFile() const
 {
     return engine() && engine()->GetActiveFile();
 }
 
 bool StudioCommands::unitView() const
 {
-    return commonGuard() && engine()->GetActiveFile()->ViewMode == platform::vmUnit;
+    return activeFile() && engine()->GetActiveFile()->ViewMode == platform::vmUnit;
 }
 
 bool StudioCommands::formView() const
 {
-    return commonGuard() && engine()->GetActiveFile()->ViewMode == platform::vmForm;
+    return activeFile() && engine()->GetActiveFile()->ViewMode == platform::vmForm;
 }
 
-bool StudioCommands::designerExists() const
+bool StudioCommands::notRunning() const
 {
-    return engine() && engine()->GetDesigner() && engine()->GetDesignControl();
+    return engine() && !engine()->RunMode();
 }
 
-bool StudioCommands::surfaceHasFocus() const
+bool StudioCommands::canReopen() const
 {
-    const QWidget *surface = engine() ? engine()->GetDesignControl() : nullptr;
-    const QWidget *focus = QApplication::focusWidget();
-    return surface && focus && (focus == surface || surface->isAncestorOf(focus));
+    // An empty submenu that opens once stays empty on some platforms: it opens when it has
+    // entries.
+    return notRunning() && m_reopen && !m_reopen->isEmpty();
 }
 
-bool StudioCommands::memoHasFocus() const
+bool StudioCommands::canOpenDemo() const
 {
-    return m_window->fIDEMemo && m_window->fIDEMemo->hasFocus();
+    return notRunning() && m_demos && !m_demos->isEmpty();
 }
 
-void StudioCommands::buildMenus(QMenuBar *bar)
+bool StudioCommands::canSaveFile() const
 {
-    QMenu *file = bar->addMenu(QStringLiteral("F&ile"));
-    file->addAction(acNewProject);
-    file->addAction(acOpenProject);
-    file->addAction(actOpenProjectFolder);
-    m_reopen = file->addMenu(QStringLiteral("&Reopen"));
-    m_reopen->menuAction()->setObjectName(QStringLiteral("actReopen"));
-    m_demos = file->addMenu(QStringLiteral("&Demo projects"));
-    m_demos->menuAction()->setObjectName(QStringLiteral("actDemoProjects"));
-    file->addSeparator();
-    file->addAction(acSaveAll);
-    file->addSeparator();
-    file->addAction(acCloseAll);
-    file->addSeparator();
-    file->addAction(actExit);
-
-    QMenu *opc = bar->addMenu(QStringLiteral("&OPC"));
-    opc->addAction(Action3);
-
-    QMenu *help = bar->addMenu(QStringLiteral("&Help"));
-    help->addAction(actWeb);
-    help->addAction(actForum);
-    help->addSeparator();
-    help->addAction(Action2);
+    // A unit never saved can be saved even before anything was typed into it.
+    const platform::TIDEProjectFile *file = activeFile() ? engine()->GetActiveFile() : nullptr;
+    return notRunning() && file && (file->Modified || (!file->Saved && !file->Missing));
 }
 
-QToolBar *StudioCommands::projectTools()
+bool StudioCommands::canSaveAll() const
 {
-    auto *bar = new QToolBar(QStringLiteral("Project Tools"));
-    bar->setObjectName(QStringLiteral("MainToolBar"));
-    bar->addActions({acNewProject, acOpenProject});
-    bar->addSeparator();
-    bar->addAction(acSaveAll);
-    bar->addSeparator();
-    bar->addActions({acRun, actRunExternally});
-    return bar;
+    return notRunning() && kit() && kit()->HasUnsavedChanges();
 }
 
-QToolBar *StudioCommands::fileTools()
+bool StudioCommands::canRun() const
 {
-    auto *bar = new QToolBar(QStringLiteral("File Tools"));
-    bar->setObjectName(QStringLiteral("ActionToolBar1"));
-    bar->addActions({acNewForm, acNewUnit});
-    bar->addSeparator();
-    bar->addActions({acOpenFile, acRemoveFromProject});
-    return bar;
+    return engine() && engine()->CanRun();
 }
 
-QToolBar *StudioCommands::formTools()
+bool StudioCommands::hasProjectFolder() const
 {
-    auto *bar = new QToolBar(QStringLiteral("Form Tools"));
-    bar->setObjectName(QStringLiteral("ActionToolBar2"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->addActions({actToggleUnitForm, actOpenComponentFolder});
-    bar->addSeparator();
-    bar->addActions({acUndo, acRedo});
-    bar->addSeparator();
-    bar->addActions({acSelectAll, acCutClipboard, acCopyClipboard, acPasteClipboard});
-    bar->addSeparator();
-    bar->addAction(acLock);
-    bar->addSeparator();
-    bar->addActions({acDesignerOptionsDlg, acAlignmentPalette, acAlignToGrid, acSizeDialog,
-                     acBringToFront, acSendToBack});
-    return bar;
+    return engine() && engine()->HasProjectFolder();
 }
 
-void StudioCommands::updateActions()
+bool StudioCommands::designRule() const
 {
-    IMyEngine *e = engine();
-    platform::TIDEProjectFile *active = e ? e->GetActiveFile() : nullptr;
-    const bool unit = unitView();
-    const bool form = formView();
-    platform::TIDEFormDesigner *designer = e ? e->GetDesigner() : nullptr;
-    runtime::TMemo *memo = m_window->fIDEMemo;
+    return formView() && engine()->GetDesigner() && engine()->GetDesignControl();
+}
 
-    if (active) {
-        acSaveFile->setEnabled(active->Modified);
-        actToggleUnitForm->setEnabled(active->IsForm());
-    }
-    acSaveAll->setEnabled(e && e->AnyFileModified());
-    const bool canRun = e && e->CanRun();
-    acRun->setEnabled(canRun);
-    actRunExternally->setEnabled(canRun);
-    actOpenProjectFolder->setEnabled(e && e->HasProjectFolder());
+bool StudioCommands::hasTarget() const
+{
+    return editTarget() != nullptr;
+}
 
-    const bool designRule = form && designerExists();
-    for (QAction *a : {acAlignToGrid, acBringToFront, acSendToBack, acSizeDialog,
-                       acAlignmentPalette, acTabOrderDialog, acDesignerOptionsDlg})
-        a->setEnabled(designRule);
-    acLock->setEnabled(designRule);
-    acLock->setChecked(designRule && e->GetDesigners()->settings().lockControls);
-    acSelectAll->setEnabled((unit && memo) || (form && designer));
-    actCodeWizard->setEnabled(unit && memo);
+bool StudioCommands::canCopy() const
+{
+    const platform::EditTarget *target = editTarget();
+    return target && (target->hasSelection() || !target->hasFocus());
+}
 
-    bool copyCut = false;
-    bool paste = false;
-    if (unit && memo) {
-        copyCut = memo->hasSelectedText() || !memoHasFocus();
-        paste = !QApplication::clipboard()->text().isEmpty() || !memoHasFocus();
-    } else if (form && designerExists()) {
-        copyCut = designer->selectedNames().size() > 0 || !surfaceHasFocus();
-        paste = ClipboardHasComponents(QApplication::clipboard()->text()) || !surfaceHasFocus();
-    }
-    acCopyClipboard->setEnabled(copyCut);
-    acCutClipboard->setEnabled(copyCut);
-    acPasteClipboard->setEnabled(paste);
+bool StudioCommands::canPaste() const
+{
+    const platform::EditTarget *target = editTarget();
+    return target && (target->canPaste() || !target->hasFocus());
+}
 
-    acUndo->setText(QStringLiteral("Undo"));
-    acRedo->setText(QStringLiteral("Redo"));
-    if (unit) {
-        acUndo->setEnabled(memo && memo->isUndoAvailable());
-        acRedo->setEnabled(memo && memo->isRedoAvailable());
-    } else if (form) {
-        acUndo->setEnabled(e->CanUndoDesigner());
-        if (acUndo->isEnabled())
-            acUndo->setText(QStringLiteral("Undo ") + e->NextUndoDesignerAction());
-        acRedo->setEnabled(e->CanRedoDesigner());
-        if (acRedo->isEnabled())
-            acRedo->setText(QStringLiteral("Redo ") + e->NextRedoDesignerAction());
-    } else {
-        acUndo->setEnabled(false);
-        acRedo->setEnabled(false);
-    }
+bool StudioCommands::canUndo() const
+{
+    const platform::EditTarget *target = editTarget();
+    return target && target->canUndo();
+}
 
+bool StudioCommands::canRedo() const
+{
+    const platform::EditTarget *target = editTarget();
+    return target && target->canRedo();
+}
+
+bool StudioCommands::canToggleView() const
+{
+    return activeFile() && engine()->GetActiveFile()->IsForm();
+}
+
+bool StudioCommands::canOpenComponentFolder() const
+{
     const QString id = GetSelectedComponentUIDStr();
-    actOpenComponentFolder->setEnabled(
-        form && !id.isEmpty() && e->HasProjectFolder() && designerExists()
-        && QDir(e->GetProjectFolder() + QStringLiteral("rtinfo/") + id).exists());
+    return designRule() && !id.isEmpty() && engine()->HasProjectFolder()
+           && QDir(engine()->GetProjectFolder() + QStringLiteral("rtinfo/") + id).exists();
 }
 
-void StudioCommands::acRunExecute()
+// Handlers.
+
+void StudioCommands::newUnit()
+{
+    engine()->MyNewUnit(true);
+}
+
+void StudioCommands::newForm()
+{
+    engine()->MyNewFormUnit();
+}
+
+void StudioCommands::openFile()
+{
+    engine()->MyDlgOpenFile();
+}
+
+void StudioCommands::saveFile()
+{
+    engine()->DlgSaveActiveFile();
+}
+
+void StudioCommands::saveAll()
+{
+    engine()->MydlgSaveAll();
+}
+
+void StudioCommands::removeFromProject()
+{
+    engine()->MyDlgRemoveActiveFile();
+}
+
+void StudioCommands::newProject()
+{
+    // The new project asks about the changes of this one, once.
+    engine()->MyNewProject(platform::slPascal);
+}
+
+void StudioCommands::closeAll()
+{
+    if (engine()->DlgCloseAll())
+        newProject();
+}
+
+void StudioCommands::openProject()
+{
+    m_window->openProjectBy([this] { return engine()->DlgOpenProject(); });
+}
+
+void StudioCommands::toggleLock()
+{
+    platform::FormDesigners *designers = engine()->GetDesigners();
+    designers->setLockControls(!designers->settings().lockControls);
+}
+
+void StudioCommands::clipboard(void (platform::EditTarget::*work)(), const char *slot)
+{
+    platform::EditTarget *target = editTarget();
+    if (target && target->hasFocus()) {
+        (target->*work)();
+        return;
+    }
+    // Any other focused field (the inspector's editors among them) does it itself.
+    if (QWidget *focus = QApplication::focusWidget())
+        QMetaObject::invokeMethod(focus, slot);
+}
+
+void StudioCommands::copy()
+{
+    clipboard(&platform::EditTarget::copy, "copy");
+}
+
+void StudioCommands::cut()
+{
+    clipboard(&platform::EditTarget::cut, "cut");
+}
+
+void StudioCommands::paste()
+{
+    clipboard(&platform::EditTarget::paste, "paste");
+}
+
+void StudioCommands::selectAll()
+{
+    if (platform::EditTarget *target = editTarget())
+        target->selectAll();
+}
+
+void StudioCommands::undo()
+{
+    if (platform::EditTarget *target = editTarget())
+        target->undo();
+}
+
+void StudioCommands::redo()
+{
+    if (platform::EditTarget *target = editTarget())
+        target->redo();
+}
+
+void StudioCommands::alignToGrid()
+{
+    engine()->AlignControlsToGrid();
+}
+
+void StudioCommands::bringToFront()
+{
+    engine()->BringControlsToFront();
+}
+
+void StudioCommands::sendToBack()
+{
+    if (platform::TIDEFormDesigner *designer = engine()->GetDesigner())
+        designer->sendToBack();
+}
+
+void StudioCommands::alignmentPalette()
+{
+    engine()->ShowAlignmentPalette();
+}
+
+void StudioCommands::tabOrderDialog()
+{
+    engine()->GetDesigners()->showTabOrderDialog();
+}
+
+void StudioCommands::designerOptions()
+{
+    engine()->ShowDesignerOptions();
+}
+
+void StudioCommands::exit()
+{
+    m_window->close();
+}
+
+void StudioCommands::about()
+{
+    TYORAboutForm about(m_window);
+    about.exec();
+}
+
+void StudioCommands::toggleUnitForm()
+{
+    engine()->ToggleViewMode();
+}
+
+void StudioCommands::openProjectFolder()
+{
+    OpenInExplorer(engine()->GetProjectFolder());
+}
+
+void StudioCommands::web()
+{
+    OpenDocument(projectWebPage());
+}
+
+void StudioCommands::forum()
+{
+    OpenDocument(forumWebPage());
+}
+
+void StudioCommands::codeWizard()
+{
+    centreOn(m_window->fIDEMemo->ShowCodeWizard(), m_window);
+}
+
+void StudioCommands::availableOPCServers()
+{
+    auto *servers = new TZELAvailableOPCServersForm(m_window);
+    servers->show();
+    centreOn(servers, m_window);
+}
+
+void StudioCommands::run()
 {
     m_window->fIDEMemo->clearErrorLine();
     TZELYORMainForm *window = m_window;
@@ -403,7 +696,7 @@ void StudioCommands::acRunExecute()
     engine()->RunMyProject(rmFromIDE);
 }
 
-void StudioCommands::actRunExternallyExecute()
+void StudioCommands::runExternally()
 {
     if (!engine()->MydlgSaveAll())
         return;
@@ -435,58 +728,6 @@ void StudioCommands::CheckTimerLauncherRunningTimer()
     m_window->activateWindow();
 }
 
-void StudioCommands::clipboardExecute(int what)
-{
-    runtime::TMemo *memo = m_window->fIDEMemo;
-    if (unitView() && memo && memoHasFocus()) {
-        what == Copy ? memo->copy() : what == Cut ? memo->cut() : memo->paste();
-        return;
-    }
-    platform::TIDEFormDesigner *designer = engine() ? engine()->GetDesigner() : nullptr;
-    if (formView() && designer && surfaceHasFocus()) {
-        if (what == Copy)
-            designer->copy();
-        else if (what == Cut)
-            designer->cut();
-        else
-            designer->pasteFromClipboard();
-        return;
-    }
-    // Any other focused field (the inspector's editors among them) does it itself.
-    QWidget *focus = QApplication::focusWidget();
-    if (!focus)
-        return;
-    const char *slot = what == Copy ? "copy" : what == Cut ? "cut" : "paste";
-    QMetaObject::invokeMethod(focus, slot);
-}
-
-void StudioCommands::undoRedoExecute(bool undo)
-{
-    if (unitView()) {
-        undo ? m_window->fIDEMemo->undo() : m_window->fIDEMemo->redo();
-        return;
-    }
-    undo ? engine()->UndoDesigner() : engine()->RedoDesigner();
-}
-
-void StudioCommands::acNewProjectExecute()
-{
-    if (engine()->DlgCloseAll())
-        engine()->MyNewProject(platform::slPascal);
-}
-
-void StudioCommands::acCloseAllExecute()
-{
-    if (engine()->DlgCloseAll())
-        acNewProjectExecute();
-}
-
-void StudioCommands::acOpenProjectExecute()
-{
-    if (engine()->DlgOpenProject())
-        m_window->ProjectOpened();
-}
-
 QString StudioCommands::GetSelectedComponentUIDStr() const
 {
     platform::Component *component = engine() ? engine()->GetSingleSelectedComponent() : nullptr;
@@ -494,14 +735,14 @@ QString StudioCommands::GetSelectedComponentUIDStr() const
     return uid ? QString::number(uid->GetGUIDSource()) : QString();
 }
 
-void StudioCommands::actOpenComponentFolderExecute()
+void StudioCommands::openComponentFolder()
 {
     const QString id = GetSelectedComponentUIDStr();
     if (!id.isEmpty())
         OpenInExplorer(engine()->GetProjectFolder() + QStringLiteral("rtinfo/") + id);
 }
 
-void StudioCommands::acSizeDialogExecute()
+void StudioCommands::sizeDialog()
 {
     platform::TIDEFormDesigner *designer = engine()->GetDesigner();
     if (!designer)

@@ -8,7 +8,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Quenvaris Studio"));
+    // No display name: the platform would add it to every window title, the product's name
+    // twice in the main window's.
     quenvaris::runtime::initializeRuntime();
     quenvaris::runtime::registerDesignEditors();
     auto *window = new quenvaris::studio::TZELYORMainForm;

@@ -10,6 +10,6 @@ def run():
             s = s + a[i]
     return s
 
-start = time.perf_counter()
+start = time.process_time()
 result = run()
-print(result, time.perf_counter() - start)
+print(result, time.process_time() - start)

@@ -5,6 +5,6 @@ def fib(n):
         return n
     return fib(n - 1) + fib(n - 2)
 
-start = time.perf_counter()
+start = time.process_time()
 result = fib(27)
-print(result, time.perf_counter() - start)
+print(result, time.process_time() - start)

@@ -6,6 +6,6 @@ def run():
         s = s + (i * 0.5) / (i + 1.0)
     return int(s)
 
-start = time.perf_counter()
+start = time.process_time()
 result = run()
-print(result, time.perf_counter() - start)
+print(result, time.process_time() - start)

@@ -18,6 +18,6 @@ def run(target):
         target.value = i
     return target.value
 
-start = time.perf_counter()
+start = time.process_time()
 result = run(Target())
-print(result, time.perf_counter() - start)
+print(result, time.process_time() - start)

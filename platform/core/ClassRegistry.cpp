@@ -17,19 +17,23 @@ void ClassRegistry::add(const QMetaObject *metaObject, Factory factory)
         }
     }
     m_entries.push_back({metaObject, std::move(factory)});
+    // Form files name classes without the C++ namespace; the first class registered under a
+    // name keeps it.
+    const std::size_t index = m_entries.size() - 1;
+    for (const QString &name :
+         {Component::classNameOf(metaObject), QString::fromLatin1(metaObject->className())}) {
+        m_byName.try_emplace(name, index);
+        m_byFoldedName.try_emplace(name.toCaseFolded(), index);
+    }
 }
 
 const ClassRegistry::Entry *ClassRegistry::find(const QString &className) const
 {
-    for (const Entry &entry : m_entries) {
-        // Form files name classes without the C++ namespace.
-        if (className.compare(Component::classNameOf(entry.metaObject), Qt::CaseInsensitive) == 0
-            || className.compare(QLatin1String(entry.metaObject->className()),
-                                 Qt::CaseInsensitive)
-                   == 0)
-            return &entry;
-    }
-    return nullptr;
+    // Form files mostly spell class names as declared.
+    if (const auto exact = m_byName.find(className); exact != m_byName.end())
+        return &m_entries[exact->second];
+    const auto found = m_byFoldedName.find(className.toCaseFolded());
+    return found == m_byFoldedName.end() ? nullptr : &m_entries[found->second];
 }
 
 Component *ClassRegistry::create(const QString &className, Component *owner) const

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace quenvaris::platform {
 
@@ -37,6 +39,9 @@ public:
 
 private:
     std::vector<Entry> m_entries;
+    std::unordered_map<QString, std::size_t> m_byName; // as declared
+    std::unordered_map<QString, std::size_t> m_byFoldedName;
+
 };
 
 template<class T>

@@ -123,17 +123,41 @@ void Component::forgetOwned(Component *component)
         std::erase(m_listeners, component);
     m_positions.remove(component);
     if (!component->m_name.isEmpty()) {
-        auto it = m_names.find(component->m_name.toLower());
-        if (it != m_names.end() && it.value() == component)
+        const auto it = m_names.find(component->m_name);
+        if (it != m_names.end() && it->second == component)
             m_names.erase(it);
     }
+}
+
+namespace {
+
+bool lessIgnoringCase(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+void Component::noteReadProperty(const QString &name)
+{
+    const auto at = std::lower_bound(m_readProperties.begin(), m_readProperties.end(), name,
+                                     lessIgnoringCase);
+    if (at == m_readProperties.end() || lessIgnoringCase(name, *at))
+        m_readProperties.insert(at, name);
+}
+
+bool Component::wasPropertyRead(const QString &name) const
+{
+    return std::binary_search(m_readProperties.begin(), m_readProperties.end(), name,
+                              lessIgnoringCase);
 }
 
 Component *Component::findComponent(const QString &name) const
 {
     if (name.isEmpty())
         return nullptr;
-    return m_names.value(name.toLower());
+    const auto it = m_names.find(name);
+    return it == m_names.end() ? nullptr : it->second;
 }
 
 bool Component::isValidIdent(const QString &name)
@@ -156,16 +180,15 @@ void Component::setName(const QString &name)
         return;
     if (!name.isEmpty() && !isValidIdent(name))
         throw ComponentError(QStringLiteral("\"%1\" is not a valid component name").arg(name));
-    if (m_owner && !name.isEmpty()) {
-        Component *other = m_owner->findComponent(name);
-        if (other && other != this)
-            throw ComponentError(QStringLiteral("A component named %1 already exists").arg(name));
-    }
     if (m_owner) {
-        if (!m_name.isEmpty())
-            m_owner->m_names.remove(m_name.toLower());
-        if (!name.isEmpty())
-            m_owner->m_names.insert(name.toLower(), this);
+        if (!name.isEmpty()) {
+            const auto [entry, added] = m_owner->m_names.try_emplace(name, this);
+            if (!added && entry->second != this)
+                throw ComponentError(
+                    QStringLiteral("A component named %1 already exists").arg(name));
+        }
+        if (!m_name.isEmpty() && m_name.compare(name, Qt::CaseInsensitive) != 0)
+            m_owner->m_names.erase(m_name);
     }
     m_name = name;
     object()->setObjectName(name);
@@ -185,7 +208,7 @@ void Component::insertComponent(Component *component)
     m_positions.insert(component, qsizetype(m_components.size()));
     m_components.push_back(component);
     if (!component->m_name.isEmpty())
-        m_names.insert(component->m_name.toLower(), component);
+        m_names.insert_or_assign(component->m_name, component);
     component->m_owner = this;
     if (component->m_hearsSiblings || component->componentCount() > 0)
         addListener(component);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FoldedHash.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPoint>
@@ -8,6 +10,7 @@
 
 #include <any>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -96,11 +99,8 @@ public:
 
     // Properties (dotted names included) that the form file gave: written back even where they
     // hold the declared default, as the platform that wrote the file stores some of those.
-    void noteReadProperty(const QString &name) { m_readProperties.insert(name.toLower()); }
-    bool wasPropertyRead(const QString &name) const
-    {
-        return !m_readProperties.isEmpty() && m_readProperties.contains(name.toLower());
-    }
+    void noteReadProperty(const QString &name);
+    bool wasPropertyRead(const QString &name) const;
 
     // A sub-component (a device's OPC server object) is streamed inline with dotted paths.
     bool isSubComponent() const { return m_subComponent; }
@@ -156,7 +156,7 @@ private:
     // time. A component that leaves leaves a hole, closed once no walk over the list runs.
     mutable std::vector<Component *> m_components;
     mutable QHash<Component *, qsizetype> m_positions;
-    QHash<QString, Component *> m_names; // by name in lower case
+    std::unordered_map<QString, Component *, FoldedHash, FoldedEqual> m_names;
     // Owned components that hear about their siblings (see notification), in order of joining;
     // holes while a walk runs.
     std::vector<Component *> m_listeners;
@@ -165,7 +165,8 @@ private:
     std::vector<Component *> m_freeNotifies;
     std::vector<EventBinding> m_eventHandlers;
     std::vector<KeptProperty> m_kept;
-    QSet<QString> m_readProperties;
+    // Sorted ignoring case; the names share the text of the form reader's.
+    std::vector<QString> m_readProperties;
     QString m_name;
     QPoint m_designPosition;
     bool m_loading = false;

@@ -1,8 +1,16 @@
 #include "PublishedProperties.h"
 
+#include "FoldedHash.h"
+
 #include <QMetaEnum>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace quenvaris::platform {
 
@@ -34,43 +42,104 @@ const QMetaObject *declaringClass(const QMetaObject *meta, int propertyIndex)
     return classOfIndex(meta, propertyIndex);
 }
 
-std::vector<QMetaProperty> publishedProperties(const QMetaObject *meta)
+namespace {
+
+// The published properties of one class, found by name ignoring case. Built on the first
+// question about the class and kept: form loading asks once per property of every component.
+struct PublishedTable
 {
-    std::vector<QMetaProperty> result;
+    std::vector<QMetaProperty> ordered;
+    std::vector<QString> names; // the keys of byName point into these
+    std::unordered_map<QStringView, std::size_t, FoldedHash, FoldedEqual> byName;
+    // "Default.<Prop>" and "Type.<Prop>" class infos by property name, the most derived
+    // declaration winning as with QMetaObject::indexOfClassInfo.
+    std::unordered_map<std::string_view, const char *> defaults;
+    std::unordered_map<std::string_view, const char *> types;
+    // The "Kept" entries: plain ones keep every dotted name under them, dotted ones that name.
+    std::vector<QString> keptNames; // the keys of the two sets point into these
+    std::unordered_set<QStringView, FoldedHash, FoldedEqual> keptPlain;
+    std::unordered_set<QStringView, FoldedHash, FoldedEqual> keptDotted;
+};
+
+std::unique_ptr<PublishedTable> buildPublishedTable(const QMetaObject *meta)
+{
+    auto table = std::make_unique<PublishedTable>();
     for (int i = 0; i < meta->propertyCount(); ++i) {
         if (!isPublished(meta, i))
             continue;
-        const QMetaProperty candidate = meta->property(i);
-        const int mostDerived = meta->indexOfProperty(candidate.name());
-        bool seen = false;
-        for (const QMetaProperty &p : result) {
-            if (std::strcmp(p.name(), candidate.name()) == 0) {
-                seen = true;
-                break;
-            }
-        }
+        const char *name = meta->property(i).name();
+        const bool seen = std::any_of(table->ordered.begin(), table->ordered.end(),
+                                      [&](const QMetaProperty &p) {
+                                          return std::strcmp(p.name(), name) == 0;
+                                      });
         if (!seen)
-            result.push_back(meta->property(mostDerived));
+            table->ordered.push_back(meta->property(meta->indexOfProperty(name)));
     }
-    return result;
+    table->names.reserve(table->ordered.size());
+    for (const QMetaProperty &p : table->ordered)
+        table->names.push_back(QString::fromLatin1(p.name()));
+    for (std::size_t i = 0; i < table->names.size(); ++i)
+        table->byName.emplace(QStringView(table->names[i]), i);
+    for (int i = meta->classInfoCount() - 1; i >= 0; --i) {
+        const QMetaClassInfo info = meta->classInfo(i);
+        const std::string_view name(info.name());
+        for (auto [prefix, map] : {std::pair{std::string_view("Default."), &table->defaults},
+                                   std::pair{std::string_view("Type."), &table->types}}) {
+            if (name.substr(0, prefix.size()) == prefix)
+                map->emplace(name.substr(prefix.size()), info.value());
+        }
+        if (name == "Kept") {
+            for (const auto kept :
+                 QLatin1String(info.value()).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts))
+                table->keptNames.push_back(QString(kept));
+        }
+    }
+    for (const QString &kept : table->keptNames)
+        (kept.contains(u'.') ? table->keptDotted : table->keptPlain).insert(QStringView(kept));
+    return table;
+}
+
+const PublishedTable &publishedTable(const QMetaObject *meta)
+{
+    static std::mutex mutex;
+    static std::unordered_map<const QMetaObject *, std::unique_ptr<PublishedTable>> tables;
+    const std::lock_guard lock(mutex);
+    std::unique_ptr<PublishedTable> &table = tables[meta];
+    if (!table)
+        table = buildPublishedTable(meta);
+    return *table;
+}
+
+const char *classInfoOf(const QMetaObject *meta, const char *propertyName,
+                        std::unordered_map<std::string_view, const char *> PublishedTable::*infos)
+{
+    const auto &map = publishedTable(meta).*infos;
+    const auto found = map.find(std::string_view(propertyName));
+    return found == map.end() ? nullptr : found->second;
+}
+
+} // namespace
+
+const std::vector<QMetaProperty> &publishedProperties(const QMetaObject *meta)
+{
+    return publishedTable(meta).ordered;
 }
 
 std::optional<QMetaProperty> publishedProperty(const QMetaObject *meta, const QString &name)
 {
-    for (const QMetaProperty &p : publishedProperties(meta)) {
-        if (name.compare(QLatin1String(p.name()), Qt::CaseInsensitive) == 0)
-            return p;
-    }
-    return std::nullopt;
+    const PublishedTable &table = publishedTable(meta);
+    const auto found = table.byName.find(QStringView(name));
+    if (found == table.byName.end())
+        return std::nullopt;
+    return table.ordered[found->second];
 }
 
 std::optional<QString> declaredDefault(const QMetaObject *meta, const char *propertyName)
 {
-    const QByteArray key = QByteArray("Default.") + propertyName;
-    const int index = meta->indexOfClassInfo(key.constData());
-    if (index < 0)
+    const char *value = classInfoOf(meta, propertyName, &PublishedTable::defaults);
+    if (!value)
         return std::nullopt;
-    return QString::fromUtf8(meta->classInfo(index).value());
+    return QString::fromUtf8(value);
 }
 
 QString valueAsDefaultText(const QObject *object, const QMetaProperty &property)
@@ -138,11 +207,10 @@ void registerIntegerIdents(const QString &typeName, IntegerIdents idents)
 
 const IntegerIdents *integerIdents(const QMetaObject *meta, const char *propertyName)
 {
-    const QByteArray key = QByteArray("Type.") + propertyName;
-    const int index = meta->indexOfClassInfo(key.constData());
-    if (index < 0)
+    const char *value = classInfoOf(meta, propertyName, &PublishedTable::types);
+    if (!value)
         return nullptr;
-    const QLatin1String type(meta->classInfo(index).value());
+    const QLatin1String type(value);
     for (const auto &entry : integerIdentRegistry()) {
         if (entry.first == type)
             return &entry.second;
@@ -152,9 +220,8 @@ const IntegerIdents *integerIdents(const QMetaObject *meta, const char *property
 
 bool isCurrencyProperty(const QMetaObject *meta, const char *propertyName)
 {
-    const QByteArray key = QByteArray("Type.") + propertyName;
-    const int index = meta->indexOfClassInfo(key.constData());
-    return index >= 0 && std::strcmp(meta->classInfo(index).value(), "Currency") == 0;
+    const char *value = classInfoOf(meta, propertyName, &PublishedTable::types);
+    return value && std::strcmp(value, "Currency") == 0;
 }
 
 PropertyMark propertyMark(const QMetaObject *meta, const QString &propertyName)
@@ -191,22 +258,11 @@ QStringList ownIdeHints(const QMetaObject *meta)
 
 bool isKeptProperty(const QMetaObject *meta, const QString &name)
 {
-    const QStringView first = QStringView(name).left(name.indexOf(QLatin1Char('.')) < 0
-                                                         ? name.size()
-                                                         : name.indexOf(QLatin1Char('.')));
-    for (int i = meta->classInfoCount() - 1; i >= 0; --i) {
-        const QMetaClassInfo info = meta->classInfo(i);
-        if (qstrcmp(info.name(), "Kept") != 0)
-            continue;
-        const auto names = QLatin1String(info.value()).tokenize(QLatin1Char(' '),
-                                                                Qt::SkipEmptyParts);
-        for (const auto kept : names) {
-            const bool dotted = kept.contains(QLatin1Char('.'));
-            if ((dotted ? QStringView(name) : first).compare(kept, Qt::CaseInsensitive) == 0)
-                return true;
-        }
-    }
-    return false;
+    const PublishedTable &table = publishedTable(meta);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const QStringView first = dot < 0 ? QStringView(name) : QStringView(name).left(dot);
+    return table.keptPlain.count(first) > 0
+           || (dot >= 0 && table.keptDotted.count(QStringView(name)) > 0);
 }
 
 std::optional<QStringList> publishedEventNames(const QMetaObject *meta)

@@ -27,8 +27,10 @@ enum class PropertyMark { None, ShowInInspector, HideInInspector };
 
 bool isPublished(const QMetaObject *meta, int propertyIndex);
 
-// One entry per published name, the most derived declaration, in order of first declaration.
-std::vector<QMetaProperty> publishedProperties(const QMetaObject *meta);
+// One entry per published name, the most derived declaration, in order of first declaration;
+// kept for the life of the program.
+const std::vector<QMetaProperty> &publishedProperties(const QMetaObject *meta);
+// Found by name ignoring case.
 std::optional<QMetaProperty> publishedProperty(const QMetaObject *meta, const QString &name);
 
 // The class that declares the most derived property of that name.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/ide/dialogs/Dialogs.h"
-#include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/designer/FormDesigners.h"
+#include "platform/ide/dialogs/ProjectDialogs.h"
+#include "platform/ide/palette/PaletteRegistry.h"
+#include "platform/ide/project/ProjectFile.h"
+#include "platform/ide/project/ProjectModel.h"
 #include "platform/ide/project/ProjectStorage.h"
 
 #include <QFileInfo>
@@ -21,16 +23,11 @@ class TIDEFormDesignControl;
 class TIDEFormDesigner;
 class TIDEPaletteToolbar;
 
-struct RegisteredComponent
-{
-    QString page;
-    const QMetaObject *componentClass;
-    QString usedUnits;
-};
-
-// The script IDE kit's engine: the project (files, active file, main unit, name and folder),
-// its files on disk, the open and save dialogs and the palette registrations. The designer,
-// memo and inspector attach to it.
+// The script IDE kit's engine, one face over parts with one job each: the project model
+// (ProjectModel), its files on disk (ProjectStorage), the questions to the user
+// (ProjectDialogs), the designers of the forms (FormDesigners) and the palette's registrations
+// (PaletteRegistry). It keeps which file is active and shows it; the memo and the inspector
+// attach to it.
 class TIDEEngine : public TComponent
 {
     Q_OBJECT
@@ -39,19 +36,22 @@ public:
     ~TIDEEngine() override;
 
     // Project state.
-    TIDEProjectFiles &Files() { return m_files; }
-    const TIDEProjectFiles &Files() const { return m_files; }
+    const ProjectModel &project() const { return m_project; }
+    TIDEProjectFiles &Files() { return m_project.files; }
+    const TIDEProjectFiles &Files() const { return m_project.files; }
     TIDEProjectFile *ActiveFile() const { return m_activeFile; }
     virtual void SetActiveFile(TIDEProjectFile *file);
-    TIDEProjectFile *MainUnit() const { return m_mainUnit; }
-    void SetMainUnit(TIDEProjectFile *file) { m_mainUnit = file; }
-    QString ProjectName() const { return m_projectName; }
-    void SetProjectName(const QString &name) { m_projectName = name; }
+    TIDEProjectFile *MainUnit() const { return m_project.mainUnit; }
+    void SetMainUnit(TIDEProjectFile *file) { m_project.mainUnit = file; }
+    QString ProjectName() const { return m_project.name; }
+    void SetProjectName(const QString &name) { m_project.name = name; }
     // The project folder with a trailing "/", or empty for a project never saved or opened.
-    QString BasePath() const { return m_basePath; }
-    bool ProjectModified() const { return m_projectModified; }
-    void SetProjectModified(bool value) { m_projectModified = value; }
-    bool ProjectSaved() const { return m_projectSaved; }
+    QString BasePath() const { return m_project.basePath; }
+    bool ProjectModified() const { return m_project.modified; }
+    // The project or one of its files has changes not saved yet.
+    bool HasUnsavedChanges() const { return m_project.hasUnsavedChanges(); }
+    void SetProjectModified(bool value) { m_project.modified = value; }
+    bool ProjectSaved() const { return m_project.saved; }
 
     QString ProjectExt = QStringLiteral(".ssproj");
     QString FileExtPascalUnit = QStringLiteral(".psc");
@@ -64,11 +64,11 @@ public:
     QString formFileName(const TIDEProjectFile *file) const;
     QString projectFileName() const;
 
-    void setDialogs(std::shared_ptr<IDEDialogs> dialogs) { m_dialogs = std::move(dialogs); }
-    IDEDialogs *dialogs() const { return m_dialogs.get(); }
+    // The questions the project operations ask the user.
+    ProjectDialogs &projectDialogs() { return m_projectDialogs; }
+    void setDialogs(std::shared_ptr<IDEDialogs> dialogs) { m_projectDialogs.setDialogs(dialogs); }
+    IDEDialogs *dialogs() const { return m_projectDialogs.dialogs(); }
 
-    // Called before each save dialog is shown (the engine prepares folders there).
-    std::function<void(FileDialogRequest &)> OnSaveDialog;
     std::function<void(QObject *)> OnViewModeChanged;
     std::function<void(QObject *, bool)> OnRunningChanged;
 
@@ -85,31 +85,37 @@ public:
     void CloseFile(TIDEProjectFile *file);
     void RemoveFile(TIDEProjectFile *file);
 
-    // The same, asking the user where needed; false (or none) when the user cancels.
-    bool DlgNewProject();
-    bool DlgOpenProject();
-    bool DlgSaveFile(TIDEProjectFile *file);
-    bool DlgSaveActiveFile();
-    bool DlgSaveProject();
-    bool DlgSaveAll();
-    bool DlgCloseAll();
-    TIDEProjectFile *DlgOpenFile();
-    bool DlgRemoveFile(TIDEProjectFile *file);
+    // Takes the unit's new file name: its name, folder and the form directive follow.
+    void renameUnit(TIDEProjectFile *file, const QString &newPath);
 
-    FileDialogRequest openProjectRequest() const;
-    FileDialogRequest saveProjectRequest() const;
-    FileDialogRequest saveUnitRequest(const TIDEProjectFile *file) const;
-    FileDialogRequest openUnitRequest() const;
+    // The same, asking the user where needed; false (or none) when the user cancels.
+    bool DlgNewProject() { return m_projectDialogs.newProject(); }
+    bool DlgOpenProject() { return m_projectDialogs.openProject(); }
+    bool DlgSaveFile(TIDEProjectFile *file) { return m_projectDialogs.saveFile(file); }
+    bool DlgSaveActiveFile() { return m_projectDialogs.saveActiveFile(); }
+    bool DlgSaveProject() { return m_projectDialogs.saveProject(); }
+    bool DlgSaveAll() { return m_projectDialogs.saveAll(); }
+    bool DlgCloseAll() { return m_projectDialogs.closeAll(); }
+    TIDEProjectFile *DlgOpenFile() { return m_projectDialogs.openFile(); }
+    bool DlgRemoveFile(TIDEProjectFile *file) { return m_projectDialogs.removeFile(file); }
 
     // Palette registrations.
-    void BeginRegisterComponents() { ++m_registerBatch; }
-    void EndRegisterComponents();
-    void UnregisterTab(const QString &page);
-    void RegisterComponent(const QString &page, const QMetaObject *componentClass,
-                           const QString &usedUnits);
-    const std::vector<RegisteredComponent> &RegisteredComps() const { return m_registered; }
+    PaletteRegistry &palette() { return m_palette; }
+    void BeginRegisterComponents() { m_palette.beginBatch(); }
+    void EndRegisterComponents() { m_palette.endBatch(); }
+    void UnregisterTab(const QString &page) { m_palette.unregisterPage(page); }
+    void RegisterComponent(const QString &page,
+                           const QMetaObject *componentClass,
+                           const QString &usedUnits)
+    {
+        m_palette.registerComponent(page, componentClass, usedUnits);
+    }
+    const std::vector<RegisteredComponent> &RegisteredComps() const
+    {
+        return m_palette.registered();
+    }
     void SetPaletteToolbar(TIDEPaletteToolbar *toolbar);
-    TIDEPaletteToolbar *PaletteToolbar() const { return m_palette; }
+    TIDEPaletteToolbar *PaletteToolbar() const { return m_palette.toolbar(); }
 
     // The inspector's and the designers' way into the units of the project's forms.
     EngineCodeHook &codeHook() { return *m_codeHook; }
@@ -143,7 +149,10 @@ signals:
     // The designer of the active form changed (another file, view mode, none): the inspector
     // follows its selection.
     void activeDesignerChanged(quenvaris::platform::TIDEFormDesigner *designer);
-
+    // Another file is active, or none.
+    void activeFileChanged();
+    // Files came or went, or the project was replaced, renamed or saved.
+    void projectChanged();
 
 protected:
     // The design form of a form unit; the system's engine makes its own form class.
@@ -151,45 +160,23 @@ protected:
     // Text of a new form unit and of a new project's main unit.
     virtual QString formUnitText(TScriptLanguage language, const QString &formClass,
                                  const QString &formFile) const;
-    virtual QString mainUnitText(TScriptLanguage language, const QString &formUnit,
+    virtual QString mainUnitText(TScriptLanguage language,
+                                 const QString &formUnit,
                                  const QString &formClass) const;
-    // Rebuilds the attached palette from the registrations.
-    virtual void paletteChanged();
     // Sets up a designer when it is made: the engine answers its questions (editors, pictures).
     virtual void prepareDesigner(TIDEFormDesigner *designer) const { (void)designer; }
     // Shows the active file on the attached surface.
     void showActiveFile();
 
-    QString relativeFolder(const QString &absoluteFolder) const
-    {
-        return relativeFolder(absoluteFolder, m_basePath);
-    }
-    // The folder as a project in basePath stores it: relative with a trailing "/", empty for
-    // the project folder itself, absolute while the project has no folder.
-    static QString relativeFolder(const QString &absoluteFolder, const QString &basePath);
-    QString absoluteFolder(const TIDEProjectFile *file) const;
-    QString firstFreeUnitName() const;
-    QString firstFreeFormName(int preferred) const;
-    DialogAnswer ask(const QString &text, DialogButtons buttons) const;
-
 private:
     // Reads and writes the project's files with the extensions currently set.
     ProjectStorage storage();
-    QString askSaveName(FileDialogRequest request);
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
-    void renameUnit(TIDEProjectFile *file, const QString &newPath);
 
-    TIDEProjectFiles m_files;
+    ProjectModel m_project;
     TIDEProjectFile *m_activeFile = nullptr;
-    TIDEProjectFile *m_mainUnit = nullptr;
-    QString m_projectName = QStringLiteral("Project1");
-    QString m_basePath;
-    bool m_projectModified = false;
-    bool m_projectSaved = false;
-    std::shared_ptr<IDEDialogs> m_dialogs;
-    std::vector<RegisteredComponent> m_registered;
-    int m_registerBatch = 0;
-    TIDEPaletteToolbar *m_palette = nullptr;
+    ProjectDialogs m_projectDialogs{*this};
+    PaletteRegistry m_palette;
     FormDesigners m_designers;
     std::unique_ptr<EngineCodeHook> m_codeHook;
 };

@@ -1,4 +1,5 @@
 #include "CodeInsight.h"
+#include "ParsedUnits.h"
 
 #include "platform/script/host/HostBridge.h"
 #include "platform/script/library/RuntimeLibrary.h"
@@ -33,20 +34,6 @@ QString insightKindName(InsightEntry::Kind kind)
 }
 
 namespace {
-
-void parseLeniently(const QString &text, Dialect dialect, UnitAst &unit)
-{
-    try {
-        if (dialect == Dialect::Basic) {
-            parseBasic(text, unit);
-            inferBasicTypes(unit);
-        } else {
-            parsePascal(text, unit);
-        }
-    } catch (const ScriptException &) {
-        // What was read before the error is still offered.
-    }
-}
 
 QString typeText(const std::shared_ptr<TypeSpec> &spec)
 {
@@ -114,10 +101,19 @@ const QMetaObject *memberClass(const QMetaObject *meta, const QString &name)
 // a dot ("Form2.Label1." -> Form2, Label1).
 QStringList chainBefore(const QString &text, int line, int column)
 {
-    const QStringList lines = text.split(u'\n');
-    if (line < 1 || line > lines.size())
+    // The line found by counting line ends: a long unit is not split into lines for it.
+    qsizetype start = 0;
+    for (int n = 1; n < line && start >= 0; ++n) {
+        start = text.indexOf(u'\n', start);
+        start = start < 0 ? -1 : start + 1;
+    }
+    if (line < 1 || start < 0)
         return {};
-    QString before = lines.at(line - 1).left(std::max(column - 1, 0));
+    const qsizetype end = text.indexOf(u'\n', start);
+    const QString before = QStringView(text)
+                               .mid(start, (end < 0 ? text.size() : end) - start)
+                               .left(std::max(column - 1, 0))
+                               .toString();
     static const QRegularExpression chain(
         QStringLiteral("((?:[A-Za-z_][A-Za-z0-9_]*\\s*\\.\\s*)+)[A-Za-z0-9_]*$"));
     const QRegularExpressionMatch match = chain.match(before);
@@ -185,11 +181,8 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
     Dialect dialect = Dialect::Pascal;
     if (!m_units(unitName, &text, &dialect))
         return {};
-    UnitAst unit;
-    unit.name = unitName;
-    parseLeniently(text, dialect, unit);
-    if (!unit.form)
-        unit.form = scanFormDirective(text, dialect);
+    const std::shared_ptr<const UnitAst> parsed = parsedUnit(unitName, text, dialect);
+    const UnitAst &unit = *parsed;
     const HostBridge::ClassEntry *form
         = unit.form ? m_host.findClass(unit.form->className) : nullptr;
 
@@ -297,10 +290,7 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
         if (used.name.compare(unitName, Qt::CaseInsensitive) == 0
             || !m_units(used.name, &usedText, &usedDialect))
             continue;
-        UnitAst usedUnit;
-        usedUnit.name = used.name;
-        parseLeniently(usedText, usedDialect, usedUnit);
-        addUnit(usedUnit);
+        addUnit(*parsedUnit(used.name, usedText, usedDialect));
     }
     for (const HostBridge::ObjectEntry &object : m_host.objects()) {
         if (object.object)

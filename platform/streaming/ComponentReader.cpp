@@ -237,7 +237,10 @@ private:
 
     bool tryApplyProperty(QObject *object, const PropertyNode &property, int depth)
     {
-        const QStringList path = property.name.split(QLatin1Char('.'));
+        // Most names have no dot: they are looked up as read, without splitting.
+        const QStringList path = property.name.contains(QLatin1Char('.'))
+                                     ? property.name.split(QLatin1Char('.'))
+                                     : QStringList{property.name};
         QObject *target = object;
         for (qsizetype i = 0; i + 1 < path.size(); ++i) {
             const auto step = publishedProperty(target->metaObject(), path[i]);

@@ -11,27 +11,50 @@ namespace quenvaris::platform {
 
 TControl::TControl(QWidget *parent)
     : QWidget(parent)
-    , m_margins(new TMargins(this))
-    , m_constraints(new TSizeConstraints(this))
     , m_font(new TFont(this))
 {
     registerColorIdents();
     registerCursorIdents();
-    connect(m_constraints, &TSizeConstraints::changed, this, &TControl::applyConstraints);
-    connect(m_margins, &TMargins::changed, this, [this] {
-        if (m_alignWithMargins)
-            realign();
-    });
     connect(m_font, &TFont::changed, this, [this] {
         // Setting a font of its own ends following the parent's, as the form file says.
         if (!m_copyingParentFont)
             m_parentFont = false;
         applyFont();
     });
-    applyFont();
+    // A control made without a parent gets one at once as a rule (form loading, scripts),
+    // which applies the font it follows; until then setting one would be wasted work.
+    if (parent)
+        applyFont();
+    else
+        m_fontPending = true;
 }
 
 TControl::~TControl() = default;
+
+// Margins and constraints come into being when first asked for: most controls of a form never
+// set either, and a form may hold thousands of controls.
+TMargins *TControl::Margins() const
+{
+    if (!m_margins) {
+        auto *self = const_cast<TControl *>(this);
+        m_margins = new TMargins(self);
+        connect(m_margins, &TMargins::changed, self, [self] {
+            if (self->m_alignWithMargins)
+                self->realign();
+        });
+    }
+    return m_margins;
+}
+
+TSizeConstraints *TControl::Constraints() const
+{
+    if (!m_constraints) {
+        auto *self = const_cast<TControl *>(this);
+        m_constraints = new TSizeConstraints(self);
+        connect(m_constraints, &TSizeConstraints::changed, self, &TControl::applyConstraints);
+    }
+    return m_constraints;
+}
 
 void TControl::setLeft(int value)
 {
@@ -171,12 +194,24 @@ QColor TControl::fontColor() const
     return toQColor(m_font->Color());
 }
 
+void TControl::ensureFont()
+{
+    if (m_fontPending)
+        applyFont();
+}
+
 void TControl::applyFont()
 {
+    m_fontPending = false;
+    QFont wanted;
     if (m_parentFont && !parentControl())
-        setFont(parentWidget() ? parentWidget()->font() : m_font->toQFont());
+        wanted = parentWidget() ? parentWidget()->font() : m_font->toQFont();
     else
-        setFont(m_parentFont ? parentControl()->font() : m_font->toQFont());
+        wanted = m_parentFont ? parentControl()->font() : m_font->toQFont();
+    // Setting a font walks the widget's children and sends events; a control placed on a form
+    // usually has the form's font already.
+    if (!testAttribute(Qt::WA_SetFont) || font() != wanted)
+        setFont(wanted);
     for (QObject *child : children()) {
         if (auto *control = qobject_cast<TControl *>(child); control && control->m_parentFont)
             control->applyFont();
@@ -217,9 +252,15 @@ void TControl::parentResized(QSize newSize)
 
 bool TControl::event(QEvent *event)
 {
+    if (event->type() == QEvent::Polish)
+        ensureFont();
     if (event->type() == QEvent::ParentChange) {
         if (parentWidget()) {
-            setVisible(m_visible || isDesigning());
+            // A child that was never hidden shows with its parent; showing it here would only
+            // polish it early, which costs much on forms of thousands of controls.
+            const bool visible = m_visible || isDesigning();
+            if (!visible || (isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide)))
+                setVisible(visible);
             watchParentForAlignment(parentWidget());
         }
         rememberBounds();

@@ -94,12 +94,12 @@ public:
     void setHelpKeyword(const QString &value) { m_helpKeyword = value; }
     int HelpContext() const { return m_helpContext; }
     void setHelpContext(int value) { m_helpContext = value; }
-    TMargins *Margins() const { return m_margins; }
+    TMargins *Margins() const;
     bool ParentCustomHint() const { return m_parentCustomHint; }
     void setParentCustomHint(bool value) { m_parentCustomHint = value; }
     bool ParentShowHint() const { return m_parentShowHint; }
     void setParentShowHint(bool value);
-    TSizeConstraints *Constraints() const { return m_constraints; }
+    TSizeConstraints *Constraints() const;
 
     TAlign Align() const { return m_align; }
     void setAlign(TAlign value);
@@ -153,6 +153,9 @@ protected:
     // Called when a property that changes the look was set.
     virtual void appearanceChanged() { update(); }
     void applyFont();
+    // Applies the font now where it waits for the control's first parent or showing; for
+    // measuring text before either.
+    void ensureFont();
 
 private:
     void rememberBounds();
@@ -171,8 +174,8 @@ private:
     QString m_helpKeyword;
     int m_helpContext = 0;
     bool m_parentCustomHint = true;
-    TMargins *m_margins;
-    TSizeConstraints *m_constraints;
+    mutable TMargins *m_margins = nullptr;
+    mutable TSizeConstraints *m_constraints = nullptr;
     int m_tag = 0;
     TAlign m_align = alNone;
     TAnchors m_anchors = TAnchors(akLeft | akTop);
@@ -184,6 +187,7 @@ private:
     QRect m_anchorBounds;
     QSize m_anchorParentSize;
     bool m_copyingParentFont = false;
+    bool m_fontPending = false;
 };
 
 // The user's input that a disabled control does not take, as the platform's own controls do

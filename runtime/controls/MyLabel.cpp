@@ -8,8 +8,11 @@ namespace quenvaris::runtime {
 
 TMyLabel::TMyLabel()
 {
+    // Sizing to the text waits for the end of construction: measuring text is not cheap.
+    m_autoSize = false;
     setParentColor(true);
     resize(65, 13);
+    m_autoSize = true;
 }
 
 void TMyLabel::setCaption(const QString &value)
@@ -108,6 +111,7 @@ void TMyLabel::adjustSize()
 {
     if (!m_autoSize || Align() == alClient || isLoading())
         return;
+    ensureFont();
     const QFontMetrics metrics(font());
     QRect needed;
     if (m_wordWrap)

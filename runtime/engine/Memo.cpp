@@ -9,7 +9,13 @@ namespace quenvaris::runtime {
 
 TMemo::TMemo(QWidget *parent)
     : TIDEMemo(parent)
-{}
+{
+    // A mark that stayed after its line was edited would point at an error fixed already.
+    connect(this, &QsciScintilla::textChanged, this, [this] {
+        if (errorLine() > 0 && !isRunning() && cursorLine() == errorLine())
+            clearErrorLine();
+    });
+}
 
 void TMemo::setIDEEngine(platform::TIDEEngine *engine)
 {

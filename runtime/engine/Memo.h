@@ -10,7 +10,7 @@ namespace quenvaris::runtime {
 class TCodeWizardForm;
 
 // The studio's script editor: the kit's memo with code insight over the engine's project and the
-// code wizard window.
+// code wizard window; the mark of a script error goes when its line is edited.
 class TMemo : public platform::TIDEMemo
 {
     Q_OBJECT

@@ -42,9 +42,8 @@ TMyIDEEngine::TMyIDEEngine()
     QObject::connect(this, &platform::TIDEEngine::activeDesignerChanged, this,
                      [this](platform::TIDEFormDesigner *designer) { followDesigner(designer); });
     codeHook().setShowLine([this](TIDEProjectFile *unit, int line) { showUnitLine(unit, line); });
-    OnSaveDialog = [this](platform::FileDialogRequest &request) {
-        // A new project's folder comes into being when its first file is saved.
-        QDir().mkpath(myProjectsFolder() + QLatin1Char('/') + ProjectName());
+    projectDialogs().OnSaveDialog = [this](platform::FileDialogRequest &request) {
+        // A new project's folder: made for the dialog, kept once something is saved there.
         request.initialDir = myProjectsFolder() + QLatin1Char('/') + ProjectName();
     };
     FileExtPascalUnit = QStringLiteral(".pascal");

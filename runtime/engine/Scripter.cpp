@@ -42,6 +42,15 @@ constexpr std::pair<int, QMessageBox::StandardButton> modalButtons[] = {
     {7, QMessageBox::No},     {9, QMessageBox::NoToAll}, {10, QMessageBox::YesToAll},
 };
 
+// An error of a unit as a whole, at no line of it.
+ScriptError unitError(const QString &unit, const QString &message)
+{
+    ScriptError error;
+    error.unit = unit;
+    error.message = message;
+    return error;
+}
+
 int answerWithoutDisplay(const HostBridge::MessageRequest &request)
 {
     return request.buttons.isEmpty() ? 1 : request.buttons.front();
@@ -107,7 +116,9 @@ ScriptRunError::ScriptRunError(const ScriptError &error)
 TZELScripter::TZELScripter(TMyIDEEngine *engine)
     : m_engine(engine)
 {
-    OnError = [](const QString &text) { qWarning("Script error: %s", qPrintable(text)); };
+    OnError = [](const ScriptError &error) {
+        std::fprintf(stderr, "Script error: %s\n", qPrintable(error.text()));
+    };
     OnShowMessage = [](const QString &text) {
         if (HasDisplay()) {
             QMessageBox::information(nullptr, QStringLiteral("Quenvaris"), text);
@@ -123,7 +134,7 @@ TZELScripter::TZELScripter(TMyIDEEngine *engine)
     HostBridge &host = m_scripts.host();
     host.setErrorSink([this](const ScriptError &error) {
         if (OnError)
-            OnError(error.text());
+            OnError(error);
     });
     host.setShowMessage([this](const QString &text) {
         if (OnShowMessage)
@@ -225,13 +236,16 @@ void TZELScripter::connectFormHandlers(TZELScriptForm *form, const QString &unit
         ScriptCallable handler = m_scripts.callable(unit, routine, form, &error);
         if (!handler.isValid()) {
             if (OnError)
-                OnError(error ? error->text()
-                              : QStringLiteral("%1: no routine %2 for %3").arg(unit, routine, event));
+                OnError(
+                    error ? *error
+                          : unitError(unit,
+                                      QStringLiteral("no routine %1 for %2").arg(routine, event)));
             return;
         }
         if (!bindEvent(object, event, handler) && OnError)
-            OnError(QStringLiteral("%1: %2 has no event %3")
-                        .arg(unit, object->objectName(), event));
+            OnError(
+                unitError(unit,
+                          QStringLiteral("%1 has no event %2").arg(object->objectName(), event)));
     };
     for (const QString &entry : form->SaveEvents()) {
         const int eq = entry.indexOf(QLatin1Char('='));

@@ -52,8 +52,9 @@ public:
     // before it returns.
     void runMainUnit(TMyApplication *application);
 
-    // Where run-time errors of event handlers go (default: the warning log).
-    std::function<void(const QString &text)> OnError;
+    // Where run-time errors of event handlers go, and handlers that cannot be connected, with
+    // their unit and line (default: the standard error output).
+    std::function<void(const platform::script::ScriptError &error)> OnError;
     // Where ShowMessage goes (default: a message box, or the standard output without a display).
     std::function<void(const QString &text)> OnShowMessage;
     // Where WriteLn/Print go (default: the standard output).

@@ -61,7 +61,6 @@ const DemoCase kDemos[] = {
      QUENVARIS_TEST_PROJECTS_FOLDER},
 };
 
-constexpr int kRunMs = 5000;
 constexpr int kTimeoutMs = 120000;
 
 void copyFolder(const QString &from, const QString &to)
@@ -109,7 +108,6 @@ QStringList missingValues(const Status &status, const std::vector<Shown> &shown)
     return missing;
 }
 
-// The leak checker's settings for the launcher: those of the tests, with one known leak more.
 QProcess *startLauncher(const QStringList &arguments, const QString &statusFile)
 {
     auto *process = new QProcess;
@@ -117,8 +115,8 @@ QProcess *startLauncher(const QStringList &arguments, const QString &statusFile)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!statusFile.isEmpty()) {
         environment.insert(QStringLiteral("QUENVARIS_TEST_STATUS_FILE"), statusFile);
-        environment.insert(QStringLiteral("QUENVARIS_TEST_CLOSE_AFTER_MS"),
-                           QString::number(kRunMs));
+        environment.insert(QStringLiteral("QUENVARIS_TEST_CLOSE_FILE"),
+                           quenvaris::testing::closeRequestFile(statusFile));
     }
     process->setProcessEnvironment(environment);
     process->start(QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM), arguments);
@@ -148,8 +146,11 @@ TEST_P(LauncherRun, ShowsTheDevicesValuesAndEndsWhenTheFormClosesLeavingTheProje
     clock.start();
     QStringList missing{QStringLiteral("no status written")};
     while (!launcher->waitForFinished(100) && clock.elapsed() < kTimeoutMs) {
-        if (!missing.isEmpty())
-            missing = missingValues(readLauncherStatus(statusFile), demo.shown);
+        if (missing.isEmpty())
+            continue;
+        missing = missingValues(readLauncherStatus(statusFile), demo.shown);
+        if (missing.isEmpty()) // all shown: the user closes the form
+            quenvaris::testing::closeLauncherForms(statusFile);
     }
     if (launcher->state() != QProcess::NotRunning) {
         launcher->kill();
@@ -175,6 +176,55 @@ TEST_P(LauncherRun, ShowsTheDevicesValuesAndEndsWhenTheFormClosesLeavingTheProje
 
 INSTANTIATE_TEST_SUITE_P(Demos, LauncherRun, ::testing::ValuesIn(kDemos),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(LauncherRun, AHandlerThatFailsOnEveryChangeShowsOneBoxCountingTheErrorAndPrintsIt)
+{
+    TempDir dir;
+    TempDir scratch;
+    const QString folder = dir.file(QStringLiteral("Failing"));
+    copyFolder(QStringLiteral(QUENVARIS_TEST_PROJECTS_FOLDER "/SimDial"), folder);
+    // The dial's handler, called on every step of the server's ramp, fails at its line 9.
+    const QString unit = folder + QStringLiteral("/Unit2.pascal");
+    QFile file(unit);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString script = QString::fromUtf8(file.readAll());
+    file.close();
+    const QString statement = QStringLiteral(
+        "  lblDialNote.Caption := 'The dial stands at ' + FormatFloat('0', GearRamp.Value);");
+    ASSERT_EQ(script.left(script.indexOf(statement)).count('\n'), 8) << "the handler moved";
+    script.replace(statement, QStringLiteral("  lblDialNote.Caption := IntToStr(StrToInt('x'));"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(script.toUtf8());
+    file.close();
+
+    const QString statusFile = scratch.file(QStringLiteral("status.txt"));
+    std::unique_ptr<QProcess> launcher(
+        startLauncher({folder + QStringLiteral("/SimDial.IoT")}, statusFile));
+    ASSERT_TRUE(launcher->waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    Status status;
+    while (!launcher->waitForFinished(100) && clock.elapsed() < kTimeoutMs) {
+        status = readLauncherStatus(statusFile);
+        if (status.value("Launcher.ErrorBox.Count").toInt() >= 3)
+            break;
+    }
+    quenvaris::testing::closeLauncherForms(statusFile);
+    const bool ended = launcher->waitForFinished(60000);
+    if (!ended)
+        launcher->kill();
+    launcher->waitForFinished();
+    ASSERT_TRUE(ended) << "the launcher did not end when its form was closed";
+
+    EXPECT_EQ(status.value("Launcher.ErrorBoxes"), "1") << "one box, however often it fails";
+    EXPECT_GE(status.value("Launcher.ErrorBox.Count").toInt(), 3);
+    const QString shown = status.value("Launcher.ErrorBox.Text");
+    EXPECT_TRUE(shown.startsWith("Unit2(9")) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QLatin1String("times)"))) << qPrintable(shown);
+    const QString errors = QString::fromUtf8(launcher->readAllStandardError());
+    EXPECT_TRUE(errors.contains(QLatin1String("script error: Unit2(9"))) << qPrintable(errors);
+    EXPECT_EQ(launcher->exitCode(), 0) << "a failing handler does not fail the run";
+}
 
 TEST(LauncherStart, AMissingProjectEndsAtOnceWithAnErrorAndRunsNothing)
 {

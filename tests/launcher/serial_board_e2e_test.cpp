@@ -113,24 +113,22 @@ TEST(LauncherSerialBoard, TheBoardsValuesReachTheDialAndTheDialWritesBack)
     const QString statusFile = scratch.file(QStringLiteral("status.txt"));
 
     QProcess launcher;
-    qtest::startLauncher(launcher, QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
-                         {project.file(QStringLiteral("Board.IoT"))}, statusFile, 3000);
+    qtest::startLauncherUntilClosed(launcher,
+                                    QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
+                                    {project.file(QStringLiteral("Board.IoT"))},
+                                    statusFile);
     ASSERT_TRUE(launcher.waitForStarted(10000));
-    QElapsedTimer clock;
-    clock.start();
     bool shown = false;
-    while (!launcher.waitForFinished(100) && clock.elapsed() < 120000) {
+    // The form closes once it shows the board's values and the dial has sent its own back.
+    const bool ended = qtest::runLauncherUntil(launcher, statusFile, [&] {
         const auto status = qtest::readLauncherStatus(statusFile);
         shown = shown
                 || (status.value(QStringLiteral("Form2.Dial.Value")) == QLatin1String("42")
                     && status.value(QStringLiteral("Form2.lblTemp.Caption"))
                            == QLatin1String("21.5"));
-    }
-    if (launcher.state() != QProcess::NotRunning) {
-        launcher.kill();
-        launcher.waitForFinished();
-        FAIL() << "the launcher did not end when its form was closed";
-    }
+        return shown && board.commands().contains("dial=42");
+    });
+    ASSERT_TRUE(ended) << "the launcher did not end when its form was closed";
     const auto status = qtest::readLauncherStatus(statusFile);
     EXPECT_TRUE(shown) << "dial " << status.value(QStringLiteral("Form2.Dial.Value")).toStdString()
                        << ", label "

@@ -21,7 +21,9 @@
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 
-#include "RunForm.h"
+#include "StudioTestSupport.h"
+
+#include "support/LauncherRun.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
@@ -42,22 +44,13 @@ using namespace quenvaris::runtime;
 
 namespace {
 
+using quenvaris::testing::copyFolder;
+using quenvaris::testing::readLauncherStatus;
 using quenvaris::testing::runForm;
 using quenvaris::testing::waitUntil;
 
 // The studio under the sanitizers on a busy machine takes its time.
 constexpr int kPatience = 20000;
-
-void copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(path, target);
-    }
-}
 
 // A user's day in the studio: from an empty folder to a designed, saved project that runs in
 // the studio and in the launcher, and back through the recent and demo menus.
@@ -85,7 +78,8 @@ protected:
         delete window;
         setProjectsFolderOverride(QString());
         setStudioIniFileOverride(QString());
-        qunsetenv("QUENVARIS_TEST_CLOSE_AFTER_MS");
+        qunsetenv("QUENVARIS_TEST_STATUS_FILE");
+        qunsetenv("QUENVARIS_TEST_CLOSE_FILE");
     }
     void shoot(const char *name)
     {
@@ -161,10 +155,20 @@ TEST_F(StudioDay, DesignSaveRunInTheStudioAndTheLauncherThenReopenAndOpenADemo)
     shoot("studio_day_3_after_run.png");
 
     // Run externally: the studio waits minimised for the launcher it started.
-    qputenv("QUENVARIS_TEST_CLOSE_AFTER_MS", "1500");
+    // The launcher's form is closed as soon as it shows the bound value.
+    const QString status = dir.file(QStringLiteral("launcher-status.txt"));
+    const QString closeFile = dir.file(QStringLiteral("launcher-close"));
+    qputenv("QUENVARIS_TEST_STATUS_FILE", status.toUtf8());
+    qputenv("QUENVARIS_TEST_CLOSE_FILE", closeFile.toUtf8());
     trigger(window->commands()->actRunExternally);
     EXPECT_TRUE(window->isMinimized());
     EXPECT_TRUE(window->commands()->watchingLauncher());
+    const QString shownLabel = form->name() + '.' + label->name() + QStringLiteral(".Caption");
+    EXPECT_TRUE(
+        waitUntil([&] { return readLauncherStatus(status).value(shownLabel) == "2147483647"; },
+                  60000))
+        << "the launcher shows the bound value as " << qPrintable(shownLabel);
+    QFile(closeFile).open(QIODevice::WriteOnly);
     ASSERT_TRUE(waitUntil([&] { return !window->commands()->watchingLauncher(); }, 60000));
     EXPECT_FALSE(window->isMinimized());
     EXPECT_EQ(window->fLogTreeTimeLine->rootCount(), lines) << "an external run logs nothing";

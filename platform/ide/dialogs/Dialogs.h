@@ -28,9 +28,12 @@ public:
     virtual QString askFileName(const FileDialogRequest &request) = 0;
     virtual DialogAnswer ask(const QString &text, const QString &caption, DialogButtons buttons) = 0;
     virtual void showMessage(const QString &text) = 0;
+    // A failure, shown as such (the error icon where there is one).
+    virtual void showError(const QString &text) { showMessage(text); }
 };
 
-// The filter in Qt's form: "desc (*.x);;desc (*.y)".
+// The filter in Qt's form: "desc (*.x);;desc (*.y *.z)". The patterns in brackets are those of
+// the pair, whatever the description showed in brackets of its own.
 QString toQtFilter(const QString &filter);
 
 } // namespace quenvaris::platform

@@ -49,9 +49,19 @@ DialogAnswer WidgetDialogs::ask(const QString &text, const QString &caption,
     }
 }
 
+QString WidgetDialogs::caption() const
+{
+    return m_caption.isEmpty() ? QApplication::applicationDisplayName() : m_caption;
+}
+
 void WidgetDialogs::showMessage(const QString &text)
 {
-    QMessageBox::information(m_parent, QApplication::applicationDisplayName(), text);
+    QMessageBox::information(m_parent, caption(), text);
+}
+
+void WidgetDialogs::showError(const QString &text)
+{
+    QMessageBox::critical(m_parent, caption(), text);
 }
 
 } // namespace quenvaris::platform

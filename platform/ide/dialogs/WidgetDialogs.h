@@ -13,17 +13,23 @@ namespace quenvaris::platform {
 class WidgetDialogs : public IDEDialogs
 {
 public:
-    explicit WidgetDialogs(QWidget *parent = nullptr)
+    // Messages are titled with the caption (none: the program's display name).
+    explicit WidgetDialogs(QWidget *parent = nullptr, QString caption = {})
         : m_parent(parent)
+        , m_caption(std::move(caption))
     {}
 
     QString askFileName(const FileDialogRequest &request) override;
     DialogAnswer ask(const QString &text, const QString &caption,
                      DialogButtons buttons) override;
     void showMessage(const QString &text) override;
+    void showError(const QString &text) override;
 
 private:
+    QString caption() const;
+
     QPointer<QWidget> m_parent;
+    QString m_caption;
 };
 
 } // namespace quenvaris::platform

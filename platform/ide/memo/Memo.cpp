@@ -67,7 +67,9 @@ TIDEMemo::TIDEMemo(QWidget *parent)
     SendScintilla(SCI_SETCARETLINEBACKALPHA, 96);
     setEolMode(EolWindows);
     applyStyle();
-    connect(this, &QsciScintilla::textChanged, this, &TIDEMemo::onTextChanged);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *text, int length, int, int, int, int, int,
+                   int) { onModified(position, type, text, length); });
     connect(this, &QsciScintilla::userListActivated, this, &TIDEMemo::onListChosen);
 }
 
@@ -119,6 +121,7 @@ void TIDEMemo::showFile(TIDEProjectFile *file)
     if (file)
         setLanguage(file->Language);
     setText(file ? file->Script : QString());
+    startMirroring();
     setEolMode(!file || file->Script.contains(QLatin1String("\r\n"))
                        || !file->Script.contains(u'\n')
                    ? EolWindows
@@ -147,21 +150,66 @@ void TIDEMemo::reloadFile()
     m_loading = true;
     setText(m_file->Script);
     m_loading = false;
+    startMirroring();
     m_file->Modified = modified;
     setFirstVisibleLine(top);
     setCursorPosition(std::min(line, lines() - 1), index);
 }
 
-void TIDEMemo::onTextChanged()
+namespace {
+
+bool isAscii(QByteArrayView bytes)
 {
-    if (m_loading || !m_file)
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+} // namespace
+
+// Copying the whole text into the unit at every keystroke costs milliseconds in a long unit.
+// While the text is plain ASCII, the editor's byte positions are the unit's character
+// positions, and each change is made to the unit's text as it is made in the editor.
+void TIDEMemo::startMirroring()
+{
+    m_mirroring = m_file && isAscii(QStringView(m_file->Script));
+    noteMirrored();
+}
+
+void TIDEMemo::noteMirrored()
+{
+    m_mirroredData = m_file ? m_file->Script.constData() : nullptr;
+    m_mirroredSize = m_file ? m_file->Script.size() : 0;
+}
+
+void TIDEMemo::onModified(int position, int type, const char *text, int length)
+{
+    if (!(type & (SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT)) || m_loading || !m_file)
         return;
     if (!file()) {
         m_file = nullptr;
         return;
     }
-    m_file->Script = text();
     m_file->Modified = true;
+    QString &script = m_file->Script;
+    // Anything else that set the unit's text meanwhile ends the mirroring.
+    const bool inStep = m_mirroring && script.constData() == m_mirroredData
+                        && script.size() == m_mirroredSize;
+    const bool inserted = type & SC_MOD_INSERTTEXT;
+    if (inStep && inserted && text && position <= script.size()
+        && isAscii(QByteArrayView(text, length))) {
+        script.insert(position, QLatin1StringView(text, length));
+    } else if (inStep && !inserted && position + length <= script.size()) {
+        script.remove(position, length);
+    } else {
+        script = this->text();
+        startMirroring();
+        return;
+    }
+    noteMirrored();
 }
 
 void TIDEMemo::setRunning(bool running)

@@ -80,7 +80,9 @@ protected:
 
 private:
     void applyStyle();
-    void onTextChanged();
+    void onModified(int position, int type, const char *text, int length);
+    void startMirroring();
+    void noteMirrored();
     void onListChosen(int id, const QString &text);
     QString wordBeforeCursor() const;
 
@@ -97,6 +99,11 @@ private:
     int m_errorHandle = -1;
     bool m_running = false;
     bool m_loading = false;
+    // The unit's text follows each change of the editor's (see startMirroring); the text's
+    // buffer and length as last left, to notice a change made elsewhere.
+    bool m_mirroring = false;
+    const QChar *m_mirroredData = nullptr;
+    qsizetype m_mirroredSize = 0;
 };
 
 } // namespace quenvaris::platform

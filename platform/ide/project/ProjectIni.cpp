@@ -38,6 +38,10 @@ bool ProjectIni::isAbsolute(const QString &path)
 ProjectIni ProjectIni::fromText(const QString &text)
 {
     const IniFile ini = IniFile::fromText(text);
+    // Every project file has its [Files] section, even an empty project: a file without one
+    // is something else, not a project to open empty.
+    if (!ini.sectionExists(kFiles))
+        throw std::invalid_argument("it is not a project file (it has no [Files] section)");
     ProjectIni result;
     const int count = ini.readInteger(kFiles, QStringLiteral("FileCount"), 0);
     // Every file takes a line of its own: a larger count is damage, and counting up to it

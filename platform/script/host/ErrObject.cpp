@@ -23,6 +23,21 @@ int basicNumber(const QString &className)
 
 } // namespace
 
+QString basicErrorText(const ScriptException &error)
+{
+    const QString &className = error.className();
+    const QString &message = error.message();
+    auto is = [&](const char *name) {
+        return className.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("EZeroDivide"))
+        return QStringLiteral("Division by zero");
+    const bool conversion = (is("EConvertError") && message.contains(QLatin1String("is not a valid")))
+                            || is("EInvalidCast") || is("EVariantTypeCastError")
+                            || is("EVariantInvalidOpError");
+    return conversion ? QStringLiteral("Type mismatch") : message;
+}
+
 void ErrObject::Clear()
 {
     m_number = 0;
@@ -52,8 +67,10 @@ void ErrObject::Raise(int number, const QString &source, const QString &descript
 void ErrObject::take(const ScriptException &error)
 {
     m_number = m_raised ? m_raised : basicNumber(error.className());
+    if (!m_raised || m_source.isEmpty())
+        m_source = error.error().unit;
     m_raised = 0;
-    m_description = error.message();
+    m_description = basicErrorText(error);
 }
 
 } // namespace quenvaris::platform::script

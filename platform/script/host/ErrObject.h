@@ -7,6 +7,11 @@ namespace quenvaris::platform::script {
 
 class ScriptException;
 
+// The text Basic gives a run-time error where it differs from the Pascal one: "Type mismatch"
+// for a value that does not convert, "Division by zero" for "/" by zero. Handlers that catch
+// the exception object (TRY ... CATCH E) see the exception's own message.
+QString basicErrorText(const ScriptException &error);
+
 // Basic's Err: the number and text of the last error that ON ERROR RESUME NEXT skipped.
 class ErrObject : public QObject
 {
@@ -25,7 +30,8 @@ public:
     Q_INVOKABLE void Raise(int number, const QString &source, const QString &description);
 
     // Records an error that was skipped: Basic's number for the exception's class (11 for a
-    // division by zero, 9 for an index out of range, ...), or the number Raise gave.
+    // division by zero, 9 for an index out of range, ...), or the number Raise gave; Basic's
+    // text for it; the unit it happened in as the source, unless Raise named one.
     void take(const ScriptException &error);
 
 private:

@@ -110,6 +110,23 @@ int TStrings::IndexOf(const QString &item) const
     return -1;
 }
 
+bool TStrings::Find(const QString &item, int &index) const
+{
+    if (!m_sorted) {
+        index = IndexOf(item);
+        if (index >= 0)
+            return true;
+        index = count();
+        return false;
+    }
+    const auto at = std::lower_bound(m_items.begin(), m_items.end(), item,
+                                     [&](const QString &a, const QString &b) {
+                                         return compare(a, b) < 0;
+                                     });
+    index = int(at - m_items.begin());
+    return at != m_items.end() && compare(*at, item) == 0;
+}
+
 int TStrings::IndexOfName(const QString &name) const
 {
     for (int i = 0; i < count(); ++i) {

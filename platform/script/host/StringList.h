@@ -57,6 +57,9 @@ public:
     Q_INVOKABLE void Exchange(int first, int second);
     Q_INVOKABLE void Move(int from, int to);
     Q_INVOKABLE int IndexOf(const QString &item) const;
+    // Find(S, var Index): true when S is in the list; Index is where it is, or where a sorted
+    // list would insert it.
+    Q_INVOKABLE bool Find(const QString &item, int &index) const;
     Q_INVOKABLE int IndexOfName(const QString &name) const;
     Q_INVOKABLE void Sort();
     Q_INVOKABLE void LoadFromFile(const QString &fileName);

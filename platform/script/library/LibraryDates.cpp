@@ -9,6 +9,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <optional>
 
 namespace quenvaris::platform::script::library {
 
@@ -63,6 +64,55 @@ double parseDate(const QString &text, const char *what)
     return double(epoch.daysTo(date));
 }
 
+// "2024-01-02", as ISO writes dates.
+std::optional<double> parseIsoDate(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{4})-(\\d{1,2})-(\\d{1,2})\\s*$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return double(epoch.daysTo(date));
+}
+
+double parseTime(const QString &text, const char *what);
+
+// A date, a time, or a date and a time, as CDate and IsDate read them.
+std::optional<double> parseDateTime(const QString &text)
+{
+    auto dateOf = [](const QString &part) -> std::optional<double> {
+        if (std::optional<double> iso = parseIsoDate(part))
+            return iso;
+        try {
+            return parseDate(part, "date");
+        } catch (const ScriptException &) {
+            return std::nullopt;
+        }
+    };
+    auto timeOf = [](const QString &part) -> std::optional<double> {
+        try {
+            return parseTime(part, "time");
+        } catch (const ScriptException &) {
+            return std::nullopt;
+        }
+    };
+    const QString trimmed = text.trimmed();
+    const qsizetype space = trimmed.indexOf(u' ');
+    if (space < 0) {
+        if (std::optional<double> date = dateOf(trimmed))
+            return date;
+        return timeOf(trimmed);
+    }
+    const std::optional<double> date = dateOf(trimmed.left(space));
+    const std::optional<double> time = timeOf(trimmed.mid(space + 1));
+    if (!date || !time)
+        return std::nullopt;
+    return *date + *time;
+}
+
 double parseTime(const QString &text, const char *what)
 {
     static const QRegularExpression pattern(
@@ -77,6 +127,32 @@ double parseTime(const QString &text, const char *what)
 }
 
 } // namespace
+
+// CDate: a number is a day count, a text is read as a date and/or time.
+Value toDate(Exec &, Args a)
+{
+    if (!a[0].isString())
+        return Value::date(a[0].toDouble());
+    if (std::optional<double> v = parseDateTime(a[0].rawString()))
+        return Value::date(*v);
+    throw ScriptException(QStringLiteral("Type mismatch"), QStringLiteral("EConvertError"));
+}
+
+Value isDate(Exec &, Args a)
+{
+    return Value(a[0].isDate() || (a[0].isString() && parseDateTime(a[0].rawString())));
+}
+
+Value dateValue(Exec &x, Args a)
+{
+    return Value::date(std::floor(toDate(x, a).rawDouble()));
+}
+
+Value timeValue(Exec &x, Args a)
+{
+    const double v = toDate(x, a).rawDouble();
+    return Value::date(v - std::floor(v));
+}
 
 Value decodeDate(Exec &, Args a)
 {
@@ -111,12 +187,12 @@ Value incMonth(Exec &, Args a)
     const QDate date = decode(value).date;
     const qint64 months = a.size() > 1 ? a[1].toInt() : 1;
     const QDate moved = date.addMonths(int(std::clamp<qint64>(months, -120000, 120000)));
-    return Value(double(epoch.daysTo(moved)) + time);
+    return Value::date(double(epoch.daysTo(moved)) + time);
 }
 
 Value strToDate(Exec &, Args a)
 {
-    return Value(parseDate(a[0].toString(), "date"));
+    return Value::date(parseDate(a[0].toString(), "date"));
 }
 
 Value strToDateTime(Exec &, Args a)
@@ -124,9 +200,9 @@ Value strToDateTime(Exec &, Args a)
     const QString text = a[0].toString().trimmed();
     const qsizetype space = text.indexOf(u' ');
     if (space < 0)
-        return Value(parseDate(text, "date and time"));
-    return Value(parseDate(text.left(space), "date and time")
-                 + parseTime(text.mid(space + 1), "date and time"));
+        return Value::date(parseDate(text, "date and time"));
+    return Value::date(parseDate(text.left(space), "date and time")
+                       + parseTime(text.mid(space + 1), "date and time"));
 }
 
 Value datePart(Exec &, Args a, int part)
@@ -172,14 +248,14 @@ Value dateSerial(Exec &, Args a)
         throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
                               QStringLiteral("EConvertError"));
     const QDate date = QDate(int(year), 1, 1).addMonths(int(month - 1)).addDays(day - 1);
-    return Value(double(epoch.daysTo(date)));
+    return Value::date(double(epoch.daysTo(date)));
 }
 
 Value timeSerial(Exec &, Args a)
 {
     const double seconds = double(a[0].toInt()) * 3600 + double(a[1].toInt()) * 60
                            + double(a[2].toInt());
-    return Value(seconds / 86400.0);
+    return Value::date(seconds / 86400.0);
 }
 
 // Seconds since midnight.

@@ -16,6 +16,9 @@ inline Value &target(Value &arg)
     return arg.isReference() ? *arg.rawReference() : arg;
 }
 
+// The ordinal `by` places after v: Chars by their codes, Integers, Booleans (Succ, Inc).
+Value ordinalStep(const Value &v, qint64 by);
+
 // Strings and numbers
 Value succ(Exec &, Args a);
 Value pred(Exec &, Args a);
@@ -28,6 +31,11 @@ Value roundTo(Exec &, Args a);
 Value hex(Exec &, Args a);
 Value oct(Exec &, Args a);
 Value split(Exec &, Args a);
+Value strComp(Exec &, Args a);
+Value inStr(Exec &, Args a);
+Value replace(Exec &, Args a);
+Value dupeString(Exec &, Args a);
+Value filter(Exec &, Args a);
 Value join(Exec &, Args a);
 Value roundDigits(Exec &, Args a);
 Value strReverse(Exec &, Args a);
@@ -38,7 +46,60 @@ Value inStrRev(Exec &, Args a);
 Value formatNumber(Exec &, Args a);
 Value formatBoth(Exec &, Args a);
 
+// Math
+Value arcTan2(Exec &, Args a);
+Value radToDeg(Exec &, Args a);
+Value degToRad(Exec &, Args a);
+Value intPower(Exec &, Args a);
+Value log2(Exec &, Args a);
+Value logN(Exec &, Args a);
+Value hypot(Exec &, Args a);
+Value sinh(Exec &, Args a);
+Value cosh(Exec &, Args a);
+Value tanh(Exec &, Args a);
+Value isNaN(Exec &, Args a);
+Value isInfinite(Exec &, Args a);
+Value ensureRange(Exec &, Args a);
+Value inRange(Exec &, Args a);
+
+// Date arithmetic
+Value dateAdd(Exec &, Args a);
+Value dateDiff(Exec &, Args a);
+Value weekday(Exec &, Args a);
+Value weekdayName(Exec &, Args a);
+Value monthName(Exec &, Args a);
+Value isLeapYear(Exec &, Args a);
+Value daysInMonth(Exec &, Args a);
+Value daysInAMonth(Exec &, Args a);
+Value daysInYear(Exec &, Args a);
+Value incYear(Exec &, Args a);
+Value incWeek(Exec &, Args a);
+Value incDay(Exec &, Args a);
+Value incHour(Exec &, Args a);
+Value incMinute(Exec &, Args a);
+Value incSecond(Exec &, Args a);
+Value yearsBetween(Exec &, Args a);
+Value monthsBetween(Exec &, Args a);
+Value weeksBetween(Exec &, Args a);
+Value daysBetween(Exec &, Args a);
+Value hoursBetween(Exec &, Args a);
+Value minutesBetween(Exec &, Args a);
+Value secondsBetween(Exec &, Args a);
+Value dayOfTheWeek(Exec &, Args a);
+Value dayOfTheYear(Exec &, Args a);
+Value dateOnly(Exec &, Args a);
+Value timeOnly(Exec &, Args a);
+Value startOfTheMonth(Exec &, Args a);
+Value endOfTheMonth(Exec &, Args a);
+Value yesterday(Exec &, Args a);
+Value tomorrow(Exec &, Args a);
+Value encodeDateAndTime(Exec &, Args a);
+
 // Dates, times and file names
+Value toDate(Exec &, Args a);
+Value isDate(Exec &, Args a);
+Value dateValue(Exec &, Args a);
+Value timeValue(Exec &, Args a);
 Value decodeDate(Exec &, Args a);
 Value decodeTime(Exec &, Args a);
 Value dayOfWeek(Exec &, Args a);

@@ -7,21 +7,20 @@
 
 namespace quenvaris::platform::script::library {
 
-namespace {
-
-Value step(const Value &v, qint64 by)
+Value ordinalStep(const Value &v, qint64 by)
 {
-    if (v.isString()) {
-        const QString &text = v.rawString();
-        if (text.size() != 1)
-            throw ScriptException(QStringLiteral("Ordinal type required"),
-                                  QStringLiteral("EConvertError"));
-        return Value(QString(QChar(char16_t(text.at(0).unicode() + by))));
-    }
+    if (v.isString())
+        return charValue(ordinalOf(v) + by);
     if (v.isBool())
         return Value(v.rawBool() ? by < 0 : by > 0);
+    if (v.isDouble())
+        return Value(v.rawDouble() + double(by));
+    if (v.isDate())
+        return Value::date(v.rawDouble() + double(by));
     return Value(qint64(quint64(v.toInt()) + quint64(by)));
 }
+
+namespace {
 
 // Rounds half to even at `decimals` places, as Delphi's RoundTo and VB's Round do.
 double roundAt(double value, int decimals)
@@ -48,12 +47,12 @@ QString radix(qint64 v, int base)
 
 Value succ(Exec &, Args a)
 {
-    return step(a[0], 1);
+    return ordinalStep(a[0], 1);
 }
 
 Value pred(Exec &, Args a)
 {
-    return step(a[0], -1);
+    return ordinalStep(a[0], -1);
 }
 
 Value upCase(Exec &, Args a)
@@ -139,17 +138,124 @@ Value oct(Exec &, Args a)
     return Value(radix(a[0].toInt(), 8));
 }
 
+Qt::CaseSensitivity comparison(Args a, size_t i)
+{
+    if (a.size() <= i || a[i].isEmpty())
+        return Qt::CaseSensitive;
+    const qint64 mode = a[i].toInt();
+    if (mode != 0 && mode != 1)
+        throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
+                              QStringLiteral("EConvertError"));
+    return mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+}
+
+// Split(Text[, Delimiter[, Limit[, Compare]]]): at most Limit parts (-1: all), the last
+// holding the rest.
 Value split(Exec &, Args a)
 {
     const QString text = a[0].toString();
     const QString delimiter = a.size() > 1 ? a[1].toString() : QStringLiteral(" ");
+    const qint64 limit = a.size() > 2 && !a[2].isEmpty() ? a[2].toInt() : -1;
+    const Qt::CaseSensitivity cs = comparison(a, 3);
     auto array = ArrayData::create(0, 0);
-    if (!text.isEmpty()) {
-        const QStringList parts = delimiter.isEmpty() ? QStringList{text} : text.split(delimiter);
-        for (const QString &part : parts)
-            array->items.emplace_back(part);
+    if (text.isEmpty() || limit == 0)
+        return Value(std::move(array));
+    qsizetype from = 0;
+    while (!delimiter.isEmpty() && (limit < 0 || qint64(array->items.size()) < limit - 1)) {
+        const qsizetype at = text.indexOf(delimiter, from, cs);
+        if (at < 0)
+            break;
+        array->items.emplace_back(text.mid(from, at - from));
+        from = at + delimiter.size();
+    }
+    array->items.emplace_back(text.mid(from));
+    return Value(std::move(array));
+}
+
+// StrComp(A, B[, Compare]): -1, 0 or 1.
+Value strComp(Exec &, Args a)
+{
+    if (a[0].isNull() || a[1].isNull())
+        return Value::null();
+    const int order = a[0].toString().compare(a[1].toString(), comparison(a, 2));
+    return Value(qint64(order < 0 ? -1 : order > 0 ? 1 : 0));
+}
+
+// InStr([Start, ]Text, Find[, Compare])
+Value inStr(Exec &, Args a)
+{
+    const bool withStart = a.size() >= 3;
+    const qint64 start = withStart ? a[0].toInt() : 1;
+    if (start < 1)
+        throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
+                              QStringLiteral("EConvertError"));
+    const QString text = a[withStart ? 1 : 0].toString();
+    const QString find = a[withStart ? 2 : 1].toString();
+    if (start > text.size() + 1)
+        return Value(qint64(0));
+    return Value(qint64(text.indexOf(find, qsizetype(start - 1), comparison(a, 3)) + 1));
+}
+
+// Replace(Text, Find, With[, Start[, Count[, Compare]]]): the text from Start on, with at most
+// Count replacements (-1: all).
+Value replace(Exec &, Args a)
+{
+    const QString text = a[0].toString();
+    const QString find = a[1].toString();
+    const QString with = a[2].toString();
+    const qint64 start = a.size() > 3 && !a[3].isEmpty() ? a[3].toInt() : 1;
+    qint64 count = a.size() > 4 && !a[4].isEmpty() ? a[4].toInt() : -1;
+    const Qt::CaseSensitivity cs = comparison(a, 5);
+    if (start < 1 || count < -1)
+        throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
+                              QStringLiteral("EConvertError"));
+    QString rest = text.mid(qsizetype(std::min<qint64>(start - 1, text.size())));
+    if (find.isEmpty())
+        return Value(rest);
+    QString out;
+    qsizetype from = 0;
+    while (count != 0) {
+        const qsizetype at = rest.indexOf(find, from, cs);
+        if (at < 0)
+            break;
+        out += QStringView(rest).mid(from, at - from);
+        out += with;
+        from = at + find.size();
+        if (count > 0)
+            --count;
+    }
+    out += QStringView(rest).mid(from);
+    return Value(out);
+}
+
+// Filter(List, Match[, Include[, Compare]]): the texts that hold Match (or, with Include
+// False, that do not).
+Value filter(Exec &, Args a)
+{
+    if (!a[0].isArray())
+        throw ScriptException(QStringLiteral("Type mismatch"), QStringLiteral("EInvalidCast"));
+    const QString match = a[1].toString();
+    const bool include = a.size() < 3 || a[2].isEmpty() || a[2].toBool();
+    const Qt::CaseSensitivity cs = comparison(a, 3);
+    auto array = ArrayData::create(0, 0);
+    for (const Value &item : a[0].rawArray()->items) {
+        const QString text = item.toString();
+        if (text.contains(match, cs) == include)
+            array->items.emplace_back(text);
     }
     return Value(std::move(array));
+}
+
+Value dupeString(Exec &, Args a)
+{
+    const QString text = a[0].toString();
+    const qint64 count = a[1].toInt();
+    if (count <= 0 || text.isEmpty())
+        return Value(QString());
+    if (count * text.size() > 100'000'000)
+        throw ScriptException(QStringLiteral("Invalid length %1").arg(count * text.size()),
+                              QStringLiteral("ERangeError"));
+    return Value(text.repeated(qsizetype(count)));
 }
 
 Value join(Exec &, Args a)
@@ -251,6 +357,8 @@ QString namedFormat(const QString &name)
 Value formatBoth(Exec &, Args a)
 {
     if (a.size() == 2 && a[1].isString() && !a[0].isString()) {
+        if (a[0].isDate())
+            return Value(formatDateTimeText(a[1].rawString(), a[0].rawDouble()));
         if (a[0].isNumber() || a[0].isBool()) {
             QString pattern = namedFormat(a[1].rawString());
             double value = a[0].toDouble();

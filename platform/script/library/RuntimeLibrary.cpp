@@ -3,12 +3,16 @@
 #include "platform/script/host/HostBridge.h"
 #include "platform/script/library/LibraryRoutines.h"
 #include "platform/script/library/TextFormat.h"
+#include "platform/script/run/ObjectMembers.h"
+
+#include "platform/core/Component.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QRandomGenerator>
 
 #include <cmath>
+#include <limits>
 
 namespace quenvaris::platform::script {
 
@@ -205,12 +209,17 @@ Value intToHex(Exec &, Args a)
     return Value(
         QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
 }
-// CInt and CLng: True is -1 as in every Basic (and as BoolToStr shows it).
 Value toInteger(Exec &, Args a)
 {
-    if (a[0].isBool())
-        return Value(qint64(a[0].rawBool() ? -1 : 0));
     return Value(a[0].toInt());
+}
+// Basic's Str keeps a place for the sign: Str(42) is " 42", Str(-42) "-42".
+Value numberText(Exec &, Args a)
+{
+    const Value v = a[0].isString() || a[0].isEmpty() ? applyUnary(ast::UnaryOp::Plus, a[0]) : a[0];
+    const QString text = v.toString();
+    const bool signed_ = v.isInt() || v.isDouble();
+    return Value(signed_ && !text.startsWith(u'-') ? u' ' + text : text);
 }
 Value toDouble(Exec &, Args a)
 {
@@ -246,6 +255,8 @@ Value ord(Exec &, Args a)
                                   QStringLiteral("ERangeError"));
         return Value(qint64(a[0].rawString().at(0).unicode()));
     }
+    if (a[0].isBool())
+        return Value(qint64(a[0].rawBool() ? 1 : 0));
     return Value(a[0].toInt());
 }
 
@@ -290,24 +301,33 @@ Value pos(Exec &, Args a)
         return Value(qint64(0));
     return Value(qint64(textOf(a[1], textScratch).indexOf(sub) + 1));
 }
-Value inStr(Exec &, Args a)
+// Upper case of a text the caller no longer needs: in place where nobody shares it, and for
+// plain ASCII without the Unicode tables.
+QString upperCased(QString &&text)
 {
-    qint64 start = 1;
-    size_t i = 0;
-    if (a.size() == 3) {
-        start = std::max<qint64>(a[0].toInt(), 1);
-        i = 1;
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype first = 0;
+    while (first < size && chars[first] < 0x80 && !(chars[first] >= u'a' && chars[first] <= u'z'))
+        ++first;
+    if (first == size)
+        return std::move(text);
+    for (qsizetype i = first; i < size; ++i) {
+        if (chars[i] >= 0x80)
+            return std::move(text).toUpper();
     }
-    const QString text = a[i].toString();
-    const QString sub = a[i + 1].toString();
-    if (start > text.size() + 1)
-        return Value(qint64(0));
-    return Value(qint64(text.indexOf(sub, qsizetype(start - 1)) + 1));
+    QChar *out = text.data(); // detaches only when shared
+    for (qsizetype i = first; i < size; ++i) {
+        if (out[i].unicode() >= u'a' && out[i].unicode() <= u'z')
+            out[i] = QChar(char16_t(out[i].unicode() - (u'a' - u'A')));
+    }
+    return std::move(text);
 }
+
 Value upperCase(Exec &, Args a)
 {
-    QString scratch;
-    return Value(textOf(a[0], scratch).toUpper());
+    QString text = a[0].isString() ? std::move(a[0].rawString()) : a[0].toString();
+    return Value(upperCased(std::move(text)));
 }
 Value lowerCase(Exec &, Args a)
 {
@@ -355,14 +375,6 @@ Value stringReplace(Exec &, Args a)
     if (at >= 0)
         s.replace(at, from.size(), to);
     return Value(s);
-}
-Value replace(Exec &, Args a)
-{
-    QString s = a[0].toString();
-    const QString from = a[1].toString();
-    if (from.isEmpty())
-        return Value(s);
-    return Value(s.replace(from, a[2].toString()));
 }
 // The longest string or array that SetLength, StringOfChar and Space make.
 constexpr qint64 maxLength = 100'000'000;
@@ -564,10 +576,7 @@ Value addTo(Args a, qint64 sign)
 {
     Value &v = target(a[0]);
     const qint64 by = (a.size() > 1 ? a[1].toInt() : 1) * sign;
-    if (v.isDouble())
-        v = Value(v.rawDouble() + double(by));
-    else
-        v = Value(qint64(quint64(v.toInt()) + quint64(by)));
+    v = library::ordinalStep(v, by);
     return Value();
 }
 Value increment(Exec &, Args a)
@@ -620,6 +629,103 @@ Value low(Exec &, Args a)
         return Value(qint64(a[0].isString() ? 1 : 0));
     return Value(arrayOf(a[0]).low);
 }
+// UBound(A[, Dimension]) and LBound: a further dimension is the arrays its elements hold.
+const ArrayData &dimensionOf(Args a)
+{
+    const ArrayData *array = &arrayOf(a[0]);
+    const qint64 dimension = a.size() > 1 ? a[1].toInt() : 1;
+    if (dimension < 1)
+        throw ScriptException(QStringLiteral("Subscript out of range"),
+                              QStringLiteral("ERangeError"));
+    for (qint64 d = 1; d < dimension; ++d) {
+        if (array->items.empty() || !array->items.front().isArray())
+            throw ScriptException(QStringLiteral("Subscript out of range"),
+                                  QStringLiteral("ERangeError"));
+        array = array->items.front().rawArray();
+    }
+    return *array;
+}
+Value upperBound(Exec &, Args a)
+{
+    return Value(dimensionOf(a).high());
+}
+Value lowerBound(Exec &, Args a)
+{
+    return Value(dimensionOf(a).low);
+}
+// The variable is nil before the object goes, as Delphi does it.
+Value freeAndNil(Exec &, Args a)
+{
+    Value &v = target(a[0]);
+    QObject *object = v.toObject();
+    v = Value(static_cast<QObject *>(nullptr));
+    if (object)
+        freeObject(object);
+    return Value();
+}
+// Erase: every element back to its type's first value; the bounds stay.
+Value erase(Exec &, Args a)
+{
+    Value &v = target(a[0]);
+    if (!v.isArray())
+        throw ScriptException(QStringLiteral("Type mismatch"), QStringLiteral("EInvalidCast"));
+    ArrayData &array = *v.rawArray();
+    for (Value &item : array.items)
+        item = defaultValue(array.elementType);
+    return Value();
+}
+Value isObject(Exec &, Args a)
+{
+    return Value(a[0].isObject());
+}
+Value isArray(Exec &, Args a)
+{
+    return Value(a[0].isArray());
+}
+// VarType's numbers: Integers are Integer (2), Long (3) or LongLong (20) by their size.
+qint64 varTypeOf(const Value &v)
+{
+    switch (v.kind()) {
+    case Value::Kind::Null: return 1;
+    case Value::Kind::Integer:
+        return v.rawInt() >= -32768 && v.rawInt() <= 32767             ? 2
+               : v.rawInt() >= INT32_MIN && v.rawInt() <= INT32_MAX ? 3
+                                                                     : 20;
+    case Value::Kind::Double: return 5;
+    case Value::Kind::Date: return 7;
+    case Value::Kind::String: return 8;
+    case Value::Kind::Object: return 9;
+    case Value::Kind::Boolean: return 11;
+    case Value::Kind::Array: return 8204;
+    default: return 0;
+    }
+}
+Value varType(Exec &, Args a)
+{
+    return Value(varTypeOf(a[0]));
+}
+Value typeName(Exec &, Args a)
+{
+    const Value &v = a[0];
+    if (v.isObject())
+        return Value(v.rawObject() ? Component::classNameOf(v.rawObject()->metaObject())
+                                   : QStringLiteral("Nothing"));
+    static const QHash<qint64, QString> names = {
+        {1, QStringLiteral("Null")},     {2, QStringLiteral("Integer")},
+        {3, QStringLiteral("Long")},     {5, QStringLiteral("Double")},
+        {7, QStringLiteral("Date")},     {8, QStringLiteral("String")},
+        {11, QStringLiteral("Boolean")}, {8204, QStringLiteral("Variant()")},
+        {20, QStringLiteral("LongLong")},
+    };
+    return Value(names.value(varTypeOf(v), QStringLiteral("Empty")));
+}
+Value toByte(Exec &, Args a)
+{
+    const qint64 v = a[0].toInt();
+    if (v < 0 || v > 255)
+        throw ScriptException(QStringLiteral("Overflow"), QStringLiteral("EOverflow"));
+    return Value(v);
+}
 Value assigned(Exec &, Args a)
 {
     return Value(a[0].isObject() ? a[0].rawObject() != nullptr
@@ -641,16 +747,16 @@ Value exceptionMessage(Exec &x, Args)
 // Date and time
 Value now(Exec &, Args)
 {
-    return Value(currentDateTime());
+    return Value::date(currentDateTime());
 }
 Value date(Exec &, Args)
 {
-    return Value(std::floor(currentDateTime()));
+    return Value::date(std::floor(currentDateTime()));
 }
 Value time(Exec &, Args)
 {
     const double v = currentDateTime();
-    return Value(v - std::floor(v));
+    return Value::date(v - std::floor(v));
 }
 Value formatDateTime(Exec &, Args a)
 {
@@ -670,13 +776,13 @@ Value dateTimeToStr(Exec &, Args a)
 }
 Value encodeDate(Exec &, Args a)
 {
-    return Value(
+    return Value::date(
         encodeDateTime(int(a[0].toInt()), int(a[1].toInt()), int(a[2].toInt()), 0, 0, 0, 0));
 }
 Value encodeTime(Exec &, Args a)
 {
-    return Value(encodeDateTime(1899, 12, 30, int(a[0].toInt()), int(a[1].toInt()),
-                                int(a[2].toInt()), a.size() > 3 ? int(a[3].toInt()) : 0));
+    return Value::date(encodeDateTime(1899, 12, 30, int(a[0].toInt()), int(a[1].toInt()),
+                                      int(a[2].toInt()), a.size() > 3 ? int(a[3].toInt()) : 0));
 }
 Value tickCount(Exec &, Args)
 {
@@ -726,7 +832,8 @@ const Builtin table[] = {
     {"IntToHex", 1, 2, 0, T::String, intToHex,
      "function IntToHex(Value: Integer; Digits: Integer): string"},
     {"CStr", 1, 1, 0, T::String, toString, "FUNCTION CStr(Value) AS String"},
-    {"Str", 1, 1, 0, T::String, toString, "FUNCTION Str(Value) AS String"},
+    {"Str", 1, 1, 0, T::String, toString, "function Str(Value): string", pascal},
+    {"Str", 1, 1, 0, T::String, numberText, "FUNCTION Str(Number) AS String", basic},
     {"CInt", 1, 1, 0, T::Integer, toInteger, "FUNCTION CInt(Value) AS Integer"},
     {"CLng", 1, 1, 0, T::Integer, toInteger, "FUNCTION CLng(Value) AS Integer"},
     {"CDbl", 1, 1, 0, T::Double, toDouble, "FUNCTION CDbl(Value) AS Double"},
@@ -743,7 +850,10 @@ const Builtin table[] = {
     {"Left", 2, 2, 0, T::String, left, "FUNCTION Left(Text, Length) AS String"},
     {"Right", 2, 2, 0, T::String, right, "FUNCTION Right(Text, Length) AS String"},
     {"Pos", 2, 2, 0, T::Integer, pos, "function Pos(const SubStr, S: string): Integer"},
-    {"InStr", 2, 3, 0, T::Integer, inStr, "FUNCTION InStr(Start, Text, Find) AS Integer"},
+    {"InStr", 2, 4, 0, T::Integer, library::inStr,
+     "FUNCTION InStr(Start, Text, Find, Compare) AS Integer"},
+    {"StrComp", 2, 3, 0, T::Variant, library::strComp,
+     "FUNCTION StrComp(Text1, Text2, Compare) AS Integer", basic},
     {"UpperCase", 1, 1, 0, T::String, upperCase, "function UpperCase(const S: string): string"},
     {"LowerCase", 1, 1, 0, T::String, lowerCase, "function LowerCase(const S: string): string"},
     {"UCase", 1, 1, 0, T::String, upperCase, "FUNCTION UCase(Text) AS String"},
@@ -755,8 +865,8 @@ const Builtin table[] = {
     {"RTrim", 1, 1, 0, T::String, trimRight, "FUNCTION RTrim(Text) AS String"},
     {"StringReplace", 3, 4, 0, T::String, stringReplace,
      "function StringReplace(const S, OldPattern, NewPattern: string; Flags): string"},
-    {"Replace", 3, 3, 0, T::String, replace,
-     "FUNCTION Replace(Text, Find, ReplaceWith) AS String"},
+    {"Replace", 3, 6, 0, T::String, library::replace,
+     "FUNCTION Replace(Text, Find, ReplaceWith, Start, Count, Compare) AS String"},
     {"StringOfChar", 2, 2, 0, T::String, stringOfChar,
      "function StringOfChar(Ch: Char; Count: Integer): string"},
     {"Space", 1, 1, 0, T::String, space, "FUNCTION Space(Count) AS String"},
@@ -786,7 +896,8 @@ const Builtin table[] = {
     {"Frac", 1, 1, 0, T::Double, frac, "function Frac(X: Double): Double"},
     {"Ceil", 1, 1, 0, T::Integer, ceil, "function Ceil(X: Double): Integer"},
     {"Floor", 1, 1, 0, T::Integer, floor, "function Floor(X: Double): Integer"},
-    {"Sqr", 1, 1, 0, T::Variant, sqr, "function Sqr(X)"},
+    {"Sqr", 1, 1, 0, T::Variant, sqr, "function Sqr(X)", pascal},
+    {"Sqr", 1, 1, 0, T::Double, squareRoot, "FUNCTION Sqr(Number) AS Double", basic},
     {"Sqrt", 1, 1, 0, T::Double, squareRoot, "function Sqrt(X: Double): Double"},
     {"Sin", 1, 1, 0, T::Double, sine, "function Sin(X: Double): Double"},
     {"Cos", 1, 1, 0, T::Double, cosine, "function Cos(X: Double): Double"},
@@ -811,9 +922,25 @@ const Builtin table[] = {
      "procedure SetLength(var A; NewLength: Integer)"},
     {"High", 1, 1, 0, T::Integer, high, "function High(A): Integer"},
     {"Low", 1, 1, 0, T::Integer, low, "function Low(A): Integer"},
-    {"UBound", 1, 1, 0, T::Integer, high, "FUNCTION UBound(Array) AS Integer"},
-    {"LBound", 1, 1, 0, T::Integer, low, "FUNCTION LBound(Array) AS Integer"},
+    {"UBound", 1, 2, 0, T::Integer, upperBound, "FUNCTION UBound(Array, Dimension) AS Integer"},
+    {"LBound", 1, 2, 0, T::Integer, lowerBound, "FUNCTION LBound(Array, Dimension) AS Integer"},
     {"Assigned", 1, 1, 0, T::Boolean, assigned, "function Assigned(const P): Boolean"},
+    {"FreeAndNil", 1, 1, first, T::Variant, freeAndNil, "procedure FreeAndNil(var Obj)", pascal},
+    {"IsObject", 1, 1, 0, T::Boolean, isObject, "FUNCTION IsObject(Value) AS Boolean", basic},
+    {"Erase", 1, 1, first, T::Variant, erase, "SUB Erase(Array)", basic},
+    {"Filter", 2, 4, 0, T::Array, library::filter,
+     "FUNCTION Filter(List, Match, Include, Compare) AS Array", basic},
+    {"IsArray", 1, 1, 0, T::Boolean, isArray, "FUNCTION IsArray(Value) AS Boolean", basic},
+    {"VarType", 1, 1, 0, T::Integer, varType, "function VarType(const V: Variant): Integer"},
+    {"TypeName", 1, 1, 0, T::String, typeName, "FUNCTION TypeName(Value) AS String", basic},
+    {"CSng", 1, 1, 0, T::Double, toDouble, "FUNCTION CSng(Value) AS Double", basic},
+    {"CByte", 1, 1, 0, T::Integer, toByte, "FUNCTION CByte(Value) AS Integer", basic},
+    {"CDate", 1, 1, 0, T::Variant, library::toDate, "FUNCTION CDate(Value) AS Date", basic},
+    {"IsDate", 1, 1, 0, T::Boolean, library::isDate, "FUNCTION IsDate(Value) AS Boolean", basic},
+    {"DateValue", 1, 1, 0, T::Variant, library::dateValue, "FUNCTION DateValue(Text) AS Date",
+     basic},
+    {"TimeValue", 1, 1, 0, T::Variant, library::timeValue, "FUNCTION TimeValue(Text) AS Date",
+     basic},
     {"VarIsNull", 1, 1, 0, T::Boolean, varIsNull, "function VarIsNull(const V: Variant): Boolean"},
     {"VarIsEmpty", 1, 1, 0, T::Boolean, varIsEmpty,
      "function VarIsEmpty(const V: Variant): Boolean"},
@@ -821,9 +948,9 @@ const Builtin table[] = {
     {"IsEmpty", 1, 1, 0, T::Boolean, varIsEmpty, "FUNCTION IsEmpty(Value) AS Boolean"},
     {"ExceptionMessage", 0, 0, 0, T::String, exceptionMessage,
      "function ExceptionMessage: string"},
-    {"Now", 0, 0, 0, T::Double, now, "function Now: TDateTime"},
-    {"Date", 0, 0, 0, T::Double, date, "function Date: TDateTime"},
-    {"Time", 0, 0, 0, T::Double, time, "function Time: TDateTime"},
+    {"Now", 0, 0, 0, T::Variant, now, "function Now: TDateTime"},
+    {"Date", 0, 0, 0, T::Variant, date, "function Date: TDateTime"},
+    {"Time", 0, 0, 0, T::Variant, time, "function Time: TDateTime"},
     {"FormatDateTime", 2, 2, 0, T::String, formatDateTime,
      "function FormatDateTime(const Format: string; DateTime: TDateTime): string"},
     {"DateToStr", 1, 1, 0, T::String, dateToStr,
@@ -832,9 +959,9 @@ const Builtin table[] = {
      "function TimeToStr(const DateTime: TDateTime): string"},
     {"DateTimeToStr", 1, 1, 0, T::String, dateTimeToStr,
      "function DateTimeToStr(const DateTime: TDateTime): string"},
-    {"EncodeDate", 3, 3, 0, T::Double, encodeDate,
+    {"EncodeDate", 3, 3, 0, T::Variant, encodeDate,
      "function EncodeDate(Year, Month, Day: Word): TDateTime"},
-    {"EncodeTime", 3, 4, 0, T::Double, encodeTime,
+    {"EncodeTime", 3, 4, 0, T::Variant, encodeTime,
      "function EncodeTime(Hour, Min, Sec, MSec: Word): TDateTime"},
     {"GetTickCount", 0, 0, 0, T::Integer, tickCount, "function GetTickCount: Cardinal"},
     {"Succ", 1, 1, 0, T::Variant, library::succ, "function Succ(X): Ordinal", pascal},
@@ -859,12 +986,12 @@ const Builtin table[] = {
      "procedure DecodeTime(const DateTime: TDateTime; var Hour, Min, Sec, MSec: Word)", pascal},
     {"DayOfWeek", 1, 1, 0, T::Integer, library::dayOfWeek,
      "function DayOfWeek(const DateTime: TDateTime): Word", pascal},
-    {"IncMonth", 1, 2, 0, T::Double, library::incMonth,
+    {"IncMonth", 1, 2, 0, T::Variant, library::incMonth,
      "function IncMonth(const DateTime: TDateTime; NumberOfMonths: Integer = 1): TDateTime",
      pascal},
-    {"StrToDate", 1, 1, 0, T::Double, library::strToDate,
+    {"StrToDate", 1, 1, 0, T::Variant, library::strToDate,
      "function StrToDate(const S: string): TDateTime", pascal},
-    {"StrToDateTime", 1, 1, 0, T::Double, library::strToDateTime,
+    {"StrToDateTime", 1, 1, 0, T::Variant, library::strToDateTime,
      "function StrToDateTime(const S: string): TDateTime", pascal},
     {"ExtractFileName", 1, 1, 0, T::String, library::extractFileName,
      "function ExtractFileName(const FileName: string): string"},
@@ -874,8 +1001,8 @@ const Builtin table[] = {
      "function ChangeFileExt(const FileName, Extension: string): string"},
     {"Hex", 1, 1, 0, T::String, library::hex, "FUNCTION Hex(Number) AS String", basic},
     {"Oct", 1, 1, 0, T::String, library::oct, "FUNCTION Oct(Number) AS String", basic},
-    {"Split", 1, 2, 0, T::Array, library::split, "FUNCTION Split(Text, Delimiter) AS Array",
-     basic},
+    {"Split", 1, 4, 0, T::Array, library::split,
+     "FUNCTION Split(Text, Delimiter, Limit, Compare) AS Array", basic},
     {"Join", 1, 2, 0, T::String, library::join, "FUNCTION Join(List, Delimiter) AS String",
      basic},
     {"Sgn", 1, 1, 0, T::Integer, library::sign, "FUNCTION Sgn(Number) AS Integer", basic},
@@ -898,13 +1025,143 @@ const Builtin table[] = {
     {"Hour", 1, 1, 0, T::Integer, library::hour, "FUNCTION Hour(Time) AS Integer", basic},
     {"Minute", 1, 1, 0, T::Integer, library::minute, "FUNCTION Minute(Time) AS Integer", basic},
     {"Second", 1, 1, 0, T::Integer, library::second, "FUNCTION Second(Time) AS Integer", basic},
-    {"DateSerial", 3, 3, 0, T::Double, library::dateSerial,
+    {"DateSerial", 3, 3, 0, T::Variant, library::dateSerial,
      "FUNCTION DateSerial(Year, Month, Day) AS Date", basic},
-    {"TimeSerial", 3, 3, 0, T::Double, library::timeSerial,
+    {"TimeSerial", 3, 3, 0, T::Variant, library::timeSerial,
      "FUNCTION TimeSerial(Hour, Minute, Second) AS Date", basic},
     {"Timer", 0, 0, 0, T::Double, library::timer, "FUNCTION Timer AS Double", basic},
     {"FormatNumber", 1, 2, 0, T::String, library::formatNumber,
      "FUNCTION FormatNumber(Number, Decimals) AS String", basic},
+    {"DateAdd", 3, 3, 0, T::Variant, library::dateAdd,
+     "FUNCTION DateAdd(Interval, Number, Date) AS Date", basic},
+    {"DateDiff", 3, 4, 0, T::Integer, library::dateDiff,
+     "FUNCTION DateDiff(Interval, Date1, Date2, FirstDayOfWeek) AS Integer", basic},
+    {"Weekday", 1, 2, 0, T::Integer, library::weekday,
+     "FUNCTION Weekday(Date, FirstDayOfWeek) AS Integer", basic},
+    {"WeekdayName", 1, 3, 0, T::String, library::weekdayName,
+     "FUNCTION WeekdayName(Weekday, Abbreviate, FirstDayOfWeek) AS String", basic},
+    {"MonthName", 1, 2, 0, T::String, library::monthName,
+     "FUNCTION MonthName(Month, Abbreviate) AS String", basic},
+    {"ArcTan2", 2, 2, 0, T::Double, library::arcTan2, "function ArcTan2(Y, X: Double): Double",
+     pascal},
+    {"RadToDeg", 1, 1, 0, T::Double, library::radToDeg,
+     "function RadToDeg(Radians: Double): Double", pascal},
+    {"DegToRad", 1, 1, 0, T::Double, library::degToRad,
+     "function DegToRad(Degrees: Double): Double", pascal},
+    {"IntPower", 2, 2, 0, T::Double, library::intPower,
+     "function IntPower(Base: Double; Exponent: Integer): Double", pascal},
+    {"Log2", 1, 1, 0, T::Double, library::log2, "function Log2(X: Double): Double", pascal},
+    {"LogN", 2, 2, 0, T::Double, library::logN, "function LogN(Base, X: Double): Double",
+     pascal},
+    {"Hypot", 2, 2, 0, T::Double, library::hypot, "function Hypot(X, Y: Double): Double",
+     pascal},
+    {"Sinh", 1, 1, 0, T::Double, library::sinh, "function Sinh(X: Double): Double", pascal},
+    {"Cosh", 1, 1, 0, T::Double, library::cosh, "function Cosh(X: Double): Double", pascal},
+    {"Tanh", 1, 1, 0, T::Double, library::tanh, "function Tanh(X: Double): Double", pascal},
+    {"IsNaN", 1, 1, 0, T::Boolean, library::isNaN, "function IsNaN(const AValue: Double): Boolean",
+     pascal},
+    {"IsInfinite", 1, 1, 0, T::Boolean, library::isInfinite,
+     "function IsInfinite(const AValue: Double): Boolean", pascal},
+    {"EnsureRange", 3, 3, 0, T::Variant, library::ensureRange,
+     "function EnsureRange(const AValue, AMin, AMax): Variant", pascal},
+    {"InRange", 3, 3, 0, T::Boolean, library::inRange,
+     "function InRange(const AValue, AMin, AMax): Boolean", pascal},
+    {"AnsiCompareStr", 2, 2, 0, T::Integer, compareStr,
+     "function AnsiCompareStr(const S1, S2: string): Integer", pascal},
+    {"AnsiCompareText", 2, 2, 0, T::Integer, compareText,
+     "function AnsiCompareText(const S1, S2: string): Integer", pascal},
+    {"AnsiUpperCase", 1, 1, 0, T::String, upperCase,
+     "function AnsiUpperCase(const S: string): string", pascal},
+    {"AnsiLowerCase", 1, 1, 0, T::String, lowerCase,
+     "function AnsiLowerCase(const S: string): string", pascal},
+    {"AnsiSameText", 2, 2, 0, T::Boolean, sameText,
+     "function AnsiSameText(const S1, S2: string): Boolean", pascal},
+    {"AnsiPos", 2, 2, 0, T::Integer, pos, "function AnsiPos(const Substr, S: string): Integer",
+     pascal},
+    {"LeftStr", 2, 2, 0, T::String, left,
+     "function LeftStr(const AText: string; const ACount: Integer): string", pascal},
+    {"RightStr", 2, 2, 0, T::String, right,
+     "function RightStr(const AText: string; const ACount: Integer): string", pascal},
+    {"MidStr", 3, 3, 0, T::String, copy,
+     "function MidStr(const AText: string; const AStart, ACount: Integer): string", pascal},
+    {"ReverseString", 1, 1, 0, T::String, library::strReverse,
+     "function ReverseString(const AText: string): string", pascal},
+    {"DupeString", 2, 2, 0, T::String, library::dupeString,
+     "function DupeString(const AText: string; ACount: Integer): string", pascal},
+    {"IsLeapYear", 1, 1, 0, T::Boolean, library::isLeapYear,
+     "function IsLeapYear(Year: Word): Boolean", pascal},
+    {"DaysInMonth", 1, 1, 0, T::Integer, library::daysInMonth,
+     "function DaysInMonth(const AValue: TDateTime): Word", pascal},
+    {"DaysInAMonth", 2, 2, 0, T::Integer, library::daysInAMonth,
+     "function DaysInAMonth(const AYear, AMonth: Word): Word", pascal},
+    {"DaysInYear", 1, 1, 0, T::Integer, library::daysInYear,
+     "function DaysInYear(const AValue: TDateTime): Word", pascal},
+    {"IncYear", 1, 2, 0, T::Variant, library::incYear,
+     "function IncYear(const AValue: TDateTime; const ANumberOfYears: Integer = 1): TDateTime",
+     pascal},
+    {"IncWeek", 1, 2, 0, T::Variant, library::incWeek,
+     "function IncWeek(const AValue: TDateTime; const ANumberOfWeeks: Integer = 1): TDateTime",
+     pascal},
+    {"IncDay", 1, 2, 0, T::Variant, library::incDay,
+     "function IncDay(const AValue: TDateTime; const ANumberOfDays: Integer = 1): TDateTime",
+     pascal},
+    {"IncHour", 1, 2, 0, T::Variant, library::incHour,
+     "function IncHour(const AValue: TDateTime; const ANumberOfHours: Integer = 1): TDateTime",
+     pascal},
+    {"IncMinute", 1, 2, 0, T::Variant, library::incMinute,
+     "function IncMinute(const AValue: TDateTime; const ANumberOfMinutes: Integer = 1): "
+     "TDateTime",
+     pascal},
+    {"IncSecond", 1, 2, 0, T::Variant, library::incSecond,
+     "function IncSecond(const AValue: TDateTime; const ANumberOfSeconds: Integer = 1): "
+     "TDateTime",
+     pascal},
+    {"YearsBetween", 2, 2, 0, T::Integer, library::yearsBetween,
+     "function YearsBetween(const ANow, AThen: TDateTime): Integer", pascal},
+    {"MonthsBetween", 2, 2, 0, T::Integer, library::monthsBetween,
+     "function MonthsBetween(const ANow, AThen: TDateTime): Integer", pascal},
+    {"WeeksBetween", 2, 2, 0, T::Integer, library::weeksBetween,
+     "function WeeksBetween(const ANow, AThen: TDateTime): Integer", pascal},
+    {"DaysBetween", 2, 2, 0, T::Integer, library::daysBetween,
+     "function DaysBetween(const ANow, AThen: TDateTime): Integer", pascal},
+    {"HoursBetween", 2, 2, 0, T::Integer, library::hoursBetween,
+     "function HoursBetween(const ANow, AThen: TDateTime): Int64", pascal},
+    {"MinutesBetween", 2, 2, 0, T::Integer, library::minutesBetween,
+     "function MinutesBetween(const ANow, AThen: TDateTime): Int64", pascal},
+    {"SecondsBetween", 2, 2, 0, T::Integer, library::secondsBetween,
+     "function SecondsBetween(const ANow, AThen: TDateTime): Int64", pascal},
+    {"YearOf", 1, 1, 0, T::Integer, library::year,
+     "function YearOf(const AValue: TDateTime): Word", pascal},
+    {"MonthOf", 1, 1, 0, T::Integer, library::month,
+     "function MonthOf(const AValue: TDateTime): Word", pascal},
+    {"DayOf", 1, 1, 0, T::Integer, library::day, "function DayOf(const AValue: TDateTime): Word",
+     pascal},
+    {"HourOf", 1, 1, 0, T::Integer, library::hour,
+     "function HourOf(const AValue: TDateTime): Word", pascal},
+    {"MinuteOf", 1, 1, 0, T::Integer, library::minute,
+     "function MinuteOf(const AValue: TDateTime): Word", pascal},
+    {"SecondOf", 1, 1, 0, T::Integer, library::second,
+     "function SecondOf(const AValue: TDateTime): Word", pascal},
+    {"DayOfTheWeek", 1, 1, 0, T::Integer, library::dayOfTheWeek,
+     "function DayOfTheWeek(const AValue: TDateTime): Word", pascal},
+    {"DayOfTheYear", 1, 1, 0, T::Integer, library::dayOfTheYear,
+     "function DayOfTheYear(const AValue: TDateTime): Word", pascal},
+    {"DateOf", 1, 1, 0, T::Variant, library::dateOnly,
+     "function DateOf(const AValue: TDateTime): TDateTime", pascal},
+    {"TimeOf", 1, 1, 0, T::Variant, library::timeOnly,
+     "function TimeOf(const AValue: TDateTime): TDateTime", pascal},
+    {"StartOfTheMonth", 1, 1, 0, T::Variant, library::startOfTheMonth,
+     "function StartOfTheMonth(const AValue: TDateTime): TDateTime", pascal},
+    {"EndOfTheMonth", 1, 1, 0, T::Variant, library::endOfTheMonth,
+     "function EndOfTheMonth(const AValue: TDateTime): TDateTime", pascal},
+    {"Today", 0, 0, 0, T::Variant, date, "function Today: TDateTime", pascal},
+    {"Yesterday", 0, 0, 0, T::Variant, library::yesterday, "function Yesterday: TDateTime",
+     pascal},
+    {"Tomorrow", 0, 0, 0, T::Variant, library::tomorrow, "function Tomorrow: TDateTime", pascal},
+    {"EncodeDateTime", 7, 7, 0, T::Variant, library::encodeDateAndTime,
+     "function EncodeDateTime(const AYear, AMonth, ADay, AHour, AMinute, ASecond, "
+     "AMilliSecond: Word): TDateTime",
+     pascal},
 };
 
 } // namespace
@@ -950,6 +1207,22 @@ const QHash<QString, Value> &constants()
         {QStringLiteral("vbcr"), Value(QStringLiteral("\r"))},
         {QStringLiteral("vblf"), Value(QStringLiteral("\n"))},
         {QStringLiteral("vbtab"), Value(QStringLiteral("\t"))},
+        // StrComp's, InStr's, Split's and Replace's comparisons; the first days of the week.
+        {QStringLiteral("vbbinarycompare"), Value(qint64(0))},
+        {QStringLiteral("vbtextcompare"), Value(qint64(1))},
+        {QStringLiteral("vbusesystemdayofweek"), Value(qint64(0))},
+        {QStringLiteral("vbsunday"), Value(qint64(1))},
+        {QStringLiteral("vbmonday"), Value(qint64(2))},
+        {QStringLiteral("vbtuesday"), Value(qint64(3))},
+        {QStringLiteral("vbwednesday"), Value(qint64(4))},
+        {QStringLiteral("vbthursday"), Value(qint64(5))},
+        {QStringLiteral("vbfriday"), Value(qint64(6))},
+        {QStringLiteral("vbsaturday"), Value(qint64(7))},
+        // VarType's Empty.
+        {QStringLiteral("vbempty"), Value(qint64(0))},
+        {QStringLiteral("nan"), Value(std::numeric_limits<double>::quiet_NaN())},
+        {QStringLiteral("infinity"), Value(std::numeric_limits<double>::infinity())},
+        {QStringLiteral("neginfinity"), Value(-std::numeric_limits<double>::infinity())},
         // The close actions of OnClose(Sender, var Action).
         {QStringLiteral("canone"), Value(qint64(0))},
         {QStringLiteral("cahide"), Value(qint64(1))},
@@ -1042,7 +1315,10 @@ QStringList builtinConstantNames()
         QStringLiteral("vbYes"),          QStringLiteral("vbNo"),
         QStringLiteral("ffGeneral"),      QStringLiteral("ffExponent"),
         QStringLiteral("ffFixed"),        QStringLiteral("ffNumber"),
-        QStringLiteral("ffCurrency")};
+        QStringLiteral("ffCurrency"),     QStringLiteral("vbBinaryCompare"),
+        QStringLiteral("vbTextCompare"),  QStringLiteral("vbSunday"),
+        QStringLiteral("vbMonday"),       QStringLiteral("vbEmpty"),
+        QStringLiteral("NaN"),            QStringLiteral("Infinity")};
 }
 
 QStringList exceptionClassNames()
@@ -1062,6 +1338,10 @@ QStringList exceptionClassNames()
         QStringLiteral("EOutOfMemory"),
         QStringLiteral("EOverflow"),
         QStringLiteral("EZeroDivide"),
+        QStringLiteral("EMathError"),
+        QStringLiteral("EIntError"),
+        QStringLiteral("EUnderflow"),
+        QStringLiteral("EIntOverflow"),
         QStringLiteral("EStringListError"),
         QStringLiteral("EFOpenError"),
         QStringLiteral("EFCreateError"),

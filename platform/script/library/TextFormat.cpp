@@ -141,17 +141,17 @@ QString formatText(const QString &format, std::span<const Value> args)
         }
         case 'f':
         case 'm':
-            if (!arg.isNumber())
+            if (!arg.isNumber() && !arg.isDate())
                 badFormat(format);
             text = fixedText(arg.toDouble(), precision < 0 ? 2 : precision, false);
             break;
         case 'n':
-            if (!arg.isNumber())
+            if (!arg.isNumber() && !arg.isDate())
                 badFormat(format);
             text = fixedText(arg.toDouble(), precision < 0 ? 2 : precision, true);
             break;
         case 'e':
-            if (!arg.isNumber())
+            if (!arg.isNumber() && !arg.isDate())
                 badFormat(format);
             text = QString::number(arg.toDouble(), 'E',
                                    std::max((precision < 0 ? 15 : precision) - 1, 0));
@@ -160,7 +160,7 @@ QString formatText(const QString &format, std::span<const Value> args)
                 text.insert(e + 2, QString(3 - (text.size() - e - 2), u'0'));
             break;
         case 'g':
-            if (!arg.isNumber())
+            if (!arg.isNumber() && !arg.isDate())
                 badFormat(format);
             text = precision < 0 ? floatToText(arg.toDouble())
                                  : delphiExponent(QString::number(arg.toDouble(), 'g', precision));
@@ -350,6 +350,47 @@ double encodeDateTime(int year, int month, int day, int hour, int minute, int se
     return double(dateTimeEpoch.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
 }
 
+namespace {
+
+// The length of the am/pm specifier at `at` ("am/pm", "ampm" or "a/p" in any case), or 0.
+qsizetype amPmLength(const QString &format, qsizetype at)
+{
+    for (QLatin1String spec : {QLatin1String("am/pm"), QLatin1String("ampm"),
+                               QLatin1String("a/p")}) {
+        if (format.mid(at, spec.size()).compare(spec, Qt::CaseInsensitive) == 0)
+            return spec.size();
+    }
+    return 0;
+}
+
+// "am/pm" and "a/p" show in the case they are written; "ampm" shows AM or PM.
+QString amPmText(const QString &spec, bool morning)
+{
+    if (spec.size() == 4)
+        return morning ? QStringLiteral("AM") : QStringLiteral("PM");
+    const qsizetype half = spec.size() / 2;
+    return morning ? spec.left(half) : spec.mid(half + 1);
+}
+
+bool twelveHourClock(const QString &format, qsizetype from)
+{
+    for (qsizetype i = from; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'"' || c == u'\'') {
+            i = format.indexOf(c, i + 1);
+            if (i < 0)
+                return false;
+        } else if (c == u'h' || c == u'H') {
+            return false;
+        } else if (c == u'a' || c == u'A') {
+            return amPmLength(format, i) > 0;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QString formatDateTimeText(const QString &format, double dateTime)
 {
     const double whole = std::floor(dateTime);
@@ -374,9 +415,9 @@ QString formatDateTimeText(const QString &format, double dateTime)
             i = end < 0 ? fmt.size() : end + 1;
             continue;
         }
-        if (fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
-            out += time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
-            i += 5;
+        if (const qsizetype length = amPmLength(fmt, i)) {
+            out += amPmText(fmt.mid(i, length), time.hour() < 12);
+            i += length;
             continue;
         }
         switch (lower) {
@@ -412,10 +453,13 @@ QString formatDateTimeText(const QString &format, double dateTime)
             else
                 out += c.toString(date, QStringLiteral("dddd, d MMMM yyyy"));
             break;
-        case 'h':
-            out += run == 1 ? QString::number(time.hour())
-                            : QString::number(time.hour()).rightJustified(2, u'0');
+        case 'h': {
+            // An am/pm after the hour (before the next hour) makes it count 12, 1 .. 11.
+            const int hour = twelveHourClock(fmt, i + run) ? (time.hour() + 11) % 12 + 1
+                                                           : time.hour();
+            out += run == 1 ? QString::number(hour) : QString::number(hour).rightJustified(2, u'0');
             break;
+        }
         case 'n':
             out += run == 1 ? QString::number(time.minute())
                             : QString::number(time.minute()).rightJustified(2, u'0');

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/script/run/NumberText.h"
+#include "platform/script/run/ValueText.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ namespace quenvaris::platform::script {
 class Value;
 
 // Text forms of the run-time library, following the dialects' conventions (the numbers'
-// own text is in NumberText.h).
+// own text is in ValueText.h).
 
 // Format('%d items, %5.2f%%', [n, x]): d u x s f e g n m p and the width/precision forms.
 QString formatText(const QString &format, std::span<const Value> args);

@@ -2,7 +2,13 @@
 
 #include "platform/script/library/RuntimeLibrary.h"
 
+#include "platform/core/FoldedHash.h"
+
 #include <QHash>
+#include <QSet>
+
+#include <optional>
+#include <unordered_map>
 
 // Types for Basic's untyped DIM variables where the program shows them: a variable that only
 // ever receives Integers (or only Doubles), that is given its first value before anything
@@ -130,6 +136,10 @@ void stmtChildren(const Stmt &s, std::vector<const Stmt *> &statements,
         break;
     }
     case Stmt::Kind::Raise: add(static_cast<const RaiseStmt &>(s).value); break;
+    case Stmt::Kind::With:
+        add(static_cast<const WithStmt &>(s).object);
+        addStmt(static_cast<const WithStmt &>(s).body);
+        break;
     case Stmt::Kind::Declare: add(static_cast<const DeclareStmt &>(s).decl->init); break;
     case Stmt::Kind::ReDim:
         for (const ReDimStmt::Item &item : static_cast<const ReDimStmt &>(s).items) {
@@ -184,13 +194,6 @@ QString nameOf(const Expr *e)
                                             : QString();
 }
 
-bool mentions(const Stmt &s, const QString &name)
-{
-    bool found = false;
-    forEachExpr(s, [&](const Expr &e) { found = found || nameOf(&e) == name; });
-    return found;
-}
-
 bool mentions(const ExprPtr &e, const QString &name)
 {
     std::vector<const Expr *> exprs;
@@ -205,36 +208,86 @@ bool mentions(const ExprPtr &e, const QString &name)
     return false;
 }
 
-// DIM X, and DIM A, X, B (a block of declarations).
-bool declares(const Stmt &s, const QString &name)
+// X = value without X in the value, or a FOR over X without X in its bounds.
+bool givesFirstValue(const Stmt &s, const QString &name)
 {
-    if (s.kind == Stmt::Kind::Declare)
-        return static_cast<const DeclareStmt &>(s).decl->names.front().first.toLower() == name;
-    if (s.kind != Stmt::Kind::Block)
-        return false;
-    const auto &block = static_cast<const BlockStmt &>(s);
-    return !block.body.empty()
-           && std::all_of(block.body.begin(), block.body.end(),
-                          [](const StmtPtr &d) { return d->kind == Stmt::Kind::Declare; })
-           && std::any_of(block.body.begin(), block.body.end(),
-                          [&](const StmtPtr &d) { return declares(*d, name); });
+    if (s.kind == Stmt::Kind::Assign) {
+        const auto &a = static_cast<const AssignStmt &>(s);
+        return nameOf(a.target.get()) == name && !mentions(a.value, name);
+    }
+    if (s.kind == Stmt::Kind::For) {
+        const auto &f = static_cast<const ForStmt &>(s);
+        return nameOf(f.variable.get()) == name && !mentions(f.from, name)
+               && !mentions(f.to, name) && !mentions(f.step, name);
+    }
+    return false;
 }
+
+// What DIM X, or DIM A, X, B (a block of declarations), declares.
+QSet<QString> declaredNames(const Stmt &s)
+{
+    QSet<QString> names;
+    if (s.kind == Stmt::Kind::Declare) {
+        names.insert(static_cast<const DeclareStmt &>(s).decl->names.front().first.toLower());
+        return names;
+    }
+    if (s.kind != Stmt::Kind::Block)
+        return names;
+    const auto &block = static_cast<const BlockStmt &>(s);
+    if (!std::all_of(block.body.begin(), block.body.end(),
+                     [](const StmtPtr &d) { return d->kind == Stmt::Kind::Declare; }))
+        return names;
+    for (const StmtPtr &d : block.body)
+        names.unite(declaredNames(*d));
+    return names;
+}
+
+Inferred tagOf(const TypeSpec *spec)
+{
+    if (!spec || spec->isArray)
+        return Inferred::None;
+    const QString name = spec->name.toLower();
+    if (name == u"integer" || name == u"long" || name == u"int64")
+        return Inferred::Integer;
+    if (name == u"double" || name == u"single")
+        return Inferred::Double;
+    return Inferred::None;
+}
+
+void addFixed(QHash<QString, Inferred> &fixed, const VarDecl &decl)
+{
+    for (const auto &[name, at] : decl.names)
+        fixed.insert(name.toLower(), decl.type ? tagOf(decl.type.get()) : Inferred::None);
+}
+
+// The unit's routines and the types of its variables, gathered once for all its scopes.
+struct UnitNames
+{
+    explicit UnitNames(const UnitAst &unit)
+    {
+        for (const auto &r : unit.routines)
+            routines.insert(r->name.toLower(), r.get());
+        for (const auto &decl : unit.globals)
+            addFixed(globals, *decl);
+    }
+
+    QHash<QString, const RoutineDecl *> routines;
+    QHash<QString, Inferred> globals;
+};
 
 class Scope
 {
 public:
-    Scope(const UnitAst &unit, const RoutineDecl *routine)
+    Scope(const UnitNames &unit, const RoutineDecl *routine)
+        : m_routines(unit.routines)
+        , m_globals(unit.globals)
     {
-        for (const auto &r : unit.routines)
-            m_routines.insert(r->name.toLower(), r.get());
         if (routine) {
             for (const Param &p : routine->params)
                 m_fixed.insert(p.name.toLower(), tagOf(p.type.get()));
             for (const auto &decl : routine->locals)
-                addFixed(*decl);
+                addFixed(m_fixed, *decl);
         }
-        for (const auto &decl : unit.globals)
-            addFixed(*decl);
     }
 
     QHash<QString, Inferred> candidates;
@@ -252,9 +305,7 @@ public:
             const QString name = nameOf(&e);
             if (auto it = candidates.constFind(name); it != candidates.cend())
                 return *it;
-            if (auto it = m_fixed.constFind(name); it != m_fixed.cend())
-                return *it;
-            return Inferred::None;
+            return fixedType(name).value_or(Inferred::None);
         }
         case Expr::Kind::Unary: {
             const auto &u = static_cast<const UnaryExpr &>(e);
@@ -264,7 +315,7 @@ public:
         case Expr::Kind::Call: {
             const auto &c = static_cast<const CallExpr &>(e);
             const QString name = nameOf(c.callee.get());
-            if (name.isEmpty() || m_fixed.contains(name) || candidates.contains(name))
+            if (name.isEmpty() || fixedType(name) || candidates.contains(name))
                 return Inferred::None;
             if (const RoutineDecl *routine = m_routines.value(name))
                 return routine->isFunction ? tagOf(routine->returnType.get()) : Inferred::None;
@@ -322,35 +373,43 @@ public:
     }
 
     // The first statement of the body that mentions the variable must give it its first value
-    // (X = value, or a FOR over X), after its DIM, so it is never read before that.
+    // (X = value, or a FOR over X), after its DIM, so it is never read before that. One walk
+    // over the statements settles every candidate.
     void dropReadBeforeSet(const BlockStmt &body)
     {
-        for (auto it = candidates.begin(); it != candidates.end();) {
-            const QString name = it.key();
-            bool declared = false;
-            bool ok = false;
-            for (const StmtPtr &s : body.body) {
-                if (declares(*s, name)) {
-                    declared = true;
-                    continue;
-                }
-                if (!mentions(*s, name))
-                    continue;
-                if (s->kind == Stmt::Kind::Assign) {
-                    const auto &a = static_cast<const AssignStmt &>(*s);
-                    ok = nameOf(a.target.get()) == name && !mentions(a.value, name);
-                } else if (s->kind == Stmt::Kind::For) {
-                    const auto &f = static_cast<const ForStmt &>(*s);
-                    ok = nameOf(f.variable.get()) == name && !mentions(f.from, name)
-                         && !mentions(f.to, name) && !mentions(f.step, name);
-                }
+        QSet<QString> undecided(candidates.keyBegin(), candidates.keyEnd());
+        // The candidates' keys by their names as written anywhere.
+        const std::vector<QString> keys(candidates.keyBegin(), candidates.keyEnd());
+        std::unordered_map<QStringView, const QString *, FoldedHash, FoldedEqual> keyOf;
+        for (const QString &key : keys)
+            keyOf.emplace(QStringView(key), &key);
+        QSet<QString> declared;
+        QSet<QString> accepted;
+        for (const StmtPtr &s : body.body) {
+            if (undecided.isEmpty())
                 break;
+            QSet<QString> mentioned;
+            forEachExpr(*s, [&](const Expr &e) {
+                if (e.kind != Expr::Kind::Name)
+                    return;
+                const auto it = keyOf.find(QStringView(static_cast<const NameExpr &>(e).name));
+                if (it != keyOf.end())
+                    mentioned.insert(*it->second);
+            });
+            const QSet<QString> declaring = declaredNames(*s);
+            for (const QString &name : declaring) {
+                if (undecided.contains(name))
+                    declared.insert(name);
             }
-            if (ok && declared)
-                ++it;
-            else
-                it = candidates.erase(it);
+            for (const QString &name : mentioned) {
+                if (declaring.contains(name) || !undecided.remove(name))
+                    continue;
+                if (declared.contains(name) && givesFirstValue(*s, name))
+                    accepted.insert(name);
+            }
         }
+        for (auto it = candidates.begin(); it != candidates.end();)
+            it = accepted.contains(it.key()) ? std::next(it) : candidates.erase(it);
     }
 
     // What each candidate receives, until nothing changes.
@@ -370,7 +429,9 @@ public:
                 } else if (s.kind == Stmt::Kind::For) {
                     const auto &f = static_cast<const ForStmt &>(s);
                     const QString name = nameOf(f.variable.get());
-                    if (next.contains(name)) {
+                    if (next.contains(name) && f.each) {
+                        next[name] = Inferred::None;
+                    } else if (next.contains(name)) {
                         Inferred t = join(typeOf(*f.from), typeOf(*f.to));
                         if (f.step)
                             t = join(t, typeOf(*f.step));
@@ -393,22 +454,14 @@ public:
     }
 
 private:
-    static Inferred tagOf(const TypeSpec *spec)
+    // A parameter or local hides a unit variable of the same name.
+    std::optional<Inferred> fixedType(const QString &name) const
     {
-        if (!spec || spec->isArray)
-            return Inferred::None;
-        const QString name = spec->name.toLower();
-        if (name == u"integer" || name == u"long" || name == u"int64")
-            return Inferred::Integer;
-        if (name == u"double" || name == u"single")
-            return Inferred::Double;
-        return Inferred::None;
-    }
-
-    void addFixed(const VarDecl &decl)
-    {
-        for (const auto &[name, at] : decl.names)
-            m_fixed.insert(name.toLower(), decl.type ? tagOf(decl.type.get()) : Inferred::None);
+        if (auto it = m_fixed.constFind(name); it != m_fixed.cend())
+            return *it;
+        if (auto it = m_globals.constFind(name); it != m_globals.cend())
+            return *it;
+        return std::nullopt;
     }
 
     void drop(const QString &name)
@@ -452,13 +505,19 @@ private:
         }
     }
 
-    QHash<QString, const RoutineDecl *> m_routines;
-    QHash<QString, Inferred> m_fixed;
+    const QHash<QString, const RoutineDecl *> &m_routines;
+    const QHash<QString, Inferred> &m_globals;
+    QHash<QString, Inferred> m_fixed; // parameters and locals
 };
 
-void inferScope(const UnitAst &unit, const RoutineDecl *routine,
+void inferScope(const UnitNames &unit, const RoutineDecl *routine,
                 std::vector<std::shared_ptr<VarDecl>> &variables, const BlockStmt &body)
 {
+    const bool anyCandidate = std::any_of(variables.begin(), variables.end(), [](const auto &d) {
+        return !d->type && !d->init && d->names.size() == 1;
+    });
+    if (!anyCandidate)
+        return;
     Scope scope(unit, routine);
     for (const auto &decl : variables) {
         if (!decl->type && !decl->init && decl->names.size() == 1)
@@ -489,23 +548,32 @@ void inferScope(const UnitAst &unit, const RoutineDecl *routine,
 
 void inferBasicTypes(UnitAst &unit)
 {
+    const UnitNames names(unit);
+    // Whether a routine uses the unit variable, by its name ignoring case: the names of every
+    // routine are looked up as written.
+    std::unordered_map<QStringView, bool, FoldedHash, FoldedEqual> usedByRoutines;
+    for (const auto &decl : unit.globals)
+        usedByRoutines.emplace(QStringView(decl->names.front().first), false);
     for (auto &routine : unit.routines) {
-        if (routine->body)
-            inferScope(unit, routine.get(), routine->locals, *routine->body);
+        if (!routine->body)
+            continue;
+        inferScope(names, routine.get(), routine->locals, *routine->body);
+        forEachExpr(*routine->body, [&](const Expr &e) {
+            if (e.kind != Expr::Kind::Name)
+                return;
+            const auto it = usedByRoutines.find(QStringView(static_cast<const NameExpr &>(e).name));
+            if (it != usedByRoutines.end())
+                it->second = true;
+        });
     }
     // A unit variable that a routine uses may be read before the main block sets it.
     std::vector<std::shared_ptr<VarDecl>> mainOnly;
     for (const auto &decl : unit.globals) {
-        bool usedByRoutine = false;
-        for (const auto &routine : unit.routines) {
-            if (routine->body && mentions(*routine->body, decl->names.front().first.toLower()))
-                usedByRoutine = true;
-        }
-        if (!usedByRoutine)
+        if (!usedByRoutines.at(QStringView(decl->names.front().first)))
             mainOnly.push_back(decl);
     }
     if (unit.main)
-        inferScope(unit, nullptr, mainOnly, *unit.main);
+        inferScope(names, nullptr, mainOnly, *unit.main);
 }
 
 } // namespace quenvaris::platform::script

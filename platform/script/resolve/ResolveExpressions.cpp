@@ -1,7 +1,13 @@
 #include "platform/script/resolve/ResolverImpl.h"
 
+#include "platform/script/host/StringList.h"
 #include "platform/script/library/RuntimeLibrary.h"
 #include "platform/script/run/HostNodes.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+
+#include <limits>
 
 namespace quenvaris::platform::script {
 
@@ -75,6 +81,12 @@ ExprNodePtr Resolver::Impl::formMember(const QString &name)
 
 ExprNodePtr Resolver::Impl::nameValue(const QString &name, SourcePos at)
 {
+    if (ExprNodePtr object = withObjectFor(name))
+        return std::make_unique<MemberNode>(std::move(object), name);
+    // In Basic a function's own name, read inside it, is its result so far.
+    if (!isPascal() && !current->functionName.isEmpty() && name.toLower() == current->functionName)
+        return std::make_unique<LocalNode>(current->routine->resultSlot,
+                                           current->routine->resultType);
     const Binding b = lookup(name);
     switch (b.kind) {
     case Binding::Kind::Local:
@@ -169,6 +181,15 @@ ExprNodePtr Resolver::Impl::indexNode(const Expr &base, const std::vector<ExprPt
     return std::make_unique<IndexNode>(std::move(baseNode), std::move(nodes), element);
 }
 
+ExprNodePtr Resolver::Impl::valueCopy(ExprNodePtr node) const
+{
+    if (isPascal() || (node->type() != TypeTag::Variant && node->type() != TypeTag::Array))
+        return node;
+    if (!dynamic_cast<VariableNode *>(node.get()) && !dynamic_cast<IndexNode *>(node.get()))
+        return node;
+    return std::make_unique<ArrayCopyNode>(std::move(node));
+}
+
 ExprNodePtr Resolver::Impl::unary(const UnaryExpr &e)
 {
     ExprNodePtr operand = expr(*e.operand);
@@ -178,9 +199,14 @@ ExprNodePtr Resolver::Impl::unary(const UnaryExpr &e)
         type = t;
     else if (e.op != UnaryOp::Not && isNumeric(t))
         type = t;
+    // A constant operand is folded, unless that fails: the failure is then the run-time error
+    // it would be unfolded, which ON ERROR and try can handle.
     if (auto *constant = dynamic_cast<ConstNode *>(operand.get())) {
-        const Value folded = guarded(e.pos, [&] { return applyUnary(e.op, constant->value()); });
-        return std::make_unique<ConstNode>(folded, typeTagOfValue(folded));
+        try {
+            const Value folded = applyUnary(e.op, constant->value());
+            return std::make_unique<ConstNode>(folded, typeTagOfValue(folded));
+        } catch (const ScriptException &) {
+        }
     }
     return std::make_unique<UnaryNode>(e.op, std::move(operand), type);
 }
@@ -265,6 +291,12 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
         if (ints)
             return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
         return std::make_unique<DynamicLogicNode>(e.op, std::move(l), std::move(r));
+    case BinaryOp::Eqv:
+    case BinaryOp::Imp:
+        return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
+                                            lt == TypeTag::Boolean && rt == TypeTag::Boolean
+                                                ? TypeTag::Boolean
+                                                : TypeTag::Variant);
     case BinaryOp::Xor:
         if (ints)
             return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
@@ -280,6 +312,9 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::Ge:
         if (ints)
             return makeCompareNode<IntCompareNode>(e.op, std::move(l), std::move(r));
+        if (!isPascal() && !(isNumeric(lt) && isNumeric(rt))
+            && !(lt == TypeTag::String && rt == TypeTag::String))
+            return std::make_unique<BasicCompareNode>(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Boolean);
     case BinaryOp::In:
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Boolean);
@@ -309,6 +344,8 @@ ExprNodePtr Resolver::Impl::builtinCall(const Builtin &builtin, const std::vecto
                                         SourcePos at)
 {
     checkArgCount(builtin, int(args.size()), at);
+    if (std::optional<Value> bound = typeBound(builtin, args))
+        return std::make_unique<ConstNode>(*bound, typeTagOfValue(*bound));
     std::vector<ExprNodePtr> nodes;
     for (size_t i = 0; i < args.size(); ++i) {
         ExprNodePtr node = expr(*args[i]);
@@ -337,13 +374,20 @@ ExprNodePtr Resolver::Impl::routineCall(const Routine &routine, const std::vecto
             continue;
         }
         arg.node = expr(*args[i]);
-        if (param.byReference()) {
+        // Basic passes a value that is no variable (a literal, a sum) to a BYREF parameter as
+        // a temporary.
+        if (param.byReference() && !isPascal() && !arg.node->isAssignable()) {
+            arg.mode = param.type == TypeTag::Variant || arg.node->type() == param.type
+                           ? CallNode::ArgMode::Value
+                           : CallNode::ArgMode::Coerce;
+        } else if (param.byReference()) {
             if (!arg.node->isAssignable())
                 error(args[i]->pos, QStringLiteral("Variable required"));
             const bool hasPlace = dynamic_cast<VariableNode *>(arg.node.get()) != nullptr;
             arg.mode = hasPlace && arg.node->type() == param.type ? CallNode::ArgMode::Reference
                                                                   : CallNode::ArgMode::CopyInOut;
         } else {
+            arg.node = valueCopy(std::move(arg.node));
             if (param.type == TypeTag::Integer && arg.node->type() == TypeTag::Integer)
                 arg.mode = CallNode::ArgMode::Int;
             else if (param.type == TypeTag::Variant || arg.node->type() == param.type)
@@ -376,9 +420,18 @@ ExprNodePtr Resolver::Impl::call(const CallExpr &e)
 {
     if (e.callee->kind == Expr::Kind::Member)
         return member(static_cast<const MemberExpr &>(*e.callee), e.args, true);
+    // Basic's Grid(1)(2): the element of an element, or of what a function returns.
+    if (!isPascal() && (e.callee->kind == Expr::Kind::Call || e.callee->kind == Expr::Kind::Index))
+        return indexNode(*e.callee, e.args);
     if (e.callee->kind != Expr::Kind::Name)
         error(e.pos, QStringLiteral("Routine name expected"));
     const QString &name = static_cast<const NameExpr &>(*e.callee).name;
+    if (ExprNodePtr object = withObjectFor(name)) {
+        std::vector<ExprNodePtr> nodes;
+        for (const ExprPtr &arg : e.args)
+            nodes.push_back(expr(*arg));
+        return std::make_unique<MethodCallNode>(std::move(object), name, std::move(nodes));
+    }
     const Binding b = lookup(name);
     if (b.kind == Binding::Kind::FormMember || b.kind == Binding::Kind::None) {
         bool handled = false;
@@ -454,6 +507,9 @@ ExprNodePtr Resolver::Impl::member(const MemberExpr &e, const std::vector<ExprPt
         }
         if (b.kind == Binding::Kind::None)
             undeclared(e.object->pos, objectName);
+        if ((b.kind == Binding::Kind::Local || b.kind == Binding::Kind::Global)
+            && b.type.tag == TypeTag::Object)
+            checkLibraryMember(b.type.name, e.name, e.pos);
     }
     ExprNodePtr object = expr(*e.object);
     if (object->type() != TypeTag::Object && object->type() != TypeTag::Variant)
@@ -465,6 +521,69 @@ ExprNodePtr Resolver::Impl::member(const MemberExpr &e, const std::vector<ExprPt
     for (const ExprPtr &arg : args)
         nodes.push_back(expr(*arg));
     return std::make_unique<MethodCallNode>(std::move(object), e.name, std::move(nodes));
+}
+
+std::optional<Value> Resolver::Impl::typeBound(const Builtin &builtin,
+                                              const std::vector<ExprPtr> &args)
+{
+    const bool high = QLatin1String(builtin.name) == QLatin1String("High");
+    if ((!high && QLatin1String(builtin.name) != QLatin1String("Low")) || args.size() != 1
+        || args.front()->kind != Expr::Kind::Name)
+        return std::nullopt;
+    const QString &name = static_cast<const NameExpr &>(*args.front()).name;
+    if (lookup(name).kind != Binding::Kind::None)
+        return std::nullopt;
+    constexpr qint64 int64Max = std::numeric_limits<qint64>::max();
+    static const QHash<QString, std::pair<qint64, qint64>> ranges = {
+        {QStringLiteral("integer"), {-2147483648LL, 2147483647LL}},
+        {QStringLiteral("longint"), {-2147483648LL, 2147483647LL}},
+        {QStringLiteral("int64"), {-int64Max - 1, int64Max}},
+        {QStringLiteral("nativeint"), {-int64Max - 1, int64Max}},
+        {QStringLiteral("cardinal"), {0, 4294967295LL}},
+        {QStringLiteral("longword"), {0, 4294967295LL}},
+        {QStringLiteral("word"), {0, 65535}},
+        {QStringLiteral("smallint"), {-32768, 32767}},
+        {QStringLiteral("byte"), {0, 255}},
+        {QStringLiteral("shortint"), {-128, 127}},
+    };
+    const QString lower = name.toLower();
+    if (const auto it = ranges.constFind(lower); it != ranges.cend())
+        return Value(high ? it->second : it->first);
+    if (lower == QLatin1String("char") || lower == QLatin1String("widechar"))
+        return charValue(high ? 0xFFFF : 0);
+    if (lower == QLatin1String("ansichar"))
+        return charValue(high ? 0xFF : 0);
+    if (lower == QLatin1String("boolean"))
+        return Value(high);
+    return std::nullopt;
+}
+
+bool classHasMember(const QMetaObject *meta, const QString &member)
+{
+    if (member.compare(QLatin1String("Free"), Qt::CaseInsensitive) == 0
+        || member.compare(QLatin1String("ClassName"), Qt::CaseInsensitive) == 0)
+        return true;
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        if (member.compare(QLatin1String(meta->property(i).name()), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        if (member.compare(QLatin1String(meta->method(i).name()), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Resolver::Impl::checkLibraryMember(const QString &className, const QString &member,
+                                        SourcePos at) const
+{
+    const HostBridge::ClassEntry *entry = host.findClass(className);
+    // A TObject variable may hold any object; TStrings and TStringList are the library's own.
+    if (!entry || !entry->metaObject || entry->metaObject == &TObject::staticMetaObject
+        || !entry->metaObject->inherits(&TObject::staticMetaObject))
+        return;
+    if (!classHasMember(entry->metaObject, member))
+        error(at, QStringLiteral("Undeclared identifier: '%1'").arg(member));
 }
 
 ExprNodePtr Resolver::Impl::nameValueOf(const Binding &b, SourcePos at)

@@ -75,22 +75,18 @@ StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
     case Stmt::Kind::While: {
         const auto &w = static_cast<const WhileStmt &>(s);
         ExprNodePtr condition = w.condition ? expr(*w.condition) : nullptr;
-        return std::make_unique<WhileNode>(std::move(condition), w.negate, loopBody(w.body));
+        return std::make_unique<WhileNode>(std::move(condition), w.negate,
+                                           loopBody(w.body, w.loop));
     }
     case Stmt::Kind::Repeat: {
         const auto &r = static_cast<const RepeatStmt &>(s);
-        StmtNodePtr body = loopBody(r.body);
-        return std::make_unique<RepeatNode>(std::move(body), expr(*r.condition), r.untilTrue);
+        StmtNodePtr body = loopBody(r.body, LoopKind::Do);
+        return std::make_unique<RepeatNode>(std::move(body), expr(*r.condition), r.untilTrue,
+                                            r.conditionPos.line, r.conditionPos.column);
     }
     case Stmt::Kind::Exit: return exitStatement(static_cast<const ExitStmt &>(s));
     case Stmt::Kind::Break:
-    case Stmt::Kind::Continue:
-        if (current->loopDepth == 0)
-            error(s.pos, QStringLiteral("%1 outside of a loop")
-                             .arg(s.kind == Stmt::Kind::Break ? QStringLiteral("Break")
-                                                              : QStringLiteral("Continue")));
-        return std::make_unique<JumpNode>(s.kind == Stmt::Kind::Break ? Flow::Break
-                                                                      : Flow::Continue);
+    case Stmt::Kind::Continue: return jump(static_cast<const JumpStmt &>(s));
     case Stmt::Kind::Try: return tryStatement(static_cast<const TryStmt &>(s));
     case Stmt::Kind::Raise: {
         const auto &r = static_cast<const RaiseStmt &>(s);
@@ -98,23 +94,91 @@ StmtNodePtr Resolver::Impl::statementNode(const Stmt &s)
     }
     case Stmt::Kind::Declare: return declaration(*static_cast<const DeclareStmt &>(s).decl);
     case Stmt::Kind::ReDim: return reDim(static_cast<const ReDimStmt &>(s));
+    case Stmt::Kind::With: return withStatement(static_cast<const WithStmt &>(s));
     case Stmt::Kind::OnError:
         return std::make_unique<OnErrorNode>(static_cast<const OnErrorStmt &>(s).resumeNext);
     }
     error(s.pos, QStringLiteral("Statement expected"));
 }
 
-StmtNodePtr Resolver::Impl::loopBody(const StmtPtr &body)
+StmtNodePtr Resolver::Impl::loopBody(const StmtPtr &body, LoopKind kind)
 {
-    ++current->loopDepth;
+    current->loops.push_back(kind);
     StmtNodePtr node
         = body ? statement(*body) : std::make_unique<BlockNode>(std::vector<StmtNodePtr>{});
-    --current->loopDepth;
+    current->loops.pop_back();
     return node;
+}
+
+StmtNodePtr Resolver::Impl::jump(const JumpStmt &j)
+{
+    const bool leave = j.kind == Stmt::Kind::Break;
+    const std::vector<LoopKind> &loops = current->loops;
+    if (loops.empty())
+        error(j.pos, QStringLiteral("%1 outside of a loop")
+                         .arg(leave ? QStringLiteral("Break") : QStringLiteral("Continue")));
+    // EXIT DO inside a FOR inside a DO leaves the FOR and the DO: the loops in between count.
+    int outer = 0;
+    if (j.loop != LoopKind::Any) {
+        auto it = std::find(loops.rbegin(), loops.rend(), j.loop);
+        if (it == loops.rend()) {
+            static const char *const names[] = {"", "FOR", "DO", "WHILE"};
+            error(j.pos, QStringLiteral("%1 %2 outside of a %2 loop")
+                             .arg(leave ? QStringLiteral("EXIT") : QStringLiteral("CONTINUE"),
+                                  QLatin1String(names[int(j.loop)])));
+        }
+        outer = int(it - loops.rbegin());
+    }
+    return std::make_unique<JumpNode>(leave ? Flow::Break : Flow::Continue, outer);
+}
+
+StmtNodePtr Resolver::Impl::withStatement(const WithStmt &w)
+{
+    ExprNodePtr object = expr(*w.object);
+    RoutineScope::With with;
+    if (w.object->kind == Expr::Kind::Name) {
+        const Binding b = lookup(static_cast<const NameExpr &>(*w.object).name);
+        if ((b.kind == Binding::Kind::Local || b.kind == Binding::Kind::Global)
+            && !b.type.name.isEmpty())
+            with.entry = host.findClass(b.type.name);
+    } else if (auto *create = dynamic_cast<CreateNode *>(object.get())) {
+        with.entry = &create->classEntry();
+    }
+    with.meta = with.entry ? with.entry->metaObject : nullptr;
+    with.slot = newSlot(TypeTag::Variant);
+    std::vector<StmtNodePtr> steps;
+    steps.push_back(std::make_unique<AssignNode>(
+        std::make_unique<LocalNode>(with.slot, TypeTag::Variant), std::move(object)));
+    current->withs.push_back(with);
+    steps.push_back(optionalStatement(w.body));
+    current->withs.pop_back();
+    return std::make_unique<BlockNode>(std::move(steps));
+}
+
+ExprNodePtr Resolver::Impl::withObjectFor(const QString &name)
+{
+    if (!current)
+        return nullptr;
+    for (auto it = current->withs.rbegin(); it != current->withs.rend(); ++it) {
+        const bool member
+            = it->meta ? classHasMember(it->meta, name)
+                             || (it->entry && it->entry->components
+                                 && it->entry->components->contains(name.toLower()))
+                       : lookup(name).kind == Binding::Kind::None;
+        if (member)
+            return std::make_unique<LocalNode>(it->slot, TypeTag::Variant);
+    }
+    return nullptr;
 }
 
 StmtNodePtr Resolver::Impl::exprStatement(const Expr &e)
 {
+    if (e.kind == Expr::Kind::Name) {
+        const QString &name = static_cast<const NameExpr &>(e).name;
+        if (ExprNodePtr object = withObjectFor(name))
+            return std::make_unique<ExprStmtNode>(std::make_unique<MethodCallNode>(
+                std::move(object), name, std::vector<ExprNodePtr>{}));
+    }
     switch (e.kind) {
     case Expr::Kind::Call:
         return std::make_unique<ExprStmtNode>(call(static_cast<const CallExpr &>(e)));
@@ -145,6 +209,8 @@ ExprNodePtr Resolver::Impl::assignTarget(const Expr &target)
 {
     if (target.kind == Expr::Kind::Name) {
         const QString &name = static_cast<const NameExpr &>(target).name;
+        if (ExprNodePtr object = withObjectFor(name))
+            return std::make_unique<MemberNode>(std::move(object), name);
         if (!current->functionName.isEmpty() && name.toLower() == current->functionName)
             return std::make_unique<LocalNode>(current->routine->resultSlot,
                                                current->routine->resultType);
@@ -220,7 +286,7 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
                                                 op == BinaryOp::Concat);
         }
     }
-    ExprNodePtr valueNode = expr(value);
+    ExprNodePtr valueNode = valueCopy(expr(value));
     if (dynamic_cast<MemberNode *>(targetNode.get())) {
         std::unique_ptr<MemberNode> member(static_cast<MemberNode *>(targetNode.release()));
         return std::make_unique<MemberAssignNode>(std::move(member), std::move(valueNode));
@@ -259,7 +325,7 @@ StmtNodePtr Resolver::Impl::caseStatement(const CaseStmt &c)
         branches.push_back(std::move(node));
     }
     return std::make_unique<CaseNode>(std::move(selector), std::move(branches),
-                                      optionalStatement(c.elseBranch));
+                                      optionalStatement(c.elseBranch), !isPascal());
 }
 
 StmtNodePtr Resolver::Impl::forStatement(const ForStmt &f)
@@ -269,10 +335,14 @@ StmtNodePtr Resolver::Impl::forStatement(const ForStmt &f)
         error(f.variable->pos,
               QStringLiteral("For loop control variable must be a simple variable"));
     ExprNodePtr from = expr(*f.from);
+    if (f.each)
+        return std::make_unique<ForEachNode>(std::move(variable), std::move(from),
+                                             loopBody(f.body, LoopKind::For));
     ExprNodePtr to = expr(*f.to);
     ExprNodePtr step = f.step ? expr(*f.step) : nullptr;
     return std::make_unique<ForNode>(std::move(variable), std::move(from), std::move(to),
-                                     std::move(step), f.downTo, loopBody(f.body));
+                                     std::move(step), f.downTo, !isPascal(),
+                                     loopBody(f.body, LoopKind::For));
 }
 
 StmtNodePtr Resolver::Impl::exitStatement(const ExitStmt &e)

@@ -41,15 +41,15 @@ TypeTag typeTagOfName(const QString &lower, bool *known)
              {"integer", "int64", "longint", "cardinal", "word", "byte", "shortint", "smallint",
               "longword", "nativeint", "uint64", "long", "short"})
             map.insert(QLatin1String(n), TypeTag::Integer);
-        for (const char *n : {"double", "real", "single", "extended", "currency", "tdatetime",
-                              "tdate", "ttime", "decimal", "date"})
+        for (const char *n : {"double", "real", "single", "extended", "currency", "decimal"})
             map.insert(QLatin1String(n), TypeTag::Double);
         for (const char *n : {"boolean", "bytebool", "wordbool", "longbool", "bool"})
             map.insert(QLatin1String(n), TypeTag::Boolean);
         for (const char *n : {"string", "ansistring", "widestring", "unicodestring", "shortstring",
                               "char", "widechar", "ansichar", "pchar"})
             map.insert(QLatin1String(n), TypeTag::String);
-        for (const char *n : {"variant", "olevariant"})
+        // Date variables hold Dates, which stay dates in sums and show as dates.
+        for (const char *n : {"variant", "olevariant", "tdatetime", "tdate", "ttime", "date"})
             map.insert(QLatin1String(n), TypeTag::Variant);
         return map;
     }();

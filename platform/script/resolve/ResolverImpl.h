@@ -18,6 +18,8 @@ struct Builtin;
 
 TypeTag typeTagOfName(const QString &lower, bool *known);
 TypeTag typeTagOfValue(const Value &value);
+// A published property or invokable method of the class by that name (any case), or Free.
+bool classHasMember(const QMetaObject *meta, const QString &member);
 
 // The operators of a chain leaning left (a + b - c), innermost first, up to an operand that is
 // no such operator (or is a class test).
@@ -37,7 +39,16 @@ struct RoutineScope
     Routine *routine = nullptr;
     std::vector<QHash<QString, LocalVar>> scopes;
     QString functionName; // lower case; assigning to it sets the result
-    int loopDepth = 0;
+    std::vector<ast::LoopKind> loops; // the loops around the statement, innermost last
+    // The objects of the with statements around the statement, innermost last: the slot that
+    // holds each and its class where the declarations tell it (null: known when it runs).
+    struct With
+    {
+        int slot = -1;
+        const QMetaObject *meta = nullptr;
+        const HostBridge::ClassEntry *entry = nullptr;
+    };
+    std::vector<With> withs;
 };
 
 struct Binding
@@ -155,6 +166,18 @@ struct Resolver::Impl
     TypeInfo staticType(const ast::Expr &e);
 
     ExprNodePtr indexNode(const ast::Expr &base, const std::vector<ast::ExprPtr> &indices);
+    StmtNodePtr withStatement(const ast::WithStmt &w);
+    // The object of a with statement around that has a member of this name, as a node that
+    // reads it; null when none has.
+    ExprNodePtr withObjectFor(const QString &name);
+    // High(Integer), Low(Byte) and the other bounds of ordinal types; none for a value.
+    std::optional<Value> typeBound(const Builtin &builtin, const std::vector<ast::ExprPtr> &args);
+    // A member of a variable of one of the library's classes (TStringList) that the class
+    // does not have is refused when the unit compiles.
+    void checkLibraryMember(const QString &className, const QString &member,
+                            ast::SourcePos at) const;
+    // In Basic, a variable or element that may hold an array is read as a copy of it.
+    ExprNodePtr valueCopy(ExprNodePtr node) const;
 
     ExprNodePtr unary(const ast::UnaryExpr &e);
 
@@ -204,7 +227,8 @@ struct Resolver::Impl
 
     StmtNodePtr statementNode(const ast::Stmt &s);
 
-    StmtNodePtr loopBody(const ast::StmtPtr &body);
+    StmtNodePtr loopBody(const ast::StmtPtr &body, ast::LoopKind kind);
+    StmtNodePtr jump(const ast::JumpStmt &jump);
 
     StmtNodePtr exprStatement(const ast::Expr &e);
 

@@ -32,6 +32,9 @@ struct Exec
     std::vector<const ScriptException *> handling;
     // ON ERROR RESUME NEXT is in force in the running routine.
     bool resumeNext = false;
+    // A Break or Continue on its way out passes through this many more loops before the one
+    // it names (Basic's EXIT DO inside a FOR).
+    int jumpLevels = 0;
 };
 
 [[noreturn]] void stackOverflow();
@@ -48,6 +51,22 @@ inline void reserveStack(Exec &x, Value *end)
 }
 
 enum class Flow : quint8 { Normal, Break, Continue, Exit };
+
+// What a loop does after its body ran: go on, stop (its own Break), or leave and pass the
+// body's flow on (Exit, or a Break or Continue that names an outer loop).
+enum class LoopStep : quint8 { Next, Stop, Leave };
+inline LoopStep loopStep(Exec &x, Flow flow)
+{
+    if (flow == Flow::Normal) [[likely]]
+        return LoopStep::Next;
+    if (flow == Flow::Exit)
+        return LoopStep::Leave;
+    if (x.jumpLevels > 0) {
+        --x.jumpLevels;
+        return LoopStep::Leave;
+    }
+    return flow == Flow::Break ? LoopStep::Stop : LoopStep::Next;
+}
 
 // The evaluator runs a tree of these nodes, which the resolver builds with every name bound:
 // locals are frame slots, globals are addresses, calls point at their routines.

@@ -7,6 +7,10 @@ namespace quenvaris::platform::script {
 
 // The object a script handler sees as E in "on E: Exception do", and that
 // Exception.Create('...') makes for a raise.
+// True when an exception of class `className` is caught by "on E: ancestor do": the class
+// itself, Exception, and the families of the math and the integer errors.
+bool exceptionInherits(const QString &className, const QString &ancestor);
+
 class ExceptionObject : public QObject
 {
     Q_OBJECT

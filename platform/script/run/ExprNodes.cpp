@@ -56,6 +56,8 @@ namespace {
 // Both operands, left first, read in place where they are variables or constants and else
 // computed into the scratch values. The left one is copied when the right one runs code (a
 // call may change the variable).
+constexpr qsizetype concatSlack = 16;
+
 struct Operands
 {
     Value leftScratch;
@@ -107,11 +109,23 @@ FloatOperand::FloatOperand(ExprNodePtr node)
 
 Value BinaryNode::eval(Exec &x)
 {
-    const Operands operands(*m_left, *m_right, x);
+    Operands operands(*m_left, *m_right, x);
     const Value &a = *operands.left;
     const Value &b = *operands.right;
-    if (a.isString() && b.isString() && (m_op == BinaryOp::Add || m_op == BinaryOp::Concat))
+    if (a.isString() && b.isString() && (m_op == BinaryOp::Add || m_op == BinaryOp::Concat)) {
+        // A left operand of our own (a call's result, the chain so far) grows in place: a
+        // chain a + b + c makes one text, not one per step.
+        if (operands.left == &operands.leftScratch) {
+            QString &text = operands.leftScratch.rawString();
+            // A shared left text (a literal) is copied once, with room for what usually
+            // follows it in a chain.
+            if (!text.isDetached())
+                text.reserve(text.size() + b.rawString().size() + concatSlack);
+            text += b.rawString();
+            return std::move(operands.leftScratch);
+        }
         return Value(a.rawString() + b.rawString());
+    }
     if (a.isDouble() && b.isDouble()) {
         switch (m_op) {
         case BinaryOp::Add: return Value(checkedFloat(a.rawDouble() + b.rawDouble()));
@@ -237,13 +251,16 @@ Value SetNode::eval(Exec &x)
             array->items.push_back(std::move(low));
             continue;
         }
-        const qint64 from = low.toInt();
-        const qint64 to = item.high->evalInt(x);
+        // A range of Chars ('a'..'z') holds Chars; any other range holds Integers.
+        const bool chars = isChar(low);
+        const Value high = item.high->eval(x);
+        const qint64 from = ordinalOf(low);
+        const qint64 to = ordinalOf(high);
         if (to - from > 65536)
             throw ScriptException(QStringLiteral("Set range too large"),
                                   QStringLiteral("ERangeError"));
         for (qint64 v = from; v <= to; ++v)
-            array->items.emplace_back(v);
+            array->items.push_back(chars ? charValue(v) : Value(v));
     }
     return Value(std::move(array));
 }

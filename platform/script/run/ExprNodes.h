@@ -314,7 +314,7 @@ public:
             return checkedFloat(a * b);
         else if constexpr (Op == Divide) {
             if (b == 0.0)
-                divisionByZero();
+                floatDivisionByZero(a);
             return checkedFloat(a / b);
         } else
             return checkedFloat(std::pow(a, b));
@@ -528,6 +528,68 @@ private:
     std::vector<ExprNodePtr> m_args;
 };
 
+// A comparison in Basic where a side may be a text (basicCompare).
+class BasicCompareNode final : public ExprNode
+{
+public:
+    BasicCompareNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Boolean)
+        , m_op(op)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+    {}
+    Value eval(Exec &x) override { return Value(evalBool(x)); }
+    bool evalBool(Exec &x) override
+    {
+        const Value l = m_left->eval(x);
+        const Value r = m_right->eval(x);
+        if (l.isInt() && r.isInt()) {
+            const qint64 a = l.rawInt();
+            const qint64 b = r.rawInt();
+            switch (m_op) {
+            case ast::BinaryOp::Eq: return a == b;
+            case ast::BinaryOp::Ne: return a != b;
+            case ast::BinaryOp::Lt: return a < b;
+            case ast::BinaryOp::Le: return a <= b;
+            case ast::BinaryOp::Gt: return a > b;
+            case ast::BinaryOp::Ge: return a >= b;
+            default: break;
+            }
+        }
+        return basicCompare(m_op, l, r);
+    }
+
+private:
+    ast::BinaryOp m_op;
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+};
+
+// Basic's arrays are values: a stored array that is assigned or passed by value is copied.
+class ArrayCopyNode final : public ExprNode
+{
+public:
+    explicit ArrayCopyNode(ExprNodePtr operand)
+        : ExprNode(operand->type())
+        , m_operand(std::move(operand))
+    {}
+    Value eval(Exec &x) override
+    {
+        Value v = m_operand->eval(x);
+        if (v.isArray())
+            return Value(v.rawArray()->deepCopy());
+        return v;
+    }
+    const Value *peek(Exec &x) override
+    {
+        const Value *v = m_operand->peek(x);
+        return v && !v->isArray() ? v : nullptr;
+    }
+
+private:
+    ExprNodePtr m_operand;
+};
+
 // Conversions written as calls: Integer(x), String(x), TButton(Sender)
 class ConvertNode final : public ExprNode
 {
@@ -536,7 +598,14 @@ public:
         : ExprNode(type)
         , m_operand(std::move(operand))
     {}
-    Value eval(Exec &x) override { return coerce(m_operand->eval(x), type()); }
+    Value eval(Exec &x) override
+    {
+        Value v = m_operand->eval(x);
+        // Integer(True) is the ordinal 1, unlike True as a number (-1).
+        if (v.isBool() && (type() == TypeTag::Integer || type() == TypeTag::Double))
+            return coerce(Value(qint64(v.rawBool() ? 1 : 0)), type());
+        return coerce(std::move(v), type());
+    }
 
 private:
     ExprNodePtr m_operand;

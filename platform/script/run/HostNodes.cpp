@@ -48,8 +48,13 @@ Value MethodCallNode::eval(Exec &x)
     QPointer<QObject> guard(object);
     std::vector<Value> args;
     args.reserve(m_args.size());
-    for (ExprNodePtr &arg : m_args)
-        args.push_back(arg->eval(x));
+    for (ExprNodePtr &arg : m_args) {
+        // A variable goes by reference, for a method that takes it so.
+        if (Value *place = arg->isAssignable() ? arg->address(x) : nullptr)
+            args.push_back(Value::reference(place->isReference() ? place->rawReference() : place));
+        else
+            args.push_back(arg->eval(x));
+    }
     if (!guard)
         throw ScriptException(
             QStringLiteral("Object reference is nil (reaching '%1')").arg(m_name),

@@ -150,6 +150,7 @@ public:
         , m_args(std::move(args))
     {}
     Value eval(Exec &x) override;
+    const HostBridge::ClassEntry &classEntry() const { return m_entry; }
 
 private:
     const HostBridge::ClassEntry &m_entry;

@@ -197,15 +197,6 @@ QVariant toType(const Value &value, QMetaType type, const QString &what)
     return v;
 }
 
-void freeObject(QObject *object)
-{
-    if (Component *component = Component::fromObject(object))
-        component->free();
-    else if (qobject_cast<TObject *>(object))
-        delete object; // the library's own objects deliver no events
-    else
-        object->deleteLater();
-}
 
 QString defaultIndexed(const QObject *object)
 {
@@ -430,8 +421,13 @@ Value callMember(Exec &x, QObject *object, const QString &name, std::span<Value>
     void *argv[11] = {};
     if (args.size() > 10)
         throw ScriptException(QStringLiteral("Too many arguments for '%1'").arg(name));
+    const QList<QByteArray> types = method.parameterTypes();
     for (size_t i = 0; i < args.size(); ++i) {
-        converted.push_back(toType(args[i], method.parameterMetaType(int(i)), name));
+        const Value &arg = args[i].isReference() ? *args[i].rawReference() : args[i];
+        const QByteArray &typeName = types.at(qsizetype(i));
+        const QMetaType type = typeName.endsWith('&') ? QMetaType::fromName(typeName.chopped(1))
+                                                      : method.parameterMetaType(int(i));
+        converted.push_back(toType(arg, type, name));
         argv[i + 1] = converted.back().data();
     }
     QVariant result;
@@ -440,7 +436,22 @@ Value callMember(Exec &x, QObject *object, const QString &name, std::span<Value>
         argv[0] = result.data();
     }
     QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv);
+    // A parameter the method takes by reference (Find's Index) comes back to the variable.
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i].isReference() && types.at(qsizetype(i)).endsWith('&'))
+            *args[i].rawReference() = Value::fromVariant(converted[i]);
+    }
     return Value::fromVariant(result);
+}
+
+void freeObject(QObject *object)
+{
+    if (Component *component = Component::fromObject(object))
+        component->free();
+    else if (qobject_cast<TObject *>(object))
+        delete object; // the library's own objects deliver no events
+    else
+        object->deleteLater();
 }
 
 } // namespace quenvaris::platform::script

@@ -27,6 +27,8 @@ struct MemberCache
 // the object's components by name. All throw ScriptException.
 Value readMember(Exec &x, QObject *object, const QString &name, MemberCache &cache);
 void writeMember(Exec &x, QObject *object, const QString &name, Value value, MemberCache &cache);
+// An argument may be a reference to a variable: a parameter the method takes by reference
+// writes it back.
 Value callMember(Exec &x, QObject *object, const QString &name, std::span<Value> args,
                  MemberCache &cache);
 // Writes an integer property the cache already knows for the object's class; false when the
@@ -41,6 +43,9 @@ bool hasMethod(QObject *object, const QString &name, MemberCache &cache);
 // its name.
 Value readDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices);
 void writeDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, Value value);
+
+// Free: a component frees itself as components do, the library's objects go at once.
+void freeObject(QObject *object);
 
 // True when `object` is of the class named (without namespace) or derives from it.
 bool inheritsClass(const QObject *object, const QString &className);

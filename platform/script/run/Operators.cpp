@@ -37,6 +37,8 @@ Value numeric(const Value &v)
     }
     if (v.isInt() || v.isDouble())
         return v;
+    if (v.isDate())
+        return Value(v.rawDouble());
     if (v.isBool() || v.isEmpty())
         return Value(v.toInt());
     return Value(v.toDouble());
@@ -49,10 +51,23 @@ Value numeric(const Value &v)
                           QStringLiteral("EVariantInvalidOpError"));
 }
 
+Value arithmetic(BinaryOp op, const Value &l, const Value &r);
+
+// A sum with a date and a date minus days are dates (a date plus a time of day); the
+// difference of two dates is a number of days.
+Value dateArithmetic(BinaryOp op, const Value &l, const Value &r)
+{
+    const Value result = arithmetic(op, numeric(l), numeric(r));
+    const bool date = op == BinaryOp::Add || (op == BinaryOp::Sub && !r.isDate());
+    return date && result.isNumber() ? Value::date(result.toDouble()) : result;
+}
+
 Value arithmetic(BinaryOp op, const Value &l, const Value &r)
 {
     if (l.isNull() || r.isNull())
         return Value::null();
+    if (l.isDate() || r.isDate())
+        return dateArithmetic(op, l, r);
     if (l.isObject() || r.isObject() || l.isArray() || r.isArray())
         invalidOperation(op, l, r);
     const Value a = numeric(l);
@@ -75,7 +90,7 @@ Value arithmetic(BinaryOp op, const Value &l, const Value &r)
     case BinaryOp::Mul: return Value(checkedFloat(x * y));
     case BinaryOp::Divide:
         if (y == 0.0)
-            divisionByZero();
+            floatDivisionByZero(x);
         return Value(checkedFloat(x / y));
     case BinaryOp::Power: return Value(checkedFloat(std::pow(x, y)));
     default: invalidOperation(op, l, r);
@@ -89,6 +104,8 @@ Value bitwise(BinaryOp op, const Value &l, const Value &r)
         case BinaryOp::And: return Value(l.rawBool() && r.rawBool());
         case BinaryOp::Or: return Value(l.rawBool() || r.rawBool());
         case BinaryOp::Xor: return Value(l.rawBool() != r.rawBool());
+        case BinaryOp::Eqv: return Value(l.rawBool() == r.rawBool());
+        case BinaryOp::Imp: return Value(!l.rawBool() || r.rawBool());
         default: break;
         }
     }
@@ -100,6 +117,8 @@ Value bitwise(BinaryOp op, const Value &l, const Value &r)
     case BinaryOp::And: return Value(x & y);
     case BinaryOp::Or: return Value(x | y);
     case BinaryOp::Xor: return Value(x ^ y);
+    case BinaryOp::Eqv: return Value(~(x ^ y));
+    case BinaryOp::Imp: return Value(~x | y);
     case BinaryOp::Shl: return Value(y >= 64 || y < 0 ? 0 : qint64(quint64(x) << y));
     case BinaryOp::Shr: return Value(y >= 64 || y < 0 ? 0 : qint64(quint64(x) >> y));
     default: invalidOperation(op, l, r);
@@ -151,6 +170,27 @@ void floatFault(double result)
                               QStringLiteral("EOverflow"));
     throw ScriptException(QStringLiteral("Invalid floating point operation"),
                           QStringLiteral("EInvalidOp"));
+}
+
+qint64 ordinalOf(const Value &v)
+{
+    if (isChar(v))
+        return v.rawString().at(0).unicode();
+    if (v.isBool())
+        return v.rawBool() ? 1 : 0;
+    if (v.isString())
+        throw ScriptException(QStringLiteral("Ordinal type required"),
+                              QStringLiteral("EConvertError"));
+    return v.toInt();
+}
+
+void floatDivisionByZero(double dividend)
+{
+    if (dividend == 0.0 || std::isnan(dividend))
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
+    throw ScriptException(QStringLiteral("Floating point division by zero"),
+                          QStringLiteral("EZeroDivide"));
 }
 
 qint64 integerDivide(qint64 left, qint64 right)
@@ -227,6 +267,8 @@ Value applyBinary(BinaryOp op, const Value &l, const Value &r)
     case BinaryOp::And:
     case BinaryOp::Or:
     case BinaryOp::Xor:
+    case BinaryOp::Eqv:
+    case BinaryOp::Imp:
     case BinaryOp::Shl:
     case BinaryOp::Shr: return bitwise(op, l, r);
     case BinaryOp::In: return Value(isMember(l, r));
@@ -295,6 +337,45 @@ bool compareValues(BinaryOp op, const Value &l, const Value &r)
     default: break;
     }
     invalidOperation(op, l, r);
+}
+
+namespace {
+
+bool spellsNumber(const QString &text)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    trimmed.toLongLong(&ok);
+    if (!ok)
+        trimmed.toDouble(&ok);
+    return ok;
+}
+
+bool numberLike(const Value &v)
+{
+    return v.isInt() || v.isDouble() || v.isDate() || v.isBool();
+}
+
+} // namespace
+
+bool basicCompare(BinaryOp op, const Value &l, const Value &r)
+{
+    int order = 0;
+    if (numberLike(l) && r.isString() && !spellsNumber(r.rawString()))
+        order = -1;
+    else if (l.isString() && numberLike(r) && !spellsNumber(l.rawString()))
+        order = 1;
+    else
+        return compareValues(op, l, r);
+    switch (op) {
+    case BinaryOp::Eq: return false;
+    case BinaryOp::Ne: return true;
+    case BinaryOp::Lt: return order < 0;
+    case BinaryOp::Le: return order <= 0;
+    case BinaryOp::Gt: return order > 0;
+    case BinaryOp::Ge: return order >= 0;
+    default: return compareValues(op, l, r);
+    }
 }
 
 bool isMember(const Value &item, const Value &set)

@@ -30,11 +30,28 @@ Value applyBinary(ast::BinaryOp op, const Value &left, const Value &right);
 Value applyUnary(ast::UnaryOp op, const Value &operand);
 bool compareValues(ast::BinaryOp op, const Value &left, const Value &right);
 bool valuesEqual(const Value &left, const Value &right);
+// Basic's comparison: a number and a text that spells no number are unequal, the number the
+// smaller, where compareValues fails.
+bool basicCompare(ast::BinaryOp op, const Value &left, const Value &right);
 bool isMember(const Value &item, const Value &set);
+
+// A Char is a string of one character; as an ordinal it counts by its code.
+inline bool isChar(const Value &v)
+{
+    return v.isString() && v.rawString().size() == 1;
+}
+inline Value charValue(qint64 code)
+{
+    return Value(QString(QChar(char16_t(code))));
+}
+// The ordinal number of a Char, an Integer or a Boolean (True is 1 here, as Ord says).
+qint64 ordinalOf(const Value &v);
 
 qint64 integerDivide(qint64 left, qint64 right);
 qint64 integerModulo(qint64 left, qint64 right);
 [[noreturn]] void divisionByZero();
+// "/" by zero: EZeroDivide, or EInvalidOp for 0/0.
+[[noreturn]] void floatDivisionByZero(double dividend);
 
 // A floating-point result that is no number: overflow (EOverflow) for an infinity, an invalid
 // operation (EInvalidOp) otherwise, instead of computing on with INF or NAN.

@@ -1,5 +1,6 @@
 #include "Program.h"
 
+#include "platform/script/host/ErrObject.h"
 #include "platform/script/host/HostBridge.h"
 
 namespace quenvaris::platform::script {
@@ -10,7 +11,8 @@ constexpr size_t stackSlots = size_t(1) << 17;
 // Native stack a script may use below the point where the embedder called in.
 constexpr quintptr nativeStackBudget = 4 * 1024 * 1024;
 
-ScriptError runtimeError(const ScriptException &error, const QString &unit)
+ScriptError runtimeError(const Program &program, const ScriptException &error,
+                         const QString &unit)
 {
     ScriptError result = error.error();
     if (result.kind == ScriptError::Kind::Syntax || result.kind == ScriptError::Kind::Compile)
@@ -18,6 +20,9 @@ ScriptError runtimeError(const ScriptException &error, const QString &unit)
     result.kind = ScriptError::Kind::Runtime;
     if (result.unit.isEmpty())
         result.unit = unit;
+    if (const CompiledUnit *where = program.findUnit(result.unit);
+        where && where->dialect == ast::Dialect::Basic)
+        result.message = basicErrorText(error);
     return result;
 }
 
@@ -198,7 +203,7 @@ std::optional<ScriptError> Program::start(CompiledUnit &unit)
     } catch (const ScriptException &error) {
         if (isSilent(error))
             return std::nullopt;
-        return runtimeError(error, unit.name);
+        return runtimeError(*this, error, unit.name);
     } catch (const std::exception &error) {
         return ScriptError{ScriptError::Kind::Runtime, unit.name, 0, 0,
                            QString::fromUtf8(error.what())};
@@ -237,7 +242,7 @@ std::optional<ScriptError> Program::call(const Routine &routine, std::vector<Val
             *result = std::move(value);
     } catch (const ScriptException &failure) {
         if (!isSilent(failure))
-            error = runtimeError(failure, unit.name);
+            error = runtimeError(*this, failure, unit.name);
     } catch (const std::exception &failure) {
         error = ScriptError{ScriptError::Kind::Runtime, unit.name, 0, 0,
                             QString::fromUtf8(failure.what())};

@@ -2,8 +2,11 @@
 
 #include "platform/script/host/ErrObject.h"
 #include "platform/script/host/HostBridge.h"
+#include "platform/script/host/StringList.h"
 #include "platform/script/run/ExceptionObject.h"
 #include "platform/script/run/Program.h"
+
+#include <utility>
 
 namespace quenvaris::platform::script {
 
@@ -61,6 +64,35 @@ Flow IfChainNode::exec(Exec &x)
     return m_else ? runStatement(*m_else, x) : Flow::Normal;
 }
 
+bool exceptionInherits(const QString &className, const QString &ancestor)
+{
+    static const std::pair<const char *, const char *> parents[] = {
+        {"EZeroDivide", "EMathError"}, {"EInvalidOp", "EMathError"},
+        {"EOverflow", "EMathError"},   {"EUnderflow", "EMathError"},
+        {"EDivByZero", "EIntError"},   {"ERangeError", "EIntError"},
+        {"EIntOverflow", "EIntError"},
+    };
+    if (ancestor.compare(QLatin1String("Exception"), Qt::CaseInsensitive) == 0
+        || ancestor.compare(className, Qt::CaseInsensitive) == 0)
+        return true;
+    for (const auto &[child, parent] : parents) {
+        if (className.compare(QLatin1String(child), Qt::CaseInsensitive) == 0)
+            return ancestor.compare(QLatin1String(parent), Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
+bool RepeatNode::testDone(Exec &x)
+{
+    try {
+        return m_condition->evalBool(x) == m_untilTrue;
+    } catch (ScriptException &error) {
+        if (!error.isLocated())
+            error.locate(x.unit ? x.unit->name : QString(), m_conditionLine, m_conditionColumn);
+        throw;
+    }
+}
+
 Flow AppendNode::exec(Exec &x)
 {
     Value *place = m_target->address(x);
@@ -104,12 +136,12 @@ Flow CaseNode::exec(Exec &x)
             const Value value = label.value->eval(x);
             bool match;
             if (label.comparison)
-                match = compareValues(*label.comparison, selector, value);
+                match = m_compare(*label.comparison, selector, value);
             else if (label.high)
-                match = compareValues(ast::BinaryOp::Ge, selector, value)
-                        && compareValues(ast::BinaryOp::Le, selector, label.high->eval(x));
+                match = m_compare(ast::BinaryOp::Ge, selector, value)
+                        && m_compare(ast::BinaryOp::Le, selector, label.high->eval(x));
             else
-                match = valuesEqual(selector, value);
+                match = m_compare(ast::BinaryOp::Eq, selector, value);
             if (match)
                 return branch.body ? runStatement(*branch.body, x) : Flow::Normal;
         }
@@ -128,11 +160,20 @@ Flow ForNode::exec(Exec &x)
             return execInteger(x, *counter, from, to, step);
         }
     }
-    const Value from = m_from->eval(x);
-    const Value to = m_to->eval(x);
-    const Value step = m_step ? m_step->eval(x) : Value(qint64(m_down ? -1 : 1));
+    Value from = m_from->eval(x);
+    Value to = m_to->eval(x);
+    Value step = m_step ? m_step->eval(x) : Value(qint64(m_down ? -1 : 1));
+    if (m_numericBounds) {
+        // Basic counts in numbers: "1" is 1 and True is -1 here.
+        from = applyUnary(ast::UnaryOp::Plus, from);
+        to = applyUnary(ast::UnaryOp::Plus, to);
+        step = applyUnary(ast::UnaryOp::Plus, step);
+    } else if (isChar(from) && step.isInt()) {
+        return execChar(x, ordinalOf(from), ordinalOf(to), step.rawInt());
+    }
     // An untyped counter counting in integers runs as fast as a typed one.
-    if (from.isInt() && to.isInt() && step.isInt() && m_variable->type() == TypeTag::Variant) {
+    if (from.isInt() && to.isInt() && step.isInt()
+        && (m_variable->type() == TypeTag::Variant || m_variable->type() == TypeTag::Integer)) {
         if (Value *counter = m_variable->address(x))
             return execInteger(x, *counter, from.rawInt(), to.rawInt(), step.rawInt());
     }
@@ -146,11 +187,53 @@ Flow ForNode::exec(Exec &x)
                           : compareValues(ast::BinaryOp::Lt, current, to))
             break;
         const Flow flow = runStatement(*m_body, x);
-        if (flow == Flow::Break)
+        if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+            if (step == LoopStep::Leave)
+                return flow;
             break;
-        if (flow == Flow::Exit)
-            return flow;
+        }
         m_variable->assign(x, applyBinary(ast::BinaryOp::Add, m_variable->eval(x), step));
+    }
+    return Flow::Normal;
+}
+
+Flow ForEachNode::exec(Exec &x)
+{
+    const Value collection = m_collection->eval(x);
+    std::vector<Value> items;
+    if (collection.isArray()) {
+        items = collection.rawArray()->items;
+    } else if (auto *list = collection.isObject()
+                                ? qobject_cast<TStrings *>(collection.rawObject())
+                                : nullptr) {
+        for (const QString &item : list->items())
+            items.emplace_back(item);
+    } else {
+        throw ScriptException(QStringLiteral("Object not a collection"));
+    }
+    for (Value &item : items) {
+        m_variable->assign(x, std::move(item));
+        const Flow flow = runStatement(*m_body, x);
+        if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+            if (step == LoopStep::Leave)
+                return flow;
+            break;
+        }
+    }
+    return Flow::Normal;
+}
+
+// A Char counter: the variable holds each Char in turn and keeps the last.
+Flow ForNode::execChar(Exec &x, qint64 from, qint64 to, qint64 step)
+{
+    for (qint64 code = from; step > 0 ? code <= to : code >= to; code += step) {
+        m_variable->assign(x, charValue(code));
+        const Flow flow = runStatement(*m_body, x);
+        if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+            if (step == LoopStep::Leave)
+                return flow;
+            break;
+        }
     }
     return Flow::Normal;
 }
@@ -166,10 +249,11 @@ Flow ForNode::execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint6
         return Flow::Normal;
     for (;;) {
         const Flow flow = runStatement(*m_body, x);
-        if (flow == Flow::Break)
+        if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+            if (step == LoopStep::Leave)
+                return flow;
             break;
-        if (flow == Flow::Exit)
-            return flow;
+        }
         // The body may change the counter (Basic allows it); the loop goes on from there.
         const qint64 current = counter.isInt() ? counter.rawInt() : counter.toInt();
         counter.setInt(qint64(quint64(current) + quint64(step)));
@@ -190,8 +274,13 @@ Flow TryNode::exec(Exec &x)
         runStatement(*m_finally, x);
         throw;
     }
+    // A jump on its way out waits while the finally part runs its own loops.
+    const int jumpLevels = std::exchange(x.jumpLevels, 0);
     const Flow after = runStatement(*m_finally, x);
-    return after != Flow::Normal ? after : flow;
+    if (after != Flow::Normal)
+        return after;
+    x.jumpLevels = jumpLevels;
+    return flow;
 }
 
 Flow TryNode::execGuarded(Exec &x)
@@ -217,8 +306,7 @@ Flow TryNode::handle(Exec &x, ScriptException &error)
     Handler *chosen = nullptr;
     for (Handler &handler : m_handlers) {
         if (handler.className.isEmpty()
-            || handler.className.compare(QLatin1String("Exception"), Qt::CaseInsensitive) == 0
-            || handler.className.compare(error.className(), Qt::CaseInsensitive) == 0) {
+            || exceptionInherits(error.className(), handler.className)) {
             chosen = &handler;
             break;
         }

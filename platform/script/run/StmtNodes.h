@@ -216,10 +216,13 @@ public:
         std::vector<Label> labels;
         StmtNodePtr body;
     };
-    CaseNode(ExprNodePtr selector, std::vector<Branch> branches, StmtNodePtr elseBranch)
+    // `basic`: labels compare as Basic compares (basicCompare).
+    CaseNode(ExprNodePtr selector, std::vector<Branch> branches, StmtNodePtr elseBranch,
+             bool basic)
         : m_selector(std::move(selector))
         , m_branches(std::move(branches))
         , m_else(std::move(elseBranch))
+        , m_compare(basic ? basicCompare : compareValues)
     {}
     Flow exec(Exec &x) override;
 
@@ -227,29 +230,53 @@ private:
     ExprNodePtr m_selector;
     std::vector<Branch> m_branches;
     StmtNodePtr m_else;
+    bool (*m_compare)(ast::BinaryOp, const Value &, const Value &);
 };
 
 class ForNode final : public StmtNode
 {
 public:
+    // `numericBounds`: bounds and step given as text or Boolean count as the numbers they
+    // stand for (Basic); otherwise Chars count through their codes (Pascal).
     ForNode(ExprNodePtr variable, ExprNodePtr from, ExprNodePtr to, ExprNodePtr step, bool down,
-            StmtNodePtr body)
+            bool numericBounds, StmtNodePtr body)
         : m_variable(std::move(variable))
         , m_from(std::move(from))
         , m_to(std::move(to))
         , m_step(std::move(step))
         , m_down(down)
+        , m_numericBounds(numericBounds)
         , m_body(std::move(body))
     {}
     Flow exec(Exec &x) override;
 
 private:
     Flow execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint64 step);
+    Flow execChar(Exec &x, qint64 from, qint64 to, qint64 step);
     ExprNodePtr m_variable;
     ExprNodePtr m_from;
     ExprNodePtr m_to;
     ExprNodePtr m_step;
     bool m_down;
+    bool m_numericBounds;
+    StmtNodePtr m_body;
+};
+
+// FOR EACH over the elements of an array or the strings of a list, as they were when the
+// loop began.
+class ForEachNode final : public StmtNode
+{
+public:
+    ForEachNode(ExprNodePtr variable, ExprNodePtr collection, StmtNodePtr body)
+        : m_variable(std::move(variable))
+        , m_collection(std::move(collection))
+        , m_body(std::move(body))
+    {}
+    Flow exec(Exec &x) override;
+
+private:
+    ExprNodePtr m_variable;
+    ExprNodePtr m_collection;
     StmtNodePtr m_body;
 };
 
@@ -265,10 +292,11 @@ public:
     {
         while (!m_condition || m_condition->evalBool(x) != m_negate) {
             const Flow flow = runStatement(*m_body, x);
-            if (flow == Flow::Break)
+            if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+                if (step == LoopStep::Leave)
+                    return flow;
                 break;
-            if (flow == Flow::Exit)
-                return flow;
+            }
         }
         return Flow::Normal;
     }
@@ -282,29 +310,38 @@ private:
 class RepeatNode final : public StmtNode
 {
 public:
-    RepeatNode(StmtNodePtr body, ExprNodePtr condition, bool untilTrue)
+    // An error of the test is reported at its own line and column, not at the loop's first.
+    RepeatNode(StmtNodePtr body, ExprNodePtr condition, bool untilTrue, int conditionLine,
+               int conditionColumn)
         : m_body(std::move(body))
         , m_condition(std::move(condition))
         , m_untilTrue(untilTrue)
+        , m_conditionLine(conditionLine)
+        , m_conditionColumn(conditionColumn)
     {}
     Flow exec(Exec &x) override
     {
         for (;;) {
             const Flow flow = runStatement(*m_body, x);
-            if (flow == Flow::Break)
+            if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
+                if (step == LoopStep::Leave)
+                    return flow;
                 break;
-            if (flow == Flow::Exit)
-                return flow;
-            if (m_condition->evalBool(x) == m_untilTrue)
+            }
+            if (testDone(x))
                 break;
         }
         return Flow::Normal;
     }
 
 private:
+    bool testDone(Exec &x);
+
     StmtNodePtr m_body;
     ExprNodePtr m_condition;
     bool m_untilTrue;
+    int m_conditionLine;
+    int m_conditionColumn;
 };
 
 class ExitNode final : public StmtNode
@@ -331,13 +368,20 @@ private:
 class JumpNode final : public StmtNode
 {
 public:
-    explicit JumpNode(Flow flow)
+    // `outerLoops`: how many loops the jump passes through before the one it names.
+    JumpNode(Flow flow, int outerLoops)
         : m_flow(flow)
+        , m_outerLoops(outerLoops)
     {}
-    Flow exec(Exec &) override { return m_flow; }
+    Flow exec(Exec &x) override
+    {
+        x.jumpLevels = m_outerLoops;
+        return m_flow;
+    }
 
 private:
     Flow m_flow;
+    int m_outerLoops;
 };
 
 class TryNode final : public StmtNode

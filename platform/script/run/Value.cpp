@@ -1,7 +1,7 @@
 #include "Value.h"
 
-#include "platform/script/run/NumberText.h"
 #include "platform/script/run/Operators.h"
+#include "platform/script/run/ValueText.h"
 #include "platform/script/syntax/ScriptError.h"
 
 #include <QStringList>
@@ -87,8 +87,10 @@ qint64 Value::convertToInt() const
     switch (m_kind) {
     case Kind::Integer: return m_int;
     case Kind::Empty: return 0;
-    case Kind::Boolean: return m_bool ? 1 : 0;
+    // True is -1 as a number, as in Basic and in Variants.
+    case Kind::Boolean: return m_bool ? -1 : 0;
     case Kind::Double:
+    case Kind::Date:
         if (!std::isfinite(m_double) || std::fabs(m_double) > 9.2e18)
             throw ScriptException(QStringLiteral("Invalid floating point operation"),
                                   QStringLiteral("EInvalidOp"));
@@ -117,9 +119,10 @@ double Value::convertToDouble() const
 {
     switch (m_kind) {
     case Kind::Integer: return double(m_int);
-    case Kind::Double: return m_double;
+    case Kind::Double:
+    case Kind::Date: return m_double;
     case Kind::Empty: return 0.0;
-    case Kind::Boolean: return m_bool ? 1.0 : 0.0;
+    case Kind::Boolean: return m_bool ? -1.0 : 0.0;
     case Kind::String: {
         bool ok = false;
         const double d = rawString().trimmed().toDouble(&ok);
@@ -138,7 +141,8 @@ bool Value::convertToBool() const
     switch (m_kind) {
     case Kind::Boolean: return m_bool;
     case Kind::Integer: return m_int != 0;
-    case Kind::Double: return m_double != 0.0;
+    case Kind::Double:
+    case Kind::Date: return m_double != 0.0;
     case Kind::Empty: return false;
     case Kind::String: {
         const QString text = rawString().trimmed();
@@ -163,6 +167,7 @@ QString Value::toString() const
     case Kind::String: return rawString();
     case Kind::Integer: return QString::number(m_int);
     case Kind::Double: return floatToText(m_double);
+    case Kind::Date: return dateTimeText(m_double);
     case Kind::Boolean: return m_bool ? QStringLiteral("True") : QStringLiteral("False");
     case Kind::Empty:
     case Kind::Null: return QString();
@@ -192,6 +197,7 @@ QString Value::kindName(Kind kind)
     case Kind::Null: return QStringLiteral("Null");
     case Kind::Integer: return QStringLiteral("Integer");
     case Kind::Double: return QStringLiteral("Double");
+    case Kind::Date: return QStringLiteral("Date");
     case Kind::Boolean: return QStringLiteral("Boolean");
     case Kind::String: return QStringLiteral("String");
     case Kind::Object: return QStringLiteral("Object");
@@ -206,7 +212,8 @@ QVariant Value::toVariant() const
 {
     switch (m_kind) {
     case Kind::Integer: return QVariant(m_int);
-    case Kind::Double: return QVariant(m_double);
+    case Kind::Double:
+    case Kind::Date: return QVariant(m_double);
     case Kind::Boolean: return QVariant(m_bool);
     case Kind::String: return QVariant(rawString());
     case Kind::Object: return QVariant::fromValue(rawObject());
@@ -269,6 +276,20 @@ QExplicitlySharedDataPointer<ArrayData> ArrayData::create(qint64 low, qint64 cou
     array->low = low;
     array->elementType = elementType;
     array->resize(count);
+    return array;
+}
+
+QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy(int depth) const
+{
+    if (depth > 200)
+        throw ScriptException(QStringLiteral("Arrays nested too deeply to copy"),
+                              QStringLiteral("ERangeError"));
+    QExplicitlySharedDataPointer<ArrayData> array(new ArrayData);
+    array->low = low;
+    array->elementType = elementType;
+    array->items.reserve(items.size());
+    for (const Value &item : items)
+        array->items.push_back(item.isArray() ? Value(item.rawArray()->deepCopy(depth + 1)) : item);
     return array;
 }
 

@@ -20,6 +20,7 @@ struct Routine;
 enum class TypeTag : quint8 { Variant, Integer, Double, Boolean, String, Object, Array };
 
 // The script value: a tagged union small enough to live in frame slots. Integers are 64-bit;
+// dates are Doubles of their own kind, so that they show as dates and stay dates in sums;
 // strings share their text until written (QString); objects are guarded and read as nil once
 // their QObject is gone; arrays are shared by reference like dynamic arrays.
 class Value
@@ -30,6 +31,7 @@ public:
         Null,
         Integer,
         Double,
+        Date, // a Double counting days since 1899-12-30, shown as a date
         Boolean,
         Routine,   // a script routine used as a value (event handlers)
         Reference, // a var parameter's link to the caller's variable
@@ -76,6 +78,12 @@ public:
         : m_kind(Kind::Routine)
         , m_routine(routine)
     {}
+    static Value date(double v) noexcept
+    {
+        Value d(v);
+        d.m_kind = Kind::Date;
+        return d;
+    }
     static Value null()
     {
         Value v;
@@ -157,6 +165,7 @@ public:
     bool isNull() const { return m_kind == Kind::Null; }
     bool isInt() const { return m_kind == Kind::Integer; }
     bool isDouble() const { return m_kind == Kind::Double; }
+    bool isDate() const { return m_kind == Kind::Date; }
     bool isNumber() const { return m_kind == Kind::Integer || m_kind == Kind::Double; }
     bool isBool() const { return m_kind == Kind::Boolean; }
     bool isString() const { return m_kind == Kind::String; }
@@ -167,7 +176,7 @@ public:
 
     // Unchecked reads, for callers that tested the kind.
     qint64 rawInt() const { return m_int; }
-    double rawDouble() const { return m_double; }
+    double rawDouble() const { return m_double; } // a Double's or a Date's
     bool rawBool() const { return m_bool; }
     const QString &rawString() const
     {
@@ -230,6 +239,10 @@ public:
 
     static QExplicitlySharedDataPointer<ArrayData> create(qint64 low, qint64 count,
                                                           TypeTag elementType = TypeTag::Variant);
+    // A copy of its own, and of the arrays its elements hold (Basic's arrays are values).
+    // Throws for arrays nested deeper than any declaration makes them (an array that holds
+    // itself).
+    QExplicitlySharedDataPointer<ArrayData> deepCopy(int depth = 0) const;
     // New elements get the element type's default value.
     void resize(qint64 count);
     qint64 high() const { return low + qint64(items.size()) - 1; }

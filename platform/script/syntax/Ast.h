@@ -30,6 +30,8 @@ enum class BinaryOp {
     And,
     Or,
     Xor,
+    Eqv, // Basic's Eqv and Imp
+    Imp,
     Shl,
     Shr,
     Eq,
@@ -222,6 +224,7 @@ struct Stmt
         Declare,
         ReDim,
         OnError,
+        With,
     };
     explicit Stmt(Kind k, SourcePos p)
         : kind(k)
@@ -301,16 +304,20 @@ struct CaseStmt : Stmt
     StmtPtr elseBranch;
 };
 
+// The kinds of loop that Basic's EXIT and CONTINUE name; Pascal's Break names none.
+enum class LoopKind : quint8 { Any, For, Do, While };
+
 struct ForStmt : Stmt
 {
     explicit ForStmt(SourcePos p)
         : Stmt(Kind::For, p)
     {}
     ExprPtr variable;
-    ExprPtr from;
-    ExprPtr to;
+    ExprPtr from; // the array or list of FOR EACH
+    ExprPtr to;   // null for FOR EACH
     ExprPtr step; // Basic's STEP; null: 1
     bool downTo = false;
+    bool each = false; // Basic's FOR EACH variable IN from
     StmtPtr body;
 };
 
@@ -322,6 +329,7 @@ struct WhileStmt : Stmt
     {}
     ExprPtr condition; // null: loop forever
     bool negate = false;
+    LoopKind loop = LoopKind::While; // Do for Basic's DO WHILE ... LOOP
     StmtPtr body;
 };
 
@@ -333,6 +341,7 @@ struct RepeatStmt : Stmt
     {}
     StmtPtr body;
     ExprPtr condition;
+    SourcePos conditionPos; // of "until", "LOOP WHILE": where errors of the test are reported
     bool untilTrue = true;
 };
 
@@ -346,9 +355,11 @@ struct ExitStmt : Stmt
 
 struct JumpStmt : Stmt
 {
-    JumpStmt(Kind k, SourcePos p)
+    JumpStmt(Kind k, SourcePos p, LoopKind l = LoopKind::Any)
         : Stmt(k, p)
+        , loop(l)
     {}
+    LoopKind loop; // the innermost loop of this kind is the one left or continued
 };
 
 struct ExceptHandler
@@ -414,6 +425,16 @@ struct OnErrorStmt : Stmt
         , resumeNext(resume)
     {}
     bool resumeNext;
+};
+
+// Pascal's with Object do Statement: the object's members are names in the statement.
+struct WithStmt : Stmt
+{
+    explicit WithStmt(SourcePos p)
+        : Stmt(Kind::With, p)
+    {}
+    ExprPtr object;
+    StmtPtr body;
 };
 
 enum class ParamMode { Value, Var, Const, Out };

@@ -23,9 +23,40 @@ const QSet<QString> &basicKeywords()
         QStringLiteral("then"),     QStringLiteral("throw"),   QStringLiteral("to"),
         QStringLiteral("try"),      QStringLiteral("until"),   QStringLiteral("uses"),
         QStringLiteral("wend"),     QStringLiteral("while"),   QStringLiteral("xor"),
-        QStringLiteral("imports"),  QStringLiteral("in"),
+        QStringLiteral("imports"),  QStringLiteral("in"),      QStringLiteral("eqv"),
+        QStringLiteral("imp"),
     };
     return words;
+}
+
+// Numbers as Basic writes them besides the common forms: .5 and 10. (Doubles), &HFF& and the
+// type suffixes % & ! # @ (read and left alone).
+Token readBasicNumber(SourceCursor &src)
+{
+    const bool hex = src.peek() == u'&';
+    Token token = src.start(TokenKind::Float);
+    if (src.peek() == u'.') {
+        const qsizetype from = src.position();
+        src.take();
+        while (src.peek().isDigit())
+            src.take();
+        token.text = src.slice(from);
+        token.floatValue = (u'0' + token.text).toDouble();
+        return token;
+    }
+    token = readNumber(src, u"&h");
+    if (!hex && token.kind == TokenKind::Integer && src.peek() == u'.'
+        && !SourceCursor::isIdentStart(src.peek(1))) {
+        src.take();
+        token.text += u'.';
+        token.kind = TokenKind::Float;
+        token.floatValue = double(token.intValue);
+    }
+    const QChar suffix = src.peek();
+    if ((hex && suffix == u'&') || suffix == u'%' || suffix == u'!' || suffix == u'#'
+        || suffix == u'@')
+        src.take();
+    return token;
 }
 
 void skipToLineEnd(SourceCursor &src)
@@ -94,8 +125,9 @@ TokenList tokenizeBasic(const QString &text, const QString &unit)
             if (basicKeywords().contains(token.lower))
                 token.kind = TokenKind::Keyword;
             tokens.push_back(std::move(token));
-        } else if (c.isDigit() || (c == u'&' && src.peek(1).toLower() == u'h')) {
-            tokens.push_back(readNumber(src, u"&h"));
+        } else if (c.isDigit() || (c == u'.' && src.peek(1).isDigit())
+                   || (c == u'&' && src.peek(1).toLower() == u'h')) {
+            tokens.push_back(readBasicNumber(src));
         } else if (c == u'"') {
             Token token = src.start(TokenKind::String);
             src.take();

@@ -7,24 +7,25 @@ using namespace ast;
 namespace {
 
 const BinaryOperator basicBinary[] = {
-    {u"xor", true, BinaryOp::Xor, 1},      {u"or", true, BinaryOp::Or, 2},
-    {u"orelse", true, BinaryOp::Or, 2},    {u"and", true, BinaryOp::And, 3},
-    {u"andalso", true, BinaryOp::And, 3},  {u"=", false, BinaryOp::Eq, 5},
-    {u"<>", false, BinaryOp::Ne, 5},       {u"<", false, BinaryOp::Lt, 5},
-    {u"<=", false, BinaryOp::Le, 5},       {u">", false, BinaryOp::Gt, 5},
-    {u">=", false, BinaryOp::Ge, 5},       {u"in", true, BinaryOp::In, 5},
-    {u"is", true, BinaryOp::Is, 5},        {u"&", false, BinaryOp::Concat, 6},
-    {u"+", false, BinaryOp::Add, 7},       {u"-", false, BinaryOp::Sub, 7},
-    {u"mod", true, BinaryOp::Mod, 8},      {u"\\", false, BinaryOp::IntDiv, 9},
-    {u"*", false, BinaryOp::Mul, 10},      {u"/", false, BinaryOp::Divide, 10},
-    {u"^", false, BinaryOp::Power, 12},
+    {u"imp", true, BinaryOp::Imp, 0},      {u"eqv", true, BinaryOp::Eqv, 1},
+    {u"xor", true, BinaryOp::Xor, 3},      {u"or", true, BinaryOp::Or, 4},
+    {u"orelse", true, BinaryOp::Or, 4},    {u"and", true, BinaryOp::And, 5},
+    {u"andalso", true, BinaryOp::And, 5},  {u"=", false, BinaryOp::Eq, 7},
+    {u"<>", false, BinaryOp::Ne, 7},       {u"<", false, BinaryOp::Lt, 7},
+    {u"<=", false, BinaryOp::Le, 7},       {u">", false, BinaryOp::Gt, 7},
+    {u">=", false, BinaryOp::Ge, 7},       {u"in", true, BinaryOp::In, 7},
+    {u"is", true, BinaryOp::Is, 7},        {u"&", false, BinaryOp::Concat, 8},
+    {u"+", false, BinaryOp::Add, 9},       {u"-", false, BinaryOp::Sub, 9},
+    {u"mod", true, BinaryOp::Mod, 10},     {u"\\", false, BinaryOp::IntDiv, 11},
+    {u"*", false, BinaryOp::Mul, 12},      {u"/", false, BinaryOp::Divide, 12},
+    {u"^", false, BinaryOp::Power, 14},
 };
 
 // Not takes a whole comparison (Not a = b is Not (a = b)); a sign takes a power (-2 ^ 2 is -4).
 const PrefixOperator basicPrefix[] = {
-    {u"not", true, UnaryOp::Not, 5},
-    {u"-", false, UnaryOp::Neg, 12},
-    {u"+", false, UnaryOp::Plus, 12},
+    {u"not", true, UnaryOp::Not, 7},
+    {u"-", false, UnaryOp::Neg, 14},
+    {u"+", false, UnaryOp::Plus, 14},
 };
 
 const OperatorTable basicOperators{basicBinary, basicPrefix, false};
@@ -39,8 +40,10 @@ public:
     void parseUnit();
 
 private:
-    // Where DIM puts its variables: the routine being read, or the unit.
+    // Where DIM puts its variables and CONST its constants: the routine being read, or the
+    // unit.
     std::vector<std::shared_ptr<VarDecl>> *m_locals = nullptr;
+    std::vector<ConstDecl> *m_consts = nullptr;
 
     void parseUses();
     std::unique_ptr<RoutineDecl> parseRoutine(bool isFunction);
@@ -68,6 +71,8 @@ private:
     StmtPtr parseDo();
     StmtPtr parseTry();
     StmtPtr parseExit();
+    // The FOR, DO or WHILE after EXIT and CONTINUE; Any when none follows.
+    LoopKind acceptLoopKind();
     StmtPtr parseSimpleStatement();
     std::unique_ptr<BlockStmt> parseInlineStatements(bool stopAtElse);
 
@@ -101,6 +106,7 @@ void BasicParser::parseUnit()
 {
     m_unit.main = std::make_unique<BlockStmt>(pos());
     m_locals = &m_unit.globals;
+    m_consts = &m_unit.consts;
     skipNewlines();
     while (peek().isKeyword(u"uses") || peek().isKeyword(u"imports")) {
         parseUses();
@@ -108,7 +114,21 @@ void BasicParser::parseUnit()
     }
     while (peek().kind != TokenKind::End) {
         const Token &token = peek();
-        if (token.isKeyword(u"sub") || token.isKeyword(u"function")) {
+        if (token.isIdentifier(u"option") && peek(1).kind == TokenKind::Identifier) {
+            // Option Explicit is what this Basic always does; Option Compare and Base are
+            // read and left alone.
+            while (!atLineEnd())
+                next();
+        } else if (token.isIdentifier(u"public") || token.isIdentifier(u"private")) {
+            // Every name of a unit is seen by the others: Public and Private change nothing.
+            if (peek(1).kind == TokenKind::Identifier) {
+                if (StmtPtr statement = parseDim())
+                    m_unit.main->body.push_back(std::move(statement));
+            } else {
+                next();
+                continue;
+            }
+        } else if (token.isKeyword(u"sub") || token.isKeyword(u"function")) {
             next();
             m_unit.routines.push_back(parseRoutine(token.isKeyword(u"function")));
         } else if (token.isKeyword(u"const")) {
@@ -187,9 +207,12 @@ std::unique_ptr<RoutineDecl> BasicParser::parseRoutine(bool isFunction)
         routine->returnType = parseAsType();
     endStatement();
     auto *outer = m_locals;
+    auto *outerConsts = m_consts;
     m_locals = &routine->locals;
+    m_consts = &routine->consts;
     routine->body = parseBlock({u"end"}, isFunction ? "END FUNCTION" : "END SUB");
     m_locals = outer;
+    m_consts = outerConsts;
     routine->endPos = pos();
     expectEnd(isFunction ? u"function" : u"sub");
     return routine;
@@ -355,9 +378,8 @@ StmtPtr BasicParser::parseStatement()
             return parseDim();
         if (word == u"const") {
             next();
-            std::vector<ConstDecl> consts;
-            parseConst(consts);
-            fail(consts.front().pos, QStringLiteral("Constants are declared at unit level"));
+            parseConst(*m_consts);
+            return nullptr;
         }
         if (word == u"if")
             return parseIf();
@@ -376,9 +398,7 @@ StmtPtr BasicParser::parseStatement()
         if (word == u"continue") {
             const SourcePos at = pos();
             next();
-            if (peek().isKeyword(u"for") || peek().isKeyword(u"do") || peek().isKeyword(u"while"))
-                next();
-            return std::make_unique<JumpStmt>(Stmt::Kind::Continue, at);
+            return std::make_unique<JumpStmt>(Stmt::Kind::Continue, at, acceptLoopKind());
         }
         if (word == u"return") {
             auto exit = std::make_unique<ExitStmt>(pos());
@@ -515,17 +535,23 @@ StmtPtr BasicParser::parseFor()
 {
     auto statement = std::make_unique<ForStmt>(pos());
     next();
-    if (peek().isIdentifier(u"each"))
-        fail(pos(), QStringLiteral("FOR EACH is not supported"));
+    statement->each = peek().isIdentifier(u"each");
+    if (statement->each)
+        next();
     const SourcePos at = pos();
     const QString variable = expectIdentifier();
     statement->variable = std::make_unique<NameExpr>(at, variable);
-    expectSymbol(u"=");
-    statement->from = parseExpression();
-    expectKeyword(u"to");
-    statement->to = parseExpression();
-    if (acceptKeyword(u"step"))
-        statement->step = parseExpression();
+    if (statement->each) {
+        expectKeyword(u"in");
+        statement->from = parseExpression();
+    } else {
+        expectSymbol(u"=");
+        statement->from = parseExpression();
+        expectKeyword(u"to");
+        statement->to = parseExpression();
+        if (acceptKeyword(u"step"))
+            statement->step = parseExpression();
+    }
     statement->body = parseBlock({u"next"}, "NEXT");
     expectKeyword(u"next");
     if (peek().kind == TokenKind::Identifier) {
@@ -558,17 +584,20 @@ StmtPtr BasicParser::parseDo()
         preCondition = parseExpression();
     }
     auto body = parseBlock({u"loop"}, "LOOP");
+    const SourcePos loopPos = pos();
     expectKeyword(u"loop");
     if (peek().isKeyword(u"while") || peek().isKeyword(u"until")) {
         if (preCondition)
             fail(pos(), QStringLiteral("A loop cannot test both before and after its body"));
         auto statement = std::make_unique<RepeatStmt>(at);
+        statement->conditionPos = loopPos;
         statement->untilTrue = next().isKeyword(u"until");
         statement->condition = parseExpression();
         statement->body = std::move(body);
         return statement;
     }
     auto statement = std::make_unique<WhileStmt>(at);
+    statement->loop = LoopKind::Do;
     statement->condition = std::move(preCondition);
     statement->negate = preUntil;
     statement->body = std::move(body);
@@ -604,14 +633,25 @@ StmtPtr BasicParser::parseTry()
     return statement;
 }
 
+LoopKind BasicParser::acceptLoopKind()
+{
+    if (acceptKeyword(u"for"))
+        return LoopKind::For;
+    if (acceptKeyword(u"do"))
+        return LoopKind::Do;
+    if (acceptKeyword(u"while"))
+        return LoopKind::While;
+    return LoopKind::Any;
+}
+
 StmtPtr BasicParser::parseExit()
 {
     const SourcePos at = pos();
     next();
     if (acceptKeyword(u"sub") || acceptKeyword(u"function"))
         return std::make_unique<ExitStmt>(at);
-    if (acceptKeyword(u"for") || acceptKeyword(u"do") || acceptKeyword(u"while"))
-        return std::make_unique<JumpStmt>(Stmt::Kind::Break, at);
+    if (const LoopKind loop = acceptLoopKind(); loop != LoopKind::Any)
+        return std::make_unique<JumpStmt>(Stmt::Kind::Break, at, loop);
     expected(QStringLiteral("'SUB', 'FUNCTION', 'FOR', 'DO' or 'WHILE'"));
 }
 

@@ -62,6 +62,8 @@ private:
     StmtPtr parseRepeat();
     StmtPtr parseTry();
     StmtPtr parseRaise();
+    StmtPtr parseWith();
+    StmtPtr parseWithObjects(SourcePos at);
     StmtPtr parseSimpleStatement();
 
     // An expression without comparisons: array bounds, case labels.
@@ -71,6 +73,9 @@ private:
     ExprPtr parseSet();
 
     bool atStatementEnd() const;
+    // A further name of a var section rather than the first statement after it.
+    bool atDeclaration() const;
+    void parseMainStatements();
 };
 
 void PascalParser::parseUnit()
@@ -118,9 +123,26 @@ void PascalParser::parseUnit()
         if (acceptSymbol(u"."))
             return;
         acceptSymbol(u";");
+    } else if (peek().kind != TokenKind::End) {
+        parseMainStatements();
     }
     if (peek().kind != TokenKind::End)
         expected(m_unit.main ? QStringLiteral("end of file") : QStringLiteral("'begin'"));
+}
+
+// The statements after the declarations are the main block when no begin ... end holds them.
+void PascalParser::parseMainStatements()
+{
+    m_unit.main = std::make_unique<BlockStmt>(pos());
+    while (peek().kind != TokenKind::End) {
+        if (acceptSymbol(u";"))
+            continue;
+        if (StmtPtr statement = parseStatement())
+            m_unit.main->body.push_back(std::move(statement));
+        if (peek().kind == TokenKind::End)
+            break;
+        expectSymbol(u";");
+    }
 }
 
 void PascalParser::addRoutine(std::unique_ptr<RoutineDecl> routine)
@@ -187,13 +209,30 @@ void PascalParser::parseVarSection(std::vector<std::shared_ptr<VarDecl>> &into)
             const SourcePos at = pos();
             decl->names.push_back({expectIdentifier(), at});
         } while (acceptSymbol(u","));
-        expectSymbol(u":");
-        decl->type = parseType();
-        if (acceptSymbol(u"="))
-            decl->init = parseExpression();
+        // "var S;" declares a Variant, as the typed "var S: Variant;" does.
+        if (acceptSymbol(u":")) {
+            decl->type = parseType();
+            if (acceptSymbol(u"="))
+                decl->init = parseExpression();
+        }
         expectSymbol(u";");
         into.push_back(std::move(decl));
-    } while (peek().kind == TokenKind::Identifier);
+    } while (atDeclaration());
+}
+
+bool PascalParser::atDeclaration() const
+{
+    if (peek().kind != TokenKind::Identifier)
+        return false;
+    const Token &after = peek(1);
+    if (after.isSymbol(u":") || after.isSymbol(u","))
+        return true;
+    // "Name;" declares a name, unless it calls a routine of the unit: the statements of a
+    // main block written without begin may follow the declarations directly.
+    return after.isSymbol(u";")
+           && std::none_of(m_unit.routines.begin(), m_unit.routines.end(), [&](const auto &r) {
+                  return r->name.compare(peek().text, Qt::CaseInsensitive) == 0;
+              });
 }
 
 void PascalParser::parseConstSection(std::vector<ConstDecl> &into)
@@ -249,15 +288,10 @@ std::unique_ptr<RoutineDecl> PascalParser::parseRoutine()
         routine->name = expectIdentifier();
     if (acceptSymbol(u"("))
         parseParams(*routine);
-    // The body of a forward function may leave out its result type.
-    const bool declaredForward
-        = std::any_of(m_forwards.begin(), m_forwards.end(), [&](const auto &f) {
-              return f->name.compare(routine->name, Qt::CaseInsensitive) == 0;
-          });
-    if (routine->isFunction && (!declaredForward || peek().isSymbol(u":"))) {
-        expectSymbol(u":");
+    // A function without a result type returns a Variant (and the body of a forward function
+    // may leave out the type its heading gave).
+    if (routine->isFunction && acceptSymbol(u":"))
         routine->returnType = parseType();
-    }
     expectSymbol(u";");
     if (peek().isIdentifier(u"forward")) {
         next();
@@ -373,7 +407,7 @@ StmtPtr PascalParser::parseStatement()
         if (token.lower == u"raise")
             return parseRaise();
         if (token.lower == u"with")
-            fail(pos(), QStringLiteral("'with' statements are not supported"));
+            return parseWith();
     }
     if (atStatementEnd())
         return nullptr;
@@ -490,8 +524,38 @@ StmtPtr PascalParser::parseFor()
     else
         expectKeyword(u"to");
     statement->to = parseExpression();
+    // "for I := 0 to 10 step 2"; with downto the step counts down.
+    if (peek().isIdentifier(u"step")) {
+        const SourcePos stepPos = pos();
+        next();
+        statement->step = parseExpression();
+        if (statement->downTo)
+            statement->step
+                = std::make_unique<UnaryExpr>(stepPos, UnaryOp::Neg, std::move(statement->step));
+    }
     expectKeyword(u"do");
     statement->body = parseStatement();
+    return statement;
+}
+
+StmtPtr PascalParser::parseWith()
+{
+    const SourcePos at = pos();
+    next();
+    return parseWithObjects(at);
+}
+
+// with A, B do S is with A do with B do S.
+StmtPtr PascalParser::parseWithObjects(SourcePos at)
+{
+    auto statement = std::make_unique<WithStmt>(at);
+    statement->object = parseExpression();
+    if (acceptSymbol(u","))
+        statement->body = parseWithObjects(pos());
+    else {
+        expectKeyword(u"do");
+        statement->body = parseStatement();
+    }
     return statement;
 }
 
@@ -510,6 +574,7 @@ StmtPtr PascalParser::parseRepeat()
     auto statement = std::make_unique<RepeatStmt>(pos());
     next();
     statement->body = parseStatementsUntil({u"until"});
+    statement->conditionPos = pos();
     expectKeyword(u"until");
     statement->condition = parseExpression();
     return statement;

@@ -126,6 +126,29 @@ TEST(Component, NamesAreValidatedAndUniqueWithinTheOwnerIgnoringCase)
     owner->free();
 }
 
+TEST(Component, ARenameKeepsExactlyOneNameFindable)
+{
+    auto *owner = createComponent<TComponent>(nullptr);
+    auto *a = createComponent<TComponent>(owner);
+    auto *b = createComponent<TComponent>(owner);
+    a->setName("Device1");
+    b->setName("Device2");
+    a->setName("DEVICE1"); // only the letter case changes
+    EXPECT_EQ(owner->findComponent("device1"), a);
+    EXPECT_THROW(a->setName("device2"), ComponentError);
+    EXPECT_EQ(a->name(), "DEVICE1") << "a refused name changes nothing";
+    EXPECT_EQ(owner->findComponent("Device1"), a);
+    EXPECT_EQ(owner->findComponent("Device2"), b);
+    a->setName("Pump");
+    EXPECT_EQ(owner->findComponent("Device1"), nullptr);
+    EXPECT_EQ(owner->findComponent("PUMP"), a);
+    b->setName("Device1"); // the freed name is free
+    a->setName(QString());
+    EXPECT_EQ(owner->findComponent("Pump"), nullptr);
+    EXPECT_EQ(owner->findComponent("device1"), b);
+    owner->free();
+}
+
 TEST(Component, FreeNotificationTellsAReferrerOfAnotherOwner)
 {
     auto *ownerA = createComponent<TComponent>(nullptr);

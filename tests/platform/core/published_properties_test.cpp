@@ -52,7 +52,32 @@ class Redeclared : public Marked
     Q_PROPERTY(int Rate READ rate WRITE setRate)
 };
 
+// Declares its own default and type of an inherited property.
+class Retuned : public Marked
+{
+    Q_OBJECT
+    Q_CLASSINFO("Default.Rate", "50")
+    Q_CLASSINFO("Type.Rate", "Currency")
+};
+
 } // namespace
+
+TEST(PublishedProperties, FoundByNameIgnoringCaseWithTheMostDerivedDefaultAndType)
+{
+    for (const char *name : {"Rate", "rate", "RATE", "rAtE"}) {
+        const auto property = publishedProperty(&Retuned::staticMetaObject, QLatin1String(name));
+        ASSERT_TRUE(property) << name;
+        EXPECT_STREQ(property->name(), "Rate");
+    }
+    EXPECT_FALSE(publishedProperty(&Retuned::staticMetaObject, "Rat"));
+    EXPECT_FALSE(publishedProperty(&Retuned::staticMetaObject, "objectName"));
+    EXPECT_EQ(declaredDefault(&Retuned::staticMetaObject, "Rate"), QString("50"));
+    EXPECT_EQ(declaredDefault(&Marked::staticMetaObject, "Rate"), QString("1000"));
+    EXPECT_EQ(declaredDefault(&Retuned::staticMetaObject, "Mode"), QString("mdOn"));
+    EXPECT_FALSE(declaredDefault(&Retuned::staticMetaObject, "Hidden"));
+    EXPECT_TRUE(isCurrencyProperty(&Retuned::staticMetaObject, "Rate"));
+    EXPECT_FALSE(isCurrencyProperty(&Marked::staticMetaObject, "Rate"));
+}
 
 TEST(PublishedProperties, QtOwnPropertiesAreNotPublishedAndRedeclarationsAppearOnce)
 {
@@ -127,6 +152,48 @@ TEST(PublishedProperties, ATextDefaultIsTheExactText)
     EXPECT_TRUE(equalsDeclaredDefault(&object, caption));
     object.setCaption("START");
     EXPECT_FALSE(equalsDeclaredDefault(&object, caption));
+}
+
+namespace {
+
+class Keeping : public TComponent
+{
+    Q_OBJECT
+    Q_CLASSINFO("Kept", "DragKind Touch Font.Pitch")
+};
+
+class KeepingMore : public Keeping
+{
+    Q_OBJECT
+    Q_CLASSINFO("Kept", "Extra")
+};
+
+} // namespace
+
+TEST(PublishedProperties, KeptNamesIgnoreCaseAndAPlainEntryKeepsItsDottedNames)
+{
+    struct Case
+    {
+        const QMetaObject *meta;
+        const char *name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {&Keeping::staticMetaObject, "DragKind", true},
+        {&Keeping::staticMetaObject, "dragkind", true},
+        {&Keeping::staticMetaObject, "Touch.InteractiveGestures", true},
+        {&Keeping::staticMetaObject, "Font.Pitch", true},
+        {&Keeping::staticMetaObject, "FONT.PITCH", true},
+        {&Keeping::staticMetaObject, "Font.Name", false},
+        {&Keeping::staticMetaObject, "Font", false},
+        {&Keeping::staticMetaObject, "Drag", false},
+        {&Keeping::staticMetaObject, "Extra", false},
+        {&KeepingMore::staticMetaObject, "Extra", true},
+        {&KeepingMore::staticMetaObject, "DragKind", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(isKeptProperty(c.meta, QLatin1String(c.name)), c.kept)
+            << c.meta->className() << " " << c.name;
 }
 
 TEST(PublishedProperties, CurrencyIsDeclaredPerProperty)

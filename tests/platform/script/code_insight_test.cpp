@@ -204,3 +204,39 @@ TEST_F(CodeInsightTest, ListsTheWholeRunTimeLibraryOfTheDialect)
         }
     }
 }
+
+// Read units are kept between requests: each request still sees every unit's current text.
+TEST_F(CodeInsightTest, EachRequestSeesTheCurrentTextsOfTheUnitAndTheUnitsItUses)
+{
+    struct Step
+    {
+        const char *what;
+        const char *tools;
+        const char *offered;
+        const char *gone;
+    };
+    const Step steps[] = {
+        {"as first read", nullptr, "Twice", "Thrice"},
+        {"a used unit changed",
+         "FUNCTION Thrice(X AS Integer) AS Integer\n  Thrice = X * 3\nEND FUNCTION\n", "Thrice",
+         "Twice"},
+        {"changed back", "DIM Shared AS String\nFUNCTION Twice(X)\n  Twice = X * 2\nEND FUNCTION\n",
+         "Twice", "Thrice"},
+    };
+    for (const Step &step : steps) {
+        if (step.tools)
+            engine.setUnit(QStringLiteral("Tools"), Dialect::Basic, QString::fromUtf8(step.tools));
+        const QList<InsightEntry> names = engine.namesInScope(QStringLiteral("Main"), 18, 3);
+        EXPECT_NE(find(names, QLatin1String(step.offered)), nullptr) << step.what;
+        EXPECT_EQ(find(names, QLatin1String(step.gone)), nullptr) << step.what;
+    }
+
+    // The unit itself edited: a new variable is offered at once, also under another unit's
+    // name with the same text.
+    QString edited = QString::fromUtf8(mainUnit);
+    edited.replace(QStringLiteral("  Count: Integer;"), QStringLiteral("  Count, Total: Integer;"));
+    engine.setUnit(QStringLiteral("Main"), Dialect::Pascal, edited);
+    EXPECT_NE(find(engine.namesInScope(QStringLiteral("Main"), 18, 3), "Total"), nullptr);
+    engine.setUnit(QStringLiteral("Copy"), Dialect::Pascal, edited);
+    EXPECT_NE(find(engine.namesInScope(QStringLiteral("Copy"), 18, 3), "Total"), nullptr);
+}

@@ -2,6 +2,7 @@
 #include "platform/widgets/Control.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,28 @@ TEST(ParentFont, AControlWithItsOwnFontStopsFollowingItsParent)
     EXPECT_FALSE(inner->ParentFont());
     EXPECT_EQ(inner->font().pixelSize(), 11);
     outer->free();
+}
+
+// A control made without a parent takes its own font when it is shown, or its parent's when it
+// gets one, whichever comes first.
+TEST(ParentFont, AParentlessControlTakesItsOwnFontOnShowingAndItsParentsOnParenting)
+{
+    auto *alone = platform::createComponent<TControl>(nullptr);
+    alone->show();
+    EXPECT_EQ(alone->font().pixelSize(), 11);
+    EXPECT_EQ(alone->font().family(), alone->Font()->toQFont().family());
+    alone->free();
+
+    QWidget parent;
+    QFont large = parent.font();
+    large.setPixelSize(30);
+    parent.setFont(large);
+    auto *child = platform::createComponent<TControl>(nullptr);
+    child->setParent(&parent);
+    EXPECT_EQ(child->font().pixelSize(), 30);
+    child->Font()->setHeight(-15);
+    EXPECT_EQ(child->font().pixelSize(), 15);
+    child->free();
 }
 
 } // namespace

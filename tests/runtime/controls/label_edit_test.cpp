@@ -5,6 +5,7 @@
 #include "support/WritableDevice.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -181,4 +182,25 @@ TEST_F(RunOnly, HandlersOfTheFormFileReplaceTheEditsReactions)
         EXPECT_EQ(device->written.size(), c.writes) << c.event;
         edit->setEventHandler(QString::fromLatin1(c.event), QString());
     }
+}
+
+// An auto-sized label fits its caption in the font it shows: its own while it has no parent,
+// its parent's once it has one.
+TEST(LabelSize, TheLabelFitsItsCaptionInTheFontItShows)
+{
+    auto *label = platform::createComponent<TMyLabel>(nullptr);
+    EXPECT_EQ(label->size(), QSize(65, 13)) << "a new label before any caption";
+    const QString caption = QStringLiteral("Temperature of the boiler");
+    label->setCaption(caption);
+    const QFontMetrics own(label->Font()->toQFont());
+    EXPECT_EQ(label->width(), own.horizontalAdvance(caption));
+
+    QWidget parent;
+    QFont large = parent.font();
+    large.setPixelSize(40);
+    parent.setFont(large);
+    label->setParent(&parent);
+    EXPECT_EQ(label->width(), QFontMetrics(large).horizontalAdvance(caption));
+    EXPECT_GT(label->width(), own.horizontalAdvance(caption));
+    label->free();
 }

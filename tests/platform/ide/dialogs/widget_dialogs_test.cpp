@@ -95,3 +95,35 @@ TEST(WidgetDialogs, QuestionsAnswerWithTheButtonPressed)
         EXPECT_EQ(caption, QStringLiteral("Confirm"));
     }
 }
+
+TEST(WidgetDialogs, MessagesAndErrorsCarryTheirIconAndTheCaptionGiven)
+{
+    WidgetDialogs dialogs(nullptr, QStringLiteral("Quenvaris Studio"));
+    const std::pair<std::function<void()>, QMessageBox::Icon> cases[] = {
+        {[&] { dialogs.showMessage(QStringLiteral("Saved.")); }, QMessageBox::Information},
+        {[&] { dialogs.showError(QStringLiteral("Unit1(3): Expected ';'")); },
+         QMessageBox::Critical},
+    };
+    for (const auto &[show, icon] : cases) {
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QString caption;
+        onNextDialog([&](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            ASSERT_NE(box, nullptr);
+            shown = box->icon();
+            caption = box->windowTitle();
+            box->accept();
+        });
+        show();
+        EXPECT_EQ(shown, icon);
+        EXPECT_EQ(caption, QStringLiteral("Quenvaris Studio"));
+    }
+}
+
+TEST(WidgetDialogs, TheFilterOffersThePatternsOfEachPairWhateverItsDescriptionShows)
+{
+    EXPECT_EQ(toQtFilter(QStringLiteral("Quenvaris Studio unit (*.pascal;*.basic)|*.pascal;*.basic|"
+                                        "Pascal unit|*.pascal|Any file (*.*)|*.*")),
+              QStringLiteral("Quenvaris Studio unit (*.pascal *.basic);;Pascal unit (*.pascal);;"
+                             "Any file (*.*)"));
+}

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quenvaris::platform;
 using script::InsightEntry;
 
@@ -59,6 +61,53 @@ TEST_F(Memo, TypingChangesTheUnitUnlessScriptCodeRuns)
     memo.setRunning(false);
     type(&memo, "z");
     EXPECT_NE(unit.Script, before);
+}
+
+// Each step edits the text as a user does; after each, the unit holds exactly what the editor
+// shows, including after text that is not ASCII and after the unit's text was set elsewhere.
+TEST_F(Memo, TheUnitHoldsWhatTheEditorShowsAfterEveryKindOfEdit)
+{
+    struct Step
+    {
+        const char *what;
+        std::function<void()> edit;
+    };
+    const Step steps[] = {
+        {"typing in the middle", [&] { memo.setCursorPosition(1, 2); type(&memo, "abc"); }},
+        {"a new line", [&] { type(&memo, "\n"); }},
+        {"backspace", [&] { press(&memo, Qt::Key_Backspace); }},
+        {"delete forward", [&] { memo.setCursorPosition(0, 0); press(&memo, Qt::Key_Delete); }},
+        {"a selection replaced",
+         [&] { memo.setSelection(0, 0, 2, 3); type(&memo, "Q"); }},
+        {"undo", [&] { memo.undo(); }},
+        {"redo", [&] { memo.redo(); }},
+        {"replace all", [&] { memo.replaceAll("x", "yy", false, false); }},
+        {"typing at the end", [&] { memo.setCursorPosition(memo.lines() - 1, 0); type(&memo, "e"); }},
+        {"the unit's text set elsewhere, then typing",
+         [&] {
+             unit.Script += "// appended elsewhere\r\n";
+             memo.setCursorPosition(0, 0);
+             type(&memo, "w");
+         }},
+        {"text that is not ASCII", [&] { memo.insert(QString::fromUtf8("gr\u00fc\u00df ")); }},
+        {"typing after it", [&] { memo.setCursorPosition(0, 1); type(&memo, "k"); }},
+        {"undo of all", [&] { while (memo.isUndoAvailable()) memo.undo(); }},
+    };
+    for (const Step &step : steps) {
+        step.edit();
+        ASSERT_EQ(unit.Script, memo.text()) << step.what;
+    }
+    EXPECT_TRUE(unit.Modified);
+
+    // A unit shown again starts in step, whether or not its text is ASCII.
+    for (const QString &text : {QStringLiteral("a := 1;\r\n"), QString::fromUtf8("s := '\u00e9';\r\n")}) {
+        unit.Script = text;
+        memo.showFile(&unit);
+        memo.setCursorPosition(0, 0);
+        type(&memo, "z");
+        EXPECT_EQ(unit.Script, "z" + text);
+        EXPECT_EQ(unit.Script, memo.text());
+    }
 }
 
 TEST_F(Memo, AUnitThatLeftTheProjectIsNoLongerWritten)

@@ -57,6 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"B.pascal", slPascal}}, ""},
         IniCase{"other sections ignored", "[Other]\nFileCount=3\n[Files]\nFileCount=0\n", {}, ""}));
 
+TEST(ProjectIni, AFileWithoutAFilesSectionIsNoProject)
+{
+    for (const char *text :
+         {"", "just some words\n", "[Other]\nFileCount=1\nFile1=A.pascal\n", "\x89PNG\r\n\x1a\n"})
+        EXPECT_THROW(ProjectIni::fromText(QString::fromUtf8(text)), std::invalid_argument) << text;
+    EXPECT_TRUE(ProjectIni::fromText(QStringLiteral("[Files]\nFileCount=0\n")).files.empty());
+}
+
 TEST(ProjectIni, WritesTheLayoutOfTheProjectFile)
 {
     ProjectIni ini;

@@ -94,7 +94,7 @@ TEST(TextFormat, DateTimesCountDaysSince1899)
         {"hh:mm", "14:05"},
         {"dddd d mmmm", "Saturday 9 March"},
         {"ddd mmm", "Sat Mar"},
-        {"h:n:s am/pm", "14:5:7 pm"},
+        {"h:n:s am/pm", "2:5:7 pm"},
         {"'at' hh \"o'clock\"", "at 14 o'clock"},
         {"c", "09/03/2024 14:05:07"},
     };

@@ -22,7 +22,9 @@ public:
     {
         runtime::RegisterPaletteComponents(engine);
         engine->scripter()->OnOutput = [this](const QString &text) { output << text; };
-        engine->scripter()->OnError = [this](const QString &text) { errors << text; };
+        engine->scripter()->OnError = [this](const platform::script::ScriptError &error) {
+            errors << error.text();
+        };
     }
     ~RunningProject() { engine->free(); }
     RunningProject(const RunningProject &) = delete;

@@ -98,7 +98,9 @@ protected:
         const QString project = qtest::writeScriptProject(dir, d, kForm, QStringLiteral("Free.IoT"));
         engine = static_cast<TMyIDEEngine *>(CreateMyEngine(nullptr));
         RegisterPaletteComponents(engine);
-        engine->scripter()->OnError = [this](const QString &text) { errors << text; };
+        engine->scripter()->OnError = [this](const quenvaris::platform::script::ScriptError &error) {
+            errors << error.text();
+        };
         ASSERT_TRUE(engine->OpenProject(project));
         engine->RunMyProject(rmExternally);
         ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

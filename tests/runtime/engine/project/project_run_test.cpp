@@ -81,7 +81,9 @@ protected:
         projectFile = qtest::writeScriptProject(dir, d, kForm, QStringLiteral("Probe.IoT"));
         engine = static_cast<TMyIDEEngine *>(CreateMyEngine(nullptr));
         engine->scripter()->OnOutput = [this](const QString &text) { output << text; };
-        engine->scripter()->OnError = [this](const QString &text) { errors << text; };
+        engine->scripter()->OnError = [this](const quenvaris::platform::script::ScriptError &error) {
+            errors << error.text();
+        };
         engine->SetOnRunningInformation([this](IIDEComponentStatus *s) {
             QObject *behind = statusController(s);
             reports << QStringLiteral("%1 %2").arg(QLatin1String(

@@ -1,4 +1,7 @@
-#include "NumberText.h"
+#include "ValueText.h"
+
+#include <QDate>
+#include <QTime>
 
 #include <cmath>
 
@@ -28,6 +31,23 @@ QString floatToText(double value)
     if (value == std::trunc(value) && std::fabs(value) < 1e15)
         return QString::number(qint64(value));
     return delphiExponent(QString::number(value, 'g', 15));
+}
+
+QString dateTimeText(double dateTime)
+{
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 3e6)
+        return floatToText(dateTime);
+    const double whole = std::floor(dateTime);
+    const qint64 msecs = std::llround((dateTime - whole) * 86400000.0);
+    const QDate date = QDate(1899, 12, 30).addDays(qint64(whole) + msecs / 86400000);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int(msecs % 86400000));
+    const QString dateText = date.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString timeText = time.toString(QStringLiteral("hh:mm:ss"));
+    if (time.msecsSinceStartOfDay() == 0)
+        return dateText;
+    if (whole == 0.0)
+        return timeText;
+    return dateText + u' ' + timeText;
 }
 
 } // namespace quenvaris::platform::script

@@ -1,0 +1,626 @@
+#include "studio/FileTabs.h"
+#include "studio/LogTree.h"
+#include "studio/MRUfiles.h"
+#include "studio/MainForm.h"
+#include "studio/StudioCommands.h"
+#include "studio/StudioSettings.h"
+
+#include "runtime/controls/MyLabel.h"
+#include "runtime/editors/EditorRegistrations.h"
+#include "runtime/engine/Memo.h"
+#include "runtime/engine/MyEngine.h"
+#include "runtime/engine/ProjectFolders.h"
+#include "runtime/engine/ProjectTree.h"
+#include "runtime/engine/ScriptForm.h"
+
+#include "platform/ide/designer/FormDesignControl.h"
+#include "platform/ide/designer/FormDesigner.h"
+#include "platform/ide/dialogs/WidgetDialogs.h"
+#include "platform/ide/project/ProjectFile.h"
+
+#include "StudioTestSupport.h"
+
+#include "support/ScriptedDialogs.h"
+#include "support/TempDir.h"
+#include "support/Waiting.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace quenvaris;
+using namespace quenvaris::studio;
+using namespace quenvaris::runtime;
+using platform::DialogAnswer;
+
+namespace {
+
+using quenvaris::testing::copyFolder;
+using quenvaris::testing::runForm;
+using quenvaris::testing::waitUntil;
+
+constexpr int kPatience = 20000;
+const QString kTyped = QStringLiteral("{ typed by the user }");
+
+QString readAll(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The studio as a user meets it, with a saved project on the recent list and the demos, the
+// engine's questions answered by the test.
+class StudioWork : public ::testing::Test
+{
+public:
+    void SetUp() override
+    {
+        projects = dir.file(QStringLiteral("projects"));
+        setProjectsFolderOverride(projects);
+        const QString ini = dir.file(QStringLiteral("QuenvarisStudio.ini"));
+        setStudioIniFileOverride(ini);
+        copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER), projects + QStringLiteral("/demos"));
+        copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor"),
+                   dir.file(QStringLiteral("saved")));
+        saved = dir.file(QStringLiteral("saved/SystemMonitor.IoT"));
+        if (withRecentProject) {
+            QFile file(ini);
+            file.open(QIODevice::WriteOnly);
+            file.write("[MRU]\nFile1=" + saved.toUtf8() + "\n");
+        }
+        registerDesignEditors();
+        window = new TZELYORMainForm;
+        window->resize(1366, 768);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(waitUntil([&] { return window->fileTabs()->count() == 2; }, kPatience));
+        engine = dynamic_cast<TMyIDEEngine *>(GetMyEngine());
+        dialogs = std::make_shared<quenvaris::testing::ScriptedDialogs>();
+        engine->setDialogs(dialogs);
+    }
+    void TearDown() override
+    {
+        delete window;
+        setProjectsFolderOverride(QString());
+        setStudioIniFileOverride(QString());
+    }
+
+    // The tool button of a command, as the user clicks it; or its menu entry's action.
+    void click(QAction *action)
+    {
+        ASSERT_TRUE(waitUntil([&] { return action->isEnabled(); }))
+            << qPrintable(action->objectName()) << " is disabled";
+        for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+            if (QWidget *button = bar->widgetForAction(action); button && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        action->trigger(); // a menu entry
+    }
+    void clickTab(const QString &unit)
+    {
+        FileTabs *tabs = window->fileTabs();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == unit) {
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+                return;
+            }
+        }
+        FAIL() << "no tab " << qPrintable(unit);
+    }
+    // Types into the main unit's text, as the user does.
+    void typeIntoMainUnit()
+    {
+        clickTab(QStringLiteral("Unit1"));
+        ASSERT_TRUE(waitUntil([&] { return window->fIDEMemo->isVisible(); }));
+        window->fIDEMemo->setFocus();
+        window->fIDEMemo->setCursorPosition(0, 0);
+        QTest::keyClicks(window->fIDEMemo, kTyped);
+        ASSERT_TRUE(window->fIDEMemo->text().contains(kTyped));
+    }
+    QAction *menuEntry(QMenu *menu, const QString &text)
+    {
+        for (QAction *a : menu->actions()) {
+            if (a->text().endsWith(text))
+                return a;
+        }
+        return nullptr;
+    }
+    QStringList tabTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < window->fileTabs()->count(); ++i)
+            texts << window->fileTabs()->tabText(i);
+        return texts;
+    }
+    QStringList unitNames() const
+    {
+        QStringList names;
+        for (const auto &file : engine->Files()) {
+            if (file->Visible)
+                names << file->UnitName;
+        }
+        return names;
+    }
+    // The file tabs are on screen, one per shown unit, the active one in front.
+    void expectTabsOfTheProject(const char *after)
+    {
+        ASSERT_TRUE(waitUntil([&] { return tabTexts() == unitNames(); })) << after;
+        FileTabs *tabs = window->fileTabs();
+        EXPECT_TRUE(tabs->isVisible()) << after;
+        EXPECT_GT(tabs->height(), 10) << after;
+        EXPECT_FALSE(tabs->tabRect(0).isEmpty()) << after;
+        ASSERT_NE(engine->GetActiveFile(), nullptr) << after;
+        EXPECT_EQ(tabs->tabText(tabs->currentIndex()), engine->GetActiveFile()->UnitName) << after;
+    }
+
+    bool withRecentProject = true;
+    quenvaris::testing::TempDir dir;
+    QString projects;
+    QString saved;
+    TZELYORMainForm *window = nullptr;
+    TMyIDEEngine *engine = nullptr;
+    std::shared_ptr<quenvaris::testing::ScriptedDialogs> dialogs;
+};
+
+// A way of replacing or closing the project in the studio.
+struct ReplacingPath
+{
+    const char *name;
+    std::function<void(StudioWork &)> take;
+};
+
+class ReplacingAModifiedProject : public StudioWork,
+                                  public ::testing::WithParamInterface<ReplacingPath>
+{};
+
+TEST_P(ReplacingAModifiedProject, AsksOnceAndCancelKeepsEverything)
+{
+    const ReplacingPath &path = GetParam();
+    typeIntoMainUnit();
+    const QString name = engine->GetProjectName();
+    const QStringList units = unitNames();
+
+    dialogs->answers = {DialogAnswer::Cancel};
+    path.take(*this);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->questions, QStringList{"Save changes to " + name + "?"}) << path.name;
+    EXPECT_EQ(engine->GetProjectName(), name) << path.name;
+    EXPECT_EQ(unitNames(), units) << path.name;
+    EXPECT_TRUE(window->fIDEMemo->text().contains(kTyped)) << path.name;
+    EXPECT_TRUE(window->isVisible()) << path.name;
+
+    // No: the path goes on, and nothing asks again.
+    dialogs->questions.clear();
+    dialogs->answers = {DialogAnswer::No};
+    path.take(*this);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->questions, QStringList{"Save changes to " + name + "?"}) << path.name;
+    const bool closed = !window->isVisible();
+    const bool replaced = !window->fIDEMemo->text().contains(kTyped);
+    EXPECT_TRUE(closed || replaced) << path.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths,
+    ReplacingAModifiedProject,
+    ::testing::Values(
+        ReplacingPath{"NewProject",
+                      [](StudioWork &s) { s.click(s.window->commands()->acNewProject); }},
+        ReplacingPath{"CloseAll", [](StudioWork &s) { s.click(s.window->commands()->acCloseAll); }},
+        ReplacingPath{"OpenProject",
+                      [](StudioWork &s) {
+                          s.dialogs->fileNames = {s.saved};
+                          s.click(s.window->commands()->acOpenProject);
+                      }},
+        ReplacingPath{"Demo",
+                      [](StudioWork &s) {
+                          QAction *tracker = s.menuEntry(s.window->commands()->demoMenu(),
+                                                         QStringLiteral("Tracker.IoT"));
+                          ASSERT_NE(tracker, nullptr);
+                          tracker->trigger();
+                      }},
+        ReplacingPath{"Reopen",
+                      [](StudioWork &s) {
+                          QAction *recent = s.menuEntry(s.window->commands()->reopenMenu(),
+                                                        QStringLiteral("SystemMonitor.IoT"));
+                          ASSERT_NE(recent, nullptr);
+                          recent->trigger();
+                      }},
+        ReplacingPath{"Exit", [](StudioWork &s) { s.click(s.window->commands()->actExit); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StudioWork, ANewUnitIsAChangeThatExitWithYesSavesIntoTheProject)
+{
+    // Each save dialog the user cancels leaves no empty project folder behind.
+    const QString folder = projects + QStringLiteral("/myprojects/Project1");
+    dialogs->answers = {DialogAnswer::Yes};
+    dialogs->fileNames = {QString()};
+    window->close();
+    EXPECT_TRUE(window->isVisible()) << "the cancelled save keeps the studio open";
+    EXPECT_FALSE(QDir(folder).exists());
+
+    click(window->commands()->acNewUnit);
+    ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Unit3"); }));
+    EXPECT_TRUE(waitUntil([&] { return window->commands()->acSaveAll->isEnabled(); }))
+        << "a new unit enables Save all by itself";
+    EXPECT_TRUE(window->commands()->acSaveFile->isEnabled()) << "and Save, for the unit alone";
+    expectTabsOfTheProject("a new unit");
+
+    const QString mine = projects + QStringLiteral("/myprojects/Work/");
+    dialogs->answers = {DialogAnswer::Yes};
+    dialogs->fileNames
+        = {mine + "Unit1.pascal", mine + "Unit2.pascal", mine + "Unit3.pascal", mine + "Work.IoT"};
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    const QString project = readAll(mine + "Work.IoT");
+    EXPECT_TRUE(project.contains("File3=Unit3.pascal")) << qPrintable(project);
+    EXPECT_TRUE(QFile::exists(mine + "Unit3.pascal"));
+    EXPECT_TRUE(dialogs->fileNames.empty());
+}
+
+TEST_F(StudioWork, TypedTextIsSavedWhenTheUserSaysYesOnExit)
+{
+    typeIntoMainUnit();
+    EXPECT_TRUE(waitUntil([&] { return window->commands()->acSaveAll->isEnabled(); }));
+    const QString mine = projects + QStringLiteral("/myprojects/Typed/");
+    dialogs->answers = {DialogAnswer::Yes};
+    dialogs->fileNames = {mine + "Unit1.pascal", mine + "Unit2.pascal", mine + "Typed.IoT"};
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(readAll(mine + "Unit1.pascal").contains(kTyped));
+}
+
+TEST_F(StudioWork, FileTabsAfterEveryWayOfOpeningAndRemovingTheActiveUnitShowsItsNeighbour)
+{
+    expectTabsOfTheProject("the start");
+    dialogs->fileNames = {saved};
+    click(window->commands()->acOpenProject);
+    ASSERT_TRUE(waitUntil([&] { return engine->GetProjectName() == "SystemMonitor"; }));
+    expectTabsOfTheProject("open project");
+    menuEntry(window->commands()->demoMenu(), QStringLiteral("Tracker.IoT"))->trigger();
+    ASSERT_EQ(engine->GetProjectName(), "Tracker");
+    expectTabsOfTheProject("a demo");
+    menuEntry(window->commands()->reopenMenu(), QStringLiteral("SystemMonitor.IoT"))->trigger();
+    ASSERT_EQ(engine->GetProjectName(), "SystemMonitor");
+    expectTabsOfTheProject("reopen");
+    click(window->commands()->acNewProject);
+    expectTabsOfTheProject("new project");
+
+    // A new unit, removed while it is in front: its neighbour comes to the front, memo and tab
+    // alike, and what is typed then goes into that unit.
+    click(window->commands()->acNewUnit);
+    ASSERT_TRUE(waitUntil([&] { return engine->GetActiveFile()->UnitName == "Unit3"; }));
+    window->fIDEMemo->setFocus();
+    QTest::keyClicks(window->fIDEMemo, QStringLiteral("// scratch"));
+    TZELIDEProjectTree *tree = window->fZELIDEProjectTree;
+    const QModelIndex node = tree->fileNode(2);
+    ASSERT_EQ(tree->GetProjectFileFromnode(node)->UnitName, "Unit3");
+    tree->scrollTo(node);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(node).center());
+    dialogs->answers = {DialogAnswer::Ok, DialogAnswer::No};
+    click(window->commands()->acRemoveFromProject);
+    ASSERT_FALSE(unitNames().contains("Unit3"));
+    expectTabsOfTheProject("removing the active unit");
+    platform::TIDEProjectFile *front = engine->GetActiveFile();
+    EXPECT_EQ(window->fIDEMemo->file(), front);
+    EXPECT_FALSE(window->fIDEMemo->text().contains("// scratch"));
+}
+
+TEST_F(StudioWork, EditingCommandsFollowTheViewInFrontWithoutBeingAsked)
+{
+    StudioCommands *commands = window->commands();
+    platform::TIDEFormDesigner *designer = engine->GetDesigner();
+    ASSERT_NE(designer, nullptr);
+    window->fZELIDEFormDesignComponent->setFocus();
+    EXPECT_TRUE(waitUntil([&] { return !commands->acCopyClipboard->isEnabled(); }))
+        << "nothing selected on the focused surface";
+    platform::Component *label = designer->insertComponent(&TMyLabel::staticMetaObject,
+                                                           designer->form(),
+                                                           QRect(40, 40, 120, 20));
+    designer->notifyChanged(QStringLiteral("Insert label"));
+    designer->setSelection({label});
+    EXPECT_TRUE(waitUntil([&] { return commands->acCopyClipboard->isEnabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return commands->acUndo->text() == "&Undo Insert label"; }))
+        << qPrintable(commands->acUndo->text());
+    EXPECT_TRUE(commands->acUndo->isEnabled());
+
+    // The memo in front: its own undo, its own selection.
+    clickTab(QStringLiteral("Unit1"));
+    window->fIDEMemo->setFocus();
+    EXPECT_TRUE(waitUntil([&] { return commands->acUndo->text() == "&Undo"; }));
+    EXPECT_FALSE(commands->acUndo->isEnabled());
+    EXPECT_FALSE(commands->acCopyClipboard->isEnabled());
+    const QString before = window->fIDEMemo->text();
+    QTest::keyClicks(window->fIDEMemo, QStringLiteral("x"));
+    EXPECT_TRUE(waitUntil([&] { return commands->acUndo->isEnabled(); }));
+    click(commands->acSelectAll);
+    EXPECT_TRUE(waitUntil([&] { return commands->acCopyClipboard->isEnabled(); }));
+    window->fIDEMemo->setFocus();
+    click(commands->acUndo);
+    EXPECT_EQ(window->fIDEMemo->text(), before);
+}
+
+TEST_F(StudioWork, APasteTheDesignerRefusesSaysWhyInTheStatusLine)
+{
+    ASSERT_NE(engine->GetDesigner(), nullptr);
+    QApplication::clipboard()->setText(
+        QStringLiteral("object Thing1: TNoSuchClassAnywhere\n  Left = 8\nend\n"));
+    window->fZELIDEFormDesignComponent->setFocus();
+    click(window->commands()->acPasteClipboard);
+    EXPECT_TRUE(waitUntil([&] { return !window->statusBar()->currentMessage().isEmpty(); }));
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains("TNoSuchClassAnywhere"))
+        << qPrintable(window->statusBar()->currentMessage());
+    EXPECT_EQ(engine->GetDesigner()->form()->components().size(), 0u) << "nothing was pasted";
+}
+
+TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTheMemo)
+{
+    platform::TIDEFormDesigner *designer = engine->GetDesigner();
+    ASSERT_NE(designer, nullptr);
+    platform::Component *label = designer->insertComponent(&TMyLabel::staticMetaObject,
+                                                           designer->form(),
+                                                           QRect(24, 24, 200, 40));
+    ASSERT_NE(label, nullptr);
+    label->setEventHandler(QStringLiteral("OnClick"), QStringLiteral("LabelClick"));
+    platform::TIDEProjectFile *unit = engine->GetActiveFile();
+    const QString handler = QStringLiteral(
+        "procedure LabelClick(Sender: TObject);\r\nbegin\r\n"
+        "  ShowMessage(IntToStr(StrToInt('x')));\r\nend;\r\n\r\n");
+    const int at = unit->Script.indexOf(QStringLiteral("begin\r\nend;"));
+    ASSERT_GT(at, 0);
+    unit->Script.insert(at, handler);
+    const int line = unit->Script.left(unit->Script.indexOf("ShowMessage")).count('\n') + 1;
+    const QString mine = projects + QStringLiteral("/myprojects/Failing/");
+    dialogs->fileNames = {mine + "Unit2.pascal", mine + "Unit1.pascal", mine + "Failing.IoT"};
+    click(window->commands()->acRun);
+    ASSERT_TRUE(waitUntil([] { return runForm() != nullptr; }, kPatience));
+    auto *shown = runForm()->findChild<TMyLabel *>();
+    ASSERT_NE(shown, nullptr);
+
+    const QString place = QStringLiteral("Unit2(%1").arg(line);
+    auto errorEntries = [&] {
+        QStringList entries;
+        for (int i = 0; i < window->fLogTreeTimeLine->rootCount(); ++i) {
+            if (window->fLogTreeTimeLine->lineText(i).contains(" Error "))
+                entries << window->fLogTreeTimeLine->lineText(i);
+        }
+        return entries;
+    };
+    QTest::mouseClick(shown, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return errorEntries().size() == 1; }));
+    EXPECT_TRUE(errorEntries().front().contains(" Error " + place))
+        << qPrintable(errorEntries().front());
+    EXPECT_TRUE(waitUntil([&] { return window->fIDEMemo->errorLine() == line; }))
+        << window->fIDEMemo->errorLine();
+    EXPECT_EQ(window->fIDEMemo->file()->UnitName, "Unit2");
+
+    QTest::mouseClick(shown, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return errorEntries().front().endsWith("(2 times)"); }))
+        << qPrintable(errorEntries().join('\n'));
+    EXPECT_EQ(errorEntries().size(), 1) << "the same error counts on its entry";
+    QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+    window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/studio_handler_error.png"));
+    EXPECT_TRUE(waitUntil([&] { return window->commands()->acUndo->text() == "&Undo"; }))
+        << "the memo in front has no named steps";
+
+    // During the run: nothing replaces the project, and closing says why it cannot.
+    EXPECT_TRUE(waitUntil([&] { return !window->commands()->acNewProject->isEnabled(); }));
+    EXPECT_FALSE(window->commands()->acOpenProject->isEnabled());
+    EXPECT_FALSE(window->commands()->acNewUnit->isEnabled());
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains("running"))
+        << qPrintable(window->statusBar()->currentMessage());
+
+    runForm()->close();
+    EXPECT_TRUE(waitUntil([&] { return window->commands()->acNewProject->isEnabled(); }, kPatience));
+    // The marked line, once edited, is no error any more.
+    window->fIDEMemo->setCursorPosition(line - 1, 2);
+    window->fIDEMemo->setFocus();
+    QTest::keyClicks(window->fIDEMemo, QStringLiteral(" "));
+    EXPECT_EQ(window->fIDEMemo->errorLine(), 0);
+}
+
+class StudioAtScreenSizes : public StudioWork, public ::testing::WithParamInterface<QSize>
+{};
+
+TEST_P(StudioAtScreenSizes, EveryToolIsOnScreenAndTheTitleNamesTheProductOnce)
+{
+    const QSize size = GetParam();
+    window->showNormal();
+    window->resize(size);
+    ASSERT_TRUE(waitUntil([&] { return window->size() == size; }));
+    QApplication::processEvents();
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget *button = bar->widgetForAction(action);
+            EXPECT_TRUE(button && button->isVisible())
+                << qPrintable(action->objectName()) << " is hidden in "
+                << qPrintable(bar->objectName());
+            if (button)
+                EXPECT_TRUE(bar->rect().contains(button->geometry()))
+                    << qPrintable(action->objectName()) << " is cut off";
+        }
+    }
+    EXPECT_EQ(window->windowTitle().count("Quenvaris Studio"), 1)
+        << qPrintable(window->windowTitle());
+    EXPECT_GE(window->findChild<QWidget *>("DebugPageControl")->height(), 200);
+    QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+    window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/studio_%1x%2.png")
+                            .arg(size.width())
+                            .arg(size.height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens,
+                         StudioAtScreenSizes,
+                         ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
+                         [](const auto &info) {
+                             return std::to_string(info.param.width()) + "x"
+                                    + std::to_string(info.param.height());
+                         });
+
+TEST_F(StudioWork, SmallWindowsOfTheStudioOpenOverItsMiddle)
+{
+    window->showNormal();
+    const QRect area = window->screen()->availableGeometry().adjusted(20, 20, -20, -20);
+    window->setGeometry(area);
+    ASSERT_TRUE(waitUntil([&] { return window->geometry() == area; }))
+        << window->width() << "x" << window->height() << " on " << area.width() << "x"
+        << area.height();
+    click(window->commands()->Action3);
+    QWidget *servers = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->inherits("quenvaris::studio::TZELAvailableOPCServersForm") && w->isVisible())
+                servers = w;
+        }
+        return servers != nullptr;
+    }));
+    const QPoint offset = servers->frameGeometry().center() - window->frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+    servers->close();
+}
+
+TEST_F(StudioWork, AFileThatIsNoProjectIsRefusedAndKeptOffTheRecentList)
+{
+    const QString bogus = dir.file(QStringLiteral("Bogus.IoT"));
+    QFile file(bogus);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("this is a shopping list, not a project\n");
+    file.close();
+    const QString name = engine->GetProjectName();
+    dialogs->fileNames = {bogus};
+    click(window->commands()->acOpenProject);
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages.front().contains("not a project file"))
+        << qPrintable(dialogs->messages.front());
+    EXPECT_EQ(engine->GetProjectName(), name);
+    EXPECT_EQ(window->fMRUFiles->Files(), QStringList{saved});
+    EXPECT_TRUE(window->commands()->acRun->isEnabled());
+}
+
+TEST_F(StudioWork, ARecentProjectThatIsGoneOpensNothingAndSaysSo)
+{
+    typeIntoMainUnit();
+    ASSERT_TRUE(QFile::remove(saved));
+    const QString name = engine->GetProjectName();
+    QAction *recent = menuEntry(window->commands()->reopenMenu(),
+                                QStringLiteral("SystemMonitor.IoT"));
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    EXPECT_TRUE(dialogs->questions.isEmpty()) << "nothing to ask about when nothing opens";
+    EXPECT_EQ(engine->GetProjectName(), name);
+    EXPECT_TRUE(window->fIDEMemo->text().contains(kTyped));
+    EXPECT_EQ(window->fMRUFiles->Files(), QStringList{saved});
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains(saved))
+        << qPrintable(window->statusBar()->currentMessage());
+}
+
+TEST_F(StudioWork, AProjectOpenedWithAUnitMissingSaysSoAndIsTakenIn)
+{
+    const QString folder = dir.file(QStringLiteral("partial"));
+    copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor"), folder);
+    ASSERT_TRUE(QFile::remove(folder + "/Unit1.basic"));
+    const QString project = folder + "/SystemMonitor.IoT";
+    dialogs->fileNames = {project};
+    click(window->commands()->acOpenProject);
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages.front().contains("Unit1.basic"))
+        << qPrintable(dialogs->messages.front());
+    EXPECT_EQ(engine->GetProjectFileName(), project);
+    EXPECT_EQ(window->fMRUFiles->Files().front(), project) << "on the recent list";
+    TZELIDEProjectTree *tree = window->fZELIDEProjectTree;
+    ASSERT_TRUE(tree->fileNode(1).isValid());
+    EXPECT_EQ(tree->GetProjectFileFromnode(tree->fileNode(1)), engine->Files().Items(1))
+        << "the tree shows the opened project";
+    expectTabsOfTheProject("a project with a unit missing");
+}
+
+class StudioWithoutRecentProjects : public StudioWork
+{
+protected:
+    void SetUp() override
+    {
+        withRecentProject = false;
+        StudioWork::SetUp();
+    }
+};
+
+TEST_F(StudioWithoutRecentProjects, ReopenHoveredWhileEmptyShowsItsEntriesOnceThereAreSome)
+{
+    QAction *reopen = window->commands()->actReopen;
+    QMenu *file = window->menuBar()->actions().front()->menu();
+    auto hoverReopen = [&] {
+        file->popup(window->mapToGlobal(QPoint(0, 0)));
+        EXPECT_TRUE(waitUntil([&] { return file->isVisible(); }));
+        // Onto the entry, then along it, as a pointer comes.
+        const QRect entry = file->actionGeometry(reopen);
+        QTest::mouseMove(file, entry.topLeft() + QPoint(2, 2));
+        QTest::mouseMove(file, entry.center());
+    };
+    EXPECT_FALSE(reopen->isEnabled()) << "an empty submenu is not offered";
+    hoverReopen();
+    EXPECT_FALSE(waitUntil([&] { return reopen->menu()->isVisible(); }, 500));
+    file->hide();
+
+    dialogs->fileNames = {saved};
+    click(window->commands()->acOpenProject);
+    EXPECT_TRUE(waitUntil([&] { return reopen->isEnabled(); }));
+    hoverReopen();
+    ASSERT_TRUE(waitUntil([&] { return reopen->menu()->isVisible(); }));
+    ASSERT_EQ(reopen->menu()->actions().size(), 1);
+    QAction *entry = reopen->menu()->actions().front();
+    EXPECT_TRUE(entry->text().endsWith("SystemMonitor.IoT"));
+    EXPECT_GT(reopen->menu()->actionGeometry(entry).height(), 0) << "the entry is shown";
+    EXPECT_GE(reopen->menu()->height(), reopen->menu()->actionGeometry(entry).bottom());
+    file->hide();
+}
+
+TEST_F(StudioWork, TheOpenDialogListsTheUnitsOfTheFolder)
+{
+    engine->setDialogs(std::make_shared<platform::WidgetDialogs>(window));
+    const QString folder = dir.file(QStringLiteral("saved"));
+    QStringList listed;
+    QAction *open = window->commands()->acOpenFile;
+    ASSERT_TRUE(waitUntil([&] { return open->isEnabled(); }));
+    QTimer::singleShot(0, [&] {
+        waitUntil([] { return qobject_cast<QFileDialog *>(QApplication::activeModalWidget()); });
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->setDirectory(folder);
+        auto *view = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+        waitUntil([&] { return view && view->model()->rowCount(view->rootIndex()) > 0; });
+        for (int i = 0; view && i < view->model()->rowCount(view->rootIndex()); ++i)
+            listed << view->model()->index(i, 0, view->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    QTest::mouseClick(window->findChild<QToolBar *>("ActionToolBar1")->widgetForAction(open),
+                      Qt::LeftButton);
+    EXPECT_TRUE(listed.contains("Unit1.basic")) << qPrintable(listed.join(", "));
+    EXPECT_TRUE(listed.contains("Unit2.basic")) << qPrintable(listed.join(", "));
+    EXPECT_FALSE(listed.contains("SystemMonitor.IoT")) << qPrintable(listed.join(", "));
+}
+
+} // namespace
