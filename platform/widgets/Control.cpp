@@ -277,8 +277,34 @@ bool TControl::event(QEvent *event)
     return handled;
 }
 
+bool isInputRefusedWhenDisabled(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TControl::emitEventSignal(QEvent::Type type, bool inside)
 {
+    if (!isEnabled() && isInputRefusedWhenDisabled(type))
+        return;
     switch (type) {
     case QEvent::MouseButtonPress:
         emit mouseDown();

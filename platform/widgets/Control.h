@@ -109,7 +109,10 @@ public:
     // The stored visibility; the widget shows once its parent shows.
     bool Visible() const { return m_visible; }
     void setVisibleFlag(bool value);
-    bool Enabled() const { return isEnabled(); }
+    // The control's own setting, not isEnabled(): a control inside a disabled parent (the
+    // designer locked while script code runs, a disabled panel) is written to its form's text
+    // as enabled, as it is enabled again with its parent.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void setEnabledFlag(bool value) { setEnabled(value); }
 
     TColor Color() const { return m_color; }
@@ -186,6 +189,10 @@ private:
     bool m_copyingParentFont = false;
     bool m_fontPending = false;
 };
+
+// The user's input that a disabled control does not take, as the platform's own controls do
+// not: mouse buttons, moves and wheel, keys, context menus, tablet and touch.
+bool isInputRefusedWhenDisabled(QEvent::Type type);
 
 } // namespace quenvaris::platform
 

@@ -3,6 +3,7 @@
 #include "InputValues.h"
 
 #include "platform/core/Component.h"
+#include "platform/widgets/Control.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -138,6 +139,9 @@ bool EventRaiser::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || m_replaying)
+        return false;
+    // Disabled by the script, the form file or a disabled parent: no handler hears the user.
+    if (!widget->isEnabled() && platform::isInputRefusedWhenDisabled(event->type()))
         return false;
     if (m_window) {
         auto *self = static_cast<QWidget *>(m_object);

@@ -18,6 +18,7 @@
 
 #include "runtime/devices/MosquittoBroker.h"
 #include "RunForm.h"
+#include "StudioSession.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
@@ -41,41 +42,22 @@ namespace {
 using quenvaris::testing::runForm;
 using quenvaris::testing::waitUntil;
 
-constexpr int kPatience = 20000;
+constexpr int kPatience = quenvaris::testing::StudioSession::patience;
 constexpr int kMessages = 50000;
-
-// What the screen shows (under Xvfb the real X screen), else the studio's window alone.
-void shoot(QWidget *window, const char *name)
-{
-    QApplication::processEvents();
-    QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
-    const QString file = QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + QLatin1String(name);
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb") && screen
-                             ? screen->grabWindow(0)
-                             : window->grab();
-    shot.save(file);
-}
 
 // A project with a label bound to an MQTT topic runs in the studio while a broker floods the
 // topic: the studio's main thread keeps answering a 100 ms timer, the label ends with the last
 // message and the Timeline says how many messages it did not show one by one.
 TEST(StudioFlood, AStudioRunningAProjectOnAFloodingBrokerStaysResponsive)
 {
-    quenvaris::testing::TempDir dir;
-    const QString projects = dir.file(QStringLiteral("projects"));
-    setProjectsFolderOverride(projects);
-    setStudioIniFileOverride(dir.file(QStringLiteral("QuenvarisStudio.ini")));
-    QDir().mkpath(projects + QStringLiteral("/demos"));
-    registerDesignEditors();
     quenvaris::testing::MosquittoBroker broker;
-    auto *window = new TZELYORMainForm;
-    window->resize(1280, 800);
-    window->show();
-    ASSERT_TRUE(waitUntil([&] { return window->fileTabs()->count() == 2; }, kPatience));
-    auto *engine = dynamic_cast<TMyIDEEngine *>(GetMyEngine());
-    auto dialogs = std::make_shared<quenvaris::testing::ScriptedDialogs>();
-    engine->setDialogs(dialogs);
+    quenvaris::testing::StudioSession studio;
+    ASSERT_TRUE(studio.start(QSize(1280, 800)));
+    TZELYORMainForm *window = studio.window;
+    TMyIDEEngine *engine = studio.engine;
+    auto &dialogs = studio.dialogs;
+    quenvaris::testing::TempDir &dir = studio.dir;
+    const QString &projects = studio.projects;
 
     platform::TIDEFormDesigner *designer = engine->GetDesigner();
     platform::Component *form = designer->form();
@@ -135,7 +117,7 @@ TEST(StudioFlood, AStudioRunningAProjectOnAFloodingBrokerStaysResponsive)
             shotDuringFlood = true;
             // The picture takes the main thread a while: not counted against the flood.
             watch.pause();
-            shoot(window, "studio_flood_1_during.png");
+            studio.shoot("studio_flood_1_during.png");
             watch.resume();
         }
         return shown && shown->Caption() == QString::number(kMessages);
@@ -146,13 +128,10 @@ TEST(StudioFlood, AStudioRunningAProjectOnAFloodingBrokerStaysResponsive)
     EXPECT_EQ(publisher.wait(10000), 0);
     EXPECT_TRUE(countedInTimeline());
     EXPECT_LT(timeline->rootCount(), kMessages / 10);
-    shoot(window, "studio_flood_2_after.png");
+    studio.shoot("studio_flood_2_after.png");
 
     runForm()->close();
     ASSERT_TRUE(waitUntil([&] { return !engine->RunMode(); }, kPatience));
-    delete window;
-    setProjectsFolderOverride(QString());
-    setStudioIniFileOverride(QString());
 }
 
 } // namespace

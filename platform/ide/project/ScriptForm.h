@@ -56,7 +56,7 @@ private:
     Q_PROPERTY(TPosition Position READ Position WRITE setPosition STORED false)
     Q_PROPERTY(TFormBorderStyle BorderStyle READ BorderStyle WRITE setBorderStyle STORED false)
     Q_PROPERTY(TWindowState WindowState READ WindowState WRITE setWindowState STORED false)
-    Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled STORED false)
+    Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabled STORED false)
     Q_PROPERTY(TFormStyle FormStyle READ FormStyle WRITE setFormStyle STORED false)
     Q_PROPERTY(bool KeyPreview READ KeyPreview WRITE setKeyPreview STORED false)
     Q_PROPERTY(bool AutoSize READ AutoSize WRITE setAutoSize STORED false)
@@ -141,6 +141,8 @@ public:
     bool ShowHint() const { return m_showHint; }
     void setShowHint(bool value) { m_showHint = value; }
     QString Hint() const { return toolTip(); }
+    // The form's own setting, also while the design form sits in a locked designer.
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
     void setHint(const QString &value) { setToolTip(value); }
 
     // Applies the SaveProps entries as property values, Position and BorderStyle first. Only

@@ -227,6 +227,37 @@ TEST_F(FormRoundTrip, AControlTakesOnlyItsOwnEvents)
     }
 }
 
+// A control stores its own Enabled: the controls of a disabled form or panel (a designer locked
+// while script code runs) are written enabled, so that the form read back takes input.
+TEST_F(FormRoundTrip, AControlStoresItsOwnEnabledNotItsParentsState)
+{
+    auto *form = platform::createComponent<TControlsForm>(nullptr);
+    form->setName(QStringLiteral("Form1"));
+    auto *panel = place<TMyPanel>(form, form, QStringLiteral("Panel1"));
+    auto *onPanel = place<TMyEdit>(form, panel, QStringLiteral("Edit1"));
+    auto *off = place<TMyEdit>(form, form, QStringLiteral("Edit2"));
+    off->setEnabled(false);
+    form->setEnabled(false);
+    EXPECT_FALSE(onPanel->isEnabled());
+    EXPECT_TRUE(onPanel->Enabled());
+    const QString text = platform::writeComponentText(form);
+    EXPECT_EQ(text.count(QStringLiteral("Enabled = False")), 1) << qPrintable(text);
+    panel->setEnabled(false);
+    EXPECT_EQ(platform::writeComponentText(form).count(QStringLiteral("Enabled = False")), 2);
+    form->free();
+
+    auto *copy = platform::createComponent<TControlsForm>(nullptr);
+    platform::readComponentText(text, copy);
+    const auto control = [&](const char *name) {
+        return qobject_cast<platform::TControl *>(
+            copy->findComponent(QLatin1String(name))->object());
+    };
+    EXPECT_TRUE(control("Panel1")->isEnabled());
+    EXPECT_TRUE(control("Edit1")->isEnabled());
+    EXPECT_FALSE(control("Edit2")->isEnabled());
+    copy->free();
+}
+
 TEST(ControlMarks, PanelAndTreeMarkTheirPropertiesAndEachControlItsPaletteHint)
 {
     using platform::PropertyMark;

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace quenvaris::runtime;
 using quenvaris::testing::TempDir;
 namespace qtest = quenvaris::testing;
@@ -42,12 +44,27 @@ protected:
         return component ? qobject_cast<QWidget *>(component->object()) : nullptr;
     }
 
+    // The run's form shown and active, and two widgets that take the focus away from the one
+    // used: each other's "elsewhere".
+    void activateForm()
+    {
+        ASSERT_FALSE(form.isNull()) << errors.join('\n').toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        edit = control(QStringLiteral("MyEdit1"));
+        gear = control(QStringLiteral("MyGear1"));
+        ASSERT_TRUE(edit && gear);
+    }
+
     TempDir dir;
     qtest::EveryEventProject project;
     qtest::RunningProject running;
     QPointer<TZELScriptForm> form;
     const QStringList &seen = running.output;
     const QStringList &errors = running.errors;
+    QWidget *edit = nullptr;
+    QWidget *gear = nullptr;
 };
 
 // The widget that takes the user's input at the control's centre: the control itself or its
@@ -100,16 +117,8 @@ void useControl(QWidget *control, QWidget *elsewhere)
 
 TEST_P(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
 {
-    ASSERT_FALSE(form.isNull()) << errors.join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(activateForm());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-
-    // Two widgets that take the focus away from the one used: each other's "elsewhere".
-    QWidget *edit = control(QStringLiteral("MyEdit1"));
-    QWidget *gear = control(QStringLiteral("MyGear1"));
-    ASSERT_TRUE(edit && gear);
     for (auto it = project.controls.begin(); it != project.controls.end(); ++it) {
         if (it.key() == QLatin1String("Form2"))
             continue;
@@ -155,6 +164,45 @@ TEST_P(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
         EXPECT_TRUE(missed.isEmpty())
             << it.key().toStdString() << " never raised " << missed.join(' ').toStdString();
     }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A control disabled by the run hears none of the user's mouse, keys or context menus, though
+// every handler is bound; what is not the user's input (its size) still reaches it.
+TEST_P(EveryEvent, ADisabledControlRaisesNoHandlerForTheUsersInput)
+{
+    ASSERT_NO_FATAL_FAILURE(activateForm());
+    // The focus is left out: a disabled control never takes it, and disabling the one that has
+    // it moves the focus on, which raises OnEnter and OnExit of others.
+    const std::set<EventMoment> input{EventMoment::Click,         EventMoment::DblClick,
+                                      EventMoment::MouseDown,     EventMoment::MouseUp,
+                                      EventMoment::MouseMove,     EventMoment::MouseActivate,
+                                      EventMoment::KeyDown,       EventMoment::KeyPress,
+                                      EventMoment::KeyUp,         EventMoment::ContextPopup};
+    for (auto it = project.controls.begin(); it != project.controls.end(); ++it) {
+        if (it.key() == QLatin1String("Form2"))
+            continue;
+        QWidget *widget = control(it.key());
+        ASSERT_NE(widget, nullptr) << it.key().toStdString();
+        QWidget *elsewhere = widget == edit ? gear : edit;
+        widget->setEnabled(false);
+        useControl(widget, elsewhere);
+        widget->setEnabled(true);
+        bool hasResize = false;
+        bool resized = false;
+        for (const ControlEvent &event : publishedControlEvents(it.value())) {
+            const QString line = it.key() + QLatin1Char('.') + event.name;
+            if (input.count(event.moment))
+                EXPECT_FALSE(seen.contains(line)) << line.toStdString();
+            if (event.moment == EventMoment::Resize) {
+                hasResize = true;
+                resized = seen.contains(line);
+            }
+        }
+        EXPECT_EQ(resized, hasResize) << it.key().toStdString() << " was used at all";
+    }
+    form->close();
+    EXPECT_TRUE(qtest::waitUntil([&] { return form.isNull(); }));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
