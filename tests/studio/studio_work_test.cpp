@@ -360,6 +360,24 @@ TEST_F(StudioWork, EditingCommandsFollowTheViewInFrontWithoutBeingAsked)
     EXPECT_EQ(window->fIDEMemo->text(), before);
 }
 
+// F12 switches between the unit and its form right after a click on a file tab, whatever
+// holds the focus then.
+TEST_F(StudioWork, F12RightAfterAClickOnAFileTabSwitchesTheView)
+{
+    clickTab(QStringLiteral("Unit2"));
+    ASSERT_TRUE(waitUntil([&] {
+        return engine->GetActiveFile() && engine->GetActiveFile()->UnitName == "Unit2";
+    }));
+    for (int round = 0; round < 2; ++round) {
+        const auto before = engine->GetActiveFile()->ViewMode;
+        clickTab(QStringLiteral("Unit2"));
+        QWidget *focused = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        QTest::keyClick(focused, Qt::Key_F12);
+        EXPECT_TRUE(waitUntil([&] { return engine->GetActiveFile()->ViewMode != before; }))
+            << "round " << round;
+    }
+}
+
 TEST_F(StudioWork, APasteTheDesignerRefusesSaysWhyInTheStatusLine)
 {
     ASSERT_NE(engine->GetDesigner(), nullptr);
