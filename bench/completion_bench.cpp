@@ -1,7 +1,7 @@
 // Code completion (the names in scope, what Ctrl+Space offers) on a 50,000-line unit and in a
 // unit that uses 200 others: requests on unchanged texts, and a request right after a
-// character was typed in the unit. Each figure is the least CPU time per request. Aim: under
-// 50 ms a request.
+// character or a new line was typed in the unit (at its end, or inside a routine). Each figure
+// is the least CPU time per request. Aim: under 50 ms a request.
 #include "BenchMeasure.h"
 
 #include "platform/script/ScriptEngine.h"
@@ -80,6 +80,21 @@ int main(int argc, char **argv)
            perRequest(single, QStringLiteral("Long"), lines, [&](int i) {
                QString edited = text;
                edited.insert(edited.size() - 6, QString(QChar(u'a' + i)));
+               single.setUnit(QStringLiteral("Long"), Dialect::Pascal, edited);
+           }));
+
+    // Halfway through the unit, inside a routine's body.
+    const qsizetype inRoutine = text.indexOf(QStringLiteral("  Y := 0;\n"), text.size() / 2) + 2;
+    report("50,000-line unit, after typing a character in a routine",
+           perRequest(single, QStringLiteral("Long"), lines, [&](int i) {
+               QString edited = text;
+               edited.insert(inRoutine, QString(QChar(u'a' + i)));
+               single.setUnit(QStringLiteral("Long"), Dialect::Pascal, edited);
+           }));
+    report("50,000-line unit, after a new line in a routine",
+           perRequest(single, QStringLiteral("Long"), lines, [&](int i) {
+               QString edited = text;
+               edited.insert(inRoutine, QString(i + 1, u'\n'));
                single.setUnit(QStringLiteral("Long"), Dialect::Pascal, edited);
            }));
 

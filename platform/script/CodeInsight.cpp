@@ -128,9 +128,19 @@ QStringList chainBefore(const QString &text, int line, int column)
     return names;
 }
 
-bool contains(const RoutineDecl &routine, int line)
+const ConstDecl &declared(const ConstDecl &decl)
 {
-    return routine.pos.line <= line && (routine.endPos.line == 0 || line <= routine.endPos.line);
+    return decl;
+}
+
+const ConstDecl &declared(const ConstDecl *decl)
+{
+    return *decl;
+}
+
+bool contains(const RoutineSpan &routine, int line)
+{
+    return routine.firstLine <= line && (routine.lastLine == 0 || line <= routine.lastLine);
 }
 
 } // namespace
@@ -181,21 +191,20 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
     Dialect dialect = Dialect::Pascal;
     if (!m_units(unitName, &text, &dialect))
         return {};
-    const std::shared_ptr<const UnitAst> parsed = parsedUnit(unitName, text, dialect);
-    const UnitAst &unit = *parsed;
+    const std::shared_ptr<const UnitDeclarations> parsed = parsedUnit(unitName, text, dialect);
+    const UnitDeclarations &unit = *parsed;
     const HostBridge::ClassEntry *form
         = unit.form ? m_host.findClass(unit.form->className) : nullptr;
 
     const RoutineDecl *routine = nullptr;
-    for (const auto &decl : unit.routines) {
-        if (contains(*decl, line))
-            routine = decl.get();
+    for (const RoutineSpan &span : unit.routines) {
+        if (contains(span, line))
+            routine = span.decl;
     }
 
     // The class a name has in this unit, for what follows a dot.
     auto classOfName = [&](const QString &name) -> const QMetaObject * {
-        auto fromDecls
-            = [&](const std::vector<std::shared_ptr<VarDecl>> &decls) -> const QMetaObject * {
+        auto fromDecls = [&](const auto &decls) -> const QMetaObject * {
             for (const auto &decl : decls) {
                 for (const auto &[declared, at] : decl->names) {
                     if (declared.compare(name, Qt::CaseInsensitive) == 0)
@@ -240,18 +249,24 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
                    const QMetaObject *valueClass = nullptr) {
         entries << InsightEntry{name, kind, type, valueClass};
     };
-    auto addVars = [&](const std::vector<std::shared_ptr<VarDecl>> &decls) {
+    auto addVars = [&](const auto &decls) {
         for (const auto &decl : decls) {
             const QString type = typeText(decl->type);
             for (const auto &[name, at] : decl->names)
                 add(name, InsightEntry::Kind::Variable, type, classNamed(m_host, type));
         }
     };
-    auto addUnit = [&](const UnitAst &source) {
-        addVars(source.globals);
-        for (const ConstDecl &c : source.consts)
+    auto addConsts = [&](const auto &consts) {
+        for (const auto &item : consts) {
+            const ConstDecl &c = declared(item);
             add(c.name, InsightEntry::Kind::Constant, c.type ? typeText(c.type) : QString());
-        for (const auto &decl : source.routines) {
+        }
+    };
+    auto addUnit = [&](const UnitDeclarations &source) {
+        addVars(source.globals);
+        addConsts(source.consts);
+        for (const RoutineSpan &span : source.routines) {
+            const RoutineDecl *decl = span.decl;
             Routine heading;
             heading.name = decl->name;
             heading.isFunction = decl->isFunction;
@@ -272,8 +287,7 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
             add(QStringLiteral("Result"), InsightEntry::Kind::Variable,
                 typeText(routine->returnType));
         addVars(routine->locals);
-        for (const ConstDecl &c : routine->consts)
-            add(c.name, InsightEntry::Kind::Constant, c.type ? typeText(c.type) : QString());
+        addConsts(routine->consts);
     }
     addUnit(unit);
     if (form) {
@@ -284,7 +298,8 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
         }
         entries << membersOf(form->metaObject);
     }
-    for (const UsesEntry &used : unit.uses) {
+    for (const UsesEntry *usedEntry : unit.uses) {
+        const UsesEntry &used = *usedEntry;
         QString usedText;
         Dialect usedDialect = Dialect::Pascal;
         if (used.name.compare(unitName, Qt::CaseInsensitive) == 0

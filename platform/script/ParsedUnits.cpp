@@ -4,8 +4,8 @@
 #include "platform/script/syntax/Parser.h"
 #include "platform/script/syntax/ScriptError.h"
 
-#include <QHash>
-
+#include <algorithm>
+#include <climits>
 #include <list>
 #include <mutex>
 
@@ -13,60 +13,272 @@ namespace quenvaris::platform::script {
 
 namespace {
 
+using ast::Dialect;
+using ast::UnitAst;
+
 // Enough for the units of a large project; the least recently read go first.
 constexpr std::size_t keptUnits = 512;
+
+// A reading of a whole text: what later readings of a routine or of the unit's end start from.
+struct Base
+{
+    QString text;
+    Dialect dialect = Dialect::Pascal;
+    std::shared_ptr<const UnitAst> unit;
+    bool formFromParser = false;
+    // A forward heading lends its parameters to a body further on: no routine reads alone.
+    bool hasForward = false;
+    std::vector<qsizetype> lineStarts; // the offset of each line's start, line 1 first
+
+    qsizetype offsetOf(const ast::SourcePos &pos) const
+    {
+        return lineStarts[pos.line - 1] + pos.column - 1;
+    }
+    qsizetype lineEnd(int line) const
+    {
+        const qsizetype end = text.indexOf(u'\n', lineStarts[line - 1]);
+        return end < 0 ? text.size() : end;
+    }
+    int lineOf(qsizetype offset) const
+    {
+        return int(std::upper_bound(lineStarts.begin(), lineStarts.end(), offset)
+                   - lineStarts.begin());
+    }
+    QString lineText(qsizetype from, qsizetype to) const
+    {
+        return QStringView(text).mid(from, to - from).toString().simplified().toLower();
+    }
+};
+
+struct Reading
+{
+    std::shared_ptr<UnitAst> unit;
+    bool failed = false;
+};
+
+Reading read(const QString &name, const QString &text, Dialect dialect, bool inferTypes)
+{
+    Reading reading{std::make_shared<UnitAst>()};
+    reading.unit->name = name;
+    try {
+        if (dialect == Dialect::Basic) {
+            parseBasic(text, *reading.unit);
+            if (inferTypes)
+                inferBasicTypes(*reading.unit);
+        } else {
+            parsePascal(text, *reading.unit);
+        }
+    } catch (const ScriptException &) {
+        // What was read before the error is still offered.
+        reading.failed = true;
+    }
+    return reading;
+}
+
+// Adds what `unit` declares on lines `from` to `to`, its routines moved by `shift` lines.
+void addDeclarations(UnitDeclarations &into, const std::shared_ptr<const UnitAst> &unit, int from,
+                     int to, int shift)
+{
+    auto within = [&](const ast::SourcePos &pos) { return pos.line >= from && pos.line <= to; };
+    for (const ast::UsesEntry &used : unit->uses) {
+        if (within(used.pos))
+            into.uses.push_back(&used);
+    }
+    for (const auto &decl : unit->globals) {
+        if (within(decl->pos))
+            into.globals.push_back(decl.get());
+    }
+    for (const ast::ConstDecl &decl : unit->consts) {
+        if (within(decl.pos))
+            into.consts.push_back(&decl);
+    }
+    for (const auto &routine : unit->routines) {
+        if (within(routine->pos))
+            into.routines.push_back({routine.get(), routine->pos.line + shift,
+                                     routine->endPos.line ? routine->endPos.line + shift : 0});
+    }
+    into.trees.push_back(unit);
+}
+
+std::shared_ptr<const Base> readWhole(const QString &name, const QString &text, Dialect dialect)
+{
+    auto base = std::make_shared<Base>();
+    base->text = text;
+    base->dialect = dialect;
+    Reading reading = read(name, text, dialect, true);
+    base->formFromParser = reading.unit->form.has_value();
+    if (!reading.unit->form)
+        reading.unit->form = scanFormDirective(text, dialect);
+    base->unit = std::move(reading.unit);
+    base->hasForward = dialect == Dialect::Pascal
+                       && text.contains(QLatin1String("forward"), Qt::CaseInsensitive);
+    base->lineStarts.push_back(0);
+    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
+        base->lineStarts.push_back(at + 1);
+    return base;
+}
+
+std::shared_ptr<const UnitDeclarations> declarationsOf(const Base &base)
+{
+    auto declarations = std::make_shared<UnitDeclarations>();
+    declarations->dialect = base.dialect;
+    declarations->form = base.unit->form;
+    addDeclarations(*declarations, base.unit, INT_MIN, INT_MAX, 0);
+    return declarations;
+}
+
+// The routine's heading starts its first line and its end fills its last one, so that its lines
+// can be read apart from the rest of the unit.
+bool standsOnItsOwnLines(const Base &base, const ast::RoutineDecl &routine)
+{
+    if (routine.endPos.line == 0)
+        return false;
+    const QString keyword = base.lineText(base.lineStarts[routine.pos.line - 1],
+                                          base.offsetOf(routine.pos));
+    const QString end = base.lineText(base.offsetOf(routine.endPos),
+                                      base.lineEnd(routine.endPos.line));
+    if (base.dialect == Dialect::Pascal)
+        return (keyword == u"function" || keyword == u"procedure") && end == u"end;";
+    static const QStringList headings = {
+        QStringLiteral("sub"),         QStringLiteral("function"),
+        QStringLiteral("public sub"),  QStringLiteral("public function"),
+        QStringLiteral("private sub"), QStringLiteral("private function")};
+    return headings.contains(keyword) && (end == u"end sub" || end == u"end function");
+}
+
+// The declarations of `text` with only the routine holding the change from `base`, or the part
+// after the last routine, read again; null when the change is elsewhere or the part read alone
+// might read differently than within the whole text.
+std::shared_ptr<const UnitDeclarations> spliced(const QString &name, const Base &base,
+                                                const QString &text)
+{
+    const QString &old = base.text;
+    const qsizetype shorter = std::min(old.size(), text.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && old[prefix] == text[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix
+           && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype oldChangeEnd = old.size() - suffix;
+    const qsizetype delta = text.size() - old.size();
+
+    const auto &routines = base.unit->routines;
+    if (routines.empty())
+        return nullptr;
+    const int changeLine = base.lineOf(prefix);
+    const auto after = std::upper_bound(routines.begin(), routines.end(), changeLine,
+                                        [](int line, const auto &r) {
+                                            return line < r->pos.line;
+                                        });
+    int firstLine = 0;
+    int lastLine = INT_MAX; // of the part read again, in the unit as it was
+    qsizetype oldEnd = old.size();
+    bool wholeRoutine = false;
+    if (after != routines.begin()) {
+        const ast::RoutineDecl &routine = **std::prev(after);
+        if (standsOnItsOwnLines(base, routine) && prefix >= base.offsetOf(routine.pos)
+            && oldChangeEnd <= base.lineEnd(routine.endPos.line)) {
+            firstLine = routine.pos.line;
+            lastLine = routine.endPos.line;
+            oldEnd = base.lineEnd(lastLine);
+            wholeRoutine = true;
+        }
+    }
+    if (!wholeRoutine) {
+        const ast::RoutineDecl &last = *routines.back();
+        if (!standsOnItsOwnLines(base, last)
+            || std::size_t(last.endPos.line) >= base.lineStarts.size())
+            return nullptr;
+        firstLine = last.endPos.line + 1;
+        if (prefix < base.lineStarts[firstLine - 1])
+            return nullptr;
+    }
+    const qsizetype start = base.lineStarts[firstLine - 1];
+    const QString part = text.mid(start, oldEnd + delta - start);
+    if (base.dialect == Dialect::Pascal
+        && (base.hasForward || part.contains(QLatin1String("forward"), Qt::CaseInsensitive)
+            || firstLine < 2))
+        return nullptr;
+
+    // Read alone on the lines it has in the unit; a Pascal part follows a routine, as in the unit.
+    QString source;
+    source.reserve(firstLine + part.size() + 32);
+    if (base.dialect == Dialect::Pascal)
+        source += QStringLiteral("procedure Q; begin end;");
+    source += QString(firstLine - 1, u'\n');
+    source += part;
+    Reading reading = read(name, source, base.dialect, false);
+    UnitAst &read = *reading.unit;
+    if (base.dialect == Dialect::Pascal && !read.routines.empty())
+        read.routines.erase(read.routines.begin());
+    if (read.form)
+        return nullptr;
+    if (wholeRoutine
+        && (reading.failed || read.routines.size() != 1 || !read.globals.empty()
+            || !read.consts.empty() || !read.uses.empty()
+            || (read.main && !read.main->body.empty())
+            || (base.dialect == Dialect::Pascal && read.main)))
+        return nullptr;
+    if (base.formFromParser && base.unit->form->pos.line >= firstLine
+        && base.unit->form->pos.line <= lastLine)
+        return nullptr;
+
+    auto declarations = std::make_shared<UnitDeclarations>();
+    declarations->dialect = base.dialect;
+    declarations->form = base.formFromParser ? base.unit->form
+                                             : scanFormDirective(text, base.dialect);
+    addDeclarations(*declarations, base.unit, INT_MIN, firstLine - 1, 0);
+    addDeclarations(*declarations, std::move(reading.unit), INT_MIN, INT_MAX, 0);
+    if (wholeRoutine) {
+        const qsizetype newChangeEnd = text.size() - suffix;
+        const int shift
+            = int(QStringView(text).mid(prefix, newChangeEnd - prefix).count(u'\n')
+                  - QStringView(old).mid(prefix, oldChangeEnd - prefix).count(u'\n'));
+        addDeclarations(*declarations, base.unit, lastLine + 1, INT_MAX, shift);
+    }
+    return declarations;
+}
 
 struct Parsed
 {
     QString name;
+    Dialect dialect;
     QString text;
-    ast::Dialect dialect;
-    std::shared_ptr<const ast::UnitAst> unit;
+    std::shared_ptr<const UnitDeclarations> declarations;
+    std::shared_ptr<const Base> base;
 };
-
-std::shared_ptr<const ast::UnitAst> parse(const QString &name, const QString &text,
-                                          ast::Dialect dialect)
-{
-    auto unit = std::make_shared<ast::UnitAst>();
-    unit->name = name;
-    try {
-        if (dialect == ast::Dialect::Basic) {
-            parseBasic(text, *unit);
-            inferBasicTypes(*unit);
-        } else {
-            parsePascal(text, *unit);
-        }
-    } catch (const ScriptException &) {
-        // What was read before the error is still offered.
-    }
-    if (!unit->form)
-        unit->form = scanFormDirective(text, dialect);
-    return unit;
-}
 
 class Cache
 {
 public:
-    std::shared_ptr<const ast::UnitAst> find(const QString &name, const QString &text,
-                                             ast::Dialect dialect)
+    // The declarations kept for the text, or null with the unit's last whole reading.
+    std::shared_ptr<const UnitDeclarations> find(const QString &name, const QString &text,
+                                                 Dialect dialect,
+                                                 std::shared_ptr<const Base> *base)
     {
         const std::lock_guard lock(m_mutex);
         for (auto it = m_recent.begin(); it != m_recent.end(); ++it) {
-            if (it->dialect == dialect && it->name == name && it->text == text) {
+            if (it->dialect == dialect && it->name == name) {
                 m_recent.splice(m_recent.begin(), m_recent, it);
-                return it->unit;
+                if (it->text == text)
+                    return it->declarations;
+                *base = it->base;
+                return nullptr;
             }
         }
         return nullptr;
     }
 
-    void keep(const QString &name, const QString &text, ast::Dialect dialect,
-              std::shared_ptr<const ast::UnitAst> unit)
+    void keep(Parsed parsed)
     {
         const std::lock_guard lock(m_mutex);
         // A unit being edited replaces its older text.
-        m_recent.remove_if([&](const Parsed &p) { return p.name == name && p.dialect == dialect; });
-        m_recent.push_front({name, text, dialect, std::move(unit)});
+        m_recent.remove_if([&](const Parsed &p) {
+            return p.name == parsed.name && p.dialect == parsed.dialect;
+        });
+        m_recent.push_front(std::move(parsed));
         if (m_recent.size() > keptUnits)
             m_recent.pop_back();
     }
@@ -84,14 +296,21 @@ Cache &cache()
 
 } // namespace
 
-std::shared_ptr<const ast::UnitAst> parsedUnit(const QString &name, const QString &text,
-                                               ast::Dialect dialect)
+std::shared_ptr<const UnitDeclarations> parsedUnit(const QString &name, const QString &text,
+                                                   Dialect dialect)
 {
-    if (auto unit = cache().find(name, text, dialect))
-        return unit;
-    auto unit = parse(name, text, dialect);
-    cache().keep(name, text, dialect, unit);
-    return unit;
+    std::shared_ptr<const Base> base;
+    if (auto declarations = cache().find(name, text, dialect, &base))
+        return declarations;
+    std::shared_ptr<const UnitDeclarations> declarations;
+    if (base)
+        declarations = spliced(name, *base, text);
+    if (!declarations) {
+        base = readWhole(name, text, dialect);
+        declarations = declarationsOf(*base);
+    }
+    cache().keep({name, dialect, text, declarations, base});
+    return declarations;
 }
 
 } // namespace quenvaris::platform::script

@@ -5,14 +5,42 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace quenvaris::platform::script {
 
-// The syntax trees of unit texts read for code insight, kept so that a request reads again only
-// the texts that changed since: a completion in a unit that uses two hundred others parses one.
-// Parsing is lenient: a text with a syntax error gives what was read before the error. The form
-// directive is filled in from the text where the parser did not give it. Thread-safe.
-std::shared_ptr<const ast::UnitAst> parsedUnit(const QString &name, const QString &text,
-                                               ast::Dialect dialect);
+// A routine of a unit with the lines it spans in the unit's current text (lastLine 0: the
+// routine was not closed).
+struct RoutineSpan
+{
+    const ast::RoutineDecl *decl = nullptr;
+    int firstLine = 0;
+    int lastLine = 0;
+};
+
+// What code insight reads of a unit, in the order the unit declares it. The declarations may
+// come from several syntax trees: an edit inside one routine reads only that routine again.
+struct UnitDeclarations
+{
+    ast::Dialect dialect = ast::Dialect::Pascal;
+    std::optional<ast::FormDirective> form;
+    std::vector<const ast::UsesEntry *> uses;
+    std::vector<const ast::VarDecl *> globals;
+    std::vector<const ast::ConstDecl *> consts;
+    std::vector<RoutineSpan> routines;
+    // The trees the pointers above point into.
+    std::vector<std::shared_ptr<const ast::UnitAst>> trees;
+};
+
+// The declarations of unit texts read for code insight, kept so that a request reads again only
+// what changed since: a completion in a unit that uses two hundred others reads one, and typing
+// inside a routine of a long unit reads that routine alone. The answer is always the one a
+// reading of the whole text gives. Reading is lenient: a text with a syntax error gives what was
+// read before the error. The form directive is filled in from the text where the parser did not
+// give it. Thread-safe.
+std::shared_ptr<const UnitDeclarations> parsedUnit(const QString &name,
+                                                   const QString &text,
+                                                   ast::Dialect dialect);
 
 } // namespace quenvaris::platform::script

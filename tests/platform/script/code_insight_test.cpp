@@ -240,3 +240,230 @@ TEST_F(CodeInsightTest, EachRequestSeesTheCurrentTextsOfTheUnitAndTheUnitsItUses
     engine.setUnit(QStringLiteral("Copy"), Dialect::Pascal, edited);
     EXPECT_NE(find(engine.namesInScope(QStringLiteral("Copy"), 18, 3), "Total"), nullptr);
 }
+
+namespace {
+
+const char *const pascalUnit = R"(unit Edited;
+
+uses Tools;
+
+const
+  Limit = 10;
+
+var
+  Count: Integer;
+  Form: TForm2;
+
+function Fib(N: Integer): Integer;
+var
+  Scratch: string;
+begin
+  Result := N;
+end;
+
+var
+  Later: Double;
+
+procedure Show(const Text: string; var Times: Integer);
+const
+  Step = 2;
+var
+  I: Integer;
+  Owner: TForm2;
+begin
+  for I := 1 to Times do
+    Host.Caption := Text;
+end;
+
+procedure Last;
+begin
+  Count := 2;
+end;
+
+begin
+  Count := 1;
+end.
+)";
+
+const char *const basicUnit = R"(Uses Tools
+
+Const Limit = 10
+Dim Count As Integer
+Dim Form As TForm2
+Dim Untyped
+
+Function Fib(N As Integer) As Integer
+  Dim Scratch As String
+  Dim Counter
+  Counter = 1
+  Fib = N
+End Function
+
+Dim Later As Double
+
+Sub Show(Text As String, ByRef Times As Integer)
+  Const Stepping = 2
+  Dim I As Integer
+  Dim Owner As TForm2
+  For I = 1 To Times
+    Host.Caption = Text
+  Next
+End Sub
+
+Sub Last()
+  Count = 2
+End Sub
+
+Count = 1
+Untyped = 5
+)";
+
+// A text replaced by another, the first time it occurs.
+struct Replace
+{
+    const char *from;
+    const char *to;
+};
+
+struct EditCase
+{
+    Dialect dialect;
+    const char *what;
+    std::vector<Replace> steps; // each on the text the step before left
+};
+
+bool sameEntries(const QList<InsightEntry> &a, const QList<InsightEntry> &b, QString *first)
+{
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const InsightEntry *x = i < a.size() ? &a[i] : nullptr;
+        const InsightEntry *y = i < b.size() ? &b[i] : nullptr;
+        if (!x || !y || x->name != y->name || x->kind != y->kind || x->type != y->type
+            || x->propertyClass != y->propertyClass) {
+            *first = QStringLiteral("entry %1: %2 %3 / %4 %5")
+                         .arg(i)
+                         .arg(x ? x->name : QStringLiteral("-"),
+                              x ? x->type : QString(),
+                              y ? y->name : QStringLiteral("-"),
+                              y ? y->type : QString());
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Code insight reads again only what an edit changed; every answer must be the one a reading of
+// the whole edited text gives, at every line, after every step of typing.
+TEST_F(CodeInsightTest, AfterAnEditAnswersAsAReadingOfTheWholeText)
+{
+    const Dialect P = Dialect::Pascal;
+    const Dialect B = Dialect::Basic;
+    const std::vector<EditCase> table = {
+        {P, "typing in a routine", {{"Result := N;", "Result := N + 1;"}}},
+        {P,
+         "typing a word letter by letter",
+         {{"Host.Caption := Text;", "Host.Caption := Text;\n    O"},
+          {"    O\n", "    Ow\n"},
+          {"    Ow\n", "    Owner.\n"},
+          {"    Owner.\n", "    Owner.Cap\n"}}},
+        {P, "a new local", {{"  Scratch: string;\n", "  Scratch: string;\n  Extra: TForm2;\n"}}},
+        {P, "new lines in a routine", {{"Result := N;", "Result := N;\n\n\n"}}},
+        {P, "lines taken out of a routine", {{"  for I := 1 to Times do\n", ""}}},
+        {P, "broken statement",
+         {{"Result := N;", "Result := ;"}, {"Result := ;", "Result := N;"}}},
+        {P, "comment left open", {{"Result := N;", "{ Result := N;"}}},
+        {P, "routine renamed", {{"procedure Show(", "procedure Shown("}}},
+        {P, "parameter added", {{"var Times: Integer", "var Times, More: Integer"}}},
+        {P, "heading changed", {{"procedure Last;", "function Last: Integer;"}}},
+        {P, "routine's end taken out", {{"  Count := 2;\nend;", "  Count := 2;\n"}}},
+        {P,
+         "routine added at the end",
+         {{"begin\n  Count := 1;",
+           "procedure Added(X: Integer);\nbegin\nend;\n\nbegin\n  Count := 1;"}}},
+        {P,
+         "routine added between",
+         {{"procedure Last;", "procedure Added;\nbegin\nend;\n\nprocedure Last;"}}},
+        {P, "routine deleted", {{"procedure Last;\nbegin\n  Count := 2;\nend;\n\n", ""}}},
+        {P,
+         "declarations edited",
+         {{"Later: Double;", "Later, Other: Double;"},
+          {"Limit = 10;", "Limit = 10;\n  Top = 2;"}}},
+        {P,
+         "a variable declared at the end",
+         {{"begin\n  Count := 1;\nend.", "var Tail: Integer;\n\nbegin\n  Count := 1;\nend."}}},
+        {P, "main block broken", {{"begin\n  Count := 1;", "begina\n  Count := 1;"}}},
+        {P,
+         "forward heading at the end",
+         {{"begin\n  Count := 1;", "procedure Later2; forward;\nbegin\n  Count := 1;"}}},
+        {P,
+         "form directive typed in a routine",
+         {{"Result := N;", "Result := N; {$FORM TForm2, Unit1.sfm}"}}},
+        {P,
+         "two routines edited in turn",
+         {{"Result := N;", "Result := N * 2;"},
+          {"Count := 2;", "Count := 3;"},
+          {"Count := 3;", "Count := 4;\n"}}},
+        {B, "typing in a routine", {{"Fib = N", "Fib = N + 1"}}},
+        {B,
+         "typing a word letter by letter",
+         {{"Host.Caption = Text", "Host.Caption = Text\n    O"},
+          {"    O\n", "    Ow\n"},
+          {"    Ow\n", "    Owner.\n"},
+          {"    Owner.\n", "    Owner.Cap\n"}}},
+        {B,
+         "a new local",
+         {{"  Dim Scratch As String\n", "  Dim Scratch As String\n  Dim Extra As TForm2\n"}}},
+        {B, "a local's use changes what it holds", {{"Counter = 1", "Counter = 1.5"}}},
+        {B, "new lines in a routine", {{"Fib = N", "Fib = N\n\n\n"}}},
+        {B, "broken statement", {{"Fib = N", "Fib = "}, {"Fib = \n", "Fib = N\n"}}},
+        {B, "routine renamed", {{"Sub Show(", "Sub Shown("}}},
+        {B, "heading changed", {{"Sub Last()", "Function Last() As Integer"}}},
+        {B, "routine's end taken out", {{"  Count = 2\nEnd Sub", "  Count = 2\n"}}},
+        {B,
+         "routine added at the end",
+         {{"Count = 1\n", "Sub Added(X As Integer)\nEnd Sub\n\nCount = 1\n"}}},
+        {B, "routine added between", {{"Sub Last()", "Sub Added()\nEnd Sub\n\nSub Last()"}}},
+        {B, "routine deleted", {{"Sub Last()\n  Count = 2\nEnd Sub\n\n", ""}}},
+        {B,
+         "declarations edited",
+         {{"Dim Later As Double", "Dim Later As Double, Other As Integer"}}},
+        {B, "a unit variable's use at the end changes", {{"Untyped = 5", "Untyped = 5.5"}}},
+        {B, "a variable declared at the end",
+         {{"Count = 1\n", "Dim Tail As TForm2\nCount = 1\n"}}},
+        {B, "end broken", {{"Count = 1\n", "Count = = 1\n"}}},
+        {B,
+         "form directive typed at the end",
+         {{"Untyped = 5", "Untyped = 5\n#FORM TForm2, Unit1.sfm"}}},
+    };
+    int fresh = 0;
+    for (const EditCase &edit : table) {
+        // Read whole first, under a name of its own.
+        const QString edited = QStringLiteral("Edited%1").arg(++fresh);
+        QString text = QString::fromUtf8(edit.dialect == P ? pascalUnit : basicUnit);
+        engine.setUnit(edited, edit.dialect, text);
+        ASSERT_FALSE(engine.namesInScope(edited, 1, 1).isEmpty());
+        for (const Replace &step : edit.steps) {
+            const qsizetype at = text.indexOf(QString::fromUtf8(step.from));
+            ASSERT_GE(at, 0) << edit.what << ": " << step.from;
+            text.replace(at, qstrlen(step.from), QString::fromUtf8(step.to));
+            engine.setUnit(edited, edit.dialect, text);
+            // A unit never read before is read whole.
+            const QString whole = QStringLiteral("Whole%1").arg(++fresh);
+            engine.setUnit(whole, edit.dialect, text);
+            const QStringList lines = text.split(u'\n');
+            for (int line = 1; line <= lines.size() + 1; ++line) {
+                const int end = line <= lines.size() ? int(lines[line - 1].size()) + 1 : 1;
+                for (const int column : {1, end}) {
+                    QString difference;
+                    EXPECT_TRUE(sameEntries(engine.namesInScope(edited, line, column),
+                                            engine.namesInScope(whole, line, column),
+                                            &difference))
+                        << (edit.dialect == P ? "Pascal, " : "Basic, ") << edit.what << " ("
+                        << step.to << "), line " << line << ", column " << column << ": "
+                        << qPrintable(difference);
+                }
+            }
+        }
+    }
+}
