@@ -197,16 +197,17 @@ std::shared_ptr<const UnitDeclarations> spliced(const QString &name, const Base 
     }
     const qsizetype start = base.lineStarts[firstLine - 1];
     const QString part = text.mid(start, oldEnd + delta - start);
-    if (base.dialect == Dialect::Pascal
-        && (base.hasForward || part.contains(QLatin1String("forward"), Qt::CaseInsensitive)
-            || firstLine < 2))
+    if (firstLine < 2
+        || (base.dialect == Dialect::Pascal
+            && (base.hasForward || part.contains(QLatin1String("forward"), Qt::CaseInsensitive))))
         return nullptr;
 
-    // Read alone on the lines it has in the unit; a Pascal part follows a routine, as in the unit.
+    // Read alone on the lines it has in the unit, behind a first line that leaves the parser
+    // where it is after a routine (past the unit's heading and leading uses), as in the unit.
     QString source;
     source.reserve(firstLine + part.size() + 32);
-    if (base.dialect == Dialect::Pascal)
-        source += QStringLiteral("procedure Q; begin end;");
+    source += base.dialect == Dialect::Pascal ? QStringLiteral("procedure Q; begin end;")
+                                              : QStringLiteral("Option Explicit");
     source += QString(firstLine - 1, u'\n');
     source += part;
     Reading reading = read(name, source, base.dialect, false);

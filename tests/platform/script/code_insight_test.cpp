@@ -432,6 +432,7 @@ TEST_F(CodeInsightTest, AfterAnEditAnswersAsAReadingOfTheWholeText)
         {B, "a variable declared at the end",
          {{"Count = 1\n", "Dim Tail As TForm2\nCount = 1\n"}}},
         {B, "end broken", {{"Count = 1\n", "Count = = 1\n"}}},
+        {B, "uses typed at the end", {{"Count = 1\n", "Uses Tools Dim Y\nCount = 1\n"}}},
         {B,
          "form directive typed at the end",
          {{"Untyped = 5", "Untyped = 5\n#FORM TForm2, Unit1.sfm"}}},
