@@ -1,7 +1,7 @@
 // Code completion (the names in scope, what Ctrl+Space offers) on a 50,000-line unit and in a
 // unit that uses 200 others: requests on unchanged texts, and a request right after a
-// character or a new line was typed in the unit (at its end, or inside a routine). Each figure
-// is the least CPU time per request. Aim: under 50 ms a request.
+// character or a new line was typed in the unit (at its end, in a routine, in a declaration
+// between routines). Each figure is the least CPU time per request. Aim: under 50 ms a request.
 #include "BenchMeasure.h"
 
 #include "platform/script/ScriptEngine.h"
@@ -95,6 +95,14 @@ int main(int argc, char **argv)
            perRequest(single, QStringLiteral("Long"), lines, [&](int i) {
                QString edited = text;
                edited.insert(inRoutine, QString(i + 1, u'\n'));
+               single.setUnit(QStringLiteral("Long"), Dialect::Pascal, edited);
+           }));
+    const qsizetype inDeclaration
+        = text.indexOf(QStringLiteral(": Integer;\n\nfunction"), text.size() / 2);
+    report("50,000-line unit, after typing in a unit variable's name",
+           perRequest(single, QStringLiteral("Long"), lines, [&](int i) {
+               QString edited = text;
+               edited.insert(inDeclaration, QString(QChar(u'a' + i)));
                single.setUnit(QStringLiteral("Long"), Dialect::Pascal, edited);
            }));
 

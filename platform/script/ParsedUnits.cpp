@@ -146,9 +146,9 @@ bool standsOnItsOwnLines(const Base &base, const ast::RoutineDecl &routine)
     return headings.contains(keyword) && (end == u"end sub" || end == u"end function");
 }
 
-// The declarations of `text` with only the routine holding the change from `base`, or the part
-// after the last routine, read again; null when the change is elsewhere or the part read alone
-// might read differently than within the whole text.
+// The declarations of `text` with only the part of `base` holding the change read again; null
+// when the change is not within one part or the part read alone might read differently than
+// within the whole text.
 std::shared_ptr<const UnitDeclarations> spliced(const QString &name, const Base &base,
                                                 const QString &text)
 {
@@ -172,29 +172,37 @@ std::shared_ptr<const UnitDeclarations> spliced(const QString &name, const Base 
                                         [](int line, const auto &r) {
                                             return line < r->pos.line;
                                         });
+    // The part read again: a routine, the declarations between two routines, or all after the
+    // last routine (the main block); its lines in the unit as it was.
+    enum class Part { None, Routine, Between, End } kind = Part::None;
     int firstLine = 0;
-    int lastLine = INT_MAX; // of the part read again, in the unit as it was
+    int lastLine = INT_MAX;
     qsizetype oldEnd = old.size();
-    bool wholeRoutine = false;
-    if (after != routines.begin()) {
-        const ast::RoutineDecl &routine = **std::prev(after);
-        if (standsOnItsOwnLines(base, routine) && prefix >= base.offsetOf(routine.pos)
-            && oldChangeEnd <= base.lineEnd(routine.endPos.line)) {
-            firstLine = routine.pos.line;
-            lastLine = routine.endPos.line;
+    const ast::RoutineDecl *before = after != routines.begin() ? std::prev(after)->get() : nullptr;
+    const ast::RoutineDecl *next = after != routines.end() ? after->get() : nullptr;
+    if (before && standsOnItsOwnLines(base, *before)) {
+        if (prefix >= base.offsetOf(before->pos)
+            && oldChangeEnd <= base.lineEnd(before->endPos.line)) {
+            kind = Part::Routine;
+            firstLine = before->pos.line;
+            lastLine = before->endPos.line;
             oldEnd = base.lineEnd(lastLine);
-            wholeRoutine = true;
+        } else if (std::size_t(before->endPos.line) < base.lineStarts.size()
+                   && prefix >= base.lineStarts[before->endPos.line]) {
+            firstLine = before->endPos.line + 1;
+            if (!next) {
+                kind = Part::End;
+            } else if (standsOnItsOwnLines(base, *next)
+                       && oldChangeEnd < base.lineStarts[next->pos.line - 1]) {
+                // Up to the line end before the next heading, which the change leaves alone.
+                kind = Part::Between;
+                lastLine = next->pos.line - 1;
+                oldEnd = base.lineStarts[next->pos.line - 1];
+            }
         }
     }
-    if (!wholeRoutine) {
-        const ast::RoutineDecl &last = *routines.back();
-        if (!standsOnItsOwnLines(base, last)
-            || std::size_t(last.endPos.line) >= base.lineStarts.size())
-            return nullptr;
-        firstLine = last.endPos.line + 1;
-        if (prefix < base.lineStarts[firstLine - 1])
-            return nullptr;
-    }
+    if (kind == Part::None)
+        return nullptr;
     const qsizetype start = base.lineStarts[firstLine - 1];
     const QString part = text.mid(start, oldEnd + delta - start);
     if (firstLine < 2
@@ -216,11 +224,17 @@ std::shared_ptr<const UnitDeclarations> spliced(const QString &name, const Base 
         read.routines.erase(read.routines.begin());
     if (read.form)
         return nullptr;
-    if (wholeRoutine
+    // What follows the part must be read as it was: the part reads without error and leaves the
+    // parser where a routine's end does. A Basic main statement ends with its line; a Pascal one
+    // would end the unit's declarations.
+    const bool pascalMain = base.dialect == Dialect::Pascal && read.main;
+    if (kind == Part::Routine
         && (reading.failed || read.routines.size() != 1 || !read.globals.empty()
-            || !read.consts.empty() || !read.uses.empty()
-            || (read.main && !read.main->body.empty())
-            || (base.dialect == Dialect::Pascal && read.main)))
+            || !read.consts.empty() || !read.uses.empty() || pascalMain
+            || (read.main && !read.main->body.empty())))
+        return nullptr;
+    if (kind == Part::Between
+        && (reading.failed || !read.routines.empty() || !read.uses.empty() || pascalMain))
         return nullptr;
     if (base.formFromParser && base.unit->form->pos.line >= firstLine
         && base.unit->form->pos.line <= lastLine)
@@ -232,7 +246,7 @@ std::shared_ptr<const UnitDeclarations> spliced(const QString &name, const Base 
                                              : scanFormDirective(text, base.dialect);
     addDeclarations(*declarations, base.unit, INT_MIN, firstLine - 1, 0);
     addDeclarations(*declarations, std::move(reading.unit), INT_MIN, INT_MAX, 0);
-    if (wholeRoutine) {
+    if (kind != Part::End) {
         const qsizetype newChangeEnd = text.size() - suffix;
         const int shift
             = int(QStringView(text).mid(prefix, newChangeEnd - prefix).count(u'\n')
