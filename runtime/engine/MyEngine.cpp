@@ -142,6 +142,13 @@ void TMyIDEEngine::followDesigner(platform::TIDEFormDesigner *designer)
     if (!fInspector)
         return;
     platform::TIDEInspector *inspector = fInspector;
+    // A form unit shown as text keeps its form's selection in the inspector, so the user who
+    // has just gone from an event to its handler still sees what the handler belongs to.
+    if (!designer) {
+        platform::TIDEProjectFile *file = GetActiveFile();
+        if (file && file->IsForm())
+            designer = designers().existingDesigner(file->Form());
+    }
     if (!designer) {
         inspector->OnChangeProperty = nullptr;
         inspector->setUndoStack(nullptr);

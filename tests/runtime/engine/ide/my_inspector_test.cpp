@@ -9,6 +9,7 @@
 #include "runtime/engine/Memo.h"
 #include "runtime/engine/MyInspector.h"
 
+#include "platform/ide/designer/FormDesigner.h"
 #include "platform/ide/inspector/PropertyEditor.h"
 #include "platform/widgets/Font.h"
 
@@ -174,6 +175,30 @@ TEST_F(MyInspector, ADoubleClickedEventOpensItsNewHandlerInTheMemo)
     // text() counts lines from 0: the heading stands two lines above the cursor.
     EXPECT_EQ(memo.text(memo.cursorLine() - 3).trimmed(),
               "procedure MyLed1Click(Sender: TObject);");
+}
+
+// Going from an event to its handler shows the unit as text; the inspector keeps the form's
+// selection, so the user still sees what the handler belongs to.
+TEST_F(MyInspector, TheInspectorKeepsTheFormsSelectionWhileItsUnitIsShownAsText)
+{
+    auto *led = drop<TMyLed>(formUnit(), "MyLed1");
+    TMemo memo;
+    engine->SetMemo(&memo);
+    engine->SetActiveFile(formUnit());
+    TIDEFormDesigner *designer = engine->designerOf(formUnit());
+    ASSERT_NE(designer, nullptr);
+    designer->setSelection({led});
+    inspector.ShowEvents();
+    ASSERT_EQ(inspector.selection(), QList<QObject *>{led});
+
+    inspector.activateEvent("OnClick");
+    ASSERT_EQ(formUnit()->ViewMode, vmUnit);
+    EXPECT_EQ(inspector.selection(), QList<QObject *>{led});
+    EXPECT_TRUE(inspector.rowNames().contains("OnClick"));
+
+    engine->ToggleViewMode();
+    ASSERT_EQ(formUnit()->ViewMode, vmForm);
+    EXPECT_EQ(inspector.selection(), QList<QObject *>{led});
 }
 
 #include "my_inspector_test.moc"
