@@ -290,6 +290,27 @@ TEST_F(StudioWork, TypedTextIsSavedWhenTheUserSaysYesOnExit)
     EXPECT_TRUE(readAll(mine + "Unit1.pascal").contains(kTyped));
 }
 
+TEST_F(StudioWork, EverySaveDialogAfterTheFirstStartsInTheFolderTheUserChose)
+{
+    // The user picks a folder of their own in the first dialog of Save all; the dialogs that
+    // follow, and those for a unit added later, start there rather than in the default one.
+    const QString mine = dir.file(QStringLiteral("elsewhere/Plant"));
+    ASSERT_TRUE(QDir().mkpath(mine));
+    dialogs->fileNames = {mine + "/Unit2.pascal", mine + "/Unit1.pascal", mine + "/Plant.IoT"};
+    click(window->commands()->acSaveAll);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(mine + "/Plant.IoT"); }));
+    ASSERT_EQ(dialogs->fileRequests.size(), 3u);
+    EXPECT_EQ(dialogs->fileRequests.at(1).initialDir, mine) << "the unit after the first";
+    EXPECT_EQ(dialogs->fileRequests.at(2).initialDir, mine) << "the project file";
+
+    click(window->commands()->acNewUnit);
+    ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Unit3"); }));
+    dialogs->fileNames = {mine + "/Unit3.pascal"};
+    click(window->commands()->acSaveAll);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(mine + "/Unit3.pascal"); }));
+    EXPECT_EQ(dialogs->fileRequests.back().initialDir, mine) << "a unit of the saved project";
+}
+
 TEST_F(StudioWork, FileTabsAfterEveryWayOfOpeningAndRemovingTheActiveUnitShowsItsNeighbour)
 {
     expectTabsOfTheProject("the start");
