@@ -7,6 +7,8 @@
 
 #include "platform/ide/inspector/Inspector.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -191,6 +193,29 @@ TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
                   named("MyLabel2")->object()->property(refused.row).toString())
             << "the row shows the value kept";
     }
+}
+
+
+// The colour list opened from the narrow value cell shows every name whole.
+TEST_F(InspectorOnSurface, TheColourListShowsWholeNames)
+{
+    clickOn("MyLabel1");
+    clickCell("Color", 1);
+    QComboBox *combo = nullptr;
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] {
+        combo = inspector->tree()->findChild<QComboBox *>(QStringLiteral("main"));
+        return combo && combo->isVisible();
+    })) << "one click on the value opens its list editor";
+    ASSERT_GT(combo->count(), 1);
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return list->isVisible(); }));
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex entry = list->model()->index(i, 0);
+        EXPECT_LE(list->sizeHintForIndex(entry).width(), list->viewport()->width())
+            << qPrintable(combo->itemText(i)) << " is cut short";
+    }
+    QTest::keyClick(list, Qt::Key_Escape);
 }
 
 } // namespace
