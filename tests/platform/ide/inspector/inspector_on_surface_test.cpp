@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -216,6 +217,23 @@ TEST_F(InspectorOnSurface, TheColourListShowsWholeNames)
             << qPrintable(combo->itemText(i)) << " is cut short";
     }
     QTest::keyClick(list, Qt::Key_Escape);
+}
+
+// In an inspector as narrow as the studio's, with more rows than it shows, both columns fit:
+// opening a value editor does not slide the names out of sight.
+TEST_F(InspectorOnSurface, ANarrowInspectorNeverScrollsSideways)
+{
+    inspector->setGeometry(620, 0, 260, 340);
+    clickOn("MyLabel1");
+    QTreeWidget *tree = inspector->tree();
+    ASSERT_TRUE(quenvaris::testing::waitUntil(
+        [&] { return tree->verticalScrollBar()->isVisible(); }))
+        << "the rows do not all fit";
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+    clickCell("Caption", 1);
+    ASSERT_NE(typingLine(), nullptr);
+    EXPECT_EQ(tree->header()->sectionViewportPosition(0), 0) << "the names stay in place";
+    EXPECT_LE(tree->header()->length(), tree->viewport()->width());
 }
 
 } // namespace
