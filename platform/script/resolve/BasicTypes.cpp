@@ -352,6 +352,10 @@ public:
                 const Builtin *builtin = callee.isEmpty() || m_routines.contains(callee)
                                              ? nullptr
                                              : findBuiltin(callee, Dialect::Basic);
+                // A(I) on a variable indexes it: the indexes are read, never passed on.
+                if (!builtin && !callee.isEmpty() && !m_routines.contains(callee)
+                    && fixedType(callee))
+                    break;
                 for (size_t i = 0; i < c.args.size(); ++i) {
                     if (!builtin || (builtin->varArgs & (1u << i)))
                         drop(nameOf(c.args[i].get()));

@@ -5,6 +5,7 @@
 #include "platform/script/run/ObjectMembers.h"
 
 #include <cmath>
+#include <optional>
 
 namespace quenvaris::platform::script {
 
@@ -51,6 +52,21 @@ IntOperand::IntOperand(ExprNodePtr node)
     }
 }
 
+ValueOperand::ValueOperand(ExprNodePtr node)
+    : m_node(std::move(node))
+{
+    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get())) {
+        m_shape = Shape::Constant;
+        m_place = &constant->value();
+    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get())) {
+        m_shape = Shape::Local;
+        m_slot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get())) {
+        m_shape = Shape::Global;
+        m_place = global->globalAddress();
+    }
+}
+
 namespace {
 
 // Both operands, left first, read in place where they are variables or constants and else
@@ -65,23 +81,37 @@ struct Operands
     const Value *left = nullptr;
     const Value *right = nullptr;
 
-    Operands(ExprNode &leftNode, ExprNode &rightNode, Exec &x)
+    Operands(const ValueOperand &leftOperand, const ValueOperand &rightOperand, Exec &x)
     {
-        right = rightNode.peek(x);
+        right = rightOperand.peek(x);
         if (right) {
-            left = leftNode.peek(x);
+            left = leftOperand.peek(x);
             if (!left) {
-                leftScratch = leftNode.eval(x);
+                leftScratch = leftOperand.node().eval(x);
                 left = &leftScratch;
             }
             return;
         }
-        leftScratch = leftNode.eval(x);
+        leftScratch = leftOperand.node().eval(x);
         left = &leftScratch;
-        rightScratch = rightNode.eval(x);
+        rightScratch = rightOperand.node().eval(x);
         right = &rightScratch;
     }
 };
+
+// a op b for the six comparisons; nothing for any other operator.
+std::optional<bool> compareIntegers(BinaryOp op, qint64 a, qint64 b)
+{
+    switch (op) {
+    case BinaryOp::Eq: return a == b;
+    case BinaryOp::Ne: return a != b;
+    case BinaryOp::Lt: return a < b;
+    case BinaryOp::Le: return a <= b;
+    case BinaryOp::Gt: return a > b;
+    case BinaryOp::Ge: return a >= b;
+    default: return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -109,7 +139,7 @@ FloatOperand::FloatOperand(ExprNodePtr node)
 
 Value BinaryNode::eval(Exec &x)
 {
-    Operands operands(*m_left, *m_right, x);
+    Operands operands(m_left, m_right, x);
     const Value &a = *operands.left;
     const Value &b = *operands.right;
     if (a.isString() && b.isString() && (m_op == BinaryOp::Add || m_op == BinaryOp::Concat)) {
@@ -162,25 +192,27 @@ bool BinaryNode::evalBool(Exec &x)
     case BinaryOp::Le:
     case BinaryOp::Gt:
     case BinaryOp::Ge: {
-        const Operands operands(*m_left, *m_right, x);
+        const Operands operands(m_left, m_right, x);
         const Value *left = operands.left;
         const Value *right = operands.right;
-        if (left->isInt() && right->isInt()) {
-            const qint64 l = left->rawInt();
-            const qint64 r = right->rawInt();
-            switch (m_op) {
-            case BinaryOp::Eq: return l == r;
-            case BinaryOp::Ne: return l != r;
-            case BinaryOp::Lt: return l < r;
-            case BinaryOp::Le: return l <= r;
-            case BinaryOp::Gt: return l > r;
-            default: return l >= r;
-            }
-        }
+        if (left->isInt() && right->isInt())
+            return *compareIntegers(m_op, left->rawInt(), right->rawInt());
         return compareValues(m_op, *left, *right);
     }
     default: return eval(x).toBool();
     }
+}
+
+bool BasicCompareNode::evalBool(Exec &x)
+{
+    const Operands operands(m_left, m_right, x);
+    const Value &l = *operands.left;
+    const Value &r = *operands.right;
+    if (l.isInt() && r.isInt()) {
+        if (const std::optional<bool> result = compareIntegers(m_op, l.rawInt(), r.rawInt()))
+            return *result;
+    }
+    return basicCompare(m_op, l, r);
 }
 
 Value ChainNode::eval(Exec &x)

@@ -118,6 +118,33 @@ private:
     Value *m_address;
 };
 
+// An operand of the general operators, read in place without a call when it is a constant
+// or a plain local or global variable.
+class ValueOperand
+{
+public:
+    explicit ValueOperand(ExprNodePtr node);
+    // As ExprNode::peek: the value where it already is, or null when it has to be computed.
+    Q_ALWAYS_INLINE const Value *peek(Exec &x) const
+    {
+        switch (m_shape) {
+        case Shape::Constant: return m_place;
+        case Shape::Local: return &x.fp[m_slot];
+        case Shape::Global: return m_place;
+        case Shape::Node: break;
+        }
+        return m_node->peek(x);
+    }
+    ExprNode &node() const { return *m_node; }
+
+private:
+    enum class Shape : quint8 { Constant, Local, Global, Node };
+    ExprNodePtr m_node;
+    Shape m_shape = Shape::Node;
+    int m_slot = 0;
+    const Value *m_place = nullptr;
+};
+
 class BinaryNode final : public ExprNode
 {
 public:
@@ -132,8 +159,8 @@ public:
 
 private:
     ast::BinaryOp m_op;
-    ExprNodePtr m_left;
-    ExprNodePtr m_right;
+    ValueOperand m_left;
+    ValueOperand m_right;
 };
 
 // value[i][j]: an element of an array, a character of a string, an item of an object's
@@ -539,30 +566,12 @@ public:
         , m_right(std::move(right))
     {}
     Value eval(Exec &x) override { return Value(evalBool(x)); }
-    bool evalBool(Exec &x) override
-    {
-        const Value l = m_left->eval(x);
-        const Value r = m_right->eval(x);
-        if (l.isInt() && r.isInt()) {
-            const qint64 a = l.rawInt();
-            const qint64 b = r.rawInt();
-            switch (m_op) {
-            case ast::BinaryOp::Eq: return a == b;
-            case ast::BinaryOp::Ne: return a != b;
-            case ast::BinaryOp::Lt: return a < b;
-            case ast::BinaryOp::Le: return a <= b;
-            case ast::BinaryOp::Gt: return a > b;
-            case ast::BinaryOp::Ge: return a >= b;
-            default: break;
-            }
-        }
-        return basicCompare(m_op, l, r);
-    }
+    bool evalBool(Exec &x) override;
 
 private:
     ast::BinaryOp m_op;
-    ExprNodePtr m_left;
-    ExprNodePtr m_right;
+    ValueOperand m_left;
+    ValueOperand m_right;
 };
 
 // Basic's arrays are values: a stored array that is assigned or passed by value is copied.

@@ -98,10 +98,13 @@ public:
         reserveStack(x, m_end);
         const TypeTag *types = routine.slotTypes.data();
         for (Value *v = base + routine.params.size(); v < m_end; ++v) {
-            if (types[v - base] == TypeTag::Integer)
+            const TypeTag type = types[v - base];
+            if (type == TypeTag::Integer)
                 v->setInt(0);
+            else if (type == TypeTag::Variant)
+                v->clear(); // Empty, as defaultValue gives
             else
-                *v = defaultValue(types[v - base]);
+                *v = defaultValue(type);
         }
         m_plain = routine.plainFrame;
         x.fp = base;

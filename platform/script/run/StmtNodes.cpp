@@ -97,16 +97,27 @@ Flow AppendNode::exec(Exec &x)
 {
     Value *place = m_target->address(x);
     if (!place || !place->isString()) {
-        Value result = m_target->eval(x);
+        Value result = place ? *place : m_target->eval(x);
         for (ExprNodePtr &part : m_parts) {
-            Value v = part->eval(x);
-            if (!m_concat && result.isInt() && v.isInt())
-                result.setInt(qint64(quint64(result.rawInt()) + quint64(v.rawInt())));
+            // A variable or constant part is read where it is.
+            Value computed;
+            const Value *v = part->peek(x);
+            if (!v) {
+                computed = part->eval(x);
+                v = &computed;
+            }
+            if (!m_concat && result.isInt() && v->isInt())
+                result.setInt(qint64(quint64(result.rawInt()) + quint64(v->rawInt())));
             else
-                result = m_concat ? Value(result.toString() + v.toString())
-                                  : applyBinary(ast::BinaryOp::Add, result, v);
+                result = m_concat ? Value(result.toString() + v->toString())
+                                  : applyBinary(ast::BinaryOp::Add, result, *v);
         }
-        m_target->assign(x, std::move(result));
+        // An Integer needs no conversion for a variable that may hold one.
+        const TypeTag type = m_target->type();
+        if (place && result.isInt() && (type == TypeTag::Variant || type == TypeTag::Integer))
+            place->setInt(result.rawInt());
+        else
+            m_target->assign(x, std::move(result));
         return Flow::Normal;
     }
     for (ExprNodePtr &part : m_parts) {
