@@ -358,6 +358,7 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
         }
         throw;
     }
+    emit projectSavedAs(projectFileName());
 }
 
 TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)

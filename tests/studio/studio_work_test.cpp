@@ -290,6 +290,27 @@ TEST_F(StudioWork, TypedTextIsSavedWhenTheUserSaysYesOnExit)
     EXPECT_TRUE(readAll(mine + "Unit1.pascal").contains(kTyped));
 }
 
+TEST_F(StudioWork, EverySaveDialogAfterTheFirstStartsInTheFolderTheUserChose)
+{
+    // The user picks a folder of their own in the first dialog of Save all; the dialogs that
+    // follow, and those for a unit added later, start there rather than in the default one.
+    const QString mine = dir.file(QStringLiteral("elsewhere/Plant"));
+    ASSERT_TRUE(QDir().mkpath(mine));
+    dialogs->fileNames = {mine + "/Unit2.pascal", mine + "/Unit1.pascal", mine + "/Plant.IoT"};
+    click(window->commands()->acSaveAll);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(mine + "/Plant.IoT"); }));
+    ASSERT_EQ(dialogs->fileRequests.size(), 3u);
+    EXPECT_EQ(dialogs->fileRequests.at(1).initialDir, mine) << "the unit after the first";
+    EXPECT_EQ(dialogs->fileRequests.at(2).initialDir, mine) << "the project file";
+
+    click(window->commands()->acNewUnit);
+    ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Unit3"); }));
+    dialogs->fileNames = {mine + "/Unit3.pascal"};
+    click(window->commands()->acSaveAll);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(mine + "/Unit3.pascal"); }));
+    EXPECT_EQ(dialogs->fileRequests.back().initialDir, mine) << "a unit of the saved project";
+}
+
 TEST_F(StudioWork, FileTabsAfterEveryWayOfOpeningAndRemovingTheActiveUnitShowsItsNeighbour)
 {
     expectTabsOfTheProject("the start");
@@ -613,6 +634,30 @@ TEST_F(StudioWithoutRecentProjects, ReopenHoveredWhileEmptyShowsItsEntriesOnceTh
     EXPECT_GT(reopen->menu()->actionGeometry(entry).height(), 0) << "the entry is shown";
     EXPECT_GE(reopen->menu()->height(), reopen->menu()->actionGeometry(entry).bottom());
     file->hide();
+}
+
+TEST_F(StudioWithoutRecentProjects, ANewProjectSavedThenClosedIsReopenedFromTheRecentList)
+{
+    const QString mine = projects + QStringLiteral("/myprojects/Plant/");
+    dialogs->fileNames = {mine + "Unit2.pascal", mine + "Unit1.pascal", mine + "Plant.IoT"};
+    click(window->commands()->acSaveAll);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(mine + "Plant.IoT"); }));
+    click(window->commands()->acCloseAll);
+    ASSERT_TRUE(waitUntil([&] { return engine->ProjectName() == "Project1"; }));
+
+    QAction *reopen = window->commands()->actReopen;
+    ASSERT_TRUE(waitUntil([&] { return reopen->isEnabled(); })) << "the saved project is listed";
+    QMenu *recent = reopen->menu();
+    recent->popup(window->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(waitUntil([&] { return recent->isVisible(); }));
+    ASSERT_EQ(recent->actions().size(), 1);
+    QAction *entry = recent->actions().front();
+    EXPECT_TRUE(entry->text().endsWith("Plant.IoT"));
+    QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(entry).center());
+    ASSERT_TRUE(waitUntil([&] { return engine->GetProjectFileName() == mine + "Plant.IoT"; }));
+    EXPECT_TRUE(unitNames().contains("Unit2"));
+    EXPECT_TRUE(readAll(dir.file("QuenvarisStudio.ini")).contains("Plant.IoT"))
+        << "the list outlives the studio";
 }
 
 TEST_F(StudioWork, TheOpenDialogListsTheUnitsOfTheFolder)

@@ -101,6 +101,10 @@ QString ProjectDialogs::askSaveName(FileDialogRequest request)
         OnSaveDialog(request);
     if (!m_dialogs)
         return {};
+    // Where the project already lives wins over the folder a new project would get, so the
+    // files the user saves one after the other land side by side.
+    if (const QString home = savedFolder(); !home.isEmpty())
+        request.initialDir = home;
     // The dialog starts in the project's own folder; a folder made only for that is gone
     // again when nothing was saved into it.
     const QString folder = request.initialDir;
@@ -109,6 +113,20 @@ QString ProjectDialogs::askSaveName(FileDialogRequest request)
     if (made)
         QDir().rmdir(folder); // only while empty
     return chosen;
+}
+
+QString ProjectDialogs::savedFolder() const
+{
+    if (!m_engine.BasePath().isEmpty())
+        return QDir::cleanPath(m_engine.BasePath());
+    for (const auto &file : m_engine.Files()) {
+        if (file->Saved && !file->Missing) {
+            const QString folder = m_engine.project().absoluteFolder(file.get());
+            if (QDir(folder).exists())
+                return QDir::cleanPath(folder);
+        }
+    }
+    return {};
 }
 
 bool ProjectDialogs::saveFile(TIDEProjectFile *file)

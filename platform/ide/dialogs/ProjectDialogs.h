@@ -52,6 +52,9 @@ public:
 
 private:
     QString askSaveName(FileDialogRequest request);
+    // The project's folder, or while it has none the folder of a unit already saved; empty
+    // when nothing of the project is on disk yet.
+    QString savedFolder() const;
 
     TIDEEngine &m_engine;
     std::shared_ptr<IDEDialogs> m_dialogs;

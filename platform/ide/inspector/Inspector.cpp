@@ -60,6 +60,10 @@ TIDEInspector::TIDEInspector(QWidget *parent)
     m_tree->setColumnCount(2);
     m_tree->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    // A stretched last column never shrinks below the size it had before: starting small, the
+    // value column fits a narrow inspector, which then does not scroll sideways (by a few
+    // pixels, cutting the names) whenever a value editor opens.
+    m_tree->header()->resizeSection(1, m_tree->header()->minimumSectionSize());
     m_tree->header()->resizeSection(0, 150);
     m_tree->header()->setStretchLastSection(true);
     m_tree->setRootIsDecorated(true);

@@ -1,11 +1,13 @@
 #include "Inspector.h"
 #include "InspectorDialogs.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -69,6 +71,11 @@ public:
                 else
                     combo->addItem(choice);
             }
+            // The value cell is narrow: the list opens as wide as its longest choice, so no
+            // name is cut short.
+            QAbstractItemView *list = combo->view();
+            list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth()
+                                  + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
             // A choice from the list, or Enter in a typed one, takes effect at once.
             QObject::connect(combo, &QComboBox::activated, frame, [this, frame] {
                 emit const_cast<InspectorDelegate *>(this)->commitData(frame);

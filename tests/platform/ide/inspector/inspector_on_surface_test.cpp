@@ -7,7 +7,10 @@
 
 #include "platform/ide/inspector/Inspector.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -191,6 +194,46 @@ TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
                   named("MyLabel2")->object()->property(refused.row).toString())
             << "the row shows the value kept";
     }
+}
+
+
+// The colour list opened from the narrow value cell shows every name whole.
+TEST_F(InspectorOnSurface, TheColourListShowsWholeNames)
+{
+    clickOn("MyLabel1");
+    clickCell("Color", 1);
+    QComboBox *combo = nullptr;
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] {
+        combo = inspector->tree()->findChild<QComboBox *>(QStringLiteral("main"));
+        return combo && combo->isVisible();
+    })) << "one click on the value opens its list editor";
+    ASSERT_GT(combo->count(), 1);
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return list->isVisible(); }));
+    for (int i = 0; i < combo->count(); ++i) {
+        const QModelIndex entry = list->model()->index(i, 0);
+        EXPECT_LE(list->sizeHintForIndex(entry).width(), list->viewport()->width())
+            << qPrintable(combo->itemText(i)) << " is cut short";
+    }
+    QTest::keyClick(list, Qt::Key_Escape);
+}
+
+// In an inspector as narrow as the studio's, with more rows than it shows, both columns fit:
+// opening a value editor does not slide the names out of sight.
+TEST_F(InspectorOnSurface, ANarrowInspectorNeverScrollsSideways)
+{
+    inspector->setGeometry(620, 0, 260, 340);
+    clickOn("MyLabel1");
+    QTreeWidget *tree = inspector->tree();
+    ASSERT_TRUE(quenvaris::testing::waitUntil(
+        [&] { return tree->verticalScrollBar()->isVisible(); }))
+        << "the rows do not all fit";
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0);
+    clickCell("Caption", 1);
+    ASSERT_NE(typingLine(), nullptr);
+    EXPECT_EQ(tree->header()->sectionViewportPosition(0), 0) << "the names stay in place";
+    EXPECT_LE(tree->header()->length(), tree->viewport()->width());
 }
 
 } // namespace
