@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFormLayout>
 #include <QMenu>
+#include <QUndoStack>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -276,13 +277,24 @@ void StudioCommands::followDesigner(platform::TIDEFormDesigner *designer)
                 m_designerTarget,
                 [this](const QString &why) { showRefusal(why); });
         connect(m_designerTarget, &platform::EditTarget::refused, this, &S::showRefusal);
+        // The next step done, undone or redone makes the refusal old news.
+        connect(designer->undoStack(), &QUndoStack::indexChanged, m_designerTarget,
+                [this] { clearRefusal(); });
     }
     scheduleUpdate();
 }
 
 void StudioCommands::showRefusal(const QString &why)
 {
+    m_refusal = why;
     m_window->statusBar()->showMessage(why);
+}
+
+void StudioCommands::clearRefusal()
+{
+    if (!m_refusal.isEmpty() && m_window->statusBar()->currentMessage() == m_refusal)
+        m_window->statusBar()->clearMessage();
+    m_refusal.clear();
 }
 
 platform::EditTarget *StudioCommands::editTarget() const

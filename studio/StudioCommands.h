@@ -87,6 +87,7 @@ private:
     void followDesigner(platform::TIDEFormDesigner *designer);
     // In the status line, where the user looks after a command.
     void showRefusal(const QString &why);
+    void clearRefusal();
 
     // Enabled-when rules.
     bool activeFile() const;
@@ -152,6 +153,7 @@ private:
 
     TZELYORMainForm *m_window;
     QMenu *m_reopen = nullptr;
+    QString m_refusal; // the refusal the status line shows, until the next step
     QMenu *m_demos = nullptr;
     QTimer *CheckTimerLauncherRunning;
     platform::EditTarget *m_memoTarget = nullptr;

@@ -410,6 +410,15 @@ TEST_F(StudioWork, APasteTheDesignerRefusesSaysWhyInTheStatusLine)
     EXPECT_TRUE(window->statusBar()->currentMessage().contains("TNoSuchClassAnywhere"))
         << qPrintable(window->statusBar()->currentMessage());
     EXPECT_EQ(engine->GetDesigner()->form()->components().size(), 0u) << "nothing was pasted";
+
+    // The next edit that goes through takes the refusal off the status line.
+    QApplication::clipboard()->setText(
+        QStringLiteral("object MyLabel9: TMyLabel\n  Left = 8\n  Top = 8\nend\n"));
+    window->fZELIDEFormDesignComponent->setFocus();
+    click(window->commands()->acPasteClipboard);
+    EXPECT_TRUE(waitUntil([&] { return engine->GetDesigner()->form()->components().size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return window->statusBar()->currentMessage().isEmpty(); }))
+        << qPrintable(window->statusBar()->currentMessage());
 }
 
 TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTheMemo)
