@@ -18,6 +18,7 @@
 #include "platform/ide/dialogs/WidgetDialogs.h"
 #include "platform/ide/project/ProjectFile.h"
 
+#include "StudioSession.h"
 #include "StudioTestSupport.h"
 
 #include "support/ScriptedDialogs.h"
@@ -56,7 +57,7 @@ using quenvaris::testing::copyFolder;
 using quenvaris::testing::runForm;
 using quenvaris::testing::waitUntil;
 
-constexpr int kPatience = 20000;
+constexpr int kPatience = quenvaris::testing::StudioSession::patience;
 const QString kTyped = QStringLiteral("{ typed by the user }");
 
 QString readAll(const QString &fileName)
@@ -72,35 +73,21 @@ class StudioWork : public ::testing::Test
 public:
     void SetUp() override
     {
-        projects = dir.file(QStringLiteral("projects"));
-        setProjectsFolderOverride(projects);
-        const QString ini = dir.file(QStringLiteral("QuenvarisStudio.ini"));
-        setStudioIniFileOverride(ini);
         copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER), projects + QStringLiteral("/demos"));
         copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor"),
                    dir.file(QStringLiteral("saved")));
         saved = dir.file(QStringLiteral("saved/SystemMonitor.IoT"));
         if (withRecentProject) {
-            QFile file(ini);
+            QFile file(dir.file(QStringLiteral("QuenvarisStudio.ini")));
             file.open(QIODevice::WriteOnly);
             file.write("[MRU]\nFile1=" + saved.toUtf8() + "\n");
         }
-        registerDesignEditors();
-        window = new TZELYORMainForm;
-        window->resize(1366, 768);
-        window->show();
+        ASSERT_TRUE(session.start(QSize(1366, 768)));
+        window = session.window;
+        engine = session.engine;
+        dialogs = session.dialogs;
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        ASSERT_TRUE(waitUntil([&] { return window->fileTabs()->count() == 2; }, kPatience));
-        engine = dynamic_cast<TMyIDEEngine *>(GetMyEngine());
-        dialogs = std::make_shared<quenvaris::testing::ScriptedDialogs>();
-        engine->setDialogs(dialogs);
-    }
-    void TearDown() override
-    {
-        delete window;
-        setProjectsFolderOverride(QString());
-        setStudioIniFileOverride(QString());
     }
 
     // The tool button of a command, as the user clicks it; or its menu entry's action.
@@ -174,8 +161,10 @@ public:
     }
 
     bool withRecentProject = true;
-    quenvaris::testing::TempDir dir;
-    QString projects;
+    // Scratch projects folder and settings file; it deletes the window.
+    quenvaris::testing::StudioSession session;
+    quenvaris::testing::TempDir &dir = session.dir;
+    const QString &projects = session.projects;
     QString saved;
     TZELYORMainForm *window = nullptr;
     TMyIDEEngine *engine = nullptr;
