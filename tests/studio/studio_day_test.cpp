@@ -21,6 +21,7 @@
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 
+#include "StudioSession.h"
 #include "StudioTestSupport.h"
 
 #include "support/LauncherRun.h"
@@ -50,7 +51,7 @@ using quenvaris::testing::runForm;
 using quenvaris::testing::waitUntil;
 
 // The studio under the sanitizers on a busy machine takes its time.
-constexpr int kPatience = 20000;
+constexpr int kPatience = quenvaris::testing::StudioSession::patience;
 
 // A user's day in the studio: from an empty folder to a designed, saved project that runs in
 // the studio and in the launcher, and back through the recent and demo menus.
@@ -59,34 +60,18 @@ class StudioDay : public ::testing::Test
 protected:
     void SetUp() override
     {
-        projects = dir.file(QStringLiteral("projects"));
-        setProjectsFolderOverride(projects);
-        setStudioIniFileOverride(dir.file(QStringLiteral("QuenvarisStudio.ini")));
-        QDir().mkpath(projects + QStringLiteral("/demos"));
         copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER), projects + QStringLiteral("/demos"));
-        registerDesignEditors();
-        window = new TZELYORMainForm;
-        window->resize(1280, 800);
-        window->show();
-        ASSERT_TRUE(waitUntil([&] { return window->fileTabs()->count() == 2; }, kPatience));
-        engine = dynamic_cast<TMyIDEEngine *>(GetMyEngine());
-        dialogs = std::make_shared<quenvaris::testing::ScriptedDialogs>();
-        engine->setDialogs(dialogs);
+        ASSERT_TRUE(session.start(QSize(1280, 800)));
+        window = session.window;
+        engine = session.engine;
+        dialogs = session.dialogs;
     }
     void TearDown() override
     {
-        delete window;
-        setProjectsFolderOverride(QString());
-        setStudioIniFileOverride(QString());
         qunsetenv("QUENVARIS_TEST_STATUS_FILE");
         qunsetenv("QUENVARIS_TEST_CLOSE_FILE");
     }
-    void shoot(const char *name)
-    {
-        QApplication::processEvents();
-        QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
-        window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + QLatin1String(name));
-    }
+    void shoot(const char *name) { session.shoot(name); }
     void trigger(QAction *action)
     {
         window->commands()->updateActions();
@@ -94,8 +79,10 @@ protected:
         action->trigger();
     }
 
-    quenvaris::testing::TempDir dir;
-    QString projects;
+    // Scratch projects folder and settings file; it deletes the window.
+    quenvaris::testing::StudioSession session;
+    quenvaris::testing::TempDir &dir = session.dir;
+    const QString &projects = session.projects;
     TZELYORMainForm *window = nullptr;
     TMyIDEEngine *engine = nullptr;
     std::shared_ptr<quenvaris::testing::ScriptedDialogs> dialogs;
