@@ -291,6 +291,8 @@ public:
     }
 
     QHash<QString, Inferred> candidates;
+    // What candidates hold before any assignment (parameters: what the call gave).
+    QHash<QString, Inferred> seeds;
 
     Inferred typeOf(const Expr &e) const
     {
@@ -376,6 +378,18 @@ public:
         });
     }
 
+    // A value whose use the resolver settles by its declared type: the object of a WITH, what
+    // a FOR EACH walks.
+    void dropContainers(const Stmt &body)
+    {
+        forEachStmt(body, [&](const Stmt &s) {
+            if (s.kind == Stmt::Kind::With)
+                drop(nameOf(static_cast<const WithStmt &>(s).object.get()));
+            else if (s.kind == Stmt::Kind::For && static_cast<const ForStmt &>(s).each)
+                drop(nameOf(static_cast<const ForStmt &>(s).from.get()));
+        });
+    }
+
     // The first statement of the body that mentions the variable must give it its first value
     // (X = value, or a FOR over X), after its DIM, so it is never read before that. One walk
     // over the statements settles every candidate.
@@ -423,7 +437,7 @@ public:
             changed = false;
             QHash<QString, Inferred> next;
             for (auto it = candidates.cbegin(); it != candidates.cend(); ++it)
-                next.insert(it.key(), Inferred::Unknown);
+                next.insert(it.key(), seeds.value(it.key(), Inferred::Unknown));
             forEachStmt(body, [&](const Stmt &s) {
                 if (s.kind == Stmt::Kind::Assign) {
                     const auto &a = static_cast<const AssignStmt &>(s);
@@ -548,6 +562,28 @@ void inferScope(const UnitNames &unit, const RoutineDecl *routine,
     }
 }
 
+// Untyped value parameters that the body could hold as Integers: never used other than as a
+// value, and given nothing but Integers. Such a parameter reads as an Integer does as long as
+// it holds one, so a body compiled for Integers may run whenever the call passes Integers.
+void markIntegerParams(const UnitNames &unit, RoutineDecl &routine)
+{
+    Scope scope(unit, &routine);
+    for (const Param &p : routine.params) {
+        if (!p.type && p.mode == ParamMode::Value) {
+            scope.candidates.insert(p.name.toLower(), Inferred::Integer);
+            scope.seeds.insert(p.name.toLower(), Inferred::Integer);
+        }
+    }
+    scope.candidates.remove(routine.name.toLower());
+    if (scope.candidates.isEmpty())
+        return;
+    scope.dropMisused(*routine.body);
+    scope.dropContainers(*routine.body);
+    scope.settle(*routine.body);
+    for (Param &p : routine.params)
+        p.integerWhenGiven = scope.candidates.value(p.name.toLower()) == Inferred::Integer;
+}
+
 } // namespace
 
 void inferBasicTypes(UnitAst &unit)
@@ -562,6 +598,7 @@ void inferBasicTypes(UnitAst &unit)
         if (!routine->body)
             continue;
         inferScope(names, routine.get(), routine->locals, *routine->body);
+        markIntegerParams(names, *routine);
         forEachExpr(*routine->body, [&](const Expr &e) {
             if (e.kind != Expr::Kind::Name)
                 return;

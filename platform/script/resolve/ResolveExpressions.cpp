@@ -393,7 +393,9 @@ ExprNodePtr Resolver::Impl::routineCall(const Routine &routine, const std::vecto
                                                                   : CallNode::ArgMode::CopyInOut;
         } else {
             arg.node = valueCopy(std::move(arg.node));
-            if (param.type == TypeTag::Integer && arg.node->type() == TypeTag::Integer)
+            // A Variant parameter given an Integer holds the Integer itself.
+            if ((param.type == TypeTag::Integer || param.type == TypeTag::Variant)
+                && arg.node->type() == TypeTag::Integer)
                 arg.mode = CallNode::ArgMode::Int;
             else if (param.type == TypeTag::Variant || arg.node->type() == param.type)
                 arg.mode = CallNode::ArgMode::Value;

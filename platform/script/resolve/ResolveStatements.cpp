@@ -292,7 +292,9 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
         std::unique_ptr<MemberNode> member(static_cast<MemberNode *>(targetNode.release()));
         return std::make_unique<MemberAssignNode>(std::move(member), std::move(valueNode));
     }
-    if (targetNode->type() == TypeTag::Integer && valueNode->type() == TypeTag::Integer) {
+    // An Integer stored into a Variant variable is that variable holding the Integer.
+    if ((targetNode->type() == TypeTag::Integer || targetNode->type() == TypeTag::Variant)
+        && valueNode->type() == TypeTag::Integer) {
         if (auto *local = dynamic_cast<LocalNode *>(targetNode.get())) {
             const int slot = local->slot();
             return std::make_unique<AssignIntNode>(std::move(valueNode), slot, nullptr);
@@ -309,6 +311,12 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
         if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get()))
             return std::make_unique<AssignDoubleNode>(std::move(valueNode),
                                                       global->globalAddress());
+    }
+    if (auto *local = dynamic_cast<LocalNode *>(targetNode.get());
+        local && local->type() == TypeTag::Variant) {
+        targetNode.release();
+        return std::make_unique<AssignVariantLocalNode>(std::unique_ptr<LocalNode>(local),
+                                                        std::move(valueNode));
     }
     return std::make_unique<AssignNode>(std::move(targetNode), std::move(valueNode));
 }

@@ -555,12 +555,42 @@ void Resolver::Impl::resolveRoutine(Routine &routine, const RoutineDecl &decl)
     }
     if (!prologue.empty())
         routine.prologue = std::make_unique<BlockNode>(std::move(prologue));
+    const std::vector<QHash<QString, LocalVar>> declared = scope.scopes;
     routine.body = statementOrBlock(*decl.body);
+    addIntegerBody(routine, decl, declared);
     routine.plainFrame
         = std::all_of(routine.slotTypes.begin(), routine.slotTypes.end(), [](TypeTag t) {
               return t == TypeTag::Integer || t == TypeTag::Double || t == TypeTag::Boolean;
           });
     current = nullptr;
+}
+
+void Resolver::Impl::addIntegerBody(Routine &routine,
+                                    const RoutineDecl &decl,
+                                    const std::vector<QHash<QString, LocalVar>> &declared)
+{
+    std::vector<QHash<QString, LocalVar>> scopes = declared;
+    std::vector<int> integerSlots;
+    for (const Param &param : decl.params) {
+        if (!param.integerWhenGiven)
+            continue;
+        LocalVar &var = scopes.front()[param.name.toLower()];
+        var.type = TypeInfo{TypeTag::Integer, QStringLiteral("Integer")};
+        integerSlots.push_back(var.slot);
+    }
+    if (integerSlots.empty())
+        return;
+    current->scopes = std::move(scopes);
+    StmtNodePtr integerBody;
+    try {
+        integerBody = statementOrBlock(*decl.body);
+    } catch (const ScriptException &) {
+        // The body as written compiled; a body the Integers cannot compile is not needed.
+        return;
+    }
+    routine.body = std::make_unique<IntegerEntryNode>(std::move(integerSlots),
+                                                      std::move(integerBody),
+                                                      std::move(routine.body));
 }
 
 void Resolver::Impl::resolveMain()

@@ -256,6 +256,11 @@ struct Resolver::Impl
     StmtNodePtr reDim(const ast::ReDimStmt &r);
 
     int newSlot(TypeTag type);
+    // A second body for the parameters marked integerWhenGiven, resolved in the scopes
+    // declared before the body, with the first body behind a check of the arguments.
+    void addIntegerBody(Routine &routine,
+                        const ast::RoutineDecl &decl,
+                        const std::vector<QHash<QString, LocalVar>> &declared);
 
     void declareLocal(const QString &name, ast::SourcePos at, LocalVar var);
 

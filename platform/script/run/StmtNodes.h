@@ -28,6 +28,35 @@ private:
     std::vector<StmtNodePtr> m_statements;
 };
 
+// The body of a routine compiled twice: once with some untyped parameters as Integers, for
+// calls that pass Integers there, and once as written, for any other values.
+class IntegerEntryNode final : public StmtNode
+{
+public:
+    IntegerEntryNode(std::vector<int> integerSlots, StmtNodePtr integerBody, StmtNodePtr anyBody)
+        : m_slots(std::move(integerSlots))
+        , m_integerBody(std::move(integerBody))
+        , m_anyBody(std::move(anyBody))
+    {
+        // Errors are placed where the body as written would place them.
+        line = m_anyBody->line;
+        column = m_anyBody->column;
+    }
+    Flow exec(Exec &x) override
+    {
+        for (const int slot : m_slots) {
+            if (!x.fp[slot].isInt())
+                return m_anyBody->exec(x);
+        }
+        return m_integerBody->exec(x);
+    }
+
+private:
+    std::vector<int> m_slots;
+    StmtNodePtr m_integerBody;
+    StmtNodePtr m_anyBody;
+};
+
 class ExprStmtNode final : public StmtNode
 {
 public:
@@ -59,6 +88,31 @@ public:
 
 private:
     ExprNodePtr m_target;
+    ExprNodePtr m_value;
+};
+
+// Store into an untyped local variable: the value is moved into the slot without a call.
+class AssignVariantLocalNode final : public StmtNode
+{
+public:
+    AssignVariantLocalNode(std::unique_ptr<LocalNode> target, ExprNodePtr value)
+        : m_slot(target->slot())
+        , m_target(std::move(target))
+        , m_value(std::move(value))
+    {}
+    Flow exec(Exec &x) override
+    {
+        Value v = m_value->eval(x);
+        if (v.isReference()) [[unlikely]]
+            m_target->assign(x, std::move(v));
+        else
+            x.fp[m_slot] = std::move(v);
+        return Flow::Normal;
+    }
+
+private:
+    int m_slot;
+    std::unique_ptr<LocalNode> m_target;
     ExprNodePtr m_value;
 };
 

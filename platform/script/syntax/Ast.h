@@ -452,6 +452,9 @@ struct Param
     ParamMode mode = ParamMode::Value;
     std::shared_ptr<TypeSpec> type;
     ExprPtr defaultValue;
+    // Basic: an untyped value parameter that the body only reads as a value or gives
+    // Integers. The routine also gets a body with it as an Integer, run when a call passes one.
+    bool integerWhenGiven = false;
 };
 
 struct RoutineDecl
