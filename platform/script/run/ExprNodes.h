@@ -439,6 +439,18 @@ public:
     double evalDouble(Exec &x) override;
     bool isAssignable() const override { return m_base->isAssignable(); }
     void assign(Exec &x, Value value) override;
+    // The element where it is when finding it runs no code (an array variable indexed by an
+    // Integer variable), to be read before anything else runs; null otherwise.
+    const Value *elementInPlace(Exec &x)
+    {
+        if (m_indexShape == BaseShape::Other || m_baseShape == BaseShape::Other)
+            return nullptr;
+        const Value &base = m_baseShape == BaseShape::Local ? x.fp[m_baseSlot] : *m_baseGlobal;
+        if (!base.isArray())
+            return nullptr;
+        return &base.rawArray()->at(m_indexShape == BaseShape::Local ? x.fp[m_indexSlot].rawInt()
+                                                                     : m_indexGlobal->rawInt());
+    }
 
 private:
     // a[i] on an array in a frame slot or a global: the index first (its code may resize the

@@ -93,17 +93,26 @@ bool RepeatNode::testDone(Exec &x)
     }
 }
 
+AppendNode::AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool concat)
+    : m_target(std::move(target))
+    , m_parts(std::move(parts))
+    , m_concat(concat)
+{
+    for (const ExprNodePtr &part : m_parts)
+        m_elements.push_back(dynamic_cast<IndexNode *>(part.get()));
+}
+
 Flow AppendNode::exec(Exec &x)
 {
     Value *place = m_target->address(x);
     if (!place || !place->isString()) {
         Value result = place ? *place : m_target->eval(x);
-        for (ExprNodePtr &part : m_parts) {
+        for (size_t i = 0; i < m_parts.size(); ++i) {
             // A variable or constant part is read where it is.
             Value computed;
-            const Value *v = part->peek(x);
+            const Value *v = partInPlace(i, x);
             if (!v) {
-                computed = part->eval(x);
+                computed = m_parts[i]->eval(x);
                 v = &computed;
             }
             if (!m_concat && result.isInt() && v->isInt())
@@ -120,11 +129,11 @@ Flow AppendNode::exec(Exec &x)
             m_target->assign(x, std::move(result));
         return Flow::Normal;
     }
-    for (ExprNodePtr &part : m_parts) {
+    for (size_t i = 0; i < m_parts.size(); ++i) {
         Value computed;
-        const Value *v = part->peek(x);
+        const Value *v = partInPlace(i, x);
         if (!v || v == place) {
-            computed = part->eval(x);
+            computed = m_parts[i]->eval(x);
             v = &computed;
         }
         // The part may have run code that changed the variable's kind.

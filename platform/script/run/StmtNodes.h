@@ -169,16 +169,22 @@ private:
 class AppendNode final : public StmtNode
 {
 public:
-    AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool concat)
-        : m_target(std::move(target))
-        , m_parts(std::move(parts))
-        , m_concat(concat)
-    {}
+    AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool concat);
     Flow exec(Exec &x) override;
 
 private:
+    // A part that is a variable, a constant or an element found without running code, where
+    // it is; null when it has to be computed.
+    const Value *partInPlace(size_t i, Exec &x) const
+    {
+        if (IndexNode *element = m_elements[i])
+            return element->elementInPlace(x);
+        return m_parts[i]->peek(x);
+    }
+
     ExprNodePtr m_target;
     std::vector<ExprNodePtr> m_parts;
+    std::vector<IndexNode *> m_elements; // the parts that are IndexNodes
     bool m_concat;
 };
 
