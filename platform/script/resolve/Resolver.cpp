@@ -588,6 +588,7 @@ void Resolver::Impl::addIntegerBody(Routine &routine,
         // The body as written compiled; a body the Integers cannot compile is not needed.
         return;
     }
+    routine.integerBody = integerBody.get();
     routine.body = std::make_unique<IntegerEntryNode>(std::move(integerSlots),
                                                       std::move(integerBody),
                                                       std::move(routine.body));

@@ -578,7 +578,10 @@ auto CallNode::call(Exec &x, Read read)
         return read(result);
     }
     const Frame frame(x, m_routine, base);
-    Frame::run(x, m_routine);
+    if (!m_intArgs.empty())
+        Frame::runWithIntegers(x, m_routine);
+    else
+        Frame::run(x, m_routine);
     return read(base[m_routine.resultSlot]);
 }
 

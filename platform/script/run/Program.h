@@ -40,6 +40,9 @@ struct Routine
     std::vector<TypeTag> slotTypes; // every slot, parameters first
     StmtNodePtr prologue;           // arrays and initialised locals; may be null
     StmtNodePtr body;
+    // The part of the body that runs when every parameter it takes as an Integer is given
+    // one (Basic's untyped parameters); null when there is no such part.
+    StmtNode *integerBody = nullptr;
     // Every slot holds an Integer, Double or Boolean (or a var parameter's link), so leaving
     // the frame has nothing to release.
     bool plainFrame = false;
@@ -133,6 +136,14 @@ public:
         // A body of one statement is that statement: an error in it is placed here, in the
         // routine's own unit, not at the caller's statement.
         runStatement(*routine.body, x);
+    }
+    // For a call that passes an Integer to every parameter: the body for Integers, where the
+    // routine has one.
+    static void runWithIntegers(Exec &x, const Routine &routine)
+    {
+        if (!routine.integerBody || routine.prologue)
+            return run(x, routine);
+        runStatement(*routine.integerBody, x);
     }
 
 private:

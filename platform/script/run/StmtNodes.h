@@ -41,6 +41,8 @@ public:
         // Errors are placed where the body as written would place them.
         line = m_anyBody->line;
         column = m_anyBody->column;
+        m_integerBody->line = line;
+        m_integerBody->column = column;
     }
     Flow exec(Exec &x) override
     {
