@@ -358,7 +358,10 @@ public:
                 if (!builtin && !callee.isEmpty() && !m_routines.contains(callee)
                     && fixedType(callee))
                     break;
+                const RoutineDecl *routine = m_routines.value(callee);
                 for (size_t i = 0; i < c.args.size(); ++i) {
+                    if (routine && takesCopy(*routine, i))
+                        continue;
                     if (!builtin || (builtin->varArgs & (1u << i)))
                         drop(nameOf(c.args[i].get()));
                 }
@@ -480,6 +483,13 @@ private:
         if (auto it = m_globals.constFind(name); it != m_globals.cend())
             return *it;
         return std::nullopt;
+    }
+
+    // An untyped value parameter gets a copy of what it is given.
+    static bool takesCopy(const RoutineDecl &routine, size_t i)
+    {
+        return i < routine.params.size() && routine.params[i].mode == ParamMode::Value
+               && !routine.params[i].type;
     }
 
     void drop(const QString &name)
