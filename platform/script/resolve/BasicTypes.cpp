@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 // Types for Basic's untyped DIM variables where the program shows them: a variable that only
 // ever receives Integers (or only Doubles), that is given its first value before anything
@@ -572,26 +573,99 @@ void inferScope(const UnitNames &unit, const RoutineDecl *routine,
     }
 }
 
-// Untyped value parameters that the body could hold as Integers: never used other than as a
-// value, and given nothing but Integers. Such a parameter reads as an Integer does as long as
-// it holds one, so a body compiled for Integers may run whenever the call passes Integers.
-void markIntegerParams(const UnitNames &unit, RoutineDecl &routine)
+// Untyped value parameters that the body could hold as Integers (Doubles): never used other
+// than as a value, and given nothing but Integers (Doubles). Such a parameter reads as a typed
+// one does as long as it holds that kind, so a body compiled for the kind may run whenever
+// the call passes it.
+QSet<QString> paramsHolding(const UnitNames &unit, const RoutineDecl &routine, Inferred kind)
 {
     Scope scope(unit, &routine);
     for (const Param &p : routine.params) {
         if (!p.type && p.mode == ParamMode::Value) {
-            scope.candidates.insert(p.name.toLower(), Inferred::Integer);
-            scope.seeds.insert(p.name.toLower(), Inferred::Integer);
+            scope.candidates.insert(p.name.toLower(), kind);
+            scope.seeds.insert(p.name.toLower(), kind);
         }
     }
     scope.candidates.remove(routine.name.toLower());
     if (scope.candidates.isEmpty())
-        return;
+        return {};
     scope.dropMisused(*routine.body);
     scope.dropContainers(*routine.body);
     scope.settle(*routine.body);
-    for (Param &p : routine.params)
-        p.integerWhenGiven = scope.candidates.value(p.name.toLower()) == Inferred::Integer;
+    QSet<QString> names;
+    for (auto it = scope.candidates.cbegin(); it != scope.candidates.cend(); ++it) {
+        if (it.value() == kind)
+            names.insert(it.key());
+    }
+    return names;
+}
+
+bool isLoop(const Stmt &s)
+{
+    return s.kind == Stmt::Kind::For || s.kind == Stmt::Kind::While || s.kind == Stmt::Kind::Repeat;
+}
+
+// Whether a typed body would pay for its compile: the routine calls itself, or reads an
+// untyped value parameter in a loop.
+bool readsParamsOften(const RoutineDecl &routine)
+{
+    std::vector<QStringView> params;
+    for (const Param &p : routine.params) {
+        if (!p.type && p.mode == ParamMode::Value)
+            params.push_back(p.name);
+    }
+    if (params.empty())
+        return false;
+    auto isName = [](const Expr *e, QStringView name) {
+        return e && e->kind == Expr::Kind::Name
+               && static_cast<const NameExpr *>(e)->name.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    bool often = false;
+    std::vector<const Stmt *> loops;
+    walk(
+        *routine.body,
+        [&](const Stmt &s) {
+            if (isLoop(s))
+                loops.push_back(&s);
+        },
+        [&](const Expr &e) {
+            if (e.kind == Expr::Kind::Call
+                && isName(static_cast<const CallExpr &>(e).callee.get(), routine.name))
+                often = true;
+        });
+    // A loop is met before the loops inside it, which its own walk covers.
+    std::unordered_set<const Stmt *> covered;
+    for (const Stmt *loop : loops) {
+        if (often)
+            break;
+        if (covered.contains(loop))
+            continue;
+        walk(
+            *loop,
+            [&](const Stmt &s) {
+                if (&s != loop && isLoop(s))
+                    covered.insert(&s);
+            },
+            [&](const Expr &e) {
+                if (std::any_of(params.begin(), params.end(), [&](QStringView p) {
+                        return isName(&e, p);
+                    }))
+                    often = true;
+            });
+    }
+    return often;
+}
+
+void markTypedParams(const UnitNames &unit, RoutineDecl &routine)
+{
+    if (!readsParamsOften(routine))
+        return;
+    const QSet<QString> integers = paramsHolding(unit, routine, Inferred::Integer);
+    const QSet<QString> doubles = paramsHolding(unit, routine, Inferred::Double);
+    for (Param &p : routine.params) {
+        p.integerWhenGiven = integers.contains(p.name.toLower());
+        p.doubleWhenGiven = doubles.contains(p.name.toLower());
+    }
 }
 
 } // namespace
@@ -608,7 +682,7 @@ void inferBasicTypes(UnitAst &unit)
         if (!routine->body)
             continue;
         inferScope(names, routine.get(), routine->locals, *routine->body);
-        markIntegerParams(names, *routine);
+        markTypedParams(names, *routine);
         forEachExpr(*routine->body, [&](const Expr &e) {
             if (e.kind != Expr::Kind::Name)
                 return;

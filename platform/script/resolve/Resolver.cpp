@@ -557,7 +557,7 @@ void Resolver::Impl::resolveRoutine(Routine &routine, const RoutineDecl &decl)
         routine.prologue = std::make_unique<BlockNode>(std::move(prologue));
     const std::vector<QHash<QString, LocalVar>> declared = scope.scopes;
     routine.body = statementOrBlock(*decl.body);
-    addIntegerBody(routine, decl, declared);
+    addTypedBodies(routine, decl, declared);
     routine.plainFrame
         = std::all_of(routine.slotTypes.begin(), routine.slotTypes.end(), [](TypeTag t) {
               return t == TypeTag::Integer || t == TypeTag::Double || t == TypeTag::Boolean;
@@ -565,33 +565,44 @@ void Resolver::Impl::resolveRoutine(Routine &routine, const RoutineDecl &decl)
     current = nullptr;
 }
 
-void Resolver::Impl::addIntegerBody(Routine &routine,
+TypedEntryNode::Typed Resolver::Impl::typedBody(
+    const RoutineDecl &decl, const std::vector<QHash<QString, LocalVar>> &declared, TypeTag tag)
+{
+    std::vector<QHash<QString, LocalVar>> scopes = declared;
+    TypedEntryNode::Typed typed;
+    for (const Param &param : decl.params) {
+        if (tag == TypeTag::Integer ? !param.integerWhenGiven : !param.doubleWhenGiven)
+            continue;
+        LocalVar &var = scopes.front()[param.name.toLower()];
+        var.type = TypeInfo{tag,
+                            tag == TypeTag::Integer ? QStringLiteral("Integer")
+                                                    : QStringLiteral("Double")};
+        typed.paramSlots.push_back(var.slot);
+    }
+    if (typed.paramSlots.empty())
+        return typed;
+    current->scopes = std::move(scopes);
+    try {
+        typed.body = statementOrBlock(*decl.body);
+    } catch (const ScriptException &) {
+        // The body as written compiled; a body the typed parameters cannot compile is not
+        // needed.
+    }
+    return typed;
+}
+
+void Resolver::Impl::addTypedBodies(Routine &routine,
                                     const RoutineDecl &decl,
                                     const std::vector<QHash<QString, LocalVar>> &declared)
 {
-    std::vector<QHash<QString, LocalVar>> scopes = declared;
-    std::vector<int> integerSlots;
-    for (const Param &param : decl.params) {
-        if (!param.integerWhenGiven)
-            continue;
-        LocalVar &var = scopes.front()[param.name.toLower()];
-        var.type = TypeInfo{TypeTag::Integer, QStringLiteral("Integer")};
-        integerSlots.push_back(var.slot);
-    }
-    if (integerSlots.empty())
+    TypedEntryNode::Typed integers = typedBody(decl, declared, TypeTag::Integer);
+    TypedEntryNode::Typed doubles = typedBody(decl, declared, TypeTag::Double);
+    if (!integers.body && !doubles.body)
         return;
-    current->scopes = std::move(scopes);
-    StmtNodePtr integerBody;
-    try {
-        integerBody = statementOrBlock(*decl.body);
-    } catch (const ScriptException &) {
-        // The body as written compiled; a body the Integers cannot compile is not needed.
-        return;
-    }
-    routine.integerBody = integerBody.get();
-    routine.body = std::make_unique<IntegerEntryNode>(std::move(integerSlots),
-                                                      std::move(integerBody),
-                                                      std::move(routine.body));
+    routine.integerBody = integers.body.get();
+    routine.body = std::make_unique<TypedEntryNode>(std::move(integers),
+                                                    std::move(doubles),
+                                                    std::move(routine.body));
 }
 
 void Resolver::Impl::resolveMain()

@@ -4,6 +4,7 @@
 #include "platform/script/resolve/Resolver.h"
 #include "platform/script/run/ExprNodes.h"
 #include "platform/script/run/Program.h"
+#include "platform/script/run/StmtNodes.h"
 #include "platform/script/syntax/Ast.h"
 
 #include <QHash>
@@ -256,11 +257,15 @@ struct Resolver::Impl
     StmtNodePtr reDim(const ast::ReDimStmt &r);
 
     int newSlot(TypeTag type);
-    // A second body for the parameters marked integerWhenGiven, resolved in the scopes
-    // declared before the body, with the first body behind a check of the arguments.
-    void addIntegerBody(Routine &routine,
+    // Bodies for the parameters marked integerWhenGiven and doubleWhenGiven, resolved in the
+    // scopes declared before the body, with the body as written behind a check of the
+    // arguments.
+    void addTypedBodies(Routine &routine,
                         const ast::RoutineDecl &decl,
                         const std::vector<QHash<QString, LocalVar>> &declared);
+    TypedEntryNode::Typed typedBody(const ast::RoutineDecl &decl,
+                                    const std::vector<QHash<QString, LocalVar>> &declared,
+                                    TypeTag tag);
 
     void declareLocal(const QString &name, ast::SourcePos at, LocalVar var);
 

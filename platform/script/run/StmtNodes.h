@@ -28,34 +28,55 @@ private:
     std::vector<StmtNodePtr> m_statements;
 };
 
-// The body of a routine compiled twice: once with some untyped parameters as Integers, for
-// calls that pass Integers there, and once as written, for any other values.
-class IntegerEntryNode final : public StmtNode
+// The body of a routine compiled for the kinds of values its untyped parameters are given:
+// with some of them as Integers, with some as Doubles, for calls that pass those kinds there,
+// and as written, for any other values.
+class TypedEntryNode final : public StmtNode
 {
 public:
-    IntegerEntryNode(std::vector<int> integerSlots, StmtNodePtr integerBody, StmtNodePtr anyBody)
-        : m_slots(std::move(integerSlots))
-        , m_integerBody(std::move(integerBody))
+    struct Typed
+    {
+        std::vector<int> paramSlots; // the parameters the body takes as its kind
+        StmtNodePtr body;            // null: no such body
+    };
+    TypedEntryNode(Typed integers, Typed doubles, StmtNodePtr anyBody)
+        : m_integers(std::move(integers))
+        , m_doubles(std::move(doubles))
         , m_anyBody(std::move(anyBody))
     {
         // Errors are placed where the body as written would place them.
         line = m_anyBody->line;
         column = m_anyBody->column;
-        m_integerBody->line = line;
-        m_integerBody->column = column;
+        for (StmtNode *body : {m_integers.body.get(), m_doubles.body.get()}) {
+            if (body) {
+                body->line = line;
+                body->column = column;
+            }
+        }
     }
     Flow exec(Exec &x) override
     {
-        for (const int slot : m_slots) {
-            if (!x.fp[slot].isInt())
-                return m_anyBody->exec(x);
-        }
-        return m_integerBody->exec(x);
+        if (holds(m_integers, x, Value::Kind::Integer))
+            return m_integers.body->exec(x);
+        if (holds(m_doubles, x, Value::Kind::Double))
+            return m_doubles.body->exec(x);
+        return m_anyBody->exec(x);
     }
 
 private:
-    std::vector<int> m_slots;
-    StmtNodePtr m_integerBody;
+    static bool holds(const Typed &typed, const Exec &x, Value::Kind kind)
+    {
+        if (!typed.body)
+            return false;
+        for (const int slot : typed.paramSlots) {
+            if (x.fp[slot].kind() != kind)
+                return false;
+        }
+        return true;
+    }
+
+    Typed m_integers;
+    Typed m_doubles;
     StmtNodePtr m_anyBody;
 };
 

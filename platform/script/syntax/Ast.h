@@ -453,8 +453,10 @@ struct Param
     std::shared_ptr<TypeSpec> type;
     ExprPtr defaultValue;
     // Basic: an untyped value parameter that the body only reads as a value or gives
-    // Integers. The routine also gets a body with it as an Integer, run when a call passes one.
+    // Integers (Doubles). The routine also gets a body with it as an Integer (a Double), run
+    // when a call passes one.
     bool integerWhenGiven = false;
+    bool doubleWhenGiven = false;
 };
 
 struct RoutineDecl
