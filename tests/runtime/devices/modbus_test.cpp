@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quenvaris::runtime;
 namespace platform = quenvaris::platform;
 namespace qtest = quenvaris::testing;
@@ -264,36 +266,53 @@ TEST(ModbusDevice, ALateAnswerFailsItsRoundOnlyAndTheNextRoundReadsAgain)
     EXPECT_GE(board.server.connections, 2);
 }
 
+// An active device polling the board on the port; its connection is set up first.
+Device *pollingDevice(int port, const std::function<void(ModbusClient &)> &setUp = {})
+{
+    auto *device = platform::createComponent<Device>(nullptr);
+    device->SetHost(QStringLiteral("127.0.0.1"));
+    device->SetPort(ushort(port));
+    device->SetUpdateRate(20);
+    if (setUp)
+        setUp(device->client());
+    device->WizardBuildOPCMap();
+    device->SetActive(true);
+    return device;
+}
+
+// Deactivates the device or frees it, as closing the run does, and answers how long that took;
+// a deactivated device is freed afterwards.
+qint64 timeToEnd(Device *device, bool freeIt)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (freeIt)
+        device->free();
+    else
+        device->SetActive(false);
+    const qint64 elapsed = clock.elapsed();
+    if (!freeIt) {
+        EXPECT_FALSE(device->GetActive());
+        EXPECT_FALSE(device->isRoundRunning());
+        device->free();
+    }
+    return elapsed;
+}
+
 TEST(ModbusDevice, DeactivatingOrFreeingNeverWaitsForTheResponseTimeOut)
 {
     for (const bool freeIt : {false, true}) {
         SCOPED_TRACE(freeIt ? "free" : "deactivate");
         qtest::FakeRunContext engine;
         qtest::ModbusTestServer server;
-        auto *device = platform::createComponent<Device>(nullptr);
-        device->SetHost(QStringLiteral("127.0.0.1"));
-        device->SetPort(ushort(server.port()));
-        device->SetUpdateRate(20);
-        device->WizardBuildOPCMap();
-        device->SetActive(true);
+        Device *device = pollingDevice(server.port());
         ASSERT_TRUE(qtest::waitUntil([&] { return server.coilReads >= 1; }));
         server.holdNextAnswerMs = 4000;
         const int before = server.coilReads + server.registerReads;
         // Until a request waits for its held answer.
-        ASSERT_TRUE(qtest::waitUntil(
-            [&] { return server.coilReads + server.registerReads > before; }));
-        QElapsedTimer clock;
-        clock.start();
-        if (freeIt) {
-            device->free();
-        } else {
-            device->SetActive(false);
-            EXPECT_FALSE(device->GetActive());
-            EXPECT_FALSE(device->isRoundRunning());
-        }
-        EXPECT_LT(clock.elapsed(), 1000);
-        if (!freeIt)
-            device->free();
+        ASSERT_TRUE(
+            qtest::waitUntil([&] { return server.coilReads + server.registerReads > before; }));
+        EXPECT_LT(timeToEnd(device, freeIt), 1000);
     }
 }
 
@@ -331,7 +350,8 @@ public:
         QFile table(QStringLiteral("/proc/net/tcp"));
         if (!table.open(QIODevice::ReadOnly))
             return false;
-        const QByteArray remote = ':' + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        const QByteArray remote = ':'
+                                  + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
         for (const QByteArray &line : table.readAll().split('\n')) {
             const QList<QByteArray> fields = line.simplified().split(' ');
             constexpr char kSynSent[] = "02";
@@ -356,30 +376,15 @@ TEST(ModbusDevice, DeactivatingOrFreeingNeverWaitsForAConnectionBeingMadeAgain)
         qtest::FakeRunContext engine;
         auto server = std::make_unique<qtest::ModbusTestServer>();
         const int port = server->port();
-        auto *device = platform::createComponent<Device>(nullptr);
-        device->SetHost(QStringLiteral("127.0.0.1"));
-        device->SetPort(ushort(port));
-        device->SetUpdateRate(20);
-        device->client().setConnectTimeoutMs(30000);
-        device->WizardBuildOPCMap();
-        device->SetActive(true);
+        Device *device = pollingDevice(port, [](ModbusClient &client) {
+            client.setConnectTimeoutMs(30000);
+        });
         ASSERT_TRUE(qtest::waitUntil([&] { return server->coilReads >= 1; }));
         server.reset();
         StalledPort stalled(port);
         ASSERT_TRUE(qtest::waitUntil([&] { return StalledPort::connectingTo(port); }, 10000));
-        QElapsedTimer clock;
-        clock.start();
-        if (freeIt) {
-            device->free();
-        } else {
-            device->SetActive(false);
-            EXPECT_FALSE(device->GetActive());
-            EXPECT_FALSE(device->isRoundRunning());
-        }
-        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_LT(timeToEnd(device, freeIt), 1000);
         EXPECT_FALSE(StalledPort::connectingTo(port));
-        if (!freeIt)
-            device->free();
     }
 }
 
