@@ -358,7 +358,6 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
         }
         throw;
     }
-    emit projectSavedAs(projectFileName());
 }
 
 TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)

@@ -153,8 +153,6 @@ signals:
     void activeFileChanged();
     // Files came or went, or the project was replaced, renamed or saved.
     void projectChanged();
-    // The project was written under a file name the user chose (it has a place on disk now).
-    void projectSavedAs(const QString &fileName);
     // A unit's text was changed by the engine, not typed: an editor showing it reads it again.
     void unitTextChanged(quenvaris::platform::TIDEProjectFile *file);
 

@@ -634,30 +634,6 @@ TEST_F(StudioWithoutRecentProjects, ReopenHoveredWhileEmptyShowsItsEntriesOnceTh
     file->hide();
 }
 
-TEST_F(StudioWithoutRecentProjects, ANewProjectSavedThenClosedIsReopenedFromTheRecentList)
-{
-    const QString mine = projects + QStringLiteral("/myprojects/Plant/");
-    dialogs->fileNames = {mine + "Unit2.pascal", mine + "Unit1.pascal", mine + "Plant.IoT"};
-    click(window->commands()->acSaveAll);
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(mine + "Plant.IoT"); }));
-    click(window->commands()->acCloseAll);
-    ASSERT_TRUE(waitUntil([&] { return engine->ProjectName() == "Project1"; }));
-
-    QAction *reopen = window->commands()->actReopen;
-    ASSERT_TRUE(waitUntil([&] { return reopen->isEnabled(); })) << "the saved project is listed";
-    QMenu *recent = reopen->menu();
-    recent->popup(window->mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(waitUntil([&] { return recent->isVisible(); }));
-    ASSERT_EQ(recent->actions().size(), 1);
-    QAction *entry = recent->actions().front();
-    EXPECT_TRUE(entry->text().endsWith("Plant.IoT"));
-    QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(entry).center());
-    ASSERT_TRUE(waitUntil([&] { return engine->GetProjectFileName() == mine + "Plant.IoT"; }));
-    EXPECT_TRUE(unitNames().contains("Unit2"));
-    EXPECT_TRUE(readAll(dir.file("QuenvarisStudio.ini")).contains("Plant.IoT"))
-        << "the list outlives the studio";
-}
-
 TEST_F(StudioWork, TheOpenDialogListsTheUnitsOfTheFolder)
 {
     engine->setDialogs(std::make_shared<platform::WidgetDialogs>(window));
