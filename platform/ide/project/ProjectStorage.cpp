@@ -75,6 +75,11 @@ ProjectStorage::ProjectStorage(ProjectFileKinds kinds, FormFactory createDesignF
     , m_createDesignForm(std::move(createDesignForm))
 {}
 
+QStringList ProjectStorage::recoverUnitFolder(const QString &unitPath)
+{
+    return recoverInterruptedSaves({QFileInfo(unitPath).absolutePath()});
+}
+
 void ProjectStorage::loadUnit(TIDEProjectFile *file, const QString &unitPath) const
 {
     QString formPath;

@@ -62,6 +62,9 @@ public:
 
     // Throws ProjectError; nothing of the project read so far survives a failure.
     LoadedProject readProject(const QFileInfo &projectFile) const;
+    // Finishes saves cut short in the folder of a unit about to be read (see readProject);
+    // answers what was done, for the user.
+    static QStringList recoverUnitFolder(const QString &unitPath);
     // Reads the unit's text and, when a form file lies beside it, its form; throws ProjectError.
     void loadUnit(TIDEProjectFile *file, const QString &unitPath) const;
     // Writes the unit and its form as one change; throws ProjectError.
