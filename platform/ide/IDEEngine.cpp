@@ -77,6 +77,15 @@ void TIDEEngine::SetActiveFile(TIDEProjectFile *file)
         emit activeFileChanged();
 }
 
+void TIDEEngine::SetMainUnit(TIDEProjectFile *file)
+{
+    if (file == m_project.mainUnit)
+        return;
+    m_project.mainUnit = file;
+    m_project.modified = true;
+    emit projectChanged();
+}
+
 void TIDEEngine::showActiveFile()
 {
     TIDEProjectFile *file = m_activeFile;

@@ -124,6 +124,21 @@ public:
         QTest::keyClicks(window->fIDEMemo, kTyped);
         ASSERT_TRUE(window->fIDEMemo->text().contains(kTyped));
     }
+    // Opens the File menu and clicks the command's entry, as the user does.
+    void chooseFromFileMenu(QAction *command, const char *picture = nullptr)
+    {
+        QMenu *file = window->menuBar()->actions().front()->menu();
+        file->popup(window->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(waitUntil([&] { return file->isVisible(); }));
+        if (picture) {
+            QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+            file->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + picture);
+        }
+        const QRect entry = file->actionGeometry(command);
+        ASSERT_FALSE(entry.isEmpty()) << qPrintable(command->objectName()) << " is not listed";
+        QTest::mouseClick(file, Qt::LeftButton, {}, entry.center());
+        file->hide();
+    }
     QAction *menuEntry(QMenu *menu, const QString &text)
     {
         for (QAction *a : menu->actions()) {
@@ -682,6 +697,55 @@ TEST_F(StudioWork, TheOpenDialogListsTheUnitsOfTheFolder)
     EXPECT_TRUE(listed.contains("Unit1.basic")) << qPrintable(listed.join(", "));
     EXPECT_TRUE(listed.contains("Unit2.basic")) << qPrintable(listed.join(", "));
     EXPECT_FALSE(listed.contains("SystemMonitor.IoT")) << qPrintable(listed.join(", "));
+}
+
+// A project whose file names no main unit cannot run; "Set Main Unit..." makes the unit shown
+// the one a run starts with, the tree marks it, and the saved project file names it.
+TEST_F(StudioWork, SetMainUnitMakesTheUnitShownTheOneARunStartsWithAndSavesIt)
+{
+    const QString folder = dir.file(QStringLiteral("nomain"));
+    copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor"), folder);
+    const QString project = folder + "/SystemMonitor.IoT";
+    QString text = readAll(project);
+    text.remove(QStringLiteral("MainUnit=Unit1\r\n")).remove(QStringLiteral("MainUnit=Unit1\n"));
+    {
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    dialogs->fileNames = {project};
+    click(window->commands()->acOpenProject);
+    ASSERT_TRUE(waitUntil([&] { return engine->GetProjectFileName() == project; }));
+    QAction *setMain = window->commands()->acSetMainUnit;
+    QAction *run = window->commands()->acRun;
+    ASSERT_EQ(engine->GetMainUnit(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return setMain->isEnabled() && !run->isEnabled(); }));
+
+    TZELIDEProjectTree *tree = window->fZELIDEProjectTree;
+    struct Step
+    {
+        const char *unit;
+        int node;
+    };
+    for (const Step step : {Step{"Unit1", 0}, Step{"Unit2", 1}}) {
+        clickTab(QString::fromLatin1(step.unit));
+        ASSERT_TRUE(waitUntil([&] { return setMain->isEnabled(); })) << step.unit;
+        chooseFromFileMenu(setMain, step.node == 0 ? "set-main-unit-menu.png" : nullptr);
+        ASSERT_NE(engine->GetMainUnit(), nullptr) << step.unit;
+        EXPECT_EQ(engine->GetMainUnit()->UnitName, step.unit);
+        EXPECT_TRUE(waitUntil([&] { return run->isEnabled() && !setMain->isEnabled(); }))
+            << step.unit << ": it runs, and the unit is the main unit already";
+        EXPECT_EQ(tree->nodeKind(tree->fileNode(step.node)), TZELIDEProjectTree::nkMainUnit);
+        EXPECT_NE(tree->nodeKind(tree->fileNode(1 - step.node)), TZELIDEProjectTree::nkMainUnit);
+        EXPECT_TRUE(waitUntil([&] { return window->commands()->acSaveAll->isEnabled(); }))
+            << "a change of the project";
+    }
+    click(window->commands()->acSaveAll);
+    EXPECT_TRUE(readAll(project).contains("MainUnit=Unit2")) << qPrintable(readAll(project));
+    EXPECT_EQ(readAll(project).count("MainUnit="), 1);
+    ASSERT_TRUE(engine->OpenProject(project));
+    ASSERT_NE(engine->GetMainUnit(), nullptr);
+    EXPECT_EQ(engine->GetMainUnit()->UnitName, "Unit2");
 }
 
 } // namespace
