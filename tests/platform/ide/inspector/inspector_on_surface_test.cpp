@@ -219,6 +219,37 @@ TEST_F(InspectorOnSurface, TheColourListShowsWholeNames)
     QTest::keyClick(list, Qt::Key_Escape);
 }
 
+// A colour name longer than its cell shows its start, where names differ, and what is typed
+// replaces it.
+TEST_F(InspectorOnSurface, ALongColourNameShowsItsStart)
+{
+    clickOn("MyLabel1");
+    QString longest;
+    for (const QString &name : inspector->choices(QStringLiteral("Color"))) {
+        if (name.size() > longest.size())
+            longest = name;
+    }
+    ASSERT_TRUE(inspector->setValueText("Color", longest));
+    clickCell("Color", 1);
+    QComboBox *combo = nullptr;
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] {
+        combo = inspector->tree()->findChild<QComboBox *>(QStringLiteral("main"));
+        return combo && combo->isVisible() && combo->lineEdit();
+    }));
+    QLineEdit *line = combo->lineEdit();
+    ASSERT_EQ(line->text(), longest);
+    ASSERT_GT(line->fontMetrics().horizontalAdvance(longest), line->contentsRect().width())
+        << "the name does not fit, as in the studio";
+    line->grab(); // drawn, as on screen: drawing scrolls the text to its caret
+    const QPoint firstLetter(line->contentsRect().left() + 4, line->height() / 2);
+    EXPECT_EQ(line->cursorPositionAt(firstLetter), 0) << "the start of the name is in sight";
+    save("inspector-long-colour");
+    QTest::keyClicks(line, QStringLiteral("clRed"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(quenvaris::testing::waitUntil([&] { return inspector->valueText("Color") == "clRed"; }))
+        << qPrintable(inspector->valueText("Color"));
+}
+
 // In an inspector as narrow as the studio's, with more rows than it shows, both columns fit:
 // opening a value editor does not slide the names out of sight.
 TEST_F(InspectorOnSurface, ANarrowInspectorNeverScrollsSideways)
