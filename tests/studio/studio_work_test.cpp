@@ -17,10 +17,13 @@
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/ide/dialogs/WidgetDialogs.h"
 #include "platform/ide/project/ProjectFile.h"
+#include "platform/text/SaveJournal.h"
+#include "platform/text/TextFile.h"
 
 #include "StudioSession.h"
 #include "StudioTestSupport.h"
 
+#include "support/KilledSave.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
@@ -746,6 +749,67 @@ TEST_F(StudioWork, SetMainUnitMakesTheUnitShownTheOneARunStartsWithAndSavesIt)
     ASSERT_TRUE(engine->OpenProject(project));
     ASSERT_NE(engine->GetMainUnit(), nullptr);
     EXPECT_EQ(engine->GetMainUnit()->UnitName, "Unit2");
+}
+
+// A unit whose last save was cut short (the studio killed after the save was decided) is added
+// to the project: the save is finished first, the user told, and the unit shows its new text.
+TEST_F(StudioWork, AddingAUnitWhoseSaveWasCutShortFinishesItAndSaysSo)
+{
+    quenvaris::testing::TempDir journals;
+    platform::setSaveJournalFolder(journals.path());
+    struct Restore
+    {
+        ~Restore() { platform::setSaveJournalFolder(QString()); }
+    } restore;
+    const QString folder = dir.mkdir(QStringLiteral("shared"));
+    const QString unit = folder + "/Gauge.basic";
+    const QString formFile = folder + "/Gauge.form";
+    const QString oldForm = readAll(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor/Unit2.form"));
+    // The files before the save, and nothing left of the save killed before.
+    auto writeOld = [&] {
+        for (const QString &place : {folder, journals.path()}) {
+            for (const QString &left : QDir(place).entryList({".~qv*"}, QDir::Files | QDir::Hidden))
+                QFile::remove(place + "/" + left);
+        }
+        for (const auto &[path, text] : {std::pair{unit, QStringLiteral("' the old text\r\n")},
+                                         std::pair{formFile, oldForm}}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text.toUtf8());
+        }
+    };
+    const QString newUnit = QStringLiteral("' the new text\r\n");
+    // Killed at each step in turn until the save is decided but not done.
+    bool cutShort = false;
+    for (int step = 1; step < 60 && !cutShort; ++step) {
+        writeOld();
+        const auto outcome = quenvaris::testing::KilledSave::run(step, [&] {
+            platform::TextFileBatch batch;
+            batch.add(unit, newUnit);
+            batch.add(formFile, oldForm);
+            batch.commit();
+        });
+        ASSERT_NE(outcome, quenvaris::testing::KilledSave::Failed);
+        cutShort = outcome == quenvaris::testing::KilledSave::Killed
+                   && !QDir(journals.path()).entryList({".~qv*.journal"},
+                                                        QDir::Files | QDir::Hidden)
+                           .isEmpty();
+    }
+    ASSERT_TRUE(cutShort);
+
+    dialogs->fileNames = {unit};
+    click(window->commands()->acOpenFile);
+    ASSERT_TRUE(waitUntil([&] { return tabTexts().contains("Gauge"); }));
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages.front().contains("was completed"))
+        << qPrintable(dialogs->messages.front());
+    EXPECT_TRUE(dialogs->messages.front().contains("Gauge.basic"));
+    clickTab(QStringLiteral("Gauge"));
+    if (engine->GetActiveFile()->ViewMode != platform::vmUnit)
+        click(window->commands()->actToggleUnitForm);
+    EXPECT_TRUE(waitUntil([&] { return window->fIDEMemo->text() == newUnit; }))
+        << qPrintable(window->fIDEMemo->text());
+    EXPECT_EQ(QDir(folder).entryList({".~qv*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace
