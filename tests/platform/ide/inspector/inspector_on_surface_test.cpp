@@ -8,6 +8,7 @@
 #include "platform/ide/inspector/Inspector.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -175,6 +176,8 @@ TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
     const Refused cases[] = {
         {"Name", "MyLabel1", "MyLabel1"},
         {"Width", "wide", "wide"},
+        // A line break cannot be typed into the line, only pasted.
+        {"Name", "Label\nTwo", "not a valid component name"},
     };
     clickOn("MyLabel2");
     const QString before = designer->formText();
@@ -183,7 +186,12 @@ TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
         clickCell(refused.row, 1);
         QLineEdit *line = typingLine();
         ASSERT_NE(line, nullptr) << refused.row;
-        QTest::keyClicks(line, refused.typed);
+        if (QString::fromUtf8(refused.typed).contains(u'\n')) {
+            QApplication::clipboard()->setText(QString::fromUtf8(refused.typed));
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(line, refused.typed);
+        }
         QTest::keyClick(line, Qt::Key_Return);
         ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return !dialogs->messages.isEmpty(); }))
             << refused.row << ": no message";
