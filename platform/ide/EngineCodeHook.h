@@ -22,10 +22,7 @@ public:
     // Brings a unit's line into the script editor (the studio's engine switches files there),
     // the caret at the 1-based column.
     using ShowLine = std::function<void(TIDEProjectFile *unit, int line, int column)>;
-    void setShowLine(ShowLine showLine)
-    {
-        m_showLine = std::move(showLine);
-    }
+    void setShowLine(ShowLine showLine) { m_showLine = std::move(showLine); }
     // The script editor that new routines are typed into while it shows their unit.
     void setMemo(TIDEMemo *memo);
 

@@ -2,11 +2,10 @@
 
 #include "ComponentWatch.h"
 #include "DeviceTree.h"
+#include "DeviceTreeModel.h"
 
 #include "runtime/devices/MyCustomIntallationI.h"
 #include "runtime/engine/IMyEngine.h"
-#include "DeviceTreeModel.h"
-
 #include "runtime/opc/GUIItem.h"
 #include "runtime/opc/IReceiverItem.h"
 

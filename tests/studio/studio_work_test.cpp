@@ -764,7 +764,8 @@ TEST_F(StudioWork, AddingAUnitWhoseSaveWasCutShortFinishesItAndSaysSo)
     const QString folder = dir.mkdir(QStringLiteral("shared"));
     const QString unit = folder + "/Gauge.basic";
     const QString formFile = folder + "/Gauge.form";
-    const QString oldForm = readAll(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor/Unit2.form"));
+    const QString oldForm = readAll(
+        QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor/Unit2.form"));
     // The files before the save, and nothing left of the save killed before.
     auto writeOld = [&] {
         for (const QString &place : {folder, journals.path()}) {
@@ -791,8 +792,8 @@ TEST_F(StudioWork, AddingAUnitWhoseSaveWasCutShortFinishesItAndSaysSo)
         });
         ASSERT_NE(outcome, quenvaris::testing::KilledSave::Failed);
         cutShort = outcome == quenvaris::testing::KilledSave::Killed
-                   && !QDir(journals.path()).entryList({".~qv*.journal"},
-                                                        QDir::Files | QDir::Hidden)
+                   && !QDir(journals.path())
+                           .entryList({".~qv*.journal"}, QDir::Files | QDir::Hidden)
                            .isEmpty();
     }
     ASSERT_TRUE(cutShort);

@@ -13,7 +13,8 @@ namespace {
 class CheckedFileDialog : public QFileDialog
 {
 public:
-    CheckedFileDialog(QWidget *parent, const QString &title,
+    CheckedFileDialog(QWidget *parent,
+                      const QString &title,
                       std::function<QString(const QString &)> refusal)
         : QFileDialog(parent, title)
         , m_refusal(std::move(refusal))

@@ -50,8 +50,9 @@ QString storedFileName(const QString &stored)
 
 bool holdsControlCharacter(const QString &path)
 {
-    return std::any_of(path.cbegin(), path.cend(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::any_of(path.cbegin(), path.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7f;
+    });
 }
 
 } // namespace

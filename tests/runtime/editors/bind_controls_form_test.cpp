@@ -8,8 +8,8 @@
 #include "runtime/devices/MyMQTTDevice.h"
 #include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MyTestDevice.h"
-#include "runtime/editors/DeviceTree.h"
 #include "runtime/editors/ChartSeriesEditor.h"
+#include "runtime/editors/DeviceTree.h"
 #include "runtime/editors/DeviceTreeModel.h"
 #include "runtime/editors/InstallationEditorForm.h"
 #include "runtime/editors/MQTTPropertyEditors.h"
@@ -518,7 +518,9 @@ TEST_F(EditedBindings, ASeriesDeletedWhileTheFormIsOpenIsOfferedNoMore)
         QListWidget *list = series->seriesList();
         const QList<QListWidgetItem *> temp = list->findItems("Temp", Qt::MatchExactly);
         ASSERT_EQ(temp.size(), 1);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(list->viewport(),
+                          Qt::LeftButton,
+                          {},
                           list->visualItemRect(temp.front()).center());
         for (auto *button : series->findChildren<QPushButton *>()) {
             if (button->text() == "&Delete")

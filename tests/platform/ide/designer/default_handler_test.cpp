@@ -91,7 +91,8 @@ TEST_F(UnitCode, TheNewHandlersCaretWaitsInsideItsBodyIndented)
         const char *expected;
     };
     const Case cases[] = {
-        {platform::slPascal, "X := 1;",
+        {platform::slPascal,
+         "X := 1;",
          "procedure MyLabel1Click(Sender: TObject);\r\nbegin\r\n  X := 1;\r\nend;\r\n"},
         {platform::slBasic, "X = 1", "SUB MyLabel1Click(Sender)\r\n  X = 1\r\nEND SUB\r\n"},
     };

@@ -110,7 +110,8 @@ TEST_F(ProjectDialogsTest, YesSavesEveryUnitAndTheProjectAndACancelledDialogLeav
 TEST_F(ProjectDialogsTest, AProjectNameWithAControlCharacterIsAskedForAgain)
 {
     const QString folder = dir.mkdir(QStringLiteral("p")) + QLatin1Char('/');
-    for (const QString &bad : {folder + "Plant\nHall.ssproj", folder + "Tab\tbed.ssproj",
+    for (const QString &bad : {folder + "Plant\nHall.ssproj",
+                               folder + "Tab\tbed.ssproj",
                                dir.file("sub\r") + "/Fine.ssproj"}) {
         dialogs->messages.clear();
         dialogs->fileNames = {bad, folder + "Fine.ssproj"};

@@ -11,8 +11,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <functional>
@@ -254,8 +254,9 @@ TEST_F(InspectorOnSurface, ALongColourNameShowsItsStart)
     save("inspector-long-colour");
     QTest::keyClicks(line, QStringLiteral("clRed"));
     QTest::keyClick(line, Qt::Key_Return);
-    EXPECT_TRUE(quenvaris::testing::waitUntil([&] { return inspector->valueText("Color") == "clRed"; }))
-        << qPrintable(inspector->valueText("Color"));
+    EXPECT_TRUE(quenvaris::testing::waitUntil([&] {
+        return inspector->valueText("Color") == "clRed";
+    })) << qPrintable(inspector->valueText("Color"));
 }
 
 // In an inspector as narrow as the studio's, with more rows than it shows, both columns fit:

@@ -267,10 +267,10 @@ TEST_F(Memo, TheHorizontalScrollRangeFollowsTheLongestLine)
     QScrollBar *bar = memo.horizontalScrollBar();
     const QString longLine = QStringLiteral("  X := '%1';").arg(QString(300, u'w'));
     const QByteArray longBytes = longLine.toUtf8();
-    const int longWidth = int(memo.SendScintilla(QsciScintilla::SCI_TEXTWIDTH,
-                                                 static_cast<unsigned long>(
-                                                     QsciScintilla::STYLE_DEFAULT),
-                                                 longBytes.constData()));
+    const int longWidth = int(
+        memo.SendScintilla(QsciScintilla::SCI_TEXTWIDTH,
+                           static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT),
+                           longBytes.constData()));
     auto range = [&] { return bar->maximum() + bar->pageStep(); };
     auto show = [&](const QString &script) {
         unit.Script = script;

@@ -131,8 +131,7 @@ TEST_F(SavedProject, AnOpenAfterAKilledSaveReadsTheUnitBesideTheFormOfTheSameSav
             ASSERT_TRUE(reopened && reopened->IsForm()) << where;
             const bool isNew = reopened->Script == newScript;
             EXPECT_TRUE(isNew || reopened->Script == oldScript) << where;
-            EXPECT_EQ(formOf(reopened)->Caption(),
-                      isNew ? QStringLiteral("after the save") : oldCaption)
+            EXPECT_EQ(formOf(reopened)->Caption(), isNew ? QStringLiteral("after the save") : oldCaption)
                 << where;
             for (const QString &searched : {folder, journals.path()}) {
                 EXPECT_EQ(QDir(searched).entryList({".~qv*"}, QDir::Files | QDir::Hidden),
