@@ -42,7 +42,8 @@ public:
     TIDEProjectFile *ActiveFile() const { return m_activeFile; }
     virtual void SetActiveFile(TIDEProjectFile *file);
     TIDEProjectFile *MainUnit() const { return m_project.mainUnit; }
-    void SetMainUnit(TIDEProjectFile *file) { m_project.mainUnit = file; }
+    // The unit a run starts with: a change of the project, written into its file on save.
+    void SetMainUnit(TIDEProjectFile *file);
     QString ProjectName() const { return m_project.name; }
     void SetProjectName(const QString &name) { m_project.name = name; }
     // The project folder with a trailing "/", or empty for a project never saved or opened.
