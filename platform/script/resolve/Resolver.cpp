@@ -581,7 +581,10 @@ TypedEntryNode::Typed Resolver::Impl::typedBody(
     }
     if (typed.paramSlots.empty())
         return typed;
+    // A body that failed to compile may have left its loops and WITH objects behind.
     current->scopes = std::move(scopes);
+    current->loops.clear();
+    current->withs.clear();
     try {
         typed.body = statementOrBlock(*decl.body);
     } catch (const ScriptException &) {
