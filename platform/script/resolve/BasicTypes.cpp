@@ -539,13 +539,25 @@ private:
     QHash<QString, Inferred> m_fixed; // parameters and locals
 };
 
+// Under ON ERROR RESUME NEXT a failed X = value leaves X as it was: an untyped variable stays
+// Empty, which a typed one cannot show.
+bool resumesAfterErrors(const Stmt &body)
+{
+    bool resumes = false;
+    forEachStmt(body, [&](const Stmt &s) {
+        if (s.kind == Stmt::Kind::OnError && static_cast<const OnErrorStmt &>(s).resumeNext)
+            resumes = true;
+    });
+    return resumes;
+}
+
 void inferScope(const UnitNames &unit, const RoutineDecl *routine,
                 std::vector<std::shared_ptr<VarDecl>> &variables, const BlockStmt &body)
 {
     const bool anyCandidate = std::any_of(variables.begin(), variables.end(), [](const auto &d) {
         return !d->type && !d->init && d->names.size() == 1;
     });
-    if (!anyCandidate)
+    if (!anyCandidate || resumesAfterErrors(body))
         return;
     Scope scope(unit, routine);
     for (const auto &decl : variables) {
