@@ -486,6 +486,11 @@ private:
         return std::nullopt;
     }
 
+public:
+    // A parameter that the body being inferred holds as the kind.
+    void fix(const QString &name, Inferred kind) { m_fixed.insert(name, kind); }
+
+private:
     // An untyped value parameter gets a copy of what it is given.
     static bool takesCopy(const RoutineDecl &routine, size_t i)
     {
@@ -668,6 +673,34 @@ bool readsParamsOften(const RoutineDecl &routine)
     return often;
 }
 
+// The untyped locals that the body with the parameters typed as the kind may type, by the
+// rules of the variables of any scope.
+std::vector<TypedLocal> localsGiven(const UnitNames &unit,
+                                    const RoutineDecl &routine,
+                                    const QSet<QString> &params,
+                                    Inferred kind)
+{
+    if (params.isEmpty() || resumesAfterErrors(*routine.body))
+        return {};
+    Scope scope(unit, &routine);
+    for (const QString &name : params)
+        scope.fix(name, kind);
+    for (const auto &decl : routine.locals) {
+        if (!decl->type && !decl->init && decl->names.size() == 1)
+            scope.candidates.insert(decl->names.front().first.toLower(), Inferred::Unknown);
+    }
+    scope.candidates.remove(routine.name.toLower());
+    if (scope.candidates.isEmpty())
+        return {};
+    scope.dropMisused(*routine.body);
+    scope.dropReadBeforeSet(*routine.body);
+    scope.settle(*routine.body);
+    std::vector<TypedLocal> locals;
+    for (auto it = scope.candidates.cbegin(); it != scope.candidates.cend(); ++it)
+        locals.push_back({it.key(), it.value() == Inferred::Double});
+    return locals;
+}
+
 void markTypedParams(const UnitNames &unit, RoutineDecl &routine)
 {
     if (!readsParamsOften(routine))
@@ -678,6 +711,8 @@ void markTypedParams(const UnitNames &unit, RoutineDecl &routine)
         p.integerWhenGiven = integers.contains(p.name.toLower());
         p.doubleWhenGiven = doubles.contains(p.name.toLower());
     }
+    routine.localsWithIntegers = localsGiven(unit, routine, integers, Inferred::Integer);
+    routine.localsWithDoubles = localsGiven(unit, routine, doubles, Inferred::Double);
 }
 
 } // namespace

@@ -581,6 +581,16 @@ TypedEntryNode::Typed Resolver::Impl::typedBody(
     }
     if (typed.paramSlots.empty())
         return typed;
+    // Their slots start Empty as in the body as written; the body sets them before it reads
+    // them.
+    for (const TypedLocal &local :
+         tag == TypeTag::Integer ? decl.localsWithIntegers : decl.localsWithDoubles) {
+        const auto it = scopes.front().find(local.name);
+        if (it == scopes.front().end())
+            continue;
+        it->type = local.isDouble ? TypeInfo{TypeTag::Double, QStringLiteral("Double")}
+                                  : TypeInfo{TypeTag::Integer, QStringLiteral("Integer")};
+    }
     // A body that failed to compile may have left its loops and WITH objects behind.
     current->scopes = std::move(scopes);
     current->loops.clear();

@@ -459,6 +459,14 @@ struct Param
     bool doubleWhenGiven = false;
 };
 
+// Basic: an untyped local that a routine's body for typed parameters holds as an Integer or
+// a Double.
+struct TypedLocal
+{
+    QString name; // lower case
+    bool isDouble = false;
+};
+
 struct RoutineDecl
 {
     SourcePos pos;
@@ -471,6 +479,9 @@ struct RoutineDecl
     std::vector<ConstDecl> consts;
     std::unique_ptr<BlockStmt> body;
     bool forward = false; // a heading declared forward; the body follows later
+    // Basic: the untyped locals typed in the body for Integer (Double) parameters.
+    std::vector<TypedLocal> localsWithIntegers;
+    std::vector<TypedLocal> localsWithDoubles;
 };
 
 struct UsesEntry
