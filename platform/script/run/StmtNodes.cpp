@@ -95,16 +95,44 @@ bool RepeatNode::testDone(Exec &x)
 
 AppendNode::AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool concat)
     : m_target(std::move(target))
-    , m_parts(std::move(parts))
     , m_concat(concat)
 {
-    for (const ExprNodePtr &part : m_parts)
+    for (ExprNodePtr &part : parts) {
         m_elements.push_back(dynamic_cast<IndexNode *>(part.get()));
+        m_parts.emplace_back(std::move(part));
+    }
+    if (auto *local = dynamic_cast<LocalNode *>(m_target.get())) {
+        m_targetShape = TargetShape::Local;
+        m_targetSlot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_target.get())) {
+        m_targetShape = TargetShape::Global;
+        m_targetGlobal = global->globalAddress();
+    }
+    const TypeTag type = m_target->type();
+    m_integerTarget = !m_concat && m_targetShape != TargetShape::Other
+                      && (type == TypeTag::Variant || type == TypeTag::Integer);
+}
+
+// Every part an Integer where it is: the sum, stored at once. False when a part is not, with
+// nothing run or changed (reading in place runs no code).
+bool AppendNode::addIntegers(Exec &x, Value &place) const
+{
+    quint64 sum = quint64(place.rawInt());
+    for (size_t i = 0; i < m_parts.size(); ++i) {
+        const Value *v = partInPlace(i, x);
+        if (!v || !v->isInt())
+            return false;
+        sum += quint64(v->rawInt());
+    }
+    place.setInt(qint64(sum));
+    return true;
 }
 
 Flow AppendNode::exec(Exec &x)
 {
-    Value *place = m_target->address(x);
+    Value *place = targetPlace(x);
+    if (m_integerTarget && place->isInt() && addIntegers(x, *place))
+        return Flow::Normal;
     if (!place || !place->isString()) {
         Value result = place ? *place : m_target->eval(x);
         for (size_t i = 0; i < m_parts.size(); ++i) {
@@ -112,7 +140,7 @@ Flow AppendNode::exec(Exec &x)
             Value computed;
             const Value *v = partInPlace(i, x);
             if (!v) {
-                computed = m_parts[i]->eval(x);
+                computed = m_parts[i].node().eval(x);
                 v = &computed;
             }
             if (!m_concat && result.isInt() && v->isInt())
@@ -133,7 +161,7 @@ Flow AppendNode::exec(Exec &x)
         Value computed;
         const Value *v = partInPlace(i, x);
         if (!v || v == place) {
-            computed = m_parts[i]->eval(x);
+            computed = m_parts[i].node().eval(x);
             v = &computed;
         }
         // The part may have run code that changed the variable's kind.

@@ -202,13 +202,33 @@ private:
     {
         if (IndexNode *element = m_elements[i])
             return element->elementInPlace(x);
-        return m_parts[i]->peek(x);
+        return m_parts[i].peek(x);
     }
+    Value *targetPlace(Exec &x) const
+    {
+        switch (m_targetShape) {
+        case TargetShape::Local:
+            return &x.fp[m_targetSlot];
+        case TargetShape::Global:
+            return m_targetGlobal;
+        case TargetShape::Other:
+            break;
+        }
+        return m_target->address(x);
+    }
+    bool addIntegers(Exec &x, Value &place) const;
 
+    enum class TargetShape : quint8 { Local, Global, Other };
     ExprNodePtr m_target;
-    std::vector<ExprNodePtr> m_parts;
+    std::vector<ValueOperand> m_parts;
     std::vector<IndexNode *> m_elements; // the parts that are IndexNodes
     bool m_concat;
+    TargetShape m_targetShape = TargetShape::Other;
+    // A sum of Integers is stored as it is (a Variant or Integer variable that is a local or
+    // a global).
+    bool m_integerTarget = false;
+    int m_targetSlot = 0;
+    Value *m_targetGlobal = nullptr;
 };
 
 // REDIM [PRESERVE]: a new array for the variable; PRESERVE keeps the elements whose indexes
