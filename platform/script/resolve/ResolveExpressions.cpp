@@ -2,6 +2,7 @@
 
 #include "platform/script/host/StringList.h"
 #include "platform/script/library/RuntimeLibrary.h"
+#include "platform/script/run/FloatNodes.h"
 #include "platform/script/run/HostNodes.h"
 
 #include <QMetaMethod>
@@ -34,18 +35,6 @@ ExprNodePtr makeIntNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
     case BinaryOp::Or: return std::make_unique<Node<BinaryOp::Or>>(std::move(l), std::move(r));
     case BinaryOp::Xor: return std::make_unique<Node<BinaryOp::Xor>>(std::move(l), std::move(r));
     default: return nullptr;
-    }
-}
-
-ExprNodePtr makeFloatNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
-{
-    using enum BinaryOp;
-    switch (op) {
-    case Add: return std::make_unique<FloatArithNode<Add>>(std::move(l), std::move(r));
-    case Sub: return std::make_unique<FloatArithNode<Sub>>(std::move(l), std::move(r));
-    case Mul: return std::make_unique<FloatArithNode<Mul>>(std::move(l), std::move(r));
-    case Divide: return std::make_unique<FloatArithNode<Divide>>(std::move(l), std::move(r));
-    default: return std::make_unique<FloatArithNode<Power>>(std::move(l), std::move(r));
     }
 }
 
@@ -273,7 +262,7 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
         if (ints)
             return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
         if (isNumeric(lt) && isNumeric(rt))
-            return makeFloatNode(e.op, std::move(l), std::move(r));
+            return makeFloatArith(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
                                             e.op == BinaryOp::Add && lt == TypeTag::String
                                                     && rt == TypeTag::String
@@ -282,7 +271,7 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::Divide:
     case BinaryOp::Power:
         if (isNumeric(lt) && isNumeric(rt))
-            return makeFloatNode(e.op, std::move(l), std::move(r));
+            return makeFloatArith(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Variant);
     case BinaryOp::IntDiv:
     case BinaryOp::Mod:

@@ -1,5 +1,6 @@
 #include "platform/script/resolve/ResolverImpl.h"
 
+#include "platform/script/run/FloatNodes.h"
 #include "platform/script/run/HostNodes.h"
 #include "platform/script/run/StmtNodes.h"
 
@@ -304,11 +305,8 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
     }
     if (targetNode->type() == TypeTag::Double
         && (valueNode->type() == TypeTag::Double || valueNode->type() == TypeTag::Integer)) {
-        if (auto *local = dynamic_cast<LocalNode *>(targetNode.get()))
-            return std::make_unique<AssignDoubleNode>(std::move(valueNode), local->slot());
-        if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get()))
-            return std::make_unique<AssignDoubleNode>(std::move(valueNode),
-                                                      global->globalAddress());
+        if (const std::optional<VariablePlace> place = VariablePlace::of(*targetNode))
+            return makeDoubleStore(*place, std::move(valueNode));
     }
     return std::make_unique<AssignNode>(std::move(targetNode), std::move(valueNode));
 }

@@ -115,28 +115,6 @@ std::optional<bool> compareIntegers(BinaryOp op, qint64 a, qint64 b)
 
 } // namespace
 
-FloatOperand::FloatOperand(ExprNodePtr node)
-    : m_node(std::move(node))
-{
-    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get());
-        constant && constant->value().isNumber()) {
-        m_shape = Shape::Constant;
-        m_constant = constant->value().toDouble();
-    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get())) {
-        m_slot = local->slot();
-        if (local->type() == TypeTag::Double)
-            m_shape = Shape::DoubleLocal;
-        else if (local->type() == TypeTag::Integer)
-            m_shape = Shape::IntLocal;
-    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get())) {
-        m_global = global->globalAddress();
-        if (global->type() == TypeTag::Double)
-            m_shape = Shape::DoubleGlobal;
-        else if (global->type() == TypeTag::Integer)
-            m_shape = Shape::IntGlobal;
-    }
-}
-
 Value BinaryNode::eval(Exec &x)
 {
     Operands operands(m_left, m_right, x);

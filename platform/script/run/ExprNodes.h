@@ -215,34 +215,6 @@ private:
     const Value *m_global = nullptr;
 };
 
-// An operand of the floating-point operators, read in place when it is a constant or a local
-// that always holds an Integer or a Double.
-class FloatOperand
-{
-public:
-    explicit FloatOperand(ExprNodePtr node);
-    Q_ALWAYS_INLINE double get(Exec &x) const
-    {
-        switch (m_shape) {
-        case Shape::Constant: return m_constant;
-        case Shape::DoubleLocal: return x.fp[m_slot].rawDouble();
-        case Shape::IntLocal: return double(x.fp[m_slot].rawInt());
-        case Shape::DoubleGlobal: return m_global->rawDouble();
-        case Shape::IntGlobal: return double(m_global->rawInt());
-        case Shape::Node: break;
-        }
-        return m_node->evalDouble(x);
-    }
-
-private:
-    enum class Shape : quint8 { Constant, DoubleLocal, IntLocal, DoubleGlobal, IntGlobal, Node };
-    ExprNodePtr m_node;
-    Shape m_shape = Shape::Node;
-    int m_slot = 0;
-    double m_constant = 0.0;
-    const Value *m_global = nullptr;
-};
-
 // Integer arithmetic on operands that are statically Integer.
 template<ast::BinaryOp Op>
 class IntArithNode final : public ExprNode
@@ -315,41 +287,6 @@ public:
 private:
     IntOperand m_left;
     IntOperand m_right;
-};
-
-// Floating-point arithmetic (+ - * / and Basic's ^) on operands that are statically numeric.
-template<ast::BinaryOp Op>
-class FloatArithNode final : public ExprNode
-{
-public:
-    FloatArithNode(ExprNodePtr left, ExprNodePtr right)
-        : ExprNode(TypeTag::Double)
-        , m_left(std::move(left))
-        , m_right(std::move(right))
-    {}
-    Value eval(Exec &x) override { return Value(evalDouble(x)); }
-    double evalDouble(Exec &x) override
-    {
-        const double a = m_left.get(x);
-        const double b = m_right.get(x);
-        using enum ast::BinaryOp;
-        if constexpr (Op == Add)
-            return checkedFloat(a + b);
-        else if constexpr (Op == Sub)
-            return checkedFloat(a - b);
-        else if constexpr (Op == Mul)
-            return checkedFloat(a * b);
-        else if constexpr (Op == Divide) {
-            if (b == 0.0)
-                floatDivisionByZero(a);
-            return checkedFloat(a / b);
-        } else
-            return checkedFloat(std::pow(a, b));
-    }
-
-private:
-    FloatOperand m_left;
-    FloatOperand m_right;
 };
 
 // and/or on Booleans: the right side runs only when it decides the result.

@@ -85,31 +85,6 @@ private:
     Value *m_global;
 };
 
-// Store into a Double variable: no Value is built on the way.
-class AssignDoubleNode final : public StmtNode
-{
-public:
-    AssignDoubleNode(ExprNodePtr value, Value *place)
-        : m_value(std::move(value))
-        , m_place(place)
-    {}
-    AssignDoubleNode(ExprNodePtr value, int slot)
-        : m_value(std::move(value))
-        , m_slot(slot)
-    {}
-    Flow exec(Exec &x) override
-    {
-        const double v = m_value->evalDouble(x);
-        (m_place ? *m_place : x.fp[m_slot]) = Value(v);
-        return Flow::Normal;
-    }
-
-private:
-    ExprNodePtr m_value;
-    Value *m_place = nullptr;
-    int m_slot = 0;
-};
-
 // s := s + a + b and s = s & a: appends to the string where it is stored instead of
 // building a new one each time.
 class AppendNode final : public StmtNode
