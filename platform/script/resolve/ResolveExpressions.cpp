@@ -4,6 +4,7 @@
 #include "platform/script/library/RuntimeLibrary.h"
 #include "platform/script/run/FloatNodes.h"
 #include "platform/script/run/HostNodes.h"
+#include "platform/script/run/IntNodes.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -19,23 +20,6 @@ namespace {
 bool isNumeric(TypeTag t)
 {
     return t == TypeTag::Integer || t == TypeTag::Double;
-}
-
-template<template<BinaryOp> class Node>
-ExprNodePtr makeIntNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
-{
-    switch (op) {
-    case BinaryOp::Add: return std::make_unique<Node<BinaryOp::Add>>(std::move(l), std::move(r));
-    case BinaryOp::Sub: return std::make_unique<Node<BinaryOp::Sub>>(std::move(l), std::move(r));
-    case BinaryOp::Mul: return std::make_unique<Node<BinaryOp::Mul>>(std::move(l), std::move(r));
-    case BinaryOp::IntDiv:
-        return std::make_unique<Node<BinaryOp::IntDiv>>(std::move(l), std::move(r));
-    case BinaryOp::Mod: return std::make_unique<Node<BinaryOp::Mod>>(std::move(l), std::move(r));
-    case BinaryOp::And: return std::make_unique<Node<BinaryOp::And>>(std::move(l), std::move(r));
-    case BinaryOp::Or: return std::make_unique<Node<BinaryOp::Or>>(std::move(l), std::move(r));
-    case BinaryOp::Xor: return std::make_unique<Node<BinaryOp::Xor>>(std::move(l), std::move(r));
-    default: return nullptr;
-    }
 }
 
 template<template<BinaryOp> class Node>
@@ -260,7 +244,7 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::Sub:
     case BinaryOp::Mul:
         if (ints)
-            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+            return makeIntArith(e.op, std::move(l), std::move(r));
         if (isNumeric(lt) && isNumeric(rt))
             return makeFloatArith(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
@@ -276,14 +260,14 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::IntDiv:
     case BinaryOp::Mod:
         if (ints)
-            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+            return makeIntArith(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Variant);
     case BinaryOp::And:
     case BinaryOp::Or:
         if (lt == TypeTag::Boolean && rt == TypeTag::Boolean)
             return std::make_unique<LogicNode>(e.op == BinaryOp::And, std::move(l), std::move(r));
         if (ints)
-            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+            return makeIntArith(e.op, std::move(l), std::move(r));
         return std::make_unique<DynamicLogicNode>(e.op, std::move(l), std::move(r));
     case BinaryOp::Eqv:
     case BinaryOp::Imp:
@@ -293,7 +277,7 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
                                                 : TypeTag::Variant);
     case BinaryOp::Xor:
         if (ints)
-            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+            return makeIntArith(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
                                             lt == TypeTag::Boolean && rt == TypeTag::Boolean
                                                 ? TypeTag::Boolean

@@ -52,6 +52,21 @@ IntOperand::IntOperand(ExprNodePtr node)
     }
 }
 
+std::optional<VariablePlace> VariablePlace::of(const ExprNode &node)
+{
+    VariablePlace place;
+    if (auto *local = dynamic_cast<const LocalNode *>(&node)) {
+        place.m_frameMask = ~quintptr(0);
+        place.m_offset = quintptr(local->slot()) * sizeof(Value);
+        return place;
+    }
+    if (auto *global = dynamic_cast<const GlobalNode *>(&node)) {
+        place.m_offset = quintptr(global->globalAddress());
+        return place;
+    }
+    return std::nullopt;
+}
+
 ValueOperand::ValueOperand(ExprNodePtr node)
     : m_node(std::move(node))
 {
