@@ -22,20 +22,6 @@ bool isNumeric(TypeTag t)
     return t == TypeTag::Integer || t == TypeTag::Double;
 }
 
-template<template<BinaryOp> class Node>
-ExprNodePtr makeCompareNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
-{
-    switch (op) {
-    case BinaryOp::Eq: return std::make_unique<Node<BinaryOp::Eq>>(std::move(l), std::move(r));
-    case BinaryOp::Ne: return std::make_unique<Node<BinaryOp::Ne>>(std::move(l), std::move(r));
-    case BinaryOp::Lt: return std::make_unique<Node<BinaryOp::Lt>>(std::move(l), std::move(r));
-    case BinaryOp::Le: return std::make_unique<Node<BinaryOp::Le>>(std::move(l), std::move(r));
-    case BinaryOp::Gt: return std::make_unique<Node<BinaryOp::Gt>>(std::move(l), std::move(r));
-    case BinaryOp::Ge: return std::make_unique<Node<BinaryOp::Ge>>(std::move(l), std::move(r));
-    default: return nullptr;
-    }
-}
-
 } // namespace
 
 ExprNodePtr Resolver::Impl::variableNode(const Binding &b)
@@ -289,7 +275,9 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::Gt:
     case BinaryOp::Ge:
         if (ints)
-            return makeCompareNode<IntCompareNode>(e.op, std::move(l), std::move(r));
+            return makeIntCompare(e.op, std::move(l), std::move(r));
+        if (isNumeric(lt) && isNumeric(rt))
+            return makeFloatCompare(e.op, std::move(l), std::move(r));
         if (!isPascal() && !(isNumeric(lt) && isNumeric(rt))
             && !(lt == TypeTag::String && rt == TypeTag::String))
             return std::make_unique<BasicCompareNode>(e.op, std::move(l), std::move(r));

@@ -236,40 +236,6 @@ private:
     const Value *m_global = nullptr;
 };
 
-template<ast::BinaryOp Op>
-class IntCompareNode final : public ExprNode
-{
-public:
-    IntCompareNode(ExprNodePtr left, ExprNodePtr right)
-        : ExprNode(TypeTag::Boolean)
-        , m_left(std::move(left))
-        , m_right(std::move(right))
-    {}
-    Value eval(Exec &x) override { return Value(evalBool(x)); }
-    bool evalBool(Exec &x) override
-    {
-        const qint64 a = m_left.get(x);
-        const qint64 b = m_right.get(x);
-        using enum ast::BinaryOp;
-        if constexpr (Op == Eq)
-            return a == b;
-        else if constexpr (Op == Ne)
-            return a != b;
-        else if constexpr (Op == Lt)
-            return a < b;
-        else if constexpr (Op == Le)
-            return a <= b;
-        else if constexpr (Op == Gt)
-            return a > b;
-        else if constexpr (Op == Ge)
-            return a >= b;
-    }
-
-private:
-    IntOperand m_left;
-    IntOperand m_right;
-};
-
 // and/or on Booleans: the right side runs only when it decides the result.
 class LogicNode final : public ExprNode
 {

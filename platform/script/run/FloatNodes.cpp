@@ -72,9 +72,15 @@ struct DoubleArithmetic
 ExprNodePtr makeFloatArith(BinaryOp op, ExprNodePtr left, ExprNodePtr right)
 {
     using enum BinaryOp;
-    return typed::makeArith<DoubleArithmetic, Add, Sub, Mul, Divide, Power>(op,
-                                                                            std::move(left),
-                                                                            std::move(right));
+    return typed::makeOperation<typed::ArithNode, DoubleArithmetic, Add, Sub, Mul, Divide, Power>(
+        op, std::move(left), std::move(right));
+}
+
+ExprNodePtr makeFloatCompare(BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+{
+    using enum BinaryOp;
+    return typed::makeOperation<typed::CompareNode, DoubleArithmetic, Eq, Ne, Lt, Le, Gt, Ge>(
+        op, std::move(left), std::move(right));
 }
 
 StmtNodePtr makeDoubleStore(VariablePlace target, ExprNodePtr value)

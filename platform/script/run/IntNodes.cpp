@@ -59,10 +59,16 @@ struct IntArithmetic
 ExprNodePtr makeIntArith(BinaryOp op, ExprNodePtr left, ExprNodePtr right)
 {
     using enum BinaryOp;
-    return typed::makeArith<IntArithmetic, Add, Sub, Mul, IntDiv, Mod, And, Or, Xor>(op,
-                                                                                     std::move(left),
-                                                                                     std::move(
-                                                                                         right));
+    return typed::
+        makeOperation<typed::ArithNode, IntArithmetic, Add, Sub, Mul, IntDiv, Mod, And, Or, Xor>(
+            op, std::move(left), std::move(right));
+}
+
+ExprNodePtr makeIntCompare(BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+{
+    using enum BinaryOp;
+    return typed::makeOperation<typed::CompareNode, IntArithmetic, Eq, Ne, Lt, Le, Gt, Ge>(
+        op, std::move(left), std::move(right));
 }
 
 StmtNodePtr makeIntStore(VariablePlace target, ExprNodePtr value)

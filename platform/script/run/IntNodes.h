@@ -10,6 +10,9 @@ namespace quenvaris::platform::script {
 // l op r for + - * div mod and or xor on operands of type Integer.
 ExprNodePtr makeIntArith(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right);
 
+// l op r for = <> < <= > >= on operands of type Integer.
+ExprNodePtr makeIntCompare(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right);
+
 // An Integer value into an Integer variable, stored in place. V := V op x is worked out where
 // V is stored.
 StmtNodePtr makeIntStore(VariablePlace target, ExprNodePtr value);

@@ -100,6 +100,55 @@ private:
     Right m_rightOperand;
 };
 
+// Whether a comparison holds for the order of its operands (-1, 0 or 1).
+template<ast::BinaryOp Op>
+Q_ALWAYS_INLINE bool orderHolds(int order)
+{
+    using enum ast::BinaryOp;
+    if constexpr (Op == Eq)
+        return order == 0;
+    else if constexpr (Op == Ne)
+        return order != 0;
+    else if constexpr (Op == Lt)
+        return order < 0;
+    else if constexpr (Op == Le)
+        return order <= 0;
+    else if constexpr (Op == Gt)
+        return order > 0;
+    else {
+        static_assert(Op == Ge);
+        return order >= 0;
+    }
+}
+
+// a op b for = <> < <= > >=, ordered as the untyped comparison orders numbers: neither less
+// nor greater counts as equal.
+template<class Kind, ast::BinaryOp Op, class Left, class Right>
+class CompareNode final : public ExprNode
+{
+public:
+    CompareNode(ExprNodePtr left, ExprNodePtr right)
+        : ExprNode(TypeTag::Boolean)
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+        , m_leftOperand(*m_left)
+        , m_rightOperand(*m_right)
+    {}
+    Value eval(Exec &x) override { return Value(evalBool(x)); }
+    bool evalBool(Exec &x) override
+    {
+        const auto a = m_leftOperand.get(x);
+        const auto b = m_rightOperand.get(x);
+        return orderHolds<Op>(a < b ? -1 : a > b ? 1 : 0);
+    }
+
+private:
+    ExprNodePtr m_left;
+    ExprNodePtr m_right;
+    Left m_leftOperand;
+    Right m_rightOperand;
+};
+
 // V := x: the operand's value.
 struct Replace
 {
@@ -155,15 +204,15 @@ Result withOperation(ast::BinaryOp op, Make make)
     return result;
 }
 
-// l op r for op one of Ops.
-template<class Kind, ast::BinaryOp... Ops>
-ExprNodePtr makeArith(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
+// l op r for op one of Ops, made as a Node<Kind, Op, Left, Right>.
+template<template<class, ast::BinaryOp, class, class> class Node, class Kind, ast::BinaryOp... Ops>
+ExprNodePtr makeOperation(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right)
 {
     return withOperation<ExprNodePtr, Ops...>(op, [&]<ast::BinaryOp Op>() {
         return Kind::withReaderFor(*left, [&]<class Left>() {
             return Kind::withReaderFor(*right, [&]<class Right>() -> ExprNodePtr {
-                return std::make_unique<ArithNode<Kind, Op, Left, Right>>(std::move(left),
-                                                                          std::move(right));
+                return std::make_unique<Node<Kind, Op, Left, Right>>(std::move(left),
+                                                                     std::move(right));
             });
         });
     });
