@@ -2,8 +2,9 @@
 
 #include "platform/script/run/ExprNodes.h"
 
-// What the Integer and the Double arithmetic share: operation nodes made for the shapes of
-// their operands, and stores into a plain variable of the type. A Kind describes one of the two:
+// What the Integer and the Double arithmetic share: operation and comparison nodes made for the
+// shapes of their operands, and stores into a plain variable of the type. A Kind describes one
+// of the two:
 //   using Number                  qint64 or double
 //   static constexpr TypeTag type
 //   static Number constant(const Value &)  a constant operand's value

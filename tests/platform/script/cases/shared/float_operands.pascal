@@ -30,6 +30,16 @@ begin
   Result := Acc;
 end;
 
+// The result is summed where it is kept.
+function Halves(N: Integer): Double;
+var
+  K: Integer;
+begin
+  Result := 0;
+  for K := 1 to N do
+    Result := Result + 0.5;
+end;
+
 procedure Scale(var D: Double);
 begin
   D := D * 3;
@@ -134,6 +144,7 @@ begin
   end;
 
   WriteLn(SumTo(10));                                  // expect: 27.5
+  WriteLn(Halves(5));                                  // expect: 2.5
   Scale(LD);
   Scale(GD);
   WriteLn(LD, ' ', GD);                                // expect: 0.3 5.25
