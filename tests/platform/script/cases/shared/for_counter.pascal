@@ -1,7 +1,7 @@
 // The counter of a FOR loop: one step past the end after a loop that ends by its test, where
-// it was after a Break; the bounds are taken once; counting up to the largest Integer ends.
+// it was after a Break; the bounds are taken once; loops at the ends of the Integer range end.
 var
-  I, N, Sum: Integer;
+  I, N, Sum, Lo, Hi: Integer;
 
 function LargestSquareBelow(Limit: Integer): Integer;
 var
@@ -57,4 +57,19 @@ begin
   for I := 9223372036854775805 to 9223372036854775807 do
     Sum := Sum + 1;
   WriteLn(Sum, ' ', I);                // expect: 3 -9223372036854775808
+  Lo := -9223372036854775807 - 1;
+  Hi := 9223372036854775807;
+  N := 0;
+  for I := Lo to Lo do
+    N := N + 1;
+  WriteLn(N, ' ', I);                  // expect: 1 -9223372036854775807
+  for I := Hi downto Hi do
+    N := N + 1;
+  WriteLn(N, ' ', I);                  // expect: 2 9223372036854775806
+  for I := 0 to Hi step Hi do
+    N := N + 1;
+  WriteLn(N, ' ', I);                  // expect: 4 -2
+  for I := Lo + 5 downto Lo step 3 do
+    N := N + 1;
+  WriteLn(N, ' ', I);                  // expect: 6 9223372036854775807
 end.
