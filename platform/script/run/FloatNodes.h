@@ -2,9 +2,9 @@
 
 #include "platform/script/run/ExprNodes.h"
 
-// Floating-point arithmetic and stores into Double variables. A node is made for the shapes of
-// its operands: a constant or a plain variable operand is read where it is (an Integer one
-// converted on the spot), and only an operand that computes is called.
+// Floating-point arithmetic, comparisons and stores into Double variables. A node is made for
+// the shapes of its operands: a constant or a plain variable operand is read where it is (an
+// Integer one converted on the spot), and only an operand that computes is called.
 namespace quenvaris::platform::script {
 
 // l op r for + - * / ^ on operands of type Integer or Double.

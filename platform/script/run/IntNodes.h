@@ -2,9 +2,9 @@
 
 #include "platform/script/run/ExprNodes.h"
 
-// Integer arithmetic and stores into Integer variables. A node is made for the shapes of its
-// operands: a constant or a plain Integer variable is read where it is, and only an operand
-// that computes is called. Integers wrap around on overflow.
+// Integer arithmetic, comparisons and stores into Integer variables. A node is made for the
+// shapes of its operands: a constant or a plain Integer variable is read where it is, and only
+// an operand that computes is called. Integers wrap around on overflow.
 namespace quenvaris::platform::script {
 
 // l op r for + - * div mod and or xor on operands of type Integer.
