@@ -114,21 +114,6 @@ AppendNode::AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool 
                       && (type == TypeTag::Variant || type == TypeTag::Integer);
 }
 
-// Every part an Integer where it is: the sum, stored at once. False when a part is not, with
-// nothing run or changed (reading in place runs no code).
-bool AppendNode::addIntegers(Exec &x, Value &place) const
-{
-    quint64 sum = quint64(place.rawInt());
-    for (size_t i = 0; i < m_parts.size(); ++i) {
-        const Value *v = partInPlace(i, x);
-        if (!v || !v->isInt())
-            return false;
-        sum += quint64(v->rawInt());
-    }
-    place.setInt(qint64(sum));
-    return true;
-}
-
 Flow AppendNode::exec(Exec &x)
 {
     Value *place = targetPlace(x);

@@ -168,7 +168,21 @@ private:
         }
         return m_target->address(x);
     }
-    bool addIntegers(Exec &x, Value &place) const;
+    // Every part an Integer where it is: the sum, stored at once. False when a part is not,
+    // with nothing run or changed (reading in place runs no code).
+    Q_ALWAYS_INLINE bool addIntegers(Exec &x, Value &place) const
+    {
+        quint64 sum = quint64(place.rawInt());
+        const size_t count = m_parts.size();
+        for (size_t i = 0; i < count; ++i) {
+            const Value *v = partInPlace(i, x);
+            if (!v || !v->isInt())
+                return false;
+            sum += quint64(v->rawInt());
+        }
+        place.setInt(qint64(sum));
+        return true;
+    }
 
     enum class TargetShape : quint8 { Local, Global, Other };
     ExprNodePtr m_target;
