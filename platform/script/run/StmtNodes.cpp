@@ -117,8 +117,14 @@ AppendNode::AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool 
 Flow AppendNode::exec(Exec &x)
 {
     Value *place = targetPlace(x);
-    if (m_integerTarget && place->isInt() && addIntegers(x, *place))
+    if (m_integerTarget && place->isInt() && addIntegers(x, *place)) [[likely]]
         return Flow::Normal;
+    return appendAny(x, place);
+}
+
+// Kept out of exec, so that the sum of Integers runs straight through.
+Q_NEVER_INLINE Flow AppendNode::appendAny(Exec &x, Value *place)
+{
     if (!place || !place->isString()) {
         Value result = place ? *place : m_target->eval(x);
         for (size_t i = 0; i < m_parts.size(); ++i) {

@@ -148,6 +148,7 @@ public:
     Flow exec(Exec &x) override;
 
 private:
+    Flow appendAny(Exec &x, Value *place);
     // A part that is a variable, a constant or an element found without running code, where
     // it is; null when it has to be computed.
     const Value *partInPlace(size_t i, Exec &x) const
