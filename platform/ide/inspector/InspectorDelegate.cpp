@@ -3,7 +3,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
@@ -80,6 +82,7 @@ public:
             QObject::connect(combo, &QComboBox::activated, frame, [this, frame] {
                 emit const_cast<InspectorDelegate *>(this)->commitData(frame);
             });
+            combo->installEventFilter(const_cast<InspectorDelegate *>(this));
             main = combo;
             break;
         }
@@ -167,6 +170,25 @@ public:
         // Written once: a later focus change must not write it again.
         frame->shownText = text;
         m_inspector->commitEditor(frame->target, text);
+    }
+
+    // Up and Down move between rows, as they do from a line being typed in: a closed choice
+    // list would otherwise take them and write each value passed over to the components.
+    // The list itself still opens with Alt+Down (or F4) and is walked with the arrows.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo)
+            return QStyledItemDelegate::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress || combo->view()->isVisible())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool rowKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if (!rowKey || key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            return false;
+        QKeyEvent move(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(m_inspector->m_tree, &move);
+        return true;
     }
 
     // Light grid lines between rows and between the name and the value, as inspectors draw.
