@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
+#include <QTest>
+#include <Qsci/qsciscintillabase.h>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,53 @@ TEST_F(Memo, TheErrorLineIsMarkedAndTheCursorGoesThere)
     memo.markErrorLine(2);
     memo.showFile(&unit);
     EXPECT_EQ(memo.errorLine(), 0) << "showing a unit afresh clears the mark";
+}
+
+// The line being edited keeps its text black (a see-through caret line was drawn over the text
+// and greyed it); on a marked error line the caret line takes the error's colour.
+TEST_F(Memo, TheCaretLineShowsItsTextAndAnErrorUnderIt)
+{
+    unit.Script = "begin\r\n  MainForm := 1;\r\n  MainForm := 1;\r\n  MainForm := 1;\r\nend;\r\n";
+    memo.showFile(&unit);
+    memo.show();
+    memo.activateWindow();
+    memo.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+    const int textLeft = memo.marginWidth(0) + memo.marginWidth(1) + memo.marginWidth(2);
+    auto band = [&](const QImage &image, int line) {
+        const long position = memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
+        const int top = int(memo.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0,
+                                               position));
+        const int height = int(memo.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line - 1));
+        return image.copy(textLeft, top, image.width() - textLeft, height);
+    };
+    auto darkPixels = [](const QImage &image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+        return dark;
+    };
+    auto background = [](const QImage &image) {
+        return QColor(image.pixel(image.width() - 4, image.height() / 2));
+    };
+
+    memo.setCursorPosition(1, 0); // line 2, before the text
+    QImage shot = memo.viewport()->grab().toImage();
+    const int edited = darkPixels(band(shot, 2));
+    const int other = darkPixels(band(shot, 3));
+    EXPECT_GE(edited * 10, other * 9) << edited << " dark pixels on the caret line against "
+                                       << other << " on the same text below";
+
+    memo.markErrorLine(3);
+    ASSERT_EQ(memo.cursorLine(), 3);
+    shot = memo.viewport()->grab().toImage();
+    EXPECT_EQ(background(band(shot, 3)), QColor(0xFF, 0xC0, 0xC0)) << "the error shows";
+    EXPECT_GE(darkPixels(band(shot, 3)) * 10, other * 9) << "the error line's text shows";
+    memo.setCursorPosition(3, 0);
+    shot = memo.viewport()->grab().toImage();
+    EXPECT_EQ(background(band(shot, 3)), QColor(0xFF, 0xC0, 0xC0)) << "the error stays marked";
+    EXPECT_NE(background(band(shot, 4)), QColor(0xFF, 0xC0, 0xC0));
 }
 
 TEST_F(Memo, FindAndReplace)
