@@ -142,8 +142,10 @@ public:
             const int at = combo->findText(text, Qt::MatchFixedString);
             if (at >= 0)
                 combo->setCurrentIndex(at);
-            if (combo->isEditable())
+            if (combo->isEditable()) {
                 combo->setEditText(text);
+                combo->lineEdit()->selectAll(); // typed, as on a line: replaces the value
+            }
         } else if (auto *line = editor->findChild<QLineEdit *>(QStringLiteral("main"))) {
             line->setText(text);
             // What is typed replaces the value, as in other inspectors.

@@ -174,6 +174,22 @@ TEST_F(InspectorOnSurface, F2OrTypingOnARowEditsItsValue)
     EXPECT_EQ(caption("MyLabel2"), "Level") << "the first key is not lost";
 }
 
+// Typing on a row whose value is a typed list (a colour) replaces the value, as on a line.
+TEST_F(InspectorOnSurface, TypingOnAColourRowReplacesTheColour)
+{
+    clickOn("MyLabel1");
+    clickCell("Color", 0);
+    QTest::keyClick(inspector->tree(), 'c');
+    QWidget *typing = QApplication::focusWidget();
+    ASSERT_NE(typing, nullptr);
+    ASSERT_TRUE(inspector->isAncestorOf(typing)) << "typing opens the value's editor";
+    QTest::keyClicks(typing, "lRed");
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << qPrintable(dialogs->messages.join('\n'));
+    EXPECT_EQ(inspector->valueText("Color"), QStringLiteral("clRed"));
+    EXPECT_EQ(designer->undoStack()->count(), 1);
+}
+
 // A name already taken and a value that is none are refused where the user sees it; the form
 // stays as it was.
 TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
