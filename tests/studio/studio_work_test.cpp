@@ -8,6 +8,7 @@
 #include "runtime/controls/MyLabel.h"
 #include "runtime/editors/EditorRegistrations.h"
 #include "runtime/engine/Memo.h"
+#include "runtime/engine/MyInspector.h"
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ProjectTree.h"
@@ -16,6 +17,7 @@
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/ide/dialogs/WidgetDialogs.h"
+#include "platform/ide/inspector/Inspector.h"
 #include "platform/ide/project/ProjectFile.h"
 
 #include "StudioSession.h"
@@ -41,6 +43,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +126,26 @@ public:
         window->fIDEMemo->setCursorPosition(0, 0);
         QTest::keyClicks(window->fIDEMemo, kTyped);
         ASSERT_TRUE(window->fIDEMemo->text().contains(kTyped));
+    }
+    // A label on the active form whose OnClick runs the statement; answers the statement's line
+    // in the unit (0 when the label could not be placed).
+    int placeLabelClicking(const QString &statement)
+    {
+        platform::TIDEFormDesigner *designer = engine->GetDesigner();
+        platform::Component *label = designer ? designer->insertComponent(
+                                         &TMyLabel::staticMetaObject, designer->form(),
+                                         QRect(24, 24, 200, 40))
+                                              : nullptr;
+        platform::TIDEProjectFile *unit = engine->GetActiveFile();
+        const int at = unit ? unit->Script.indexOf(QStringLiteral("begin\r\nend;")) : -1;
+        if (!label || at < 0)
+            return 0;
+        label->setEventHandler(QStringLiteral("OnClick"), QStringLiteral("LabelClick"));
+        const QString handler = QStringLiteral("procedure LabelClick(Sender: TObject);\r\n")
+                                + QStringLiteral("begin\r\n  ") + statement
+                                + QStringLiteral("\r\nend;\r\n\r\n");
+        unit->Script.insert(at, handler);
+        return unit->Script.left(unit->Script.indexOf(statement)).count(QLatin1Char('\n')) + 1;
     }
     QAction *menuEntry(QMenu *menu, const QString &text)
     {
@@ -410,23 +433,55 @@ TEST_F(StudioWork, APasteTheDesignerRefusesSaysWhyInTheStatusLine)
         << qPrintable(window->statusBar()->currentMessage());
 }
 
+// A renamed form keeps the class its units were written with ({$FORM TForm2, ...} and
+// TForm2.Create in the main unit): a new form must not take that class's name, or the run
+// creates the new, empty form (or fails to compile the renamed form's unit).
+TEST_F(StudioWork, ANewFormAfterARenameTakesAClassNoUnitUses)
+{
+    ASSERT_GT(placeLabelClicking(QStringLiteral("MyLabel1.Caption := 'clicked';")), 0);
+    platform::TIDEFormDesigner *designer = engine->GetDesigner();
+    // The form's unit saved under a name of the user's: the name Unit2 is free again.
+    const QString mine = projects + QStringLiteral("/myprojects/Renamed/");
+    dialogs->fileNames = {mine + "Monitor.pascal", mine + "Unit1.pascal", mine + "Renamed.IoT"};
+    click(window->commands()->acSaveAll);
+    ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Monitor"); }));
+    platform::TIDEInspector *inspector = window->fInspector;
+    designer->select(designer->form());
+    QTreeWidgetItem *nameRow = inspector->rowItem(QStringLiteral("Name"));
+    ASSERT_NE(nameRow, nullptr);
+    QTreeWidget *rows = inspector->tree();
+    rows->scrollToItem(nameRow);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      rows->visualItemRect(nameRow).center());
+    QTest::keyClick(rows, 'M');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("onitorForm"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return designer->form()->name() == "MonitorForm"; }));
+
+    click(window->commands()->acNewForm);
+    ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Unit2"); }));
+    QStringList classes;
+    for (const auto &file : engine->Files()) {
+        if (file->IsForm())
+            classes << file->Script.section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 1);
+    }
+    EXPECT_EQ(classes.removeDuplicates(), 0) << qPrintable(classes.join(' '));
+
+    dialogs->fileNames = {mine + "Unit2.pascal"};
+    click(window->commands()->acRun);
+    ASSERT_TRUE(waitUntil([] { return runForm() != nullptr; }, kPatience))
+        << qPrintable(dialogs->messages.join('\n'));
+    auto *shown = runForm()->findChild<TMyLabel *>();
+    ASSERT_NE(shown, nullptr) << "the renamed form is the one run";
+    QTest::mouseClick(shown, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return shown->Caption() == "clicked"; }));
+    runForm()->close();
+}
+
 TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTheMemo)
 {
-    platform::TIDEFormDesigner *designer = engine->GetDesigner();
-    ASSERT_NE(designer, nullptr);
-    platform::Component *label = designer->insertComponent(&TMyLabel::staticMetaObject,
-                                                           designer->form(),
-                                                           QRect(24, 24, 200, 40));
-    ASSERT_NE(label, nullptr);
-    label->setEventHandler(QStringLiteral("OnClick"), QStringLiteral("LabelClick"));
-    platform::TIDEProjectFile *unit = engine->GetActiveFile();
-    const QString handler = QStringLiteral(
-        "procedure LabelClick(Sender: TObject);\r\nbegin\r\n"
-        "  ShowMessage(IntToStr(StrToInt('x')));\r\nend;\r\n\r\n");
-    const int at = unit->Script.indexOf(QStringLiteral("begin\r\nend;"));
-    ASSERT_GT(at, 0);
-    unit->Script.insert(at, handler);
-    const int line = unit->Script.left(unit->Script.indexOf("ShowMessage")).count('\n') + 1;
+    const int line = placeLabelClicking(QStringLiteral("ShowMessage(IntToStr(StrToInt('x')));"));
+    ASSERT_GT(line, 0);
     const QString mine = projects + QStringLiteral("/myprojects/Failing/");
     dialogs->fileNames = {mine + "Unit2.pascal", mine + "Unit1.pascal", mine + "Failing.IoT"};
     click(window->commands()->acRun);
