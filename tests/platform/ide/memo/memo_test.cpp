@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <Qsci/qsciscintillabase.h>
 
@@ -212,6 +215,52 @@ TEST_F(Memo, TheCaretLineShowsItsTextAndAnErrorUnderIt)
     shot = memo.viewport()->grab().toImage();
     EXPECT_EQ(background(band(shot, 3)), QColor(0xFF, 0xC0, 0xC0)) << "the error stays marked";
     EXPECT_NE(background(band(shot, 4)), QColor(0xFF, 0xC0, 0xC0));
+}
+
+// The find window moves off the text it finds: a match it covered was found out of sight.
+TEST_F(Memo, TheFindWindowLeavesTheFoundTextInSight)
+{
+    QString text;
+    for (int line = 1; line <= 40; ++line)
+        text += QStringLiteral("  Value%1 := Reading%1 + Offset;\r\n").arg(line);
+    unit.Script = text;
+    memo.showFile(&unit);
+    memo.resize(700, 600);
+    memo.show();
+    memo.activateWindow();
+    memo.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+    memo.setCursorPosition(0, 0);
+    QTest::keyClick(&memo, Qt::Key_F, Qt::ControlModifier);
+    QDialog *find = memo.findChild<QDialog *>();
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(find));
+    auto onScreen = [&](long position, int below) {
+        using S = QsciScintillaBase;
+        const QPoint at(int(memo.SendScintilla(S::SCI_POINTXFROMPOSITION, 0, position)),
+                        int(memo.SendScintilla(S::SCI_POINTYFROMPOSITION, 0, position)) + below);
+        return memo.viewport()->mapToGlobal(at);
+    };
+    auto foundArea = [&] {
+        const int height = int(memo.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        return QRect(onScreen(memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 0),
+                     onScreen(memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), height));
+    };
+    // Put the window where the match will be, as it may open there.
+    memo.findText(QStringLiteral("Reading12 "), false, false);
+    find->move(foundArea().center() - QPoint(find->width() / 2, find->height() / 2));
+    memo.setCursorPosition(0, 0);
+    auto *what = find->findChild<QLineEdit *>();
+    ASSERT_NE(what, nullptr);
+    what->setFocus();
+    QTest::keyClicks(what, QStringLiteral("Reading12 "));
+    QTest::keyClick(what, Qt::Key_Return); // Find Next
+    ASSERT_EQ(memo.selectedText(), QStringLiteral("Reading12 "));
+    EXPECT_FALSE(find->frameGeometry().intersects(foundArea()))
+        << "the match at " << foundArea().y() << " is under the window at " << find->y();
+    const QRect screen = find->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(find->frameGeometry())) << "the window stays on the screen";
+    find->close();
 }
 
 TEST_F(Memo, FindAndReplace)
