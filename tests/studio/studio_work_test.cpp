@@ -42,6 +42,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -494,6 +495,47 @@ TEST_F(StudioWork, ANewFormAfterARenameTakesAClassNoUnitUses)
     QTest::mouseClick(shown, Qt::LeftButton);
     EXPECT_TRUE(waitUntil([&] { return shown->Caption() == "clicked"; }));
     runForm()->close();
+}
+
+// A handler named by typing on one of the form's own event rows, as the user does with the
+// keyboard, is written into the unit, shown on the row and run: the form keeps its events in
+// SaveEvents, which the run binds; they were written where nothing reads them.
+TEST_F(StudioWork, AHandlerTypedOnAFormEventRowIsShownSavedAndRun)
+{
+    platform::TIDEFormDesigner *designer = engine->GetDesigner();
+    ASSERT_NE(designer, nullptr);
+    designer->select(designer->form());
+    platform::TIDEInspector *inspector = window->fInspector;
+    ASSERT_TRUE(waitUntil([&] { return inspector->rowItem("Name") != nullptr; }));
+    QTabBar *tabs = window->inspectorTabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTreeWidgetItem *onClick = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (onClick = inspector->rowItem("OnClick")) != nullptr; }));
+    QTreeWidget *rows = inspector->tree();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(onClick).center());
+    QTest::keyClick(rows, 'F');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ormClicked"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    platform::TIDEProjectFile *unit = engine->GetActiveFile();
+    ASSERT_TRUE(waitUntil([&] { return unit->Script.contains("procedure FormClicked("); }))
+        << qPrintable(unit->Script);
+    EXPECT_TRUE(waitUntil([&] { return inspector->valueText("OnClick") == "FormClicked"; }))
+        << "the row shows " << qPrintable(inspector->valueText("OnClick"));
+
+    const int at = unit->Script.indexOf(QStringLiteral("begin\r\n"),
+                                        unit->Script.indexOf("procedure FormClicked("));
+    unit->Script.insert(at + 7, QStringLiteral("  Caption := 'clicked';\r\n"));
+    const QString mine = projects + QStringLiteral("/myprojects/FormEvents/");
+    dialogs->fileNames = {mine + "Unit2.pascal", mine + "Unit1.pascal", mine + "FormEvents.IoT"};
+    click(window->commands()->acRun);
+    ASSERT_TRUE(waitUntil([] { return runForm() != nullptr; }, kPatience))
+        << qPrintable(dialogs->messages.join('\n'));
+    QTest::mouseClick(runForm(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_TRUE(waitUntil([&] { return runForm()->windowTitle() == "clicked"; }))
+        << "the form's OnClick did not run";
+    runForm()->close();
+    EXPECT_TRUE(readAll(mine + "Unit2.form").contains("OnClick=FormClicked"))
+        << qPrintable(readAll(mine + "Unit2.form"));
 }
 
 TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTheMemo)
