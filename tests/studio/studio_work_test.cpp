@@ -40,6 +40,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
@@ -534,8 +535,38 @@ TEST_F(StudioWork, AHandlerTypedOnAFormEventRowIsShownSavedAndRun)
     EXPECT_TRUE(waitUntil([&] { return runForm()->windowTitle() == "clicked"; }))
         << "the form's OnClick did not run";
     runForm()->close();
-    EXPECT_TRUE(readAll(mine + "Unit2.form").contains("OnClick=FormClicked"))
-        << qPrintable(readAll(mine + "Unit2.form"));
+    const QString formText = readAll(mine + "Unit2.form");
+    EXPECT_TRUE(formText.contains("OnClick=FormClicked")) << qPrintable(formText);
+
+    // A form saved by an earlier version, with the event on the form object itself: shown on
+    // its row and run all the same.
+    static const QRegularExpression saveEvents(
+        QStringLiteral("\\s*SaveEvents\\.Strings = \\(\\s*'OnClick=FormClicked'\\)"));
+    QString earlier = formText;
+    earlier.replace(saveEvents, QString());
+    earlier.replace(QStringLiteral("\nend"), QStringLiteral("\n  OnClick = FormClicked\nend"));
+    ASSERT_FALSE(earlier.contains("SaveEvents")) << qPrintable(earlier);
+    QFile file(mine + "Unit2.form");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(earlier.toUtf8());
+    file.close();
+    dialogs->fileNames = {mine + "FormEvents.IoT"};
+    dialogs->answers = {DialogAnswer::No};
+    click(window->commands()->acOpenProject);
+    ASSERT_TRUE(waitUntil([&] { return engine->GetProjectName() == "FormEvents"; }, kPatience))
+        << qPrintable(dialogs->messages.join('\n'));
+    clickTab(QStringLiteral("Unit2"));
+    ASSERT_TRUE(waitUntil([&] { return engine->GetDesigner() != nullptr; }));
+    engine->GetDesigner()->select(engine->GetDesigner()->form());
+    EXPECT_TRUE(waitUntil([&] { return inspector->valueText("OnClick") == "FormClicked"; }))
+        << "the row shows " << qPrintable(inspector->valueText("OnClick"));
+    click(window->commands()->acRun);
+    ASSERT_TRUE(waitUntil([] { return runForm() != nullptr; }, kPatience))
+        << qPrintable(dialogs->messages.join('\n'));
+    QTest::mouseClick(runForm(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_TRUE(waitUntil([&] { return runForm()->windowTitle() == "clicked"; }))
+        << "the earlier form's OnClick did not run";
+    runForm()->close();
 }
 
 TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTheMemo)
