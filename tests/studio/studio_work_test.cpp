@@ -528,13 +528,17 @@ TEST_F(StudioWork, AHandlerTypedOnAFormEventRowIsShownSavedAndRun)
     unit->Script.insert(at + 7, QStringLiteral("  Caption := 'clicked';\r\n"));
     const QString mine = projects + QStringLiteral("/myprojects/FormEvents/");
     dialogs->fileNames = {mine + "Unit2.pascal", mine + "Unit1.pascal", mine + "FormEvents.IoT"};
-    click(window->commands()->acRun);
-    ASSERT_TRUE(waitUntil([] { return runForm() != nullptr; }, kPatience))
-        << qPrintable(dialogs->messages.join('\n'));
-    QTest::mouseClick(runForm(), Qt::LeftButton, {}, QPoint(100, 100));
-    EXPECT_TRUE(waitUntil([&] { return runForm()->windowTitle() == "clicked"; }))
-        << "the form's OnClick did not run";
-    runForm()->close();
+    // Runs the project and clicks its form: answers whether the handler set the caption.
+    auto runAndClickTheForm = [&] {
+        click(window->commands()->acRun);
+        if (!waitUntil([] { return runForm() != nullptr; }, kPatience))
+            return false;
+        QTest::mouseClick(runForm(), Qt::LeftButton, {}, QPoint(100, 100));
+        const bool ran = waitUntil([&] { return runForm()->windowTitle() == "clicked"; });
+        runForm()->close();
+        return ran;
+    };
+    EXPECT_TRUE(runAndClickTheForm()) << qPrintable(dialogs->messages.join('\n'));
     const QString formText = readAll(mine + "Unit2.form");
     EXPECT_TRUE(formText.contains("OnClick=FormClicked")) << qPrintable(formText);
 
@@ -560,13 +564,7 @@ TEST_F(StudioWork, AHandlerTypedOnAFormEventRowIsShownSavedAndRun)
     engine->GetDesigner()->select(engine->GetDesigner()->form());
     EXPECT_TRUE(waitUntil([&] { return inspector->valueText("OnClick") == "FormClicked"; }))
         << "the row shows " << qPrintable(inspector->valueText("OnClick"));
-    click(window->commands()->acRun);
-    ASSERT_TRUE(waitUntil([] { return runForm() != nullptr; }, kPatience))
-        << qPrintable(dialogs->messages.join('\n'));
-    QTest::mouseClick(runForm(), Qt::LeftButton, {}, QPoint(100, 100));
-    EXPECT_TRUE(waitUntil([&] { return runForm()->windowTitle() == "clicked"; }))
-        << "the earlier form's OnClick did not run";
-    runForm()->close();
+    EXPECT_TRUE(runAndClickTheForm()) << "the earlier form's OnClick did not run";
 }
 
 TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTheMemo)
