@@ -159,6 +159,13 @@ public:
         m_kind = Kind::Integer;
         m_int = v;
     }
+    void setDouble(double v) noexcept
+    {
+        if (ownsHeap())
+            releaseHeap();
+        m_kind = Kind::Double;
+        m_double = v;
+    }
 
     Kind kind() const { return m_kind; }
     bool isEmpty() const { return m_kind == Kind::Empty; }
