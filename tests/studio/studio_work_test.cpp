@@ -514,9 +514,23 @@ TEST_F(StudioWork, AHandlerTypedOnAFormEventRowIsShownSavedAndRun)
     ASSERT_TRUE(waitUntil([&] { return (onClick = inspector->rowItem("OnClick")) != nullptr; }));
     QTreeWidget *rows = inspector->tree();
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(onClick).center());
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtWarningMsg)
+                warnings << text;
+        });
     QTest::keyClick(rows, 'F');
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ormClicked"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50); // as a hand releases the key
+    if (QApplication::focusWidget())
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(warnings.filter("does not belong").isEmpty())
+        << "the editor was ended twice: " << qPrintable(warnings.join('\n'));
     platform::TIDEProjectFile *unit = engine->GetActiveFile();
     ASSERT_TRUE(waitUntil([&] { return unit->Script.contains("procedure FormClicked("); }))
         << qPrintable(unit->Script);
