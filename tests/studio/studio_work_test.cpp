@@ -26,6 +26,7 @@
 #include "StudioTestSupport.h"
 
 #include "support/KilledSave.h"
+#include "support/CollectedWarnings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
@@ -514,13 +515,7 @@ TEST_F(StudioWork, AHandlerTypedOnAFormEventRowIsShownSavedAndRun)
     ASSERT_TRUE(waitUntil([&] { return (onClick = inspector->rowItem("OnClick")) != nullptr; }));
     QTreeWidget *rows = inspector->tree();
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(onClick).center());
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler before = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type == QtWarningMsg)
-                warnings << text;
-        });
+    auto warnings = std::make_unique<quenvaris::testing::CollectedWarnings>();
     QTest::keyClick(rows, 'F');
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ormClicked"));
     QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
@@ -528,9 +523,9 @@ TEST_F(StudioWork, AHandlerTypedOnAFormEventRowIsShownSavedAndRun)
     if (QApplication::focusWidget())
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
     QTest::qWait(50);
-    qInstallMessageHandler(before);
-    EXPECT_TRUE(warnings.filter("does not belong").isEmpty())
-        << "the editor was ended twice: " << qPrintable(warnings.join('\n'));
+    const QStringList twice = warnings->containing(QStringLiteral("does not belong"));
+    warnings.reset();
+    EXPECT_TRUE(twice.isEmpty()) << "the editor was ended twice: " << qPrintable(twice.join('\n'));
     platform::TIDEProjectFile *unit = engine->GetActiveFile();
     ASSERT_TRUE(waitUntil([&] { return unit->Script.contains("procedure FormClicked("); }))
         << qPrintable(unit->Script);

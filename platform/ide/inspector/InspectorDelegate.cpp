@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -199,8 +200,12 @@ public:
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // The view lets the editor go first (it is deleted later), then the value is
             // written: writing may rebuild the rows the view would look the editor up in.
+            // The list, losing the keyboard as the view takes it back, would commit once more.
             QWidget *frame = combo->parentWidget();
-            emit closeEditor(frame);
+            {
+                const QSignalBlocker quiet(combo);
+                emit closeEditor(frame);
+            }
             setModelData(frame, nullptr, QModelIndex());
             return true;
         }

@@ -2,6 +2,7 @@
 // and the keyboard.
 #include "../designer/DesignSurfaceFixture.h"
 
+#include "support/CollectedWarnings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Waiting.h"
 
@@ -180,12 +181,15 @@ TEST_F(InspectorOnSurface, TypingOnAColourRowReplacesTheColour)
 {
     clickOn("MyLabel1");
     clickCell("Color", 0);
+    quenvaris::testing::CollectedWarnings warnings;
     QTest::keyClick(inspector->tree(), 'c');
     QWidget *typing = QApplication::focusWidget();
     ASSERT_NE(typing, nullptr);
     ASSERT_TRUE(inspector->isAncestorOf(typing)) << "typing opens the value's editor";
     QTest::keyClicks(typing, "lRed");
     QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_TRUE(warnings.containing(QStringLiteral("does not belong")).isEmpty())
+        << "the value was committed twice, once after its editor was gone";
     EXPECT_TRUE(dialogs->messages.isEmpty()) << qPrintable(dialogs->messages.join('\n'));
     EXPECT_EQ(inspector->valueText("Color"), QStringLiteral("clRed"));
     EXPECT_EQ(designer->undoStack()->count(), 1);
