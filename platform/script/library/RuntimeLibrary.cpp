@@ -21,6 +21,7 @@ namespace {
 using Args = std::span<Value>;
 
 using library::target;
+using library::textOf;
 
 [[noreturn]] void convertError(const QString &text, const char *what)
 {
@@ -47,15 +48,6 @@ double strictFloat(const QString &text)
     if (!ok)
         convertError(text, "floating point value");
     return v;
-}
-
-// The text of a value, without a copy when it is a string already.
-const QString &textOf(const Value &v, QString &scratch)
-{
-    if (v.isString())
-        return v.rawString();
-    scratch = v.toString();
-    return scratch;
 }
 
 QString joined(Args a)
@@ -160,7 +152,7 @@ Value inputQuery(Exec &x, Args a)
 }
 
 // Conversions
-Value intToStr(Exec &, Args a)
+Value intToStr(Exec &, ArgRefs a)
 {
     return Value(QString::number(a[0].toInt()));
 }
@@ -225,7 +217,7 @@ Value toDouble(Exec &, Args a)
 {
     return Value(a[0].toDouble());
 }
-Value toString(Exec &, Args a)
+Value toString(Exec &, ArgRefs a)
 {
     return Value(a[0].toString());
 }
@@ -261,7 +253,7 @@ Value ord(Exec &, Args a)
 }
 
 // Strings
-Value length(Exec &, Args a)
+Value length(Exec &, ArgRefs a)
 {
     if (a[0].isArray())
         return Value(qint64(a[0].rawArray()->items.size()));
@@ -270,7 +262,7 @@ Value length(Exec &, Args a)
     QString scratch;
     return Value(qint64(textOf(a[0], scratch).size()));
 }
-Value copy(Exec &, Args a)
+Value copy(Exec &, ArgRefs a)
 {
     QString scratch;
     const QString &s = textOf(a[0], scratch);
@@ -280,7 +272,7 @@ Value copy(Exec &, Args a)
         return Value(QString());
     return Value(s.mid(qsizetype(index - 1), qsizetype(std::min<qint64>(count, s.size()))));
 }
-Value mid(Exec &x, Args a)
+Value mid(Exec &x, ArgRefs a)
 {
     return copy(x, a);
 }
@@ -292,7 +284,7 @@ Value right(Exec &, Args a)
 {
     return Value(a[0].toString().right(qsizetype(std::max<qint64>(a[1].toInt(), 0))));
 }
-Value pos(Exec &, Args a)
+Value pos(Exec &, ArgRefs a)
 {
     QString subScratch;
     QString textScratch;

@@ -1,0 +1,53 @@
+// Texts joined in one step and library routines reading their arguments where they are: an
+// argument or part is still read as it was when its turn came, before later ones ran code.
+var
+  S, T: string;
+  V: Variant;
+  Calls: Integer;
+
+function Change: Integer;
+begin
+  S := 'zzzzzz';
+  Calls := Calls + 1;
+  Result := 2;
+end;
+
+function Changed: string;
+begin
+  S := 'new';
+  Result := '-';
+end;
+
+begin
+  S := 'abcdef';
+  WriteLn(Copy(S, Change, 3));            // expect: bcd
+  S := 'abcdef';
+  WriteLn(Copy(S, 2, Change));            // expect: bc
+  S := 'a-b';
+  WriteLn(Pos(Changed, S));               // expect: 0
+  S := 'old';
+  T := 'x' + S + Changed + S;
+  WriteLn(T);                             // expect: xold-new
+  S := 'old';
+  S := S + '|' + Changed + S;
+  WriteLn(S);                             // expect: old|-new
+  S := 'ab';
+  S := S + 'c' + S;
+  WriteLn(S);                             // expect: abcab
+  V := 'ab';
+  V := V + 'c' + V + V;
+  WriteLn(V);                             // expect: abcabab
+  S := 'ab';
+  S := Copy(S, 2, 1) + S + S + IntToStr(Length(S));
+  WriteLn(S);                             // expect: babab2
+  WriteLn(Copy('abc', 0, 2) + '|' + Copy('abc', 3, 5) + '|' + Copy('abc', 4, 1) + '|'); // expect: ab|c||
+  WriteLn(Copy('abc', 2, -1) + '|' + Copy('', 1, 1) + '|' + IntToStr(Length('')) + '|'); // expect: ||0|
+  WriteLn(Pos('', 'abc') + Pos('c', 'abc') * 10);  // expect: 30
+  V := 5;
+  T := 'v' + IntToStr(V) + 'w' + VarToStr(V);
+  WriteLn(T);                             // expect: v5w5
+  WriteLn(Calls);                         // expect: 2
+  T := '';
+  WriteLn('[' + T + T + ']');             // expect: []
+  WriteLn(UpperCase('x' + 'é' + 'ß' + 'y'));  // expect: XÉSSY
+end.
