@@ -1180,6 +1180,11 @@ std::span<const Builtin> builtins()
     return table;
 }
 
+bool givesIntegerText(const Builtin &builtin)
+{
+    return builtin.code.reader == intToStr || builtin.code.reader == toString;
+}
+
 namespace {
 
 const QHash<QString, Value> &constants()

@@ -389,6 +389,8 @@ ExprNodePtr Resolver::Impl::builtinCall(const Builtin &builtin, const std::vecto
             error(args[i]->pos, QStringLiteral("Variable required"));
         nodes.push_back(std::move(node));
     }
+    if (givesIntegerText(builtin) && nodes.size() == 1 && nodes[0]->type() == TypeTag::Integer)
+        return std::make_unique<IntegerTextNode>(std::move(nodes[0]));
     return std::make_unique<BuiltinCallNode>(builtin, std::move(nodes));
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/script/run/HostNodes.h"
 #include "platform/script/run/StmtNodes.h"
+#include "platform/script/run/TextNodes.h"
 
 namespace quenvaris::platform::script {
 
@@ -309,6 +310,13 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
         if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get()))
             return std::make_unique<AssignDoubleNode>(std::move(valueNode),
                                                       global->globalAddress());
+    }
+    if (dynamic_cast<ConcatNode *>(valueNode.get())
+        && (targetNode->type() == TypeTag::String || targetNode->type() == TypeTag::Variant)
+        && (dynamic_cast<LocalNode *>(targetNode.get())
+            || dynamic_cast<GlobalNode *>(targetNode.get()))) {
+        std::unique_ptr<ConcatNode> join(static_cast<ConcatNode *>(valueNode.release()));
+        return std::make_unique<AssignJoinedNode>(std::move(targetNode), std::move(join));
     }
     return std::make_unique<AssignNode>(std::move(targetNode), std::move(valueNode));
 }

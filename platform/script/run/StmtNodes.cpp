@@ -120,6 +120,11 @@ Flow AppendNode::exec(Exec &x)
             m_target->assign(x, std::move(result));
         return Flow::Normal;
     }
+    return appendText(x, place);
+}
+
+Flow AppendNode::appendText(Exec &x, Value *place)
+{
     // Constants and other variables: appended where the variable is.
     const size_t count = m_parts.size();
     const Value *places[maxPartsInPlace];

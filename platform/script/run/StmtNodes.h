@@ -125,6 +125,7 @@ public:
 
 private:
     static constexpr size_t maxPartsInPlace = 8;
+    Q_NEVER_INLINE Flow appendText(Exec &x, Value *place);
     void appendPart(Exec &x, Value *place, const Value &v);
     Flow appendAfterParts(Exec &x, Value *place);
 

@@ -50,4 +50,17 @@ begin
   T := '';
   WriteLn('[' + T + T + ']');             // expect: []
   WriteLn(UpperCase('x' + 'é' + 'ß' + 'y'));  // expect: XÉSSY
+  // Joins written into the variable's own text: other variables sharing it keep theirs.
+  S := 'first' + IntToStr(-9223372036854775807 - 1) + '|';
+  T := S;
+  S := '<' + IntToStr(0) + '>';
+  WriteLn(S + ' ' + T);                   // expect: <0> first-9223372036854775808|
+  S := 'ab' + S + IntToStr(9223372036854775807);
+  WriteLn(S);                             // expect: ab<0>9223372036854775807
+  S := S + S + S;
+  S := '[' + S + ']' + IntToStr(Length(S));
+  WriteLn(S);                             // expect: [ab<0>9223372036854775807ab<0>9223372036854775807ab<0>9223372036854775807]72
+  for Calls := 1 to 3 do
+    S := 'n' + IntToStr(Calls * 10) + '.';
+  WriteLn(S);                             // expect: n30.
 end.
