@@ -20,7 +20,8 @@ if command -v ccache >/dev/null; then
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 fi
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENVARIS_SANITIZE=ON \
+# The benchmarks are built too (not run) so that they keep building.
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUENVARIS_SANITIZE=ON -DQUENVARIS_BENCH=ON \
     "${launcher[@]}" >/dev/null
 ./scripts/check-library-graph.sh build/asan
 cmake --build build/asan -j "$jobs"

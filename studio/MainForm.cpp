@@ -204,9 +204,6 @@ void TZELYORMainForm::bindEngine()
     // The window follows the engine's own signals; nothing is polled.
     connect(kit, &platform::TIDEEngine::activeFileChanged, this, &TZELYORMainForm::syncDesignerZone);
     connect(kit, &platform::TIDEEngine::projectChanged, this, &TZELYORMainForm::syncDesignerZone);
-    // A project saved for the first time is one the user will want to come back to.
-    connect(kit, &platform::TIDEEngine::projectSavedAs, this,
-            &TZELYORMainForm::rememberRecentProject);
     m_commands->bindEngine(kit);
     engine->SetOnNewProject([this](QObject *) { syncDesignerZone(); });
     engine->SetOnCloseProject([this](QObject *) { syncDesignerZone(); });
@@ -255,20 +252,15 @@ void TZELYORMainForm::ProjectOpened()
 {
     IMyEngine *engine = GetMyEngine();
     fZELIDEProjectTree->Refresh();
-    rememberRecentProject(engine->GetProjectFileName());
-    syncDesignerZone();
-    m_commands->scheduleUpdate();
-}
-
-void TZELYORMainForm::rememberRecentProject(const QString &fileName)
-{
-    fMRUFiles->Add(fileName);
+    fMRUFiles->Add(engine->GetProjectFileName());
     try {
         fMRUFiles->SaveToIni(iniFileName(), QStringLiteral("MRU"));
     } catch (const std::exception &e) {
         statusBar()->showMessage(QStringLiteral("The recent projects could not be saved: ")
                                  + QString::fromUtf8(e.what()));
     }
+    syncDesignerZone();
+    m_commands->scheduleUpdate();
 }
 
 bool TZELYORMainForm::OpenProjectFromMenu(const QString &fileName)

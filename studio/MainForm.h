@@ -67,8 +67,6 @@ public:
     void RunningInformation(runtime::IIDEComponentStatus *status);
     // After a project was opened: project tree, recent list and its file.
     void ProjectOpened();
-    // Puts the project first on the recent list and writes the list to the INI file.
-    void rememberRecentProject(const QString &fileName);
     bool OpenProjectFromMenu(const QString &fileName);
     // Runs an open (false: nothing opened) and takes in the project it brought, errors shown.
     bool openProjectBy(const std::function<bool()> &open);

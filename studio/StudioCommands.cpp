@@ -12,6 +12,7 @@
 #include "runtime/engine/IMyEngine.h"
 #include "runtime/engine/Memo.h"
 #include "runtime/engine/MyEngine.h"
+#include "runtime/engine/ProjectTree.h"
 #include "runtime/engine/Scripter.h"
 #include "runtime/engine/SystemUtils.h"
 
@@ -111,8 +112,9 @@ std::span<const Command> StudioCommands::table()
          QStyle::SP_TrashIcon, nullptr, &S::removeFromProject, &S::notRunning},
         {&S::acSaveFile, "acSaveFile", "&Save", "Save file", "Ctrl+S",
          QStyle::SP_DialogSaveButton, nullptr, &S::saveFile, &S::canSaveFile},
-        {&S::acSetMainUnit, "acSetMainUnit", "Set &Main Unit...", nullptr, nullptr,
-         kNoIcon, nullptr, &S::nothing, nullptr},
+        {&S::acSetMainUnit, "acSetMainUnit", "Set &Main Unit...",
+         "Make the unit shown the one a run starts with", nullptr,
+         kNoIcon, nullptr, &S::setMainUnit, &S::canSetMainUnit},
         // Editing: the view in front, or the focused field.
         {&S::actToggleUnitForm, "actToggleUnitForm", "Show &unit/form", "Show unit/form", "F12",
          QStyle::SP_BrowserReload, nullptr, &S::toggleUnitForm, &S::canToggleView},
@@ -340,6 +342,8 @@ void StudioCommands::buildMenus(QMenuBar *bar)
           nullptr,
           &S::acSaveAll,
           nullptr,
+          &S::acSetMainUnit,
+          nullptr,
           &S::acCloseAll,
           nullptr,
           &S::actExit});
@@ -533,6 +537,12 @@ bool StudioCommands::canOpenComponentFolder() const
            && QDir(engine()->GetProjectFolder() + QStringLiteral("rtinfo/") + id).exists();
 }
 
+bool StudioCommands::canSetMainUnit() const
+{
+    const platform::TIDEProjectFile *file = activeFile() ? engine()->GetActiveFile() : nullptr;
+    return notRunning() && file && !file->Missing && file != engine()->GetMainUnit();
+}
+
 // Handlers.
 
 void StudioCommands::newUnit()
@@ -657,6 +667,12 @@ void StudioCommands::alignmentPalette()
 void StudioCommands::tabOrderDialog()
 {
     engine()->GetDesigners()->showTabOrderDialog();
+}
+
+void StudioCommands::setMainUnit()
+{
+    kit()->SetMainUnit(kit()->ActiveFile());
+    m_window->fZELIDEProjectTree->Refresh();
 }
 
 void StudioCommands::designerOptions()

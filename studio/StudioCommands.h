@@ -108,6 +108,7 @@ private:
     bool canRedo() const;
     bool canToggleView() const;
     bool canOpenComponentFolder() const;
+    bool canSetMainUnit() const;
 
     // Handlers.
     void newUnit();
@@ -131,6 +132,7 @@ private:
     void sizeDialog();
     void alignmentPalette();
     void tabOrderDialog();
+    void setMainUnit();
     static void nameStep(QAction *action, const QString &verb, const QString &step);
     void nothing() {}
     void designerOptions();

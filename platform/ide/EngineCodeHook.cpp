@@ -58,7 +58,7 @@ bool EngineCodeHook::createHandler(const QObject *form,
         return false;
     // The script editor comes to the unit first, so that the routine is typed there.
     if (m_memo && m_memo->file() != unit && m_showLine)
-        m_showLine(unit, 1);
+        m_showLine(unit, 1, 1);
     int line = 0;
     const QString before = unit->Script;
     const QString after = insertHandlerStub(before, unit->Language, routine, eventParameters, &line);
@@ -91,7 +91,13 @@ void EngineCodeHook::showHandler(const QObject *form, const QString &routine)
         if (declared.name.compare(routine, Qt::CaseInsensitive) == 0)
             line = declared.line + (unit->Language == slPascal ? 2 : 1);
     }
-    m_showLine(unit, line);
+    // The caret goes where the body's first line begins: after its indentation.
+    const QStringList lines = unit->Script.split(u'\n');
+    const QString body = line >= 1 && line <= lines.size() ? lines.at(line - 1) : QString();
+    qsizetype indent = 0;
+    while (indent < body.size() && (body.at(indent) == u' ' || body.at(indent) == u'\t'))
+        ++indent;
+    m_showLine(unit, line, int(indent) + 1);
 }
 
 } // namespace quenvaris::platform

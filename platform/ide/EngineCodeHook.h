@@ -19,11 +19,10 @@ class EngineCodeHook : public CodeHook
 public:
     explicit EngineCodeHook(TIDEEngine &engine);
 
-    // Brings a unit's line into the script editor (the studio's engine switches files there).
-    void setShowLine(std::function<void(TIDEProjectFile *unit, int line)> showLine)
-    {
-        m_showLine = std::move(showLine);
-    }
+    // Brings a unit's line into the script editor (the studio's engine switches files there),
+    // the caret at the 1-based column.
+    using ShowLine = std::function<void(TIDEProjectFile *unit, int line, int column)>;
+    void setShowLine(ShowLine showLine) { m_showLine = std::move(showLine); }
     // The script editor that new routines are typed into while it shows their unit.
     void setMemo(TIDEMemo *memo);
 
@@ -39,7 +38,7 @@ private:
     TIDEProjectFile *unitOf(const QObject *form) const;
 
     TIDEEngine &m_engine;
-    std::function<void(TIDEProjectFile *, int)> m_showLine;
+    ShowLine m_showLine;
     QPointer<TIDEMemo> m_memo;
 };
 

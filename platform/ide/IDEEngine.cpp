@@ -77,6 +77,15 @@ void TIDEEngine::SetActiveFile(TIDEProjectFile *file)
         emit activeFileChanged();
 }
 
+void TIDEEngine::SetMainUnit(TIDEProjectFile *file)
+{
+    if (file == m_project.mainUnit)
+        return;
+    m_project.mainUnit = file;
+    m_project.modified = true;
+    emit projectChanged();
+}
+
 void TIDEEngine::showActiveFile()
 {
     TIDEProjectFile *file = m_activeFile;
@@ -358,14 +367,24 @@ void TIDEEngine::SaveProjectAs(const QString &fileName)
         }
         throw;
     }
-    emit projectSavedAs(projectFileName());
 }
 
 TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
 {
     const QFileInfo info(fileName);
     const QString unitName = info.completeBaseName();
-    if (TIDEProjectFile *existing = m_project.files.findByUnitName(unitName)) {
+    TIDEProjectFile *existing = m_project.files.findByUnitName(unitName);
+    if (existing && !existing->Missing
+        && QFileInfo(unitFileName(existing)).absoluteFilePath() == info.absoluteFilePath()) {
+        SetActiveFile(existing);
+        return existing;
+    }
+    // As when a project opens: a save cut short in the unit's folder is finished (or taken back)
+    // before the unit is read, so that it is read whole and beside the form of the same save.
+    if (const QStringList recovered = ProjectStorage::recoverUnitFolder(info.absoluteFilePath());
+        !recovered.isEmpty())
+        m_projectDialogs.showMessage(recovered.join(QLatin1Char('\n')));
+    if (existing) {
         if (existing->Missing) {
             // Located again: the unit takes its place in the project.
             existing->Language = storage().kinds().languageOf(info);
@@ -376,10 +395,6 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
             existing->Missing = false;
             existing->Saved = true;
             m_project.modified = true;
-            SetActiveFile(existing);
-            return existing;
-        }
-        if (QFileInfo(unitFileName(existing)).absoluteFilePath() == info.absoluteFilePath()) {
             SetActiveFile(existing);
             return existing;
         }

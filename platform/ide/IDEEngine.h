@@ -42,7 +42,8 @@ public:
     TIDEProjectFile *ActiveFile() const { return m_activeFile; }
     virtual void SetActiveFile(TIDEProjectFile *file);
     TIDEProjectFile *MainUnit() const { return m_project.mainUnit; }
-    void SetMainUnit(TIDEProjectFile *file) { m_project.mainUnit = file; }
+    // The unit a run starts with: a change of the project, written into its file on save.
+    void SetMainUnit(TIDEProjectFile *file);
     QString ProjectName() const { return m_project.name; }
     void SetProjectName(const QString &name) { m_project.name = name; }
     // The project folder with a trailing "/", or empty for a project never saved or opened.
@@ -153,8 +154,6 @@ signals:
     void activeFileChanged();
     // Files came or went, or the project was replaced, renamed or saved.
     void projectChanged();
-    // The project was written under a file name the user chose (it has a place on disk now).
-    void projectSavedAs(const QString &fileName);
     // A unit's text was changed by the engine, not typed: an editor showing it reads it again.
     void unitTextChanged(quenvaris::platform::TIDEProjectFile *file);
 

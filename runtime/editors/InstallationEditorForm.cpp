@@ -2,6 +2,7 @@
 
 #include "ComponentWatch.h"
 #include "DeviceTree.h"
+#include "DeviceTreeModel.h"
 
 #include "runtime/devices/MyCustomIntallationI.h"
 #include "runtime/engine/IMyEngine.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -39,7 +41,7 @@ TMyCustomInstallationEditorForm::TMyCustomInstallationEditorForm(QWidget *parent
     , fDevicesTree(new DeviceTreeView::TZELOPCServerTree)
     , cmbComponents(new QComboBox)
     , m_close(new QPushButton(QStringLiteral("Close")))
-    , m_idleUpdate(new QTimer(this))
+    , m_itemsHint(new QLabel)
     , m_watch(platform::createComponent<ComponentWatch>(nullptr))
     , m_controlWatch(platform::createComponent<ComponentWatch>(nullptr))
 {
@@ -93,7 +95,18 @@ TMyCustomInstallationEditorForm::TMyCustomInstallationEditorForm(QWidget *parent
     panelLayout->addWidget(m_close, 0, Qt::AlignRight | Qt::AlignBottom);
 
     fDevicesTree->setMinimumWidth(300);
-    fSplitter->addWidget(fDevicesTree);
+    m_itemsHint->setObjectName(QStringLiteral("itemsHint"));
+    m_itemsHint->setWordWrap(true);
+    m_itemsHint->setContentsMargins(6, 6, 6, 6);
+    m_itemsHint->setForegroundRole(QPalette::PlaceholderText);
+    m_itemsHint->hide();
+    auto *treePane = new QWidget;
+    auto *treeLayout = new QVBoxLayout(treePane);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->setSpacing(0);
+    treeLayout->addWidget(fDevicesTree, 1);
+    treeLayout->addWidget(m_itemsHint);
+    fSplitter->addWidget(treePane);
     fSplitter->addWidget(panel);
     fSplitter->setChildrenCollapsible(false);
     fSplitter->setSizes({400, 267});
@@ -105,8 +118,16 @@ TMyCustomInstallationEditorForm::TMyCustomInstallationEditorForm(QWidget *parent
     layout->addWidget(fSplitter, 1);
 
     fDevicesTree->OnOPCItemSelected = [this](QObject *, TdGUIItem *link) { linkSelected(link); };
+    // Enabling follows what it depends on: the selection, and the rows, which change as the
+    // user works here and as devices, groups, items and links change elsewhere.
     connect(fDevicesTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TMyCustomInstallationEditorForm::updateActions);
+    DeviceTreeModel *rows = fDevicesTree->treeModel();
+    const auto changed = &TMyCustomInstallationEditorForm::treeChanged;
+    connect(rows, &QAbstractItemModel::modelReset, this, changed);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, changed);
+    connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(cmbComponents, &QComboBox::activated, this,
             &TMyCustomInstallationEditorForm::componentChosen);
     m_watch->onGone = [this](platform::Component *) {
@@ -121,13 +142,13 @@ TMyCustomInstallationEditorForm::TMyCustomInstallationEditorForm(QWidget *parent
     resize(667, 422);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    connect(m_idleUpdate, &QTimer::timeout, this, &TMyCustomInstallationEditorForm::updateActions);
-    m_idleUpdate->start(250);
-    updateActions();
+    treeChanged();
 }
 
 TMyCustomInstallationEditorForm::~TMyCustomInstallationEditorForm()
 {
+    // The tree lets go of its rows as it goes, after this form's own part is gone.
+    disconnect(fDevicesTree->treeModel(), nullptr, this, nullptr);
     m_controlWatch->free();
     m_watch->free();
 }
@@ -137,7 +158,7 @@ void TMyCustomInstallationEditorForm::SetInstallationToEdit(IZELCustomInstallati
     m_watch->unwatchAll();
     m_watch->watch(dynamic_cast<platform::Component *>(installation));
     fDevicesTree->SetInstallation(installation);
-    updateActions();
+    treeChanged();
 }
 
 void TMyCustomInstallationEditorForm::fillComponentBox()
@@ -159,8 +180,14 @@ void TMyCustomInstallationEditorForm::fillComponentBox()
             if (auto *targets = platform::supports<IMultipleComponentsReceiver>(object)) {
                 QStringList names;
                 targets->GetComponentNames(names);
-                for (const QString &name : names)
-                    m_entries.push_back({component->name() + QLatin1Char('.') + name, object});
+                for (const QString &name : names) {
+                    // A series deleted while the form is open takes its entry with it.
+                    QObject *target = targets->FindComponentByName(name);
+                    if (platform::Component *series = platform::Component::fromObject(target))
+                        m_controlWatch->watch(series);
+                    m_entries.push_back(
+                        {component->name() + QLatin1Char('.') + name, object, target});
+                }
             }
             if (m_entries.size() != before)
                 m_controlWatch->watch(component);
@@ -173,9 +200,10 @@ void TMyCustomInstallationEditorForm::fillComponentBox()
 
 void TMyCustomInstallationEditorForm::controlGone(platform::Component *gone)
 {
-    // A deleted control is offered no more; its links went with it.
+    // A deleted control or series is offered no more; a control's links went with it.
     for (int i = int(m_entries.size()) - 1; i >= 0; --i) {
-        if (m_entries[size_t(i)].control == gone->object() || !m_entries[size_t(i)].control) {
+        const Entry &entry = m_entries[size_t(i)];
+        if (entry.control == gone->object() || entry.target == gone->object() || !entry.control) {
             m_entries.erase(m_entries.begin() + i);
             m_showingLink = true;
             cmbComponents->removeItem(i);
@@ -227,6 +255,41 @@ void TMyCustomInstallationEditorForm::updateActions()
     const bool linkSelected = fDevicesTree->SelectedGUIItemsCount() > 0;
     actDeleteUIConnection->setEnabled(linkSelected);
     cmbComponents->setVisible(linkSelected);
+}
+
+void TMyCustomInstallationEditorForm::treeChanged()
+{
+    updateActions();
+    updateItemsHint();
+}
+
+void TMyCustomInstallationEditorForm::updateItemsHint()
+{
+    // A device's rows come from its items, which are fetched in its own editor: until then the
+    // list has nothing to bind, and nothing here says why.
+    const DeviceTreeModel *rows = fDevicesTree->treeModel();
+    QStringList empty;
+    for (int d = 0; d < rows->rowCount(); ++d) {
+        const QModelIndex device = rows->index(d, 0);
+        if (rows->kind(device) != DeviceTreeModel::DeviceRow)
+            continue;
+        int items = 0;
+        for (int g = 0; g < rows->rowCount(device); ++g)
+            items += rows->rowCount(rows->index(g, 0, device));
+        if (items == 0)
+            empty << rows->cellText(device);
+    }
+    if (empty.isEmpty()) {
+        m_itemsHint->hide();
+        return;
+    }
+    m_itemsHint->setText(
+        QStringLiteral("%1 %2 no items yet. Double-click %3 on the form and choose \"Get items "
+                       "from device\"; the items then appear here to be bound.")
+            .arg(empty.join(QStringLiteral(", ")),
+                 empty.size() == 1 ? QStringLiteral("has") : QStringLiteral("have"),
+                 empty.size() == 1 ? QStringLiteral("the device") : QStringLiteral("each device")));
+    m_itemsHint->show();
 }
 
 void TMyCustomInstallationEditorForm::showEvent(QShowEvent *event)

@@ -7,9 +7,9 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QSplitter;
-class QTimer;
 
 namespace quenvaris::platform {
 class Component;
@@ -40,6 +40,8 @@ public:
 
     DeviceTreeView::TZELOPCServerTree *tree() const { return fDevicesTree; }
     QComboBox *componentBox() const { return cmbComponents; }
+    // Shown under the tree while a device has no items to bind: where they come from.
+    QLabel *itemsHint() const { return m_itemsHint; }
     void updateActions();
 
     QAction *actGUI;
@@ -54,17 +56,20 @@ private:
     {
         QString text;
         QPointer<QObject> control;
+        QPointer<QObject> target; // a chart's series, for a target entry
     };
     void fillComponentBox();
     void componentChosen(int index);
     void linkSelected(TdGUIItem *link);
     void controlGone(platform::Component *gone);
+    void treeChanged();
+    void updateItemsHint();
 
     QSplitter *fSplitter;
     DeviceTreeView::TZELOPCServerTree *fDevicesTree;
     QComboBox *cmbComponents;
     QPushButton *m_close;
-    QTimer *m_idleUpdate;
+    QLabel *m_itemsHint;
     ComponentWatch *m_watch;
     ComponentWatch *m_controlWatch;
     std::vector<Entry> m_entries;

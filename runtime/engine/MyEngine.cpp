@@ -41,7 +41,8 @@ TMyIDEEngine::TMyIDEEngine()
 {
     QObject::connect(this, &platform::TIDEEngine::activeDesignerChanged, this,
                      [this](platform::TIDEFormDesigner *designer) { followDesigner(designer); });
-    codeHook().setShowLine([this](TIDEProjectFile *unit, int line) { showUnitLine(unit, line); });
+    codeHook().setShowLine(
+        [this](TIDEProjectFile *unit, int line, int column) { showUnitLine(unit, line, column); });
     projectDialogs().OnSaveDialog = [this](platform::FileDialogRequest &request) {
         // A new project's folder: made for the dialog, kept once something is saved there.
         request.initialDir = myProjectsFolder() + QLatin1Char('/') + ProjectName();
@@ -183,7 +184,7 @@ void TMyIDEEngine::followDesigner(platform::TIDEFormDesigner *designer)
     showSelection();
 }
 
-void TMyIDEEngine::showUnitLine(TIDEProjectFile *file, int line)
+void TMyIDEEngine::showUnitLine(TIDEProjectFile *file, int line, int column)
 {
     if (!file || Files().indexOf(file) < 0)
         return;
@@ -195,7 +196,7 @@ void TMyIDEEngine::showUnitLine(TIDEProjectFile *file, int line)
     SetActiveFile(file);
     if (fMemo) {
         fMemo->reloadFile();
-        fMemo->gotoLine(line);
+        fMemo->gotoLine(line, column);
         fMemo->setFocus();
     }
 }

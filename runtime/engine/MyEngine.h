@@ -41,7 +41,7 @@ public:
     void scripterRunningChanged(bool running);
     TMyApplication *currentApplication() const { return fMyApplication; }
     // Brings the unit's text to the front at that 1-based line.
-    void showUnitLine(platform::TIDEProjectFile *file, int line);
+    void showUnitLine(platform::TIDEProjectFile *file, int line, int column = 1);
     // The launcher program beside this one, and the process the last external run started.
     static QString launcherProgram();
     qint64 LauncherProcessId() const { return fLauncherProcessId; }

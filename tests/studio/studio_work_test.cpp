@@ -17,10 +17,13 @@
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/ide/dialogs/WidgetDialogs.h"
 #include "platform/ide/project/ProjectFile.h"
+#include "platform/text/SaveJournal.h"
+#include "platform/text/TextFile.h"
 
 #include "StudioSession.h"
 #include "StudioTestSupport.h"
 
+#include "support/KilledSave.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
@@ -123,6 +126,21 @@ public:
         window->fIDEMemo->setCursorPosition(0, 0);
         QTest::keyClicks(window->fIDEMemo, kTyped);
         ASSERT_TRUE(window->fIDEMemo->text().contains(kTyped));
+    }
+    // Opens the File menu and clicks the command's entry, as the user does.
+    void chooseFromFileMenu(QAction *command, const char *picture = nullptr)
+    {
+        QMenu *file = window->menuBar()->actions().front()->menu();
+        file->popup(window->mapToGlobal(QPoint(0, 0)));
+        ASSERT_TRUE(waitUntil([&] { return file->isVisible(); }));
+        if (picture) {
+            QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+            file->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + picture);
+        }
+        const QRect entry = file->actionGeometry(command);
+        ASSERT_FALSE(entry.isEmpty()) << qPrintable(command->objectName()) << " is not listed";
+        QTest::mouseClick(file, Qt::LeftButton, {}, entry.center());
+        file->hide();
     }
     QAction *menuEntry(QMenu *menu, const QString &text)
     {
@@ -634,30 +652,6 @@ TEST_F(StudioWithoutRecentProjects, ReopenHoveredWhileEmptyShowsItsEntriesOnceTh
     file->hide();
 }
 
-TEST_F(StudioWithoutRecentProjects, ANewProjectSavedThenClosedIsReopenedFromTheRecentList)
-{
-    const QString mine = projects + QStringLiteral("/myprojects/Plant/");
-    dialogs->fileNames = {mine + "Unit2.pascal", mine + "Unit1.pascal", mine + "Plant.IoT"};
-    click(window->commands()->acSaveAll);
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(mine + "Plant.IoT"); }));
-    click(window->commands()->acCloseAll);
-    ASSERT_TRUE(waitUntil([&] { return engine->ProjectName() == "Project1"; }));
-
-    QAction *reopen = window->commands()->actReopen;
-    ASSERT_TRUE(waitUntil([&] { return reopen->isEnabled(); })) << "the saved project is listed";
-    QMenu *recent = reopen->menu();
-    recent->popup(window->mapToGlobal(QPoint(0, 0)));
-    ASSERT_TRUE(waitUntil([&] { return recent->isVisible(); }));
-    ASSERT_EQ(recent->actions().size(), 1);
-    QAction *entry = recent->actions().front();
-    EXPECT_TRUE(entry->text().endsWith("Plant.IoT"));
-    QTest::mouseClick(recent, Qt::LeftButton, {}, recent->actionGeometry(entry).center());
-    ASSERT_TRUE(waitUntil([&] { return engine->GetProjectFileName() == mine + "Plant.IoT"; }));
-    EXPECT_TRUE(unitNames().contains("Unit2"));
-    EXPECT_TRUE(readAll(dir.file("QuenvarisStudio.ini")).contains("Plant.IoT"))
-        << "the list outlives the studio";
-}
-
 TEST_F(StudioWork, TheOpenDialogListsTheUnitsOfTheFolder)
 {
     engine->setDialogs(std::make_shared<platform::WidgetDialogs>(window));
@@ -682,6 +676,117 @@ TEST_F(StudioWork, TheOpenDialogListsTheUnitsOfTheFolder)
     EXPECT_TRUE(listed.contains("Unit1.basic")) << qPrintable(listed.join(", "));
     EXPECT_TRUE(listed.contains("Unit2.basic")) << qPrintable(listed.join(", "));
     EXPECT_FALSE(listed.contains("SystemMonitor.IoT")) << qPrintable(listed.join(", "));
+}
+
+// A project whose file names no main unit cannot run; "Set Main Unit..." makes the unit shown
+// the one a run starts with, the tree marks it, and the saved project file names it.
+TEST_F(StudioWork, SetMainUnitMakesTheUnitShownTheOneARunStartsWithAndSavesIt)
+{
+    const QString folder = dir.file(QStringLiteral("nomain"));
+    copyFolder(QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor"), folder);
+    const QString project = folder + "/SystemMonitor.IoT";
+    QString text = readAll(project);
+    text.remove(QStringLiteral("MainUnit=Unit1\r\n")).remove(QStringLiteral("MainUnit=Unit1\n"));
+    {
+        QFile file(project);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+    dialogs->fileNames = {project};
+    click(window->commands()->acOpenProject);
+    ASSERT_TRUE(waitUntil([&] { return engine->GetProjectFileName() == project; }));
+    QAction *setMain = window->commands()->acSetMainUnit;
+    QAction *run = window->commands()->acRun;
+    ASSERT_EQ(engine->GetMainUnit(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return setMain->isEnabled() && !run->isEnabled(); }));
+
+    TZELIDEProjectTree *tree = window->fZELIDEProjectTree;
+    struct Step
+    {
+        const char *unit;
+        int node;
+    };
+    for (const Step step : {Step{"Unit1", 0}, Step{"Unit2", 1}}) {
+        clickTab(QString::fromLatin1(step.unit));
+        ASSERT_TRUE(waitUntil([&] { return setMain->isEnabled(); })) << step.unit;
+        chooseFromFileMenu(setMain, step.node == 0 ? "set-main-unit-menu.png" : nullptr);
+        ASSERT_NE(engine->GetMainUnit(), nullptr) << step.unit;
+        EXPECT_EQ(engine->GetMainUnit()->UnitName, step.unit);
+        EXPECT_TRUE(waitUntil([&] { return run->isEnabled() && !setMain->isEnabled(); }))
+            << step.unit << ": it runs, and the unit is the main unit already";
+        EXPECT_EQ(tree->nodeKind(tree->fileNode(step.node)), TZELIDEProjectTree::nkMainUnit);
+        EXPECT_NE(tree->nodeKind(tree->fileNode(1 - step.node)), TZELIDEProjectTree::nkMainUnit);
+        EXPECT_TRUE(waitUntil([&] { return window->commands()->acSaveAll->isEnabled(); }))
+            << "a change of the project";
+    }
+    click(window->commands()->acSaveAll);
+    EXPECT_TRUE(readAll(project).contains("MainUnit=Unit2")) << qPrintable(readAll(project));
+    EXPECT_EQ(readAll(project).count("MainUnit="), 1);
+    ASSERT_TRUE(engine->OpenProject(project));
+    ASSERT_NE(engine->GetMainUnit(), nullptr);
+    EXPECT_EQ(engine->GetMainUnit()->UnitName, "Unit2");
+}
+
+// A unit whose last save was cut short (the studio killed after the save was decided) is added
+// to the project: the save is finished first, the user told, and the unit shows its new text.
+TEST_F(StudioWork, AddingAUnitWhoseSaveWasCutShortFinishesItAndSaysSo)
+{
+    quenvaris::testing::TempDir journals;
+    platform::setSaveJournalFolder(journals.path());
+    struct Restore
+    {
+        ~Restore() { platform::setSaveJournalFolder(QString()); }
+    } restore;
+    const QString folder = dir.mkdir(QStringLiteral("shared"));
+    const QString unit = folder + "/Gauge.basic";
+    const QString formFile = folder + "/Gauge.form";
+    const QString oldForm = readAll(
+        QStringLiteral(QUENVARIS_DEMOS_FOLDER "/SystemMonitor/Unit2.form"));
+    // The files before the save, and nothing left of the save killed before.
+    auto writeOld = [&] {
+        for (const QString &place : {folder, journals.path()}) {
+            for (const QString &left : QDir(place).entryList({".~qv*"}, QDir::Files | QDir::Hidden))
+                QFile::remove(place + "/" + left);
+        }
+        for (const auto &[path, text] : {std::pair{unit, QStringLiteral("' the old text\r\n")},
+                                         std::pair{formFile, oldForm}}) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(text.toUtf8());
+        }
+    };
+    const QString newUnit = QStringLiteral("' the new text\r\n");
+    // Killed at each step in turn until the save is decided but not done.
+    bool cutShort = false;
+    for (int step = 1; step < 60 && !cutShort; ++step) {
+        writeOld();
+        const auto outcome = quenvaris::testing::KilledSave::run(step, [&] {
+            platform::TextFileBatch batch;
+            batch.add(unit, newUnit);
+            batch.add(formFile, oldForm);
+            batch.commit();
+        });
+        ASSERT_NE(outcome, quenvaris::testing::KilledSave::Failed);
+        cutShort = outcome == quenvaris::testing::KilledSave::Killed
+                   && !QDir(journals.path())
+                           .entryList({".~qv*.journal"}, QDir::Files | QDir::Hidden)
+                           .isEmpty();
+    }
+    ASSERT_TRUE(cutShort);
+
+    dialogs->fileNames = {unit};
+    click(window->commands()->acOpenFile);
+    ASSERT_TRUE(waitUntil([&] { return tabTexts().contains("Gauge"); }));
+    ASSERT_EQ(dialogs->messages.size(), 1);
+    EXPECT_TRUE(dialogs->messages.front().contains("was completed"))
+        << qPrintable(dialogs->messages.front());
+    EXPECT_TRUE(dialogs->messages.front().contains("Gauge.basic"));
+    clickTab(QStringLiteral("Gauge"));
+    if (engine->GetActiveFile()->ViewMode != platform::vmUnit)
+        click(window->commands()->actToggleUnitForm);
+    EXPECT_TRUE(waitUntil([&] { return window->fIDEMemo->text() == newUnit; }))
+        << qPrintable(window->fIDEMemo->text());
+    EXPECT_EQ(QDir(folder).entryList({".~qv*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace

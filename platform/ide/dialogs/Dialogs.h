@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace quenvaris::platform {
 
 // A file dialog as the engine prepares it. The filter is in "description|patterns" pairs
@@ -14,6 +16,9 @@ struct FileDialogRequest
     QString defaultExt;
     QString initialDir;
     QString fileName;
+    // For a save: why the chosen name cannot be taken, or empty when it can. A dialog that
+    // knows it says so while the typed name is still there to be mended.
+    std::function<QString(const QString &chosen)> refusal;
 };
 
 enum class DialogAnswer { Yes, No, Cancel, Ok };

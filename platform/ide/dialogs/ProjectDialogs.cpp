@@ -60,6 +60,7 @@ FileDialogRequest ProjectDialogs::saveProjectRequest() const
     r.initialDir = m_engine.projectsFolder() + QStringLiteral("/myprojects/")
                    + m_engine.ProjectName();
     r.fileName = m_engine.ProjectName() + m_engine.ProjectExt;
+    r.refusal = &ProjectStorage::projectPathProblem;
     return r;
 }
 
@@ -76,6 +77,7 @@ FileDialogRequest ProjectDialogs::saveUnitRequest(const TIDEProjectFile *file) c
     r.initialDir = m_engine.projectsFolder() + QStringLiteral("/myprojects/")
                    + m_engine.ProjectName();
     r.fileName = file->UnitName + ext;
+    r.refusal = &ProjectStorage::unitPathProblem;
     return r;
 }
 
@@ -164,11 +166,19 @@ bool ProjectDialogs::saveActiveFile()
 bool ProjectDialogs::saveProject()
 {
     if (!m_engine.ProjectSaved() || m_engine.BasePath().isEmpty()) {
-        const QString chosen = askSaveName(saveProjectRequest());
-        if (chosen.isEmpty())
-            return false;
-        m_engine.SaveProjectAs(chosen);
-        return true;
+        for (;;) {
+            const QString chosen = askSaveName(saveProjectRequest());
+            if (chosen.isEmpty())
+                return false;
+            // A dialog that does not check the name itself gets the refusal afterwards.
+            if (const QString problem = ProjectStorage::projectPathProblem(chosen);
+                !problem.isEmpty()) {
+                showMessage(problem);
+                continue;
+            }
+            m_engine.SaveProjectAs(chosen);
+            return true;
+        }
     }
     m_engine.SaveProject();
     return true;

@@ -7,9 +7,40 @@
 
 namespace quenvaris::platform {
 
+namespace {
+
+// A file dialog that refuses a name the request cannot take, and stays open with it.
+class CheckedFileDialog : public QFileDialog
+{
+public:
+    CheckedFileDialog(QWidget *parent,
+                      const QString &title,
+                      std::function<QString(const QString &)> refusal)
+        : QFileDialog(parent, title)
+        , m_refusal(std::move(refusal))
+    {}
+
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (m_refusal && !chosen.isEmpty()) {
+            if (const QString why = m_refusal(chosen.constFirst()); !why.isEmpty()) {
+                QMessageBox::warning(this, windowTitle(), why);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<QString(const QString &)> m_refusal;
+};
+
+} // namespace
+
 QString WidgetDialogs::askFileName(const FileDialogRequest &request)
 {
-    QFileDialog dialog(m_parent, request.title);
+    CheckedFileDialog dialog(m_parent, request.title, request.save ? request.refusal : nullptr);
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(toQtFilter(request.filter).split(QStringLiteral(";;")));

@@ -139,8 +139,12 @@ public:
             const int at = combo->findText(text, Qt::MatchFixedString);
             if (at >= 0)
                 combo->setCurrentIndex(at);
-            if (combo->isEditable())
+            if (QLineEdit *typed = combo->isEditable() ? combo->lineEdit() : nullptr) {
                 combo->setEditText(text);
+                // Selected so that typing replaces it, the caret at the start so that a name
+                // wider than the cell shows its beginning.
+                typed->setSelection(int(text.size()), -int(text.size()));
+            }
         } else if (auto *line = editor->findChild<QLineEdit *>(QStringLiteral("main"))) {
             line->setText(text);
             // What is typed replaces the value, as in other inspectors.

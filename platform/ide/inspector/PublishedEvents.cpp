@@ -213,9 +213,11 @@ QString headingParameters(const QString &heading)
 QString handlerStub(TScriptLanguage language, const QString &routine, const QString &parameters,
                     const QString &lineEnd)
 {
+    // The body's line is indented already: the caret waits there for the first statement.
+    const QString body = QStringLiteral("  ") + lineEnd;
     if (language == slPascal)
         return QStringLiteral("procedure %1(%2);").arg(routine, parameters) + lineEnd
-               + QStringLiteral("begin") + lineEnd + lineEnd + QStringLiteral("end;") + lineEnd;
+               + QStringLiteral("begin") + lineEnd + body + QStringLiteral("end;") + lineEnd;
     // Basic takes the names alone; a var parameter is BYREF.
     QStringList names;
     for (const QString &group : parameters.split(u';', Qt::SkipEmptyParts)) {
@@ -232,7 +234,7 @@ QString handlerStub(TScriptLanguage language, const QString &routine, const QStr
             names << (byRef ? QStringLiteral("BYREF ") : QString()) + name.trimmed();
     }
     return QStringLiteral("SUB %1(%2)").arg(routine, names.join(QStringLiteral(", "))) + lineEnd
-           + lineEnd + QStringLiteral("END SUB") + lineEnd;
+           + body + QStringLiteral("END SUB") + lineEnd;
 }
 
 QString insertHandlerStub(const QString &unitText, TScriptLanguage language, const QString &routine,

@@ -66,6 +66,7 @@ TIDEMemo::TIDEMemo(QWidget *parent)
     // The caret line lets a marked error line show through.
     SendScintilla(SCI_SETCARETLINEBACKALPHA, 96);
     setEolMode(EolWindows);
+    followLongestLine();
     applyStyle();
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int,
@@ -74,6 +75,15 @@ TIDEMemo::TIDEMemo(QWidget *parent)
 }
 
 TIDEMemo::~TIDEMemo() = default;
+
+void TIDEMemo::followLongestLine()
+{
+    // The horizontal range starts at nothing and grows with the widest line drawn, instead of
+    // the fixed 2000 pixels that make a short unit scroll far into emptiness. Another unit
+    // starts again from nothing.
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1);
+}
 
 void TIDEMemo::setLanguage(TScriptLanguage language)
 {
@@ -121,6 +131,7 @@ void TIDEMemo::showFile(TIDEProjectFile *file)
     if (file)
         setLanguage(file->Language);
     setText(file ? file->Script : QString());
+    followLongestLine();
     startMirroring();
     setEolMode(!file || file->Script.contains(QLatin1String("\r\n"))
                        || !file->Script.contains(u'\n')

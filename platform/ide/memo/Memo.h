@@ -80,6 +80,7 @@ protected:
 
 private:
     void applyStyle();
+    void followLongestLine();
     void onModified(int position, int type, const char *text, int length);
     void startMirroring();
     void noteMirrored();

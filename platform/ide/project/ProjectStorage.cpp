@@ -48,6 +48,13 @@ QString storedFileName(const QString &stored)
     return stored.mid(cut + 1);
 }
 
+bool holdsControlCharacter(const QString &path)
+{
+    return std::any_of(path.cbegin(), path.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || c.unicode() == 0x7f;
+    });
+}
+
 } // namespace
 
 ProjectError::ProjectError(const QString &message)
@@ -74,6 +81,11 @@ ProjectStorage::ProjectStorage(ProjectFileKinds kinds, FormFactory createDesignF
     : m_kinds(std::move(kinds))
     , m_createDesignForm(std::move(createDesignForm))
 {}
+
+QStringList ProjectStorage::recoverUnitFolder(const QString &unitPath)
+{
+    return recoverInterruptedSaves({QFileInfo(unitPath).absolutePath()});
+}
 
 void ProjectStorage::loadUnit(TIDEProjectFile *file, const QString &unitPath) const
 {
@@ -194,11 +206,18 @@ QString ProjectStorage::storedNameInNewFolder(const TIDEProjectFile *file)
 QString ProjectStorage::unitPathProblem(const QString &path)
 {
     // The project file holds one path a line: a line break would cut the entry in two.
-    for (const QChar c : path) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            return QStringLiteral("A unit's name and folder cannot hold a line break or another "
-                                  "control character; choose another name.");
-    }
+    if (holdsControlCharacter(path))
+        return QStringLiteral("A unit's name and folder cannot hold a line break or another "
+                              "control character; choose another name.");
+    return {};
+}
+
+QString ProjectStorage::projectPathProblem(const QString &path)
+{
+    // The list of recent projects keeps one path a line, and the name titles the window.
+    if (holdsControlCharacter(path))
+        return QStringLiteral("A project's name and folder cannot hold a line break or another "
+                              "control character; choose another name.");
     return {};
 }
 

@@ -62,6 +62,9 @@ public:
 
     // Throws ProjectError; nothing of the project read so far survives a failure.
     LoadedProject readProject(const QFileInfo &projectFile) const;
+    // Finishes saves cut short in the folder of a unit about to be read (see readProject);
+    // answers what was done, for the user.
+    static QStringList recoverUnitFolder(const QString &unitPath);
     // Reads the unit's text and, when a form file lies beside it, its form; throws ProjectError.
     void loadUnit(TIDEProjectFile *file, const QString &unitPath) const;
     // Writes the unit and its form as one change; throws ProjectError.
@@ -70,8 +73,10 @@ public:
     // The entry of a file once the project moved to another folder and FilePath follows it:
     // empty (written anew from the name) but for a unit not found, whose name stays as read.
     static QString storedNameInNewFolder(const TIDEProjectFile *file);
-    // Empty when a unit can be saved under this path, else why not, for the user.
+    // Empty when a unit, or the project file, can be saved under this path, else why not, for
+    // the user.
     static QString unitPathProblem(const QString &path);
+    static QString projectPathProblem(const QString &path);
     // Writes the project file listing the saved files; throws ProjectError.
     void writeProject(const TIDEProjectFiles &files, const TIDEProjectFile *mainUnit,
                       const QString &projectPath) const;

@@ -8,6 +8,7 @@
 #include "runtime/devices/MyMQTTDevice.h"
 #include "runtime/devices/MySimpleInstallation.h"
 #include "runtime/devices/MyTestDevice.h"
+#include "runtime/editors/ChartSeriesEditor.h"
 #include "runtime/editors/DeviceTree.h"
 #include "runtime/editors/DeviceTreeModel.h"
 #include "runtime/editors/InstallationEditorForm.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -458,6 +460,86 @@ TEST_F(EditedBindings, AControlDeletedWhileTheFormIsOpenIsOfferedNoMore)
     ASSERT_EQ(device->OPCGUI()->linkCount(), 1);
     EXPECT_EQ(device->OPCGUI()->link(0)->Control(), chart);
     qtest::saveShot(editor, "bind_control_deleted");
+}
+
+// A device whose items were never fetched has no rows to bind: the form says where they come
+// from, under the list, until they are there.
+TEST_F(EditedBindings, ADeviceWithoutItemsSaysWhereTheyComeFromUntilTheyAreFetched)
+{
+    auto *bare = platform::createComponent<TMyTestDevice>(form);
+    bare->setName(QStringLiteral("MyTestDevice2"));
+    bare->SetMyInstallation(installation);
+    TMyCustomInstallationEditorForm *editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(model->rowCount(), 2);
+    QLabel *hint = editor->itemsHint();
+    ASSERT_TRUE(qtest::waitUntil([&] { return hint->isVisible(); }));
+    EXPECT_TRUE(hint->text().contains("MyTestDevice2")) << qPrintable(hint->text());
+    EXPECT_FALSE(hint->text().contains("MyTestDevice1")) << "it has items";
+    EXPECT_TRUE(hint->text().contains("\"Get items from device\"")) << qPrintable(hint->text());
+    const QRect tree(editor->tree()->mapTo(editor, QPoint(0, 0)), editor->tree()->size());
+    const QRect shown(hint->mapTo(editor, QPoint(0, 0)), hint->size());
+    EXPECT_GE(shown.top(), tree.bottom()) << "under the list";
+    EXPECT_LE(shown.right(), tree.right() + 1) << "beside the list, not the box";
+    EXPECT_GE(shown.height(), hint->heightForWidth(shown.width())) << "whole";
+    qtest::saveShot(editor, "bind_items_hint");
+
+    getItems(bare);
+    EXPECT_TRUE(qtest::waitUntil([&] { return !hint->isVisible(); }));
+    const QModelIndex fetched = model->index(0, 0, model->index(1, 0));
+    EXPECT_GT(model->rowCount(fetched), 0) << "the items are there to bind";
+    qtest::saveShot(editor, "bind_items_fetched");
+}
+
+// The form's commands follow the rows at once when they change elsewhere: a link that goes
+// with its control leaves nothing to delete and no box to choose from.
+TEST_F(EditedBindings, CommandsFollowRowsChangedElsewhereAtOnce)
+{
+    TMyCustomInstallationEditorForm *editor = open();
+    const QString first = item(0)->ItemID();
+    bind(editor, itemOf(0, "default", first), QStringLiteral("Label1"));
+    ASSERT_TRUE(editor->actDeleteUIConnection->isEnabled());
+    ASSERT_TRUE(editor->componentBox()->isVisible());
+
+    label->free();
+    ASSERT_TRUE(qtest::waitUntil([&] { return textsUnder(itemOf(0, "default", first)).isEmpty(); }));
+    EXPECT_FALSE(editor->actDeleteUIConnection->isEnabled());
+    EXPECT_FALSE(editor->componentBox()->isVisible());
+}
+
+// A series deleted in the chart's editor while the bind form is open is offered no more.
+TEST_F(EditedBindings, ASeriesDeletedWhileTheFormIsOpenIsOfferedNoMore)
+{
+    TMyCustomInstallationEditorForm *editor = open();
+    bool deleted = false;
+    qtest::onModal([&](QWidget *dialog) {
+        auto *series = qobject_cast<ChartSeriesEditor *>(dialog);
+        ASSERT_NE(series, nullptr);
+        QListWidget *list = series->seriesList();
+        const QList<QListWidgetItem *> temp = list->findItems("Temp", Qt::MatchExactly);
+        ASSERT_EQ(temp.size(), 1);
+        QTest::mouseClick(list->viewport(),
+                          Qt::LeftButton,
+                          {},
+                          list->visualItemRect(temp.front()).center());
+        for (auto *button : series->findChildren<QPushButton *>()) {
+            if (button->text() == "&Delete")
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        deleted = list->findItems("Temp", Qt::MatchExactly).isEmpty();
+        series->accept();
+    });
+    EXPECT_TRUE(doubleClick(chart));
+    ASSERT_TRUE(deleted);
+    QStringList offered;
+    for (int i = 0; i < editor->componentBox()->count(); ++i)
+        offered << editor->componentBox()->itemText(i);
+    EXPECT_EQ(offered, QStringList({"Label1", "Chart1.Hum"}));
+
+    // What stays offered still binds to what it names.
+    bind(editor, itemOf(0, "default", item(0)->ItemID()), QStringLiteral("Chart1.Hum"));
+    ASSERT_EQ(device->OPCGUI()->linkCount(), 1);
+    EXPECT_EQ(device->OPCGUI()->link(0)->CtrlPropName(), "Chart1.Hum");
 }
 
 // The sequence that used to end in freed memory: topics discovered on the broker and copied in

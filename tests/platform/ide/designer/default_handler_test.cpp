@@ -80,6 +80,41 @@ TEST_F(UnitCode, DoubleClickMakesTheDefaultHandlerOrShowsIt)
     EXPECT_EQ(file->Script, before) << "the editor's undo takes the routine back";
 }
 
+// The caret of a new handler stands in its body, indented: what the user types next is the
+// handler's first statement, in either dialect.
+TEST_F(UnitCode, TheNewHandlersCaretWaitsInsideItsBodyIndented)
+{
+    struct Case
+    {
+        platform::TScriptLanguage language;
+        const char *typed;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {platform::slPascal,
+         "X := 1;",
+         "procedure MyLabel1Click(Sender: TObject);\r\nbegin\r\n  X := 1;\r\nend;\r\n"},
+        {platform::slBasic, "X = 1", "SUB MyLabel1Click(Sender)\r\n  X = 1\r\nEND SUB\r\n"},
+    };
+    memo->show(); // as the studio shows it beside the surface
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const Case &c : cases) {
+        platform::TIDEProjectFile *unit = file;
+        if (c.language != platform::slPascal) {
+            unit = engine->NewFormUnit(c.language);
+            engine->Designer()->insertComponent(classNamed("TMyLabel"), nullptr, {24, 24, 80, 17});
+        }
+        doubleClick("MyLabel1");
+        ASSERT_EQ(memo->file(), unit) << c.typed;
+        ASSERT_TRUE(memo->hasFocus()) << c.typed;
+        EXPECT_EQ(memo->cursorColumn(), 3) << c.typed;
+        QTest::keyClicks(memo, QLatin1String(c.typed));
+        EXPECT_TRUE(unit->Script.contains(QLatin1String(c.expected))) << qPrintable(unit->Script);
+        save(c.language == platform::slPascal ? "handler-typed-pascal" : "handler-typed-basic");
+    }
+}
+
 // Links to routines the target unit lacks would fail at run time: they are dropped and said;
 // pasted back into a form whose unit has the routine, the link stays.
 TEST_F(UnitCode, APasteKeepsOnlyTheEventLinksItsUnitCanServe)

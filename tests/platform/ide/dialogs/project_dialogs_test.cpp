@@ -104,3 +104,24 @@ TEST_F(ProjectDialogsTest, YesSavesEveryUnitAndTheProjectAndACancelledDialogLeav
     EXPECT_TRUE(projectFile.readAll().contains("File2=Unit2.psc"));
     EXPECT_FALSE(engine->HasUnsavedChanges());
 }
+
+// A dialog that takes any name (not the studio's, which refuses it while shown) still cannot save
+// a project under a name that would break the lists keeping one path a line: it is asked again.
+TEST_F(ProjectDialogsTest, AProjectNameWithAControlCharacterIsAskedForAgain)
+{
+    const QString folder = dir.mkdir(QStringLiteral("p")) + QLatin1Char('/');
+    for (const QString &bad : {folder + "Plant\nHall.ssproj",
+                               folder + "Tab\tbed.ssproj",
+                               dir.file("sub\r") + "/Fine.ssproj"}) {
+        dialogs->messages.clear();
+        dialogs->fileNames = {bad, folder + "Fine.ssproj"};
+        EXPECT_TRUE(engine->DlgSaveProject()) << qPrintable(bad);
+        ASSERT_EQ(dialogs->messages.size(), 1) << qPrintable(bad);
+        EXPECT_TRUE(dialogs->messages.front().contains("line break"));
+        EXPECT_EQ(engine->ProjectName(), "Fine");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Fine.ssproj"});
+        EXPECT_EQ(QDir(dir.path()).entryList({"sub*"}, QDir::AllEntries), QStringList());
+        // Saved under a name now: the next save asks nothing; a fresh project asks again.
+        engine->ClearProject();
+    }
+}

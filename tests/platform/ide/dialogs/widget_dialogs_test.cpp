@@ -1,29 +1,36 @@
+#include "platform/ide/IDEEngine.h"
 #include "platform/ide/dialogs/WidgetDialogs.h"
 
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 
 using namespace quenvaris::platform;
 using quenvaris::testing::TempDir;
 
 namespace {
 
-// Runs check on the next modal dialog as soon as it shows.
-void onNextDialog(std::function<void(QDialog *)> check)
+// Runs check on the next modal dialog (of the type given) as soon as it shows.
+template<typename Dialog = QDialog>
+void onNextDialog(std::type_identity_t<std::function<void(Dialog *)>> check)
 {
     auto *timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, check] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         timer->stop();
@@ -126,4 +133,47 @@ TEST(WidgetDialogs, TheFilterOffersThePatternsOfEachPairWhateverItsDescriptionSh
                                         "Pascal unit|*.pascal|Any file (*.*)|*.*")),
               QStringLiteral("Quenvaris Studio unit (*.pascal *.basic);;Pascal unit (*.pascal);;"
                              "Any file (*.*)"));
+}
+
+// A name pasted with a line break is refused in the save dialog itself, which stays open with the
+// name typed; the name mended, the project is saved under it and nothing under the other.
+TEST(WidgetDialogs, AProjectNameWithALineBreakIsRefusedWhileTheDialogShowsIt)
+{
+    TempDir dir;
+    auto *engine = createComponent<TIDEEngine>(nullptr);
+    engine->setDialogs(std::make_shared<WidgetDialogs>());
+    engine->projectDialogs().OnSaveDialog = [&](FileDialogRequest &request) {
+        request.initialDir = dir.path();
+    };
+    struct Seen
+    {
+        QString refusal;
+        bool stayedOpen = false;
+        QString keptName;
+    } seen;
+    onNextDialog<QFileDialog>([&](QFileDialog *files) {
+        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QApplication::clipboard()->setText(QStringLiteral("Plant\nHall"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        onNextDialog<QMessageBox>([&](QMessageBox *box) {
+            seen.refusal = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+        seen.stayedOpen = files->isVisible();
+        seen.keptName = name->text();
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QStringLiteral("Plant"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_TRUE(engine->DlgSaveProject());
+    EXPECT_TRUE(seen.refusal.contains(QStringLiteral("line break"))) << qPrintable(seen.refusal);
+    EXPECT_TRUE(seen.stayedOpen);
+    EXPECT_EQ(seen.keptName, QStringLiteral("Plant\nHall"));
+    EXPECT_EQ(engine->ProjectName(), QStringLiteral("Plant"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Plant.ssproj"});
+    engine->free();
 }

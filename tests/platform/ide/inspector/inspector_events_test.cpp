@@ -36,8 +36,8 @@ protected:
         inspector.setUndoStack(&stack);
         inspector.setMode(TIDEInspector::imEvents);
         inspector.setCodeHook(&engine->codeHook());
-        engine->codeHook().setShowLine([this](TIDEProjectFile *file, int line) {
-            shown << QStringLiteral("%1 %2").arg(file->UnitName).arg(line);
+        engine->codeHook().setShowLine([this](TIDEProjectFile *file, int line, int column) {
+            shown << QStringLiteral("%1 %2 %3").arg(file->UnitName).arg(line).arg(column);
         });
     }
     void TearDown() override { engine->free(); }
@@ -80,8 +80,9 @@ TEST_P(InspectorEvents, DoubleClickWritesAHandlerStubAndBindsIt)
     EXPECT_TRUE(unit->Script.contains(heading)) << unit->Script.toStdString();
     EXPECT_TRUE(unit->Modified);
     ASSERT_EQ(shown.size(), 1);
-    const int line = shown.front().section(' ', 1).toInt();
-    EXPECT_EQ(lineOf(line), "") << "the cursor goes to the empty body";
+    const int line = shown.front().section(' ', 1, 1).toInt();
+    EXPECT_EQ(lineOf(line), "  ") << "the cursor goes to the empty body";
+    EXPECT_EQ(shown.front().section(' ', 2).toInt(), 3) << "after its indentation";
     EXPECT_EQ(lineOf(line - (GetParam() == slPascal ? 2 : 1)), heading);
     expectCompiles();
 

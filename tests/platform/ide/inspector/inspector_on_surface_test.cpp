@@ -8,10 +8,11 @@
 #include "platform/ide/inspector/Inspector.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 #include <functional>
@@ -175,6 +176,8 @@ TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
     const Refused cases[] = {
         {"Name", "MyLabel1", "MyLabel1"},
         {"Width", "wide", "wide"},
+        // A line break cannot be typed into the line, only pasted.
+        {"Name", "Label\nTwo", "not a valid component name"},
     };
     clickOn("MyLabel2");
     const QString before = designer->formText();
@@ -183,7 +186,12 @@ TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
         clickCell(refused.row, 1);
         QLineEdit *line = typingLine();
         ASSERT_NE(line, nullptr) << refused.row;
-        QTest::keyClicks(line, refused.typed);
+        if (QString::fromUtf8(refused.typed).contains(u'\n')) {
+            QApplication::clipboard()->setText(QString::fromUtf8(refused.typed));
+            QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(line, refused.typed);
+        }
         QTest::keyClick(line, Qt::Key_Return);
         ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return !dialogs->messages.isEmpty(); }))
             << refused.row << ": no message";
@@ -217,6 +225,38 @@ TEST_F(InspectorOnSurface, TheColourListShowsWholeNames)
             << qPrintable(combo->itemText(i)) << " is cut short";
     }
     QTest::keyClick(list, Qt::Key_Escape);
+}
+
+// A colour name longer than its cell shows its start, where names differ, and what is typed
+// replaces it.
+TEST_F(InspectorOnSurface, ALongColourNameShowsItsStart)
+{
+    clickOn("MyLabel1");
+    QString longest;
+    for (const QString &name : inspector->choices(QStringLiteral("Color"))) {
+        if (name.size() > longest.size())
+            longest = name;
+    }
+    ASSERT_TRUE(inspector->setValueText("Color", longest));
+    clickCell("Color", 1);
+    QComboBox *combo = nullptr;
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] {
+        combo = inspector->tree()->findChild<QComboBox *>(QStringLiteral("main"));
+        return combo && combo->isVisible() && combo->lineEdit();
+    }));
+    QLineEdit *line = combo->lineEdit();
+    ASSERT_EQ(line->text(), longest);
+    ASSERT_GT(line->fontMetrics().horizontalAdvance(longest), line->contentsRect().width())
+        << "the name does not fit, as in the studio";
+    line->grab(); // drawn, as on screen: drawing scrolls the text to its caret
+    const QPoint firstLetter(line->contentsRect().left() + 4, line->height() / 2);
+    EXPECT_EQ(line->cursorPositionAt(firstLetter), 0) << "the start of the name is in sight";
+    save("inspector-long-colour");
+    QTest::keyClicks(line, QStringLiteral("clRed"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(quenvaris::testing::waitUntil([&] {
+        return inspector->valueText("Color") == "clRed";
+    })) << qPrintable(inspector->valueText("Color"));
 }
 
 // In an inspector as narrow as the studio's, with more rows than it shows, both columns fit:

@@ -45,20 +45,20 @@ TEST(PublishedEvents, StubsGoBeforeThePascalMainBlockOrAtTheEnd)
     const Case cases[] = {
         {slPascal, "uses A;\r\n\r\nbegin\r\nend;\r\n",
          "uses A;\r\n\r\nprocedure P(Sender: "
-         "TObject);\r\nbegin\r\n\r\nend;\r\n\r\nbegin\r\nend;\r\n",
+         "TObject);\r\nbegin\r\n  \r\nend;\r\n\r\nbegin\r\nend;\r\n",
          5},
         // A routine's own begin is indented or comes before the main block's.
         {slPascal, "procedure Q;\r\nbegin\r\nend;\r\n\r\nbegin\r\n  Q;\r\nend.",
-         "procedure Q;\r\nbegin\r\nend;\r\n\r\nprocedure P(Sender: TObject);\r\nbegin\r\n\r\nend;"
+         "procedure Q;\r\nbegin\r\nend;\r\n\r\nprocedure P(Sender: TObject);\r\nbegin\r\n  \r\nend;"
          "\r\n\r\nbegin\r\n  Q;\r\nend.",
          7},
-        {slPascal, "", "procedure P(Sender: TObject);\nbegin\n\nend;\n\n", 3},
+        {slPascal, "", "procedure P(Sender: TObject);\nbegin\n  \nend;\n\n", 3},
         // Without a main block the last begin is a routine's: the stub goes to the end.
         {slPascal, "var X: Integer;\n\nprocedure Q;\nvar\n  I: Integer;\nbegin\nend;\n",
          "var X: Integer;\n\nprocedure Q;\nvar\n  I: Integer;\nbegin\nend;\n\n"
-         "procedure P(Sender: TObject);\nbegin\n\nend;\n\n",
+         "procedure P(Sender: TObject);\nbegin\n  \nend;\n\n",
          11},
-        {slBasic, "DIM A\r\nA = 1", "DIM A\r\nA = 1\r\n\r\nSUB P(Sender)\r\n\r\nEND SUB\r\n\r\n",
+        {slBasic, "DIM A\r\nA = 1", "DIM A\r\nA = 1\r\n\r\nSUB P(Sender)\r\n  \r\nEND SUB\r\n\r\n",
          5},
     };
     for (const Case &c : cases) {

@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QTest>
+
+#include "support/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -251,4 +255,39 @@ TEST_F(Memo, BasicBlocksFold)
             << line;
         EXPECT_EQ(bool(level & QsciScintilla::SC_FOLDLEVELHEADERFLAG), header) << line;
     }
+}
+
+// The horizontal scroll range follows the longest line shown: a short unit has nothing to
+// scroll, a long line can be scrolled to its end and no further, and the next unit starts again.
+TEST_F(Memo, TheHorizontalScrollRangeFollowsTheLongestLine)
+{
+    memo.resize(600, 300);
+    memo.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&memo));
+    QScrollBar *bar = memo.horizontalScrollBar();
+    const QString longLine = QStringLiteral("  X := '%1';").arg(QString(300, u'w'));
+    const QByteArray longBytes = longLine.toUtf8();
+    const int longWidth = int(
+        memo.SendScintilla(QsciScintilla::SCI_TEXTWIDTH,
+                           static_cast<unsigned long>(QsciScintilla::STYLE_DEFAULT),
+                           longBytes.constData()));
+    auto range = [&] { return bar->maximum() + bar->pageStep(); };
+    auto show = [&](const QString &script) {
+        unit.Script = script;
+        memo.showFile(&unit);
+        memo.viewport()->repaint(); // the range grows as lines are drawn
+    };
+    const QString shortUnit = QStringLiteral("begin\r\n  x := 1;\r\nend;\r\n");
+    show(shortUnit);
+    quenvaris::testing::spin(200); // the range widens a moment after drawing, if at all
+    EXPECT_LE(range(), memo.viewport()->width()) << "a short unit has nothing to scroll";
+
+    show(QStringLiteral("begin\r\n") + longLine + QStringLiteral("\r\nend;\r\n"));
+    EXPECT_TRUE(quenvaris::testing::waitUntil([&] { return range() >= longWidth; }))
+        << range() << " for a line of " << longWidth << " pixels";
+    EXPECT_LE(range(), longWidth + memo.viewport()->width()) << "and no further";
+
+    show(shortUnit);
+    quenvaris::testing::spin(200);
+    EXPECT_LE(range(), memo.viewport()->width()) << "the next unit starts again";
 }

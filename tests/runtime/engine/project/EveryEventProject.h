@@ -51,10 +51,10 @@ inline QString everyEventHandler(platform::TScriptLanguage language,
                                                control + event.name,
                                                event.parameters,
                                                QStringLiteral("\r\n"));
-    const QString emptyBody = pascal ? QStringLiteral("begin\r\n\r\n")
-                                     : QStringLiteral(")\r\n\r\n");
-    const qsizetype at = stub.indexOf(emptyBody) + emptyBody.size() - 2;
-    return stub.left(at) + body + stub.mid(at + 2) + QStringLiteral("\r\n");
+    // The stub's one body line, indented and empty, gives way to the body.
+    const QString emptyBody = QStringLiteral("\r\n  \r\n");
+    const qsizetype at = stub.indexOf(emptyBody) + 2;
+    return stub.left(at) + body + stub.mid(at + emptyBody.size() - 2) + QStringLiteral("\r\n");
 }
 
 inline EveryEventProject everyEventProject(platform::TScriptLanguage language)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,10 +89,25 @@ QByteArray encoded(const QString &path)
 
 } // namespace
 
-// The save is killed before each of its system calls in turn; the next open finds the unit beside
-// the form of the same save and reads it whole.
+// The save is killed before each of its system calls in turn; the next open of the project, or
+// the unit added alone to another project, finds the unit beside the form of the same save, reads
+// it whole and says what was done.
 TEST_F(SavedProject, AnOpenAfterAKilledSaveReadsTheUnitBesideTheFormOfTheSameSave)
 {
+    struct Way
+    {
+        const char *label;
+        std::function<TIDEProjectFile *(TMyIDEEngine *next)> read;
+    };
+    const Way ways[] = {
+        {"opening the project",
+         [&](TMyIDEEngine *next) {
+             EXPECT_TRUE(next->OpenProject(folder + "Project1.IoT"));
+             return next->Files().Items(1);
+         }},
+        {"adding the unit to an empty project",
+         [&](TMyIDEEngine *next) { return next->OpenFile(folder + "Unit2.pascal"); }},
+    };
     const QByteArray oldUnit = read("Unit2.pascal");
     const QByteArray oldForm = read("Unit2.form");
     TIDEProjectFile *unit = engine->Files().Items(1);
@@ -101,36 +117,42 @@ TEST_F(SavedProject, AnOpenAfterAKilledSaveReadsTheUnitBesideTheFormOfTheSameSav
     unit->Script = newScript;
     formOf(unit)->setCaption(QStringLiteral("after the save"));
 
-    int killed = 0;
-    bool completedSeen = false;
-    for (int step = 1; step < 100; ++step) {
-        write("Unit2.pascal", oldUnit);
-        write("Unit2.form", oldForm);
-        const auto outcome = KilledSave::run(step, [&] { engine->SaveFile(unit); });
+    for (const Way &way : ways) {
+        int killed = 0;
+        bool completedSeen = false;
+        for (int step = 1; step < 100; ++step) {
+            write("Unit2.pascal", oldUnit);
+            write("Unit2.form", oldForm);
+            const auto outcome = KilledSave::run(step, [&] { engine->SaveFile(unit); });
 
-        TMyIDEEngine *next = openEngine();
-        const std::string where = "step " + std::to_string(step);
-        EXPECT_TRUE(next->OpenProject(folder + "Project1.IoT")) << where;
-        TIDEProjectFile *reopened = next->Files().Items(1);
-        const bool isNew = reopened->Script == newScript;
-        EXPECT_TRUE(isNew || reopened->Script == oldScript) << where;
-        EXPECT_EQ(formOf(reopened)->Caption(), isNew ? QStringLiteral("after the save") : oldCaption)
-            << where;
-        EXPECT_EQ(QDir(folder).entryList({".~qv*"}, QDir::Files | QDir::Hidden), QStringList())
-            << where;
-        if (!dialogs->messages.isEmpty()) {
-            EXPECT_TRUE(isNew && dialogs->messages.join('\n').contains("was completed")) << where;
-            completedSeen = true;
+            TMyIDEEngine *next = openEngine();
+            const std::string where = std::string(way.label) + ", step " + std::to_string(step);
+            TIDEProjectFile *reopened = way.read(next);
+            ASSERT_TRUE(reopened && reopened->IsForm()) << where;
+            const bool isNew = reopened->Script == newScript;
+            EXPECT_TRUE(isNew || reopened->Script == oldScript) << where;
+            EXPECT_EQ(formOf(reopened)->Caption(), isNew ? QStringLiteral("after the save") : oldCaption)
+                << where;
+            for (const QString &searched : {folder, journals.path()}) {
+                EXPECT_EQ(QDir(searched).entryList({".~qv*"}, QDir::Files | QDir::Hidden),
+                          QStringList())
+                    << where;
+            }
+            if (!dialogs->messages.isEmpty()) {
+                EXPECT_TRUE(isNew && dialogs->messages.join('\n').contains("was completed"))
+                    << where;
+                completedSeen = true;
+            }
+            next->free();
+            if (outcome != KilledSave::Killed) {
+                EXPECT_TRUE(isNew) << where;
+                break;
+            }
+            ++killed;
         }
-        next->free();
-        if (outcome != KilledSave::Killed) {
-            EXPECT_TRUE(isNew) << where;
-            break;
-        }
-        ++killed;
+        EXPECT_GT(killed, 5) << way.label;
+        EXPECT_TRUE(completedSeen) << way.label << ": the user is told of a save it completed";
     }
-    EXPECT_GT(killed, 5);
-    EXPECT_TRUE(completedSeen) << "the user is told of a save the open completed";
 }
 
 // The project's folder holds a unit reached through a symbolic link, one with a second (hard)
