@@ -293,37 +293,44 @@ Value pos(Exec &, ArgRefs a)
         return Value(qint64(0));
     return Value(qint64(textOf(a[1], textScratch).indexOf(sub) + 1));
 }
-// Upper case of a text the caller no longer needs: in place where nobody shares it, and for
-// plain ASCII without the Unicode tables.
-QString upperCased(QString &&text)
+// A case of a text the caller no longer needs: in place where nobody shares it, and for
+// plain ASCII without the Unicode tables. `from`..`from + 25` are the letters to change.
+template<char16_t from>
+QString caseMapped(QString &&text, QString (QString::*unicode)() &&)
 {
+    constexpr char16_t to = from == u'a' ? u'A' : u'a';
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype size = text.size();
+    auto changes = [](char16_t c) { return c >= from && c <= from + 25; };
     qsizetype first = 0;
-    while (first < size && chars[first] < 0x80 && !(chars[first] >= u'a' && chars[first] <= u'z'))
+    while (first < size && chars[first] < 0x80 && !changes(chars[first]))
         ++first;
     if (first == size)
         return std::move(text);
     for (qsizetype i = first; i < size; ++i) {
         if (chars[i] >= 0x80)
-            return std::move(text).toUpper();
+            return (std::move(text).*unicode)();
     }
     QChar *out = text.data(); // detaches only when shared
     for (qsizetype i = first; i < size; ++i) {
-        if (out[i].unicode() >= u'a' && out[i].unicode() <= u'z')
-            out[i] = QChar(char16_t(out[i].unicode() - (u'a' - u'A')));
+        if (changes(out[i].unicode()))
+            out[i] = QChar(char16_t(out[i].unicode() - from + to));
     }
     return std::move(text);
 }
 
+QString movedText(Value &v)
+{
+    return v.isString() ? std::move(v.rawString()) : v.toString();
+}
+
 Value upperCase(Exec &, Args a)
 {
-    QString text = a[0].isString() ? std::move(a[0].rawString()) : a[0].toString();
-    return Value(upperCased(std::move(text)));
+    return Value(caseMapped<u'a'>(movedText(a[0]), &QString::toUpper));
 }
 Value lowerCase(Exec &, Args a)
 {
-    return Value(a[0].toString().toLower());
+    return Value(caseMapped<u'A'>(movedText(a[0]), &QString::toLower));
 }
 Value trim(Exec &, Args a)
 {

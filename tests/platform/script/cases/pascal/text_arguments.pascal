@@ -50,6 +50,8 @@ begin
   T := '';
   WriteLn('[' + T + T + ']');             // expect: []
   WriteLn(UpperCase('x' + 'é' + 'ß' + 'y'));  // expect: XÉSSY
+  T := 'MiXeD 9-Z';
+  WriteLn(LowerCase(T) + ' ' + T + ' ' + LowerCase('ÄBC-Ü') + LowerCase('') + '|'); // expect: mixed 9-z MiXeD 9-Z äbc-ü|
   // Joins written into the variable's own text: other variables sharing it keep theirs.
   S := 'first' + IntToStr(-9223372036854775807 - 1) + '|';
   T := S;
