@@ -1,5 +1,8 @@
 // Texts joined in one step and library routines reading their arguments where they are: an
 // argument or part is still read as it was when its turn came, before later ones ran code.
+const
+  Folded = Length('abcd') * 10 + Pos('c', 'abc');
+  FoldedText = Copy('abcdef', 2, 3) + IntToStr(-5) + 'x';
 var
   S, T: string;
   V: Variant;
@@ -19,6 +22,7 @@ begin
 end;
 
 begin
+  WriteLn(IntToStr(Folded) + ' ' + FoldedText);  // expect: 43 bcd-5x
   S := 'abcdef';
   WriteLn(Copy(S, Change, 3));            // expect: bcd
   S := 'abcdef';
