@@ -120,6 +120,14 @@ Flow AppendNode::exec(Exec &x)
             m_target->assign(x, std::move(result));
         return Flow::Normal;
     }
+    // S := S + 'x': one text read where it is, appended where the variable is.
+    if (m_parts.size() == 1 && m_partsInPlace == 1) {
+        const Value *v = m_parts.front()->peek(x);
+        if (v != place && v->isString()) {
+            place->rawString().append(v->rawString());
+            return Flow::Normal;
+        }
+    }
     return appendText(x, place);
 }
 
