@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <sys/socket.h>
+
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 struct _modbus;
@@ -12,7 +15,9 @@ namespace quenvaris::runtime {
 
 // A Modbus TCP client on libmodbus. Opening and closing belong to the main thread; requests
 // are made by one thread at a time (the device's read round). abort() may come from any
-// thread: it ends a request that waits for its answer at once, and the connection with it.
+// thread: it ends at once a request that waits for its answer, or a connection being made
+// again, and the connection with it; no connection is made again until the next open().
+// The server's name is looked up by open(): connecting again goes to the addresses found then.
 class ModbusClient
 {
 public:
@@ -56,11 +61,30 @@ public:
     bool answerGarbled() const { return m_garbled; }
 
 private:
+    struct Address
+    {
+        sockaddr_storage address;
+        socklen_t length;
+        int family;
+        int protocol;
+    };
+
     bool ready();
     bool finish(int result);
+    // A connection to the first address that takes one, with the socket options libmodbus
+    // gives its own; -1 and the reason in lastError() when none does or abort() came.
+    int connectToServer();
+    // Whether the connection under way to the address was made (abort() may end it).
+    bool connectSocket(int socket, const Address &address);
+    // The socket abort() is to end from now on; false once abort() has come.
+    bool watchSocket(int socket);
+    bool aborted();
 
     _modbus *m_context = nullptr;
-    std::atomic<int> m_socket{-1};
+    std::vector<Address> m_addresses;
+    std::mutex m_socketLock; // abort() never ends a socket that is being closed
+    int m_socket = -1;       // under m_socketLock
+    bool m_aborted = false;  // under m_socketLock
     std::atomic<bool> m_broken{false};
     bool m_stale = false;
     bool m_garbled = false;

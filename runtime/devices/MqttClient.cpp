@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -34,6 +36,10 @@ QString reason(int rc)
 {
     if (rc == MOSQ_ERR_ERRNO)
         return QString::fromLocal8Bit(std::strerror(errno));
+    // libmosquitto leaves the look-up's own error in errno.
+    if (rc == MOSQ_ERR_EAI)
+        return QStringLiteral("host name not found (%1)")
+            .arg(QString::fromLocal8Bit(gai_strerror(errno)));
     return QString::fromUtf8(mosquitto_strerror(rc));
 }
 
@@ -41,9 +47,9 @@ QString reason(int rc)
 // come together); under a stream, the main thread takes them at most this often.
 constexpr int kDeliveryBatchMs = 2;
 constexpr int kDeliveryTickMs = 50;
-// How long Connect waits for the broker to take or refuse the TCP connection; on loopback and
-// a local network that is a fraction of this. A slower broker is waited for on the network
-// thread, up to the connect time-out.
+// How long Connect waits for the broker's name to be looked up and the broker to take or refuse
+// the TCP connection; on loopback and a local network that is a fraction of this. A slower name
+// server or broker is waited for on the network thread, up to the connect time-out.
 constexpr int kConnectProbeMs = 250;
 // How long the network thread waits in one round for its peer.
 constexpr int kLoopWaitMs = 500;
@@ -76,10 +82,16 @@ TTMSMQTTConnectionStatus refusal(int rc)
 // client lets go of the session (no callback reaches it afterwards), asks for DISCONNECT,
 // which also wakes the loop, and waits a bounded time for the thread to end. The thread frees
 // the connection itself when it ends, so one held up by its peer (a stalled handshake, a name
-// lookup while reconnecting) is simply left to finish after the client has gone.
+// lookup) is simply left to finish after the client has gone.
+// The thread also makes the first connection: looking the broker's name up may take as long as
+// the name server makes it. Connect waits a moment for the outcome; one that comes later is
+// the thread's to report. Until that first step is over only the thread touches the handle.
 struct MqttSession
 {
     mosquitto *handle = nullptr;
+    QByteArray host;
+    int port = 0;
+    int keepAlive = 0;
     bool autoReconnect = false;
     milliseconds reconnectDelay{30000};
     // The broker took the connection: a stopping session says DISCONNECT to it.
@@ -90,6 +102,9 @@ struct MqttSession
 
     std::mutex stateLock;
     std::condition_variable stateChanged;
+    enum class Start { Pending, Started, Failed } start = Start::Pending;
+    QString startFailure;     // why the first connection could not be made
+    bool connectGone = false; // Connect waits no longer: the thread reports a failure
     bool stopping = false;
     bool released = false; // the client calls nothing on the handle any more
     bool finished = false;
@@ -123,6 +138,53 @@ struct MqttSession
         std::unique_lock lock(stateLock);
         return stateChanged.wait_for(lock, limit, [this] { return finished; });
     }
+    bool firstStepDone()
+    {
+        std::lock_guard lock(stateLock);
+        return start != Start::Pending;
+    }
+    // For Connect: why the first connection failed, if it did within the limit. Otherwise a
+    // failure coming later is the thread's to report.
+    std::optional<QString> awaitStart(milliseconds limit)
+    {
+        std::unique_lock lock(stateLock);
+        stateChanged.wait_for(lock, limit, [this] { return start != Start::Pending; });
+        if (start == Start::Failed)
+            return startFailure;
+        connectGone = true;
+        return std::nullopt;
+    }
+
+    // On the network thread: looks the broker up and starts connecting; a refusal that comes
+    // at once counts as a failure. Answers whether the connection is under way.
+    bool begin()
+    {
+        int rc = mosquitto_connect_async(handle, host.constData(), port, keepAlive);
+        if (rc == MOSQ_ERR_SUCCESS) {
+            pollfd probe{mosquitto_socket(handle), POLLOUT, 0};
+            if (::poll(&probe, 1, kConnectProbeMs) > 0) {
+                int error = 0;
+                socklen_t size = sizeof error;
+                if (::getsockopt(probe.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error != 0) {
+                    errno = error;
+                    rc = MOSQ_ERR_ERRNO;
+                }
+            }
+        }
+        const bool started = rc == MOSQ_ERR_SUCCESS;
+        const QString failure = started ? QString() : reason(rc);
+        bool reportHere = false;
+        {
+            std::lock_guard lock(stateLock);
+            start = started ? Start::Started : Start::Failed;
+            startFailure = failure;
+            reportHere = connectGone;
+        }
+        stateChanged.notify_all();
+        if (!started && reportHere)
+            withOwner(this, [&failure](TTMSMQTTClient &me) { me.connectFailed(failure); });
+        return started;
+    }
 
     // Runs a callback with the client that still listens, if any.
     template<class Use>
@@ -137,13 +199,16 @@ struct MqttSession
     static void serve(const std::shared_ptr<MqttSession> &session)
     {
         MqttSession &s = *session;
+        // A first connection that could not be made is waited on as a lost one is.
+        bool underWay = s.begin();
         while (!s.isStopping()) {
-            if (mosquitto_loop(s.handle, kLoopWaitMs, 1) == MOSQ_ERR_SUCCESS)
+            if (underWay && mosquitto_loop(s.handle, kLoopWaitMs, 1) == MOSQ_ERR_SUCCESS)
                 continue;
             // The connection is gone: wait to connect again, or until stopped.
             if (s.waitForStop(s.autoReconnect ? s.reconnectDelay : milliseconds(-1)))
                 break;
             mosquitto_reconnect_async(s.handle);
+            underWay = true;
         }
         const auto farewell = Clock::now() + milliseconds(kFarewellMs);
         while (s.accepted && Clock::now() < farewell
@@ -204,11 +269,16 @@ void TTMSMQTTClient::stopNetworkThread()
         session->owner = nullptr;
     }
     // Stopping first, so that the loop the disconnection wakes does not go on waiting; the
-    // thread frees the handle only once it is released.
+    // thread frees the handle only once it is released. A thread still making the first
+    // connection (looking the broker up, for one) owns the handle until it sees the stop, and
+    // has nothing to say to the broker: it is not waited for.
     session->set(session->stopping);
-    mosquitto_disconnect(session->handle);
+    const bool serving = session->firstStepDone();
+    if (serving)
+        mosquitto_disconnect(session->handle);
     session->set(session->released);
-    session->waitUntilFinished(milliseconds(kStopWaitMs));
+    if (serving)
+        session->waitUntilFinished(milliseconds(kStopWaitMs));
 }
 
 void TTMSMQTTClient::Connect(bool cleanSession)
@@ -265,6 +335,11 @@ void TTMSMQTTClient::Connect(bool cleanSession)
     mosquitto_message_callback_set(client, &TTMSMQTTClient::onMessage);
     mosquitto_log_callback_set(client, &TTMSMQTTClient::onLog);
     session->handle = client;
+    session->host = BrokerHostName.toUtf8();
+    session->port = BrokerPort;
+    session->keepAlive = m_keepAlive->KeepConnectionAlive
+                             ? std::clamp(m_keepAlive->KeepAliveInterval, 5, 65535)
+                             : 0;
     session->owner = this;
     session->autoReconnect = m_keepAlive->AutoReconnect;
     session->reconnectDelay = milliseconds(1000 * std::max(1, m_keepAlive->AutoReconnectInterval));
@@ -274,49 +349,40 @@ void TTMSMQTTClient::Connect(bool cleanSession)
     setStatus(csConnecting);
     if (OnConnectedStatusChanged)
         OnConnectedStatusChanged(false, csConnecting);
-    try {
-        startConnecting(client);
-    } catch (...) {
-        mosquitto_destroy(client);
-        // Not left "connecting": the next Connect may try again.
-        setStatus(csNotConnected);
-        if (OnConnectedStatusChanged)
-            OnConnectedStatusChanged(false, csNotConnected);
-        throw;
-    }
     {
         std::lock_guard lock(m_lock);
         m_session = session;
     }
     std::thread(&MqttSession::serve, session).detach();
+    // A name that is not found, or a refusal, comes back at once from a name server and a
+    // broker nearby; anything slower is the network thread's to wait for.
+    if (const std::optional<QString> failure = session->awaitStart(milliseconds(kConnectProbeMs))) {
+        stopNetworkThread();
+        // Not left "connecting": the next Connect may try again.
+        setStatus(csNotConnected);
+        if (OnConnectedStatusChanged)
+            OnConnectedStatusChanged(false, csNotConnected);
+        throw std::runtime_error(connectFailure(*failure).toStdString());
+    }
     // Nothing is heard of a TLS handshake that never ends, nor of a broker that never answers.
     m_connectTimer->start(ConnectTimeoutMs);
 }
 
-void TTMSMQTTClient::startConnecting(mosquitto *client)
+QString TTMSMQTTClient::connectFailure(const QString &why) const
 {
-    const int keepAlive = m_keepAlive->KeepConnectionAlive
-                              ? std::clamp(m_keepAlive->KeepAliveInterval, 5, 65535)
-                              : 0;
-    const QByteArray host = BrokerHostName.toUtf8();
-    int rc = mosquitto_connect_async(client, host.constData(), BrokerPort, keepAlive);
-    if (rc == MOSQ_ERR_SUCCESS) {
-        // A refusal comes back at once from a broker nearby; one that takes longer is the
-        // network thread's to wait for.
-        pollfd probe{mosquitto_socket(client), POLLOUT, 0};
-        if (::poll(&probe, 1, kConnectProbeMs) > 0) {
-            int error = 0;
-            socklen_t size = sizeof error;
-            if (::getsockopt(probe.fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error != 0) {
-                errno = error;
-                rc = MOSQ_ERR_ERRNO;
-            }
-        }
+    return QStringLiteral("Cannot connect to the broker %1: %2").arg(m_where, why);
+}
+
+void TTMSMQTTClient::connectFailed(const QString &why)
+{
+    Event error = Event::of(Event::Error);
+    error.topic = connectFailure(why);
+    post(std::move(error));
+    // One that reconnects by itself tries again, until the connect time-out.
+    if (!m_autoReconnect) {
+        setStatus(csNotConnected);
+        post(Event::ofStatus(csNotConnected));
     }
-    if (rc != MOSQ_ERR_SUCCESS)
-        throw std::runtime_error(QStringLiteral("Cannot connect to the broker %1: %2")
-                                     .arg(m_where, reason(rc))
-                                     .toStdString());
 }
 
 void TTMSMQTTClient::connectTimedOut()
@@ -329,6 +395,9 @@ void TTMSMQTTClient::connectTimedOut()
             return;
     }
     stopNetworkThread();
+    // The network thread may have reported a failure of its own just before it was stopped.
+    if (ConnectionStatus() != csConnecting)
+        return;
     QString why;
     {
         std::lock_guard lock(m_lock);
@@ -337,7 +406,7 @@ void TTMSMQTTClient::connectTimedOut()
     }
     setStatus(csNotConnected);
     Event error = Event::of(Event::Error);
-    error.topic = QStringLiteral("Cannot connect to the broker %1: %2").arg(m_where, why);
+    error.topic = connectFailure(why);
     post(std::move(error));
     post(Event::ofStatus(csNotConnected));
 }
@@ -451,16 +520,9 @@ void TTMSMQTTClient::onDisconnect(mosquitto *client, void *session, int rc)
         const TTMSMQTTConnectionStatus status = me.ConnectionStatus();
         if (status == csConnecting || status == csReconnecting) {
             // The connection failed before the broker answered (a TLS handshake, for one).
-            Event error = Event::of(Event::Error);
-            error.topic
-                = QStringLiteral("Cannot connect to the broker %1: %2")
-                      .arg(me.m_where, reason(rc));
-            me.post(std::move(error));
-            if (!me.m_autoReconnect) {
-                me.setStatus(csNotConnected);
-                me.post(Event::ofStatus(csNotConnected));
+            me.connectFailed(reason(rc));
+            if (!me.m_autoReconnect)
                 mosquitto_disconnect(client);
-            }
             return;
         }
         if (status != csConnected)

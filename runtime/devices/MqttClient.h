@@ -96,9 +96,10 @@ public:
     TTMSMQTTKeepAliveSettings *KeepAliveSettings() const { return m_keepAlive; }
 
     // Opens the connection and sends CONNECT; the answer comes as status events. Reports
-    // csConnecting first; throws std::runtime_error when the broker cannot be reached, and the
-    // status is then csNotConnected again. A broker that takes longer than a moment to accept
-    // the connection is waited for on the network thread, up to ConnectTimeoutMs.
+    // csConnecting first; throws std::runtime_error when the broker's name is not found or the
+    // broker refuses at once, and the status is then csNotConnected again. A name server or a
+    // broker that takes longer than a moment is waited for on the network thread, up to
+    // ConnectTimeoutMs; its failure comes as OnError and csNotConnected.
     void Connect(bool cleanSession = true);
     // Ends the connection (and any reconnecting); the status becomes csNotConnected.
     void Disconnect();
@@ -124,6 +125,8 @@ public:
     std::function<void(const QString &text)> OnError;
 
 private:
+    friend struct MqttSession;
+
     struct Event
     {
         enum Kind { Status, SubAck, UnsubAck, Message, Error } kind = Status;
@@ -165,8 +168,10 @@ private:
     void deliver(const Event &event);
     void setStatus(TTMSMQTTConnectionStatus status);
     void stopNetworkThread();
-    // Throws when libmosquitto refused to start connecting or the broker refused at once.
-    void startConnecting(mosquitto *client);
+    // "Cannot connect to the broker host:port: why".
+    QString connectFailure(const QString &why) const;
+    // On the network thread, while connecting: says why the connection failed.
+    void connectFailed(const QString &why);
     [[noreturn]] void fail(const char *text) const;
     // The topic of a request as bytes, after checking the connection and the topic (a filter
     // for subscribing, a name for publishing); fails with the reason otherwise.

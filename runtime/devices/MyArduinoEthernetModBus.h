@@ -39,7 +39,8 @@ public:
     void SetPort(ushort value) { m_port = value; }
 
     // True connects (the client's error reaches the caller when the board cannot be reached)
-    // and then starts polling; false ends a request under way, stops polling, then closes.
+    // and then starts polling; false ends a request, or a new connection, under way, stops
+    // polling, then closes.
     void SetActive(bool value) override;
     // An activation asked for while the form file is read (ActivateOnDesign) happens here, once
     // the connection settings, which the file holds after it, have been read.

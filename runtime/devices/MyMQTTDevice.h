@@ -71,8 +71,9 @@ public:
     }
     TTMSMQTTClient *client() const { return fMQTTComponent; }
 
-    // Polling starts first; then the client connects (its error reaches the caller, and the
-    // device is inactive again). Deactivating unsubscribes and ends the connection.
+    // Polling starts first; then the client connects (a failure known at once reaches the
+    // caller, and the device is inactive again; a later one is said as the device's status).
+    // Deactivating unsubscribes and ends the connection.
     void SetActive(bool value) override;
     // An activation asked for while the form file is read (ActivateOnDesign) happens here, once
     // the broker settings, which the file holds after it, have been read.

@@ -5,7 +5,6 @@
 #include "support/LauncherRun.h"
 #include "support/TempDir.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
@@ -135,14 +134,20 @@ TEST(NetworkLauncherRun, EachDeviceDrivesItsGearDial)
     qtest::TempDir scratch;
     const QString statusFile = scratch.file(QStringLiteral("status.txt"));
     QProcess launcher;
-    qtest::startLauncher(launcher, QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
-                         {project.file(QStringLiteral("Dials.IoT"))}, statusFile, 4000);
+    qtest::startLauncherUntilClosed(launcher, QStringLiteral(QUENVARIS_LAUNCHER_PROGRAM),
+                                    {project.file(QStringLiteral("Dials.IoT"))}, statusFile);
     ASSERT_TRUE(launcher.waitForStarted(10000));
-    if (!launcher.waitForFinished(60000)) {
-        launcher.kill();
-        launcher.waitForFinished();
-        FAIL() << "the launcher did not end when its form was closed";
-    }
+    // The form closes once both dials show their device's value and the Modbus dial has
+    // handed its value back to the board.
+    const auto done = [&] {
+        const auto status = qtest::readLauncherStatus(statusFile);
+        return status.value(QStringLiteral("Form2.GearModbus.Value")).trimmed() == QLatin1String("42")
+               && status.value(QStringLiteral("Form2.GearMqtt.Value")).trimmed() == QLatin1String("33")
+               && board.registerWrites > 0;
+    };
+    const bool ended = qtest::runLauncherUntil(launcher, statusFile, done, 60000);
+    ASSERT_TRUE(ended) << "the launcher did not end when its form was closed";
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
     EXPECT_EQ(statusValue(statusFile, QStringLiteral("Form2.GearModbus.Value")),
               QStringLiteral("42"))
@@ -150,6 +155,7 @@ TEST(NetworkLauncherRun, EachDeviceDrivesItsGearDial)
     EXPECT_EQ(statusValue(statusFile, QStringLiteral("Form2.GearMqtt.Value")),
               QStringLiteral("33"));
     // The dial hands its value back to the board, which keeps it.
+    EXPECT_GT(board.registerWrites, 0);
     EXPECT_EQ(board.reg(7), 42);
 }
 

@@ -80,6 +80,7 @@ public:
     std::atomic<Garble> garble{Clean};
     std::atomic<int> coilReads{0};
     std::atomic<int> registerReads{0};
+    std::atomic<int> registerWrites{0};
     std::atomic<int> connections{0};
 
 private:
@@ -127,6 +128,8 @@ private:
                 ++coilReads;
             if (function == MODBUS_FC_READ_HOLDING_REGISTERS)
                 ++registerReads;
+            if (function == MODBUS_FC_WRITE_SINGLE_REGISTER)
+                ++registerWrites;
             if (const int hold = holdNextAnswerMs.exchange(0)) {
                 // Held until the time is up, or the client has gone.
                 char peek;

@@ -1,5 +1,6 @@
 #include "support/GatedDevice.h"
 #include "support/Waiting.h"
+#include "LoopbackNameServer.h"
 #include "ModbusTestServer.h"
 
 #include "runtime/devices/MyArduinoEthernetModBus.h"
@@ -12,8 +13,16 @@
 #include "support/FakeRunContext.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace quenvaris::runtime;
 namespace platform = quenvaris::platform;
@@ -113,10 +122,18 @@ TEST(ModbusDevice, ItemIdsNameACoilOrRegisterOfTheImagesInAnyLetterCase)
         bool coil;
         int address;
     } cases[] = {
-        {"Mb.R7", true, false, 7},     {"mb.r7", true, false, 7},     {"MB.C127", true, true, 127},
-        {"Mb.R124", true, false, 124}, {"Mb.R125", false, false, 0},  {"Mb.C128", false, true, 0},
-        {"Mb.R-1", false, false, 0},   {"Mb.Rx", false, false, 0},    {"Mb.X1", false, false, 0},
-        {"Mb.R", false, false, 0},     {"", false, false, 0},         {"Mb.RMb.R3", true, false, 3},
+        {"Mb.R7", true, false, 7},
+        {"mb.r7", true, false, 7},
+        {"MB.C127", true, true, 127},
+        {"Mb.R124", true, false, 124},
+        {"Mb.R125", false, false, 0},
+        {"Mb.C128", false, true, 0},
+        {"Mb.R-1", false, false, 0},
+        {"Mb.Rx", false, false, 0},
+        {"Mb.X1", false, false, 0},
+        {"Mb.R", false, false, 0},
+        {"", false, false, 0},
+        {"Mb.RMb.R3", true, false, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.id);
@@ -198,6 +215,29 @@ TEST(ModbusDevice, ActivationThatCannotConnectRaisesLeavesItInactiveAndCanBeRetr
     device->free();
 }
 
+// A board's name that the name server does not know is said as such, not as a refusal.
+TEST(ModbusDevice, ABoardNameThatIsNotFoundIsSaidSo)
+{
+    using Names = qtest::LoopbackNameServer;
+    if (const QString why = Names::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    Names names(Names::NoSuchName, 0);
+    qtest::FakeRunContext engine;
+    auto *device = platform::createComponent<Device>(nullptr);
+    device->SetHost(QStringLiteral("board.invalid"));
+    try {
+        device->SetActive(true);
+        ADD_FAILURE() << "connected to a name that does not exist";
+    } catch (const std::runtime_error &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(
+            QStringLiteral("Cannot connect to board.invalid:502: host name not found")))
+            << e.what();
+    }
+    EXPECT_FALSE(device->GetActive());
+    EXPECT_GT(names.questions(), 0);
+    device->free();
+}
+
 TEST(ModbusDevice, AnExceptionToTheCoilReadDeliversNothingAndSkipsTheRegisters)
 {
     Board board({"Mb.R1"});
@@ -226,36 +266,125 @@ TEST(ModbusDevice, ALateAnswerFailsItsRoundOnlyAndTheNextRoundReadsAgain)
     EXPECT_GE(board.server.connections, 2);
 }
 
+// An active device polling the board on the port; its connection is set up first.
+Device *pollingDevice(int port, const std::function<void(ModbusClient &)> &setUp = {})
+{
+    auto *device = platform::createComponent<Device>(nullptr);
+    device->SetHost(QStringLiteral("127.0.0.1"));
+    device->SetPort(ushort(port));
+    device->SetUpdateRate(20);
+    if (setUp)
+        setUp(device->client());
+    device->WizardBuildOPCMap();
+    device->SetActive(true);
+    return device;
+}
+
+// Deactivates the device or frees it, as closing the run does, and answers how long that took;
+// a deactivated device is freed afterwards.
+qint64 timeToEnd(Device *device, bool freeIt)
+{
+    QElapsedTimer clock;
+    clock.start();
+    if (freeIt)
+        device->free();
+    else
+        device->SetActive(false);
+    const qint64 elapsed = clock.elapsed();
+    if (!freeIt) {
+        EXPECT_FALSE(device->GetActive());
+        EXPECT_FALSE(device->isRoundRunning());
+        device->free();
+    }
+    return elapsed;
+}
+
 TEST(ModbusDevice, DeactivatingOrFreeingNeverWaitsForTheResponseTimeOut)
 {
     for (const bool freeIt : {false, true}) {
         SCOPED_TRACE(freeIt ? "free" : "deactivate");
         qtest::FakeRunContext engine;
         qtest::ModbusTestServer server;
-        auto *device = platform::createComponent<Device>(nullptr);
-        device->SetHost(QStringLiteral("127.0.0.1"));
-        device->SetPort(ushort(server.port()));
-        device->SetUpdateRate(20);
-        device->WizardBuildOPCMap();
-        device->SetActive(true);
+        Device *device = pollingDevice(server.port());
         ASSERT_TRUE(qtest::waitUntil([&] { return server.coilReads >= 1; }));
         server.holdNextAnswerMs = 4000;
         const int before = server.coilReads + server.registerReads;
         // Until a request waits for its held answer.
-        ASSERT_TRUE(qtest::waitUntil(
-            [&] { return server.coilReads + server.registerReads > before; }));
-        QElapsedTimer clock;
-        clock.start();
-        if (freeIt) {
-            device->free();
-        } else {
-            device->SetActive(false);
-            EXPECT_FALSE(device->GetActive());
-            EXPECT_FALSE(device->isRoundRunning());
+        ASSERT_TRUE(
+            qtest::waitUntil([&] { return server.coilReads + server.registerReads > before; }));
+        EXPECT_LT(timeToEnd(device, freeIt), 1000);
+    }
+}
+
+// A loopback port whose listener takes no connection: its queue of connections not yet
+// accepted is full, so a new one is never answered and waits as for a board that is off.
+class StalledPort
+{
+public:
+    explicit StalledPort(int port)
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int reuse = 1;
+        ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::bind(m_listen, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || ::listen(m_listen, 0) != 0)
+            throw std::runtime_error("cannot listen on the port again");
+        // The one connection the queue holds.
+        m_filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(m_filler, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            throw std::runtime_error("cannot fill the queue");
+    }
+    ~StalledPort()
+    {
+        ::close(m_filler);
+        ::close(m_listen);
+    }
+
+    // Whether a connection to the port is under way (sent its first packet, got no answer).
+    static bool connectingTo(int port)
+    {
+        QFile table(QStringLiteral("/proc/net/tcp"));
+        if (!table.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray remote = ':'
+                                  + QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            constexpr char kSynSent[] = "02";
+            if (fields.size() > 3 && fields[2].endsWith(remote) && fields[3] == kSynSent)
+                return true;
         }
-        EXPECT_LT(clock.elapsed(), 1000);
-        if (!freeIt)
-            device->free();
+        return false;
+    }
+
+private:
+    int m_listen = -1;
+    int m_filler = -1;
+};
+
+// The board goes away and its port then takes no connection, as a board switched off: the
+// round that connects again waits for the connect time-out, and neither deactivating nor
+// freeing (closing the run) waits for it.
+TEST(ModbusDevice, DeactivatingOrFreeingNeverWaitsForAConnectionBeingMadeAgain)
+{
+    for (const bool freeIt : {false, true}) {
+        SCOPED_TRACE(freeIt ? "free" : "deactivate");
+        qtest::FakeRunContext engine;
+        auto server = std::make_unique<qtest::ModbusTestServer>();
+        const int port = server->port();
+        Device *device = pollingDevice(port, [](ModbusClient &client) {
+            client.setConnectTimeoutMs(30000);
+        });
+        ASSERT_TRUE(qtest::waitUntil([&] { return server->coilReads >= 1; }));
+        server.reset();
+        StalledPort stalled(port);
+        ASSERT_TRUE(qtest::waitUntil([&] { return StalledPort::connectingTo(port); }, 10000));
+        EXPECT_LT(timeToEnd(device, freeIt), 1000);
+        EXPECT_FALSE(StalledPort::connectingTo(port));
     }
 }
 

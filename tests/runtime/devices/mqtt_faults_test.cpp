@@ -1,3 +1,4 @@
+#include "LoopbackNameServer.h"
 #include "MqttBrokerSetup.h"
 
 #include "support/Watchers.h"
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+
+#include <cstring>
 
 using namespace quenvaris::runtime;
 namespace platform = quenvaris::platform;
@@ -99,6 +102,94 @@ TEST(MqttFaults, ATlsPeerThatNeverAnswersTimesOutAndTheDeviceIsFreedWithoutWaiti
     qtest::spin(150);
     EXPECT_LT(watch.longestLate(), 200);
     setSecretFolderForTests({});
+}
+
+// The broker's name is looked up off the main thread, whatever the name server does: activating
+// returns at once, the main thread goes on answering its timer, the outcome is said where the
+// user looks, and a device still waiting for its name server is deactivated without waiting.
+TEST(MqttFaults, TheBrokersNameIsLookedUpWithoutHoldingTheMainThread)
+{
+    using Names = qtest::LoopbackNameServer;
+    if (const QString why = Names::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    struct Case
+    {
+        const char *what;
+        Names::Answer answer;
+        int delayMs;
+        const char *host;
+        const char *said; // after "Cannot connect to the broker host:port: "; none: connects
+    };
+    const Case cases[] = {
+        {"a name that does not exist", Names::NoSuchName, 0, "broker.invalid", "host name not found"},
+        {"a slow name server that finds no such name",
+         Names::NoSuchName,
+         600,
+         "broker.invalid",
+         "host name not found"},
+        {"a name server that never answers", Names::Never, 0, "broker.invalid", "no answer in time"},
+        {"a slow name server with the broker's address", Names::Address, 600, "broker.test", nullptr},
+        {"localhost while the name server never answers", Names::Never, 0, "localhost", nullptr},
+    };
+    const int timeoutMs = 1500;
+    // Connect waits a quarter of a second at most; a look-up it waited for would take seconds.
+    const int lateMs = 600;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Names names(c.answer, c.delayMs);
+        BrokerSetup s({QStringLiteral("dial/t")}, {QStringLiteral("dial/t")});
+        Device *d = s.device;
+        d->SetBrokerHostName(QString::fromLatin1(c.host));
+        d->client()->ConnectTimeoutMs = timeoutMs;
+
+        qtest::TickWatch watch;
+        QElapsedTimer activating;
+        activating.start();
+        QString thrown;
+        try {
+            d->SetActive(true);
+        } catch (const std::runtime_error &e) {
+            thrown = QString::fromUtf8(e.what());
+            EXPECT_FALSE(d->GetActive());
+        }
+        EXPECT_LT(activating.elapsed(), 1000);
+
+        if (!c.said) {
+            EXPECT_TRUE(thrown.isEmpty()) << thrown.toStdString();
+            ASSERT_TRUE(s.subscribed(d, 0));
+            s.broker->publish(QStringLiteral("dial/t"), QStringLiteral("7"));
+            EXPECT_TRUE(s.shows(QStringLiteral("dial/t"), QStringLiteral("7")));
+        } else {
+            const QString text = QStringLiteral("Cannot connect to the broker %1:%2: %3")
+                                     .arg(QString::fromLatin1(c.host))
+                                     .arg(s.broker->port())
+                                     .arg(QString::fromLatin1(c.said));
+            const auto reported = [&] {
+                return !s.engine.reports.empty() && s.engine.reports.back().text.startsWith(text);
+            };
+            EXPECT_TRUE(thrown.startsWith(text) || qtest::waitUntil(reported, timeoutMs + 3000))
+                << thrown.toStdString();
+            EXPECT_EQ(d->client()->ConnectionStatus(), csNotConnected);
+            EXPECT_FALSE(d->CanRead());
+        }
+        if (std::strcmp(c.host, "localhost") != 0) {
+            EXPECT_GT(names.questions(), 0); // not found elsewhere
+        }
+
+        // Deactivated while the name is being looked up again.
+        d->SetActive(false);
+        try {
+            d->SetActive(true);
+        } catch (const std::runtime_error &) {
+        }
+        QElapsedTimer deactivating;
+        deactivating.start();
+        d->SetActive(false);
+        EXPECT_LT(deactivating.elapsed(), 500);
+        EXPECT_EQ(d->client()->ConnectionStatus(), csNotConnected);
+        qtest::spin(150);
+        EXPECT_LT(watch.longestLate(), lateMs);
+    }
 }
 
 // 50,000 messages on one topic as fast as a client can publish them: the main thread keeps
