@@ -2,7 +2,9 @@
 
 #include "platform/script/host/StringList.h"
 #include "platform/script/library/RuntimeLibrary.h"
+#include "platform/script/run/FloatNodes.h"
 #include "platform/script/run/HostNodes.h"
+#include "platform/script/run/IntNodes.h"
 #include "platform/script/run/TextNodes.h"
 
 #include <QMetaMethod>
@@ -19,49 +21,6 @@ namespace {
 bool isNumeric(TypeTag t)
 {
     return t == TypeTag::Integer || t == TypeTag::Double;
-}
-
-template<template<BinaryOp> class Node>
-ExprNodePtr makeIntNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
-{
-    switch (op) {
-    case BinaryOp::Add: return std::make_unique<Node<BinaryOp::Add>>(std::move(l), std::move(r));
-    case BinaryOp::Sub: return std::make_unique<Node<BinaryOp::Sub>>(std::move(l), std::move(r));
-    case BinaryOp::Mul: return std::make_unique<Node<BinaryOp::Mul>>(std::move(l), std::move(r));
-    case BinaryOp::IntDiv:
-        return std::make_unique<Node<BinaryOp::IntDiv>>(std::move(l), std::move(r));
-    case BinaryOp::Mod: return std::make_unique<Node<BinaryOp::Mod>>(std::move(l), std::move(r));
-    case BinaryOp::And: return std::make_unique<Node<BinaryOp::And>>(std::move(l), std::move(r));
-    case BinaryOp::Or: return std::make_unique<Node<BinaryOp::Or>>(std::move(l), std::move(r));
-    case BinaryOp::Xor: return std::make_unique<Node<BinaryOp::Xor>>(std::move(l), std::move(r));
-    default: return nullptr;
-    }
-}
-
-ExprNodePtr makeFloatNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
-{
-    using enum BinaryOp;
-    switch (op) {
-    case Add: return std::make_unique<FloatArithNode<Add>>(std::move(l), std::move(r));
-    case Sub: return std::make_unique<FloatArithNode<Sub>>(std::move(l), std::move(r));
-    case Mul: return std::make_unique<FloatArithNode<Mul>>(std::move(l), std::move(r));
-    case Divide: return std::make_unique<FloatArithNode<Divide>>(std::move(l), std::move(r));
-    default: return std::make_unique<FloatArithNode<Power>>(std::move(l), std::move(r));
-    }
-}
-
-template<template<BinaryOp> class Node>
-ExprNodePtr makeCompareNode(BinaryOp op, ExprNodePtr l, ExprNodePtr r)
-{
-    switch (op) {
-    case BinaryOp::Eq: return std::make_unique<Node<BinaryOp::Eq>>(std::move(l), std::move(r));
-    case BinaryOp::Ne: return std::make_unique<Node<BinaryOp::Ne>>(std::move(l), std::move(r));
-    case BinaryOp::Lt: return std::make_unique<Node<BinaryOp::Lt>>(std::move(l), std::move(r));
-    case BinaryOp::Le: return std::make_unique<Node<BinaryOp::Le>>(std::move(l), std::move(r));
-    case BinaryOp::Gt: return std::make_unique<Node<BinaryOp::Gt>>(std::move(l), std::move(r));
-    case BinaryOp::Ge: return std::make_unique<Node<BinaryOp::Ge>>(std::move(l), std::move(r));
-    default: return nullptr;
-    }
 }
 
 } // namespace
@@ -302,9 +261,9 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::Sub:
     case BinaryOp::Mul:
         if (ints)
-            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+            return makeIntArith(e.op, std::move(l), std::move(r));
         if (isNumeric(lt) && isNumeric(rt))
-            return makeFloatNode(e.op, std::move(l), std::move(r));
+            return makeFloatArith(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
                                             e.op == BinaryOp::Add && lt == TypeTag::String
                                                     && rt == TypeTag::String
@@ -313,19 +272,19 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::Divide:
     case BinaryOp::Power:
         if (isNumeric(lt) && isNumeric(rt))
-            return makeFloatNode(e.op, std::move(l), std::move(r));
+            return makeFloatArith(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Variant);
     case BinaryOp::IntDiv:
     case BinaryOp::Mod:
         if (ints)
-            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+            return makeIntArith(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r), TypeTag::Variant);
     case BinaryOp::And:
     case BinaryOp::Or:
         if (lt == TypeTag::Boolean && rt == TypeTag::Boolean)
             return std::make_unique<LogicNode>(e.op == BinaryOp::And, std::move(l), std::move(r));
         if (ints)
-            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+            return makeIntArith(e.op, std::move(l), std::move(r));
         return std::make_unique<DynamicLogicNode>(e.op, std::move(l), std::move(r));
     case BinaryOp::Eqv:
     case BinaryOp::Imp:
@@ -335,7 +294,7 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
                                                 : TypeTag::Variant);
     case BinaryOp::Xor:
         if (ints)
-            return makeIntNode<IntArithNode>(e.op, std::move(l), std::move(r));
+            return makeIntArith(e.op, std::move(l), std::move(r));
         return std::make_unique<BinaryNode>(e.op, std::move(l), std::move(r),
                                             lt == TypeTag::Boolean && rt == TypeTag::Boolean
                                                 ? TypeTag::Boolean
@@ -347,7 +306,9 @@ ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprN
     case BinaryOp::Gt:
     case BinaryOp::Ge:
         if (ints)
-            return makeCompareNode<IntCompareNode>(e.op, std::move(l), std::move(r));
+            return makeIntCompare(e.op, std::move(l), std::move(r));
+        if (isNumeric(lt) && isNumeric(rt))
+            return makeFloatCompare(e.op, std::move(l), std::move(r));
         if (!isPascal() && !(isNumeric(lt) && isNumeric(rt))
             && !(lt == TypeTag::String && rt == TypeTag::String))
             return std::make_unique<BasicCompareNode>(e.op, std::move(l), std::move(r));

@@ -1,6 +1,8 @@
 #include "platform/script/resolve/ResolverImpl.h"
 
+#include "platform/script/run/FloatNodes.h"
 #include "platform/script/run/HostNodes.h"
+#include "platform/script/run/IntNodes.h"
 #include "platform/script/run/StmtNodes.h"
 #include "platform/script/run/TextNodes.h"
 
@@ -294,22 +296,13 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
         return std::make_unique<MemberAssignNode>(std::move(member), std::move(valueNode));
     }
     if (targetNode->type() == TypeTag::Integer && valueNode->type() == TypeTag::Integer) {
-        if (auto *local = dynamic_cast<LocalNode *>(targetNode.get())) {
-            const int slot = local->slot();
-            return std::make_unique<AssignIntNode>(std::move(valueNode), slot, nullptr);
-        }
-        if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get())) {
-            Value *place = global->globalAddress();
-            return std::make_unique<AssignIntNode>(std::move(valueNode), 0, place);
-        }
+        if (const std::optional<VariablePlace> place = VariablePlace::of(*targetNode))
+            return makeIntStore(*place, std::move(valueNode));
     }
     if (targetNode->type() == TypeTag::Double
         && (valueNode->type() == TypeTag::Double || valueNode->type() == TypeTag::Integer)) {
-        if (auto *local = dynamic_cast<LocalNode *>(targetNode.get()))
-            return std::make_unique<AssignDoubleNode>(std::move(valueNode), local->slot());
-        if (auto *global = dynamic_cast<GlobalNode *>(targetNode.get()))
-            return std::make_unique<AssignDoubleNode>(std::move(valueNode),
-                                                      global->globalAddress());
+        if (const std::optional<VariablePlace> place = VariablePlace::of(*targetNode))
+            return makeDoubleStore(*place, std::move(valueNode));
     }
     if (dynamic_cast<ConcatNode *>(valueNode.get())
         && (targetNode->type() == TypeTag::String || targetNode->type() == TypeTag::Variant)

@@ -52,6 +52,21 @@ IntOperand::IntOperand(ExprNodePtr node)
     }
 }
 
+std::optional<VariablePlace> VariablePlace::of(const ExprNode &node)
+{
+    VariablePlace place;
+    if (auto *local = dynamic_cast<const LocalNode *>(&node)) {
+        place.m_frameMask = ~quintptr(0);
+        place.m_offset = quintptr(local->slot()) * sizeof(Value);
+        return place;
+    }
+    if (auto *global = dynamic_cast<const GlobalNode *>(&node)) {
+        place.m_offset = quintptr(global->globalAddress());
+        return place;
+    }
+    return std::nullopt;
+}
+
 ValueOperand::ValueOperand(ExprNodePtr node)
     : m_node(std::move(node))
 {
@@ -114,28 +129,6 @@ std::optional<bool> compareIntegers(BinaryOp op, qint64 a, qint64 b)
 }
 
 } // namespace
-
-FloatOperand::FloatOperand(ExprNodePtr node)
-    : m_node(std::move(node))
-{
-    if (auto *constant = dynamic_cast<ConstNode *>(m_node.get());
-        constant && constant->value().isNumber()) {
-        m_shape = Shape::Constant;
-        m_constant = constant->value().toDouble();
-    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get())) {
-        m_slot = local->slot();
-        if (local->type() == TypeTag::Double)
-            m_shape = Shape::DoubleLocal;
-        else if (local->type() == TypeTag::Integer)
-            m_shape = Shape::IntLocal;
-    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get())) {
-        m_global = global->globalAddress();
-        if (global->type() == TypeTag::Double)
-            m_shape = Shape::DoubleGlobal;
-        else if (global->type() == TypeTag::Integer)
-            m_shape = Shape::IntGlobal;
-    }
-}
 
 Value BinaryNode::eval(Exec &x)
 {

@@ -3,6 +3,7 @@
 #include "platform/script/run/Evaluator.h"
 #include "platform/script/run/Program.h"
 
+#include <optional>
 #include <span>
 
 // Expression nodes: constants, variables, operators and calls of script routines and of the
@@ -118,6 +119,26 @@ private:
     Value *m_address;
 };
 
+// Where a plain local or global variable's value is. A frame slot is counted from the frame
+// pointer and a global has a fixed address; a mask picks the frame pointer or nothing, so that
+// reading either takes no branch.
+class VariablePlace
+{
+public:
+    // The place of a local (not a var parameter) or a global; nothing for any other node.
+    static std::optional<VariablePlace> of(const ExprNode &node);
+
+    Q_ALWAYS_INLINE Value &get(const Exec &x) const
+    {
+        return *reinterpret_cast<Value *>((quintptr(x.fp) & m_frameMask) + m_offset);
+    }
+    bool operator==(const VariablePlace &) const = default;
+
+private:
+    quintptr m_frameMask = 0; // all ones for a frame slot, zero for a global
+    quintptr m_offset = 0;    // the slot's byte offset in the frame, or the global's address
+};
+
 // An operand of the general operators, read in place without a call when it is a constant
 // or a plain local or global variable.
 class ValueOperand
@@ -213,143 +234,6 @@ private:
     int m_slot = 0;
     qint64 m_constant = 0;
     const Value *m_global = nullptr;
-};
-
-// An operand of the floating-point operators, read in place when it is a constant or a local
-// that always holds an Integer or a Double.
-class FloatOperand
-{
-public:
-    explicit FloatOperand(ExprNodePtr node);
-    Q_ALWAYS_INLINE double get(Exec &x) const
-    {
-        switch (m_shape) {
-        case Shape::Constant: return m_constant;
-        case Shape::DoubleLocal: return x.fp[m_slot].rawDouble();
-        case Shape::IntLocal: return double(x.fp[m_slot].rawInt());
-        case Shape::DoubleGlobal: return m_global->rawDouble();
-        case Shape::IntGlobal: return double(m_global->rawInt());
-        case Shape::Node: break;
-        }
-        return m_node->evalDouble(x);
-    }
-
-private:
-    enum class Shape : quint8 { Constant, DoubleLocal, IntLocal, DoubleGlobal, IntGlobal, Node };
-    ExprNodePtr m_node;
-    Shape m_shape = Shape::Node;
-    int m_slot = 0;
-    double m_constant = 0.0;
-    const Value *m_global = nullptr;
-};
-
-// Integer arithmetic on operands that are statically Integer.
-template<ast::BinaryOp Op>
-class IntArithNode final : public ExprNode
-{
-public:
-    IntArithNode(ExprNodePtr left, ExprNodePtr right)
-        : ExprNode(TypeTag::Integer)
-        , m_left(std::move(left))
-        , m_right(std::move(right))
-    {}
-    Value eval(Exec &x) override { return Value(evalInt(x)); }
-    double evalDouble(Exec &x) override { return double(evalInt(x)); }
-    qint64 evalInt(Exec &x) override
-    {
-        const qint64 a = m_left.get(x);
-        const qint64 b = m_right.get(x);
-        using enum ast::BinaryOp;
-        if constexpr (Op == Add)
-            return qint64(quint64(a) + quint64(b));
-        else if constexpr (Op == Sub)
-            return qint64(quint64(a) - quint64(b));
-        else if constexpr (Op == Mul)
-            return qint64(quint64(a) * quint64(b));
-        else if constexpr (Op == IntDiv)
-            return integerDivide(a, b);
-        else if constexpr (Op == Mod)
-            return integerModulo(a, b);
-        else if constexpr (Op == And)
-            return a & b;
-        else if constexpr (Op == Or)
-            return a | b;
-        else if constexpr (Op == Xor)
-            return a ^ b;
-    }
-
-private:
-    IntOperand m_left;
-    IntOperand m_right;
-};
-
-template<ast::BinaryOp Op>
-class IntCompareNode final : public ExprNode
-{
-public:
-    IntCompareNode(ExprNodePtr left, ExprNodePtr right)
-        : ExprNode(TypeTag::Boolean)
-        , m_left(std::move(left))
-        , m_right(std::move(right))
-    {}
-    Value eval(Exec &x) override { return Value(evalBool(x)); }
-    bool evalBool(Exec &x) override
-    {
-        const qint64 a = m_left.get(x);
-        const qint64 b = m_right.get(x);
-        using enum ast::BinaryOp;
-        if constexpr (Op == Eq)
-            return a == b;
-        else if constexpr (Op == Ne)
-            return a != b;
-        else if constexpr (Op == Lt)
-            return a < b;
-        else if constexpr (Op == Le)
-            return a <= b;
-        else if constexpr (Op == Gt)
-            return a > b;
-        else if constexpr (Op == Ge)
-            return a >= b;
-    }
-
-private:
-    IntOperand m_left;
-    IntOperand m_right;
-};
-
-// Floating-point arithmetic (+ - * / and Basic's ^) on operands that are statically numeric.
-template<ast::BinaryOp Op>
-class FloatArithNode final : public ExprNode
-{
-public:
-    FloatArithNode(ExprNodePtr left, ExprNodePtr right)
-        : ExprNode(TypeTag::Double)
-        , m_left(std::move(left))
-        , m_right(std::move(right))
-    {}
-    Value eval(Exec &x) override { return Value(evalDouble(x)); }
-    double evalDouble(Exec &x) override
-    {
-        const double a = m_left.get(x);
-        const double b = m_right.get(x);
-        using enum ast::BinaryOp;
-        if constexpr (Op == Add)
-            return checkedFloat(a + b);
-        else if constexpr (Op == Sub)
-            return checkedFloat(a - b);
-        else if constexpr (Op == Mul)
-            return checkedFloat(a * b);
-        else if constexpr (Op == Divide) {
-            if (b == 0.0)
-                floatDivisionByZero(a);
-            return checkedFloat(a / b);
-        } else
-            return checkedFloat(std::pow(a, b));
-    }
-
-private:
-    FloatOperand m_left;
-    FloatOperand m_right;
 };
 
 // and/or on Booleans: the right side runs only when it decides the result.

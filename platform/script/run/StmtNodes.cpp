@@ -6,6 +6,7 @@
 #include "platform/script/run/ExceptionObject.h"
 #include "platform/script/run/Program.h"
 
+#include <limits>
 #include <utility>
 
 namespace quenvaris::platform::script {
@@ -324,20 +325,29 @@ Flow ForNode::execInteger(Exec &x, Value &counter, qint64 from, qint64 to, qint6
     counter.setInt(from);
     if (step > 0 ? from > to : from < to)
         return Flow::Normal;
-    for (;;) {
-        const Flow flow = runStatement(*m_body, x);
-        if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next) {
-            if (step == LoopStep::Leave)
-                return flow;
-            break;
+    StmtNode &body = *m_body;
+    // The direction is decided once, not in every round.
+    const auto count = [&](auto isLast) {
+        for (;;) {
+            const Flow flow = runStatement(body, x);
+            if (const LoopStep step = loopStep(x, flow); step != LoopStep::Next)
+                return step == LoopStep::Leave ? flow : Flow::Normal;
+            // The body may change the counter (Basic allows it); the loop goes on from there.
+            const qint64 current = counter.isInt() ? counter.rawInt() : counter.toInt();
+            counter.setInt(qint64(quint64(current) + quint64(step)));
+            if (isLast(current))
+                return Flow::Normal;
         }
-        // The body may change the counter (Basic allows it); the loop goes on from there.
-        const qint64 current = counter.isInt() ? counter.rawInt() : counter.toInt();
-        counter.setInt(qint64(quint64(current) + quint64(step)));
-        if (step > 0 ? current > to - step : current < to - step)
-            break;
-    }
-    return Flow::Normal;
+    };
+    // Where `to - step` is beyond the Integer range, no further step stays within `to`.
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    if (step > 0 ? to < lowest + step : to > highest + step)
+        return count([](qint64) { return true; });
+    const qint64 last = to - step;
+    if (step > 0)
+        return count([last](qint64 current) { return current > last; });
+    return count([last](qint64 current) { return current < last; });
 }
 
 Flow TryNode::exec(Exec &x)

@@ -62,54 +62,6 @@ private:
     ExprNodePtr m_value;
 };
 
-// Store into an Integer variable (a frame slot or a global): no Value is built on the way.
-class AssignIntNode final : public StmtNode
-{
-public:
-    AssignIntNode(ExprNodePtr value, int slot, Value *global)
-        : m_value(std::move(value))
-        , m_slot(slot)
-        , m_global(global)
-    {}
-    Flow exec(Exec &x) override
-    {
-        const qint64 v = m_value.get(x);
-        Value &place = m_global ? *m_global : x.fp[m_slot];
-        place.setInt(v);
-        return Flow::Normal;
-    }
-
-private:
-    IntOperand m_value;
-    int m_slot;
-    Value *m_global;
-};
-
-// Store into a Double variable: no Value is built on the way.
-class AssignDoubleNode final : public StmtNode
-{
-public:
-    AssignDoubleNode(ExprNodePtr value, Value *place)
-        : m_value(std::move(value))
-        , m_place(place)
-    {}
-    AssignDoubleNode(ExprNodePtr value, int slot)
-        : m_value(std::move(value))
-        , m_slot(slot)
-    {}
-    Flow exec(Exec &x) override
-    {
-        const double v = m_value->evalDouble(x);
-        (m_place ? *m_place : x.fp[m_slot]) = Value(v);
-        return Flow::Normal;
-    }
-
-private:
-    ExprNodePtr m_value;
-    Value *m_place = nullptr;
-    int m_slot = 0;
-};
-
 // s := s + a + b and s = s & a: appends to the string where it is stored instead of
 // building a new one each time.
 class AppendNode final : public StmtNode

@@ -155,6 +155,13 @@ public:
         m_kind = Kind::Integer;
         m_int = v;
     }
+    void setDouble(double v) noexcept
+    {
+        if (ownsHeap())
+            release();
+        m_kind = Kind::Double;
+        m_double = v;
+    }
 
     Kind kind() const { return m_kind; }
     bool isEmpty() const { return m_kind == Kind::Empty; }
