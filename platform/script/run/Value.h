@@ -135,10 +135,12 @@ public:
         }
         return *this;
     }
+    // Out of line: destructors stand in every node, and an inline text case there made the
+    // hot paths of numeric code larger and slower.
     ~Value()
     {
         if (ownsHeap())
-            release();
+            releaseHeap();
     }
 
     void clear() noexcept
@@ -227,7 +229,7 @@ private:
             m_bits = other.m_bits; // only what was written: a wider read would wait for it
         }
     }
-    // Texts, the kind met most, are released without a call.
+    // Texts, the kind met most, are released without a call when a value is replaced.
     void release() noexcept
     {
         if (m_kind == Kind::String) {
