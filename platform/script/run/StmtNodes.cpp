@@ -121,22 +121,88 @@ Flow AppendNode::exec(Exec &x)
             m_target->assign(x, std::move(result));
         return Flow::Normal;
     }
-    for (ExprNodePtr &part : m_parts) {
-        Value computed;
-        const Value *v = part->peek(x);
-        if (!v || v == place) {
-            computed = part->eval(x);
-            v = &computed;
-        }
-        // The part may have run code that changed the variable's kind.
-        if (place->isString() && v->isString())
+    // S := S + 'x': one text read where it is, appended where the variable is.
+    if (m_parts.size() == 1 && m_partsInPlace == 1) {
+        const Value *v = m_parts.front()->peek(x);
+        if (v != place && v->isString()) {
             place->rawString().append(v->rawString());
-        else if (place->isString() && m_concat)
-            place->rawString().append(v->toString());
-        else
-            m_target->assign(x, m_concat ? Value(place->toString() + v->toString())
-                                         : applyBinary(ast::BinaryOp::Add, *place, *v));
+            return Flow::Normal;
+        }
     }
+    return appendText(x, place);
+}
+
+Flow AppendNode::appendText(Exec &x, Value *place)
+{
+    // Constants and other variables: appended where the variable is.
+    const size_t count = m_parts.size();
+    const Value *places[maxPartsInPlace];
+    if (count <= maxPartsInPlace && m_partsInPlace == (1u << count) - 1) {
+        bool readsItself = false;
+        for (size_t i = 0; i < count; ++i) {
+            places[i] = m_parts[i]->peek(x);
+            readsItself = readsItself || places[i] == place;
+        }
+        if (!readsItself) {
+            for (size_t i = 0; i < count; ++i)
+                appendPart(x, place, *places[i]);
+            return Flow::Normal;
+        }
+    }
+    return appendAfterParts(x, place);
+}
+
+void AppendNode::appendPart(Exec &x, Value *place, const Value &v)
+{
+    if (place->isString() && v.isString())
+        place->rawString().append(v.rawString());
+    else if (place->isString() && m_concat)
+        place->rawString().append(v.toString());
+    else
+        m_target->assign(x, m_concat ? Value(place->toString() + v.toString())
+                                     : applyBinary(ast::BinaryOp::Add, *place, v));
+}
+
+// Parts that run code (which may read or change the variable) or read the variable itself:
+// every part is read first, in order, while the variable still holds its text, and appended
+// after. When the code gave the variable another text, the sum starts from the one before.
+Flow AppendNode::appendAfterParts(Exec &x, Value *place)
+{
+    // Shared, so any change of the variable leaves it alone and shows as another buffer.
+    QString before = place->rawString();
+    const size_t count = m_parts.size();
+    Value local[maxPartsInPlace];
+    std::vector<Value> many;
+    Value *values = local;
+    if (count > maxPartsInPlace) {
+        many.resize(count);
+        values = many.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!isReadInPlace(m_partsInPlace, i))
+            values[i] = m_parts[i]->eval(x);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (isReadInPlace(m_partsInPlace, i))
+            values[i] = *m_parts[i]->peek(x);
+    }
+    if (place->isString() && place->rawString().constData() == before.constData()
+        && place->rawString().size() == before.size()) {
+        before = QString(); // the variable's text is its own again: appended in place
+        for (size_t i = 0; i < count; ++i)
+            appendPart(x, place, values[i]);
+        return Flow::Normal;
+    }
+    Value sum(std::move(before));
+    for (size_t i = 0; i < count; ++i) {
+        const Value &v = values[i];
+        if (sum.isString() && (v.isString() || m_concat))
+            sum.rawString().append(v.isString() ? v.rawString() : v.toString());
+        else
+            sum = m_concat ? Value(sum.toString() + v.toString())
+                           : applyBinary(ast::BinaryOp::Add, sum, v);
+    }
+    m_target->assign(x, std::move(sum));
     return Flow::Normal;
 }
 

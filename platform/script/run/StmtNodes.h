@@ -70,13 +70,20 @@ public:
     AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool concat)
         : m_target(std::move(target))
         , m_parts(std::move(parts))
+        , m_partsInPlace(operandsReadInPlace(m_parts))
         , m_concat(concat)
     {}
     Flow exec(Exec &x) override;
 
 private:
+    static constexpr size_t maxPartsInPlace = 8;
+    Q_NEVER_INLINE Flow appendText(Exec &x, Value *place);
+    void appendPart(Exec &x, Value *place, const Value &v);
+    Flow appendAfterParts(Exec &x, Value *place);
+
     ExprNodePtr m_target;
     std::vector<ExprNodePtr> m_parts;
+    quint32 m_partsInPlace; // operandsReadInPlace
     bool m_concat;
 };
 
