@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QLocale>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTime>
 #include <QTimer>
@@ -181,10 +182,14 @@ void RunLogWriter::flush()
             branch->removeRows(0, excess);
         m_components->expand(branch->index());
     }
+    // The end is followed only while it is in sight: lines scrolled back to are being read.
+    const QScrollBar *bar = m_timeline->verticalScrollBar();
+    const bool following = bar->value() == bar->maximum();
     m_timeline->appendRoots(m_waitingLines);
     m_waitingLines.clear();
     m_timeline->keepLastRoots(kMaxLines);
-    m_timeline->scrollToBottom();
+    if (following)
+        m_timeline->scrollToBottom();
 }
 
 void RunLogWriter::clearLogs()

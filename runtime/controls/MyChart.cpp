@@ -36,10 +36,7 @@ TMyChart::TMyChart()
     m_chart->addAxis(m_axisY, Qt::AlignLeft);
     m_chart->setLocalizeNumbers(true);
     m_chart->setLocale(axisLocale());
-    m_axisX->setLabelFormat(QStringLiteral("%.0f"));
-    m_axisX->setRange(0, 10);
-    m_axisY->setRange(0, 1);
-    m_axisY->setLabelFormat(QStringLiteral("%.1f"));
+    showEmptyAxes();
     // Built on our chart: a view made without one creates a default chart it never frees.
     m_view = new QChartView(m_chart, this);
     m_view->setRenderHint(QPainter::Antialiasing);
@@ -137,8 +134,7 @@ void TMyChart::fitAxes()
         }
     }
     if (!any) {
-        m_axisX->setRange(0, 10);
-        m_axisY->setRange(0, 1);
+        showEmptyAxes();
         return;
     }
     // The x axis keeps to the points, with ticks on round numbers.
@@ -157,9 +153,28 @@ void TMyChart::fitAxes()
     const double margin = span > 0 ? span * 0.08 : qMax(1.0, std::fabs(high) * 0.1);
     m_axisY->setRange(low - margin, high + margin);
     m_axisY->applyNiceNumbers();
-    const int ticks = qMax(2, m_axisY->tickCount());
-    const double yStep = (m_axisY->max() - m_axisY->min()) / (ticks - 1);
-    m_axisY->setLabelFormat(QStringLiteral("%.%1f").arg(decimalsForStep(yStep)));
+    labelFixedTicks(m_axisY);
+}
+
+// Without points: ticks on round numbers (0, 2, ... 10 and 0.0, 0.2, ... 1.0), each labelled
+// with its own value. Five ticks would fall on 2.5 and 0.25, shown rounded as "3" and "0.3".
+void TMyChart::showEmptyAxes()
+{
+    m_axisX->setTickType(QValueAxis::TicksFixed);
+    m_axisX->setRange(0, 10);
+    m_axisX->setTickCount(6);
+    labelFixedTicks(m_axisX);
+    m_axisY->setRange(0, 1);
+    m_axisY->setTickCount(6);
+    labelFixedTicks(m_axisY);
+}
+
+// Enough decimals for the step between an axis's evenly spread ticks.
+void TMyChart::labelFixedTicks(QValueAxis *axis)
+{
+    const int ticks = qMax(2, axis->tickCount());
+    const double step = (axis->max() - axis->min()) / (ticks - 1);
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimalsForStep(step)));
 }
 
 void TMyChart::GetComponentNames(QStringList &list)

@@ -59,6 +59,8 @@ protected:
 
 private:
     void fitAxes();
+    void showEmptyAxes();
+    static void labelFixedTicks(QValueAxis *axis);
     void applyFrameColor();
 
     QChartView *m_view;

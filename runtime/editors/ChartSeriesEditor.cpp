@@ -86,6 +86,10 @@ ChartSeriesEditor::ChartSeriesEditor(TMyChart *chart, QWidget *parent)
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::accept);
+    // Enter in the title ends the title, as Tab does: no button is pressed by it (Add, clicked
+    // last, made a series nobody asked for; Close shut the editor amid the series' editing).
+    for (QPushButton *button : {add, m_delete, m_color, buttons->button(QDialogButtonBox::Close)})
+        button->setAutoDefault(false);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addWidget(buttons);

@@ -247,10 +247,18 @@ void TZELScripter::connectFormHandlers(TZELScriptForm *form, const QString &unit
                 unitError(unit,
                           QStringLiteral("%1 has no event %2").arg(object->objectName(), event)));
     };
+    QStringList saved;
     for (const QString &entry : form->SaveEvents()) {
         const int eq = entry.indexOf(QLatin1Char('='));
-        if (eq > 0)
-            bindNamed(form, entry.left(eq).trimmed(), entry.mid(eq + 1).trimmed());
+        if (eq > 0) {
+            saved << entry.left(eq).trimmed();
+            bindNamed(form, saved.back(), entry.mid(eq + 1).trimmed());
+        }
+    }
+    // Forms saved by earlier versions may hold their own events as a component does.
+    for (const auto &[event, routine] : static_cast<Component *>(form)->eventHandlers()) {
+        if (!saved.contains(event, Qt::CaseInsensitive))
+            bindNamed(form, event, routine);
     }
     std::vector<Component *> pending(form->components().begin(), form->components().end());
     while (!pending.empty()) {

@@ -5,6 +5,7 @@
 #include "studio/StudioSettings.h"
 
 #include "runtime/editors/EditorRegistrations.h"
+#include "runtime/engine/EventTable.h"
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/ProjectFolders.h"
 
@@ -35,6 +36,8 @@ public:
         studio::setStudioIniFileOverride(dir.file(QStringLiteral("QuenvarisStudio.ini")));
         QDir().mkpath(projects + QStringLiteral("/demos"));
         runtime::registerDesignEditors();
+        // As the studio's start does: the inspector's event rows come from this table.
+        runtime::registerEventTable();
     }
     ~StudioSession()
     {

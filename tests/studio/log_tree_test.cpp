@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,41 @@ TEST_F(RunLogs, AFloodOfReportsIsAddedInBatchesScrolledOnceABatchAndKeptToTheLat
     // The last line is in sight.
     const QModelIndex last = timeline.model()->index(timeline.rootCount() - 1, 0);
     EXPECT_TRUE(timeline.viewport()->rect().intersects(timeline.visualRect(last)));
+}
+
+// Lines the user scrolled back to stay in sight while a device keeps reporting; once back at the
+// end, the Timeline follows the new lines again.
+TEST_F(RunLogs, TheTimelineFollowsNewLinesOnlyWhileTheUserIsAtItsEnd)
+{
+    TMyApplication application;
+    TMyTestDevice device;
+    timeline.resize(300, 200);
+    timeline.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&timeline));
+    writer.RunningInformation(application.report(ropApplicationCreated));
+    int sent = 0;
+    auto report = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            writer.RunningInformation(device.report(ropMessage, QString::number(++sent)));
+        writer.flush();
+    };
+    auto inSight = [&](int row) {
+        const QModelIndex index = timeline.model()->index(row, 0);
+        return timeline.viewport()->rect().intersects(timeline.visualRect(index));
+    };
+    report(200);
+    ASSERT_TRUE(inSight(timeline.rootCount() - 1));
+
+    timeline.setFocus();
+    QTest::keyClick(&timeline, Qt::Key_Home);
+    ASSERT_TRUE(inSight(0));
+    report(50);
+    EXPECT_TRUE(inSight(0)) << "the first line, being read, was scrolled away";
+    EXPECT_FALSE(inSight(timeline.rootCount() - 1));
+
+    QTest::keyClick(&timeline, Qt::Key_End);
+    report(50);
+    EXPECT_TRUE(inSight(timeline.rootCount() - 1)) << "the end is followed again";
 }
 
 TEST(RunOperationText, NamesEveryOperation)

@@ -8,6 +8,7 @@
 #include "runtime/controls/MyLabel.h"
 #include "runtime/editors/EditorRegistrations.h"
 #include "runtime/engine/Memo.h"
+#include "runtime/engine/MyInspector.h"
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ProjectTree.h"
@@ -16,6 +17,7 @@
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/ide/dialogs/WidgetDialogs.h"
+#include "platform/ide/inspector/Inspector.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/text/SaveJournal.h"
 #include "platform/text/TextFile.h"
@@ -24,6 +26,7 @@
 #include "StudioTestSupport.h"
 
 #include "support/KilledSave.h"
+#include "support/CollectedWarnings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"
 #include "support/Waiting.h"
@@ -38,12 +41,15 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +132,26 @@ public:
         window->fIDEMemo->setCursorPosition(0, 0);
         QTest::keyClicks(window->fIDEMemo, kTyped);
         ASSERT_TRUE(window->fIDEMemo->text().contains(kTyped));
+    }
+    // A label on the active form whose OnClick runs the statement; answers the statement's line
+    // in the unit (0 when the label could not be placed).
+    int placeLabelClicking(const QString &statement)
+    {
+        platform::TIDEFormDesigner *designer = engine->GetDesigner();
+        platform::Component *label = designer ? designer->insertComponent(
+                                         &TMyLabel::staticMetaObject, designer->form(),
+                                         QRect(24, 24, 200, 40))
+                                              : nullptr;
+        platform::TIDEProjectFile *unit = engine->GetActiveFile();
+        const int at = unit ? unit->Script.indexOf(QStringLiteral("begin\r\nend;")) : -1;
+        if (!label || at < 0)
+            return 0;
+        label->setEventHandler(QStringLiteral("OnClick"), QStringLiteral("LabelClick"));
+        const QString handler = QStringLiteral("procedure LabelClick(Sender: TObject);\r\n")
+                                + QStringLiteral("begin\r\n  ") + statement
+                                + QStringLiteral("\r\nend;\r\n\r\n");
+        unit->Script.insert(at, handler);
+        return unit->Script.left(unit->Script.indexOf(statement)).count(QLatin1Char('\n')) + 1;
     }
     // Opens the File menu and clicks the command's entry, as the user does.
     void chooseFromFileMenu(QAction *command, const char *picture = nullptr)
@@ -428,23 +454,132 @@ TEST_F(StudioWork, APasteTheDesignerRefusesSaysWhyInTheStatusLine)
         << qPrintable(window->statusBar()->currentMessage());
 }
 
-TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTheMemo)
+// A renamed form keeps the class its units were written with ({$FORM TForm2, ...} and
+// TForm2.Create in the main unit): a new form must not take that class's name, or the run
+// creates the new, empty form (or fails to compile the renamed form's unit).
+TEST_F(StudioWork, ANewFormAfterARenameTakesAClassNoUnitUses)
+{
+    ASSERT_GT(placeLabelClicking(QStringLiteral("MyLabel1.Caption := 'clicked';")), 0);
+    platform::TIDEFormDesigner *designer = engine->GetDesigner();
+    // The form's unit saved under a name of the user's: the name Unit2 is free again.
+    const QString mine = projects + QStringLiteral("/myprojects/Renamed/");
+    dialogs->fileNames = {mine + "Monitor.pascal", mine + "Unit1.pascal", mine + "Renamed.IoT"};
+    click(window->commands()->acSaveAll);
+    ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Monitor"); }));
+    platform::TIDEInspector *inspector = window->fInspector;
+    designer->select(designer->form());
+    QTreeWidgetItem *nameRow = inspector->rowItem(QStringLiteral("Name"));
+    ASSERT_NE(nameRow, nullptr);
+    QTreeWidget *rows = inspector->tree();
+    rows->scrollToItem(nameRow);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      rows->visualItemRect(nameRow).center());
+    QTest::keyClick(rows, 'M');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("onitorForm"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return designer->form()->name() == "MonitorForm"; }));
+
+    click(window->commands()->acNewForm);
+    ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Unit2"); }));
+    QStringList classes;
+    for (const auto &file : engine->Files()) {
+        if (file->IsForm())
+            classes << file->Script.section(QLatin1Char(','), 0, 0).section(QLatin1Char(' '), 1);
+    }
+    EXPECT_EQ(classes.removeDuplicates(), 0) << qPrintable(classes.join(' '));
+
+    dialogs->fileNames = {mine + "Unit2.pascal"};
+    click(window->commands()->acRun);
+    ASSERT_TRUE(waitUntil([] { return runForm() != nullptr; }, kPatience))
+        << qPrintable(dialogs->messages.join('\n'));
+    auto *shown = runForm()->findChild<TMyLabel *>();
+    ASSERT_NE(shown, nullptr) << "the renamed form is the one run";
+    QTest::mouseClick(shown, Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return shown->Caption() == "clicked"; }));
+    runForm()->close();
+}
+
+// A handler named by typing on one of the form's own event rows, as the user does with the
+// keyboard, is written into the unit, shown on the row and run: the form keeps its events in
+// SaveEvents, which the run binds; they were written where nothing reads them.
+TEST_F(StudioWork, AHandlerTypedOnAFormEventRowIsShownSavedAndRun)
 {
     platform::TIDEFormDesigner *designer = engine->GetDesigner();
     ASSERT_NE(designer, nullptr);
-    platform::Component *label = designer->insertComponent(&TMyLabel::staticMetaObject,
-                                                           designer->form(),
-                                                           QRect(24, 24, 200, 40));
-    ASSERT_NE(label, nullptr);
-    label->setEventHandler(QStringLiteral("OnClick"), QStringLiteral("LabelClick"));
+    designer->select(designer->form());
+    platform::TIDEInspector *inspector = window->fInspector;
+    ASSERT_TRUE(waitUntil([&] { return inspector->rowItem("Name") != nullptr; }));
+    QTabBar *tabs = window->inspectorTabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTreeWidgetItem *onClick = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (onClick = inspector->rowItem("OnClick")) != nullptr; }));
+    QTreeWidget *rows = inspector->tree();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualItemRect(onClick).center());
+    auto warnings = std::make_unique<quenvaris::testing::CollectedWarnings>();
+    QTest::keyClick(rows, 'F');
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ormClicked"));
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50); // as a hand releases the key
+    if (QApplication::focusWidget())
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    const QStringList twice = warnings->containing(QStringLiteral("does not belong"));
+    warnings.reset();
+    EXPECT_TRUE(twice.isEmpty()) << "the editor was ended twice: " << qPrintable(twice.join('\n'));
     platform::TIDEProjectFile *unit = engine->GetActiveFile();
-    const QString handler = QStringLiteral(
-        "procedure LabelClick(Sender: TObject);\r\nbegin\r\n"
-        "  ShowMessage(IntToStr(StrToInt('x')));\r\nend;\r\n\r\n");
-    const int at = unit->Script.indexOf(QStringLiteral("begin\r\nend;"));
-    ASSERT_GT(at, 0);
-    unit->Script.insert(at, handler);
-    const int line = unit->Script.left(unit->Script.indexOf("ShowMessage")).count('\n') + 1;
+    ASSERT_TRUE(waitUntil([&] { return unit->Script.contains("procedure FormClicked("); }))
+        << qPrintable(unit->Script);
+    EXPECT_TRUE(waitUntil([&] { return inspector->valueText("OnClick") == "FormClicked"; }))
+        << "the row shows " << qPrintable(inspector->valueText("OnClick"));
+
+    const int at = unit->Script.indexOf(QStringLiteral("begin\r\n"),
+                                        unit->Script.indexOf("procedure FormClicked("));
+    unit->Script.insert(at + 7, QStringLiteral("  Caption := 'clicked';\r\n"));
+    const QString mine = projects + QStringLiteral("/myprojects/FormEvents/");
+    dialogs->fileNames = {mine + "Unit2.pascal", mine + "Unit1.pascal", mine + "FormEvents.IoT"};
+    // Runs the project and clicks its form: answers whether the handler set the caption.
+    auto runAndClickTheForm = [&] {
+        click(window->commands()->acRun);
+        if (!waitUntil([] { return runForm() != nullptr; }, kPatience))
+            return false;
+        QTest::mouseClick(runForm(), Qt::LeftButton, {}, QPoint(100, 100));
+        const bool ran = waitUntil([&] { return runForm()->windowTitle() == "clicked"; });
+        runForm()->close();
+        return ran;
+    };
+    EXPECT_TRUE(runAndClickTheForm()) << qPrintable(dialogs->messages.join('\n'));
+    const QString formText = readAll(mine + "Unit2.form");
+    EXPECT_TRUE(formText.contains("OnClick=FormClicked")) << qPrintable(formText);
+
+    // A form saved by an earlier version, with the event on the form object itself: shown on
+    // its row and run all the same.
+    static const QRegularExpression saveEvents(
+        QStringLiteral("\\s*SaveEvents\\.Strings = \\(\\s*'OnClick=FormClicked'\\)"));
+    QString earlier = formText;
+    earlier.replace(saveEvents, QString());
+    earlier.replace(QStringLiteral("\nend"), QStringLiteral("\n  OnClick = FormClicked\nend"));
+    ASSERT_FALSE(earlier.contains("SaveEvents")) << qPrintable(earlier);
+    QFile file(mine + "Unit2.form");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(earlier.toUtf8());
+    file.close();
+    dialogs->fileNames = {mine + "FormEvents.IoT"};
+    dialogs->answers = {DialogAnswer::No};
+    click(window->commands()->acOpenProject);
+    ASSERT_TRUE(waitUntil([&] { return engine->GetProjectName() == "FormEvents"; }, kPatience))
+        << qPrintable(dialogs->messages.join('\n'));
+    clickTab(QStringLiteral("Unit2"));
+    ASSERT_TRUE(waitUntil([&] { return engine->GetDesigner() != nullptr; }));
+    engine->GetDesigner()->select(engine->GetDesigner()->form());
+    EXPECT_TRUE(waitUntil([&] { return inspector->valueText("OnClick") == "FormClicked"; }))
+        << "the row shows " << qPrintable(inspector->valueText("OnClick"));
+    EXPECT_TRUE(runAndClickTheForm()) << "the earlier form's OnClick did not run";
+}
+
+TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTheMemo)
+{
+    const int line = placeLabelClicking(QStringLiteral("ShowMessage(IntToStr(StrToInt('x')));"));
+    ASSERT_GT(line, 0);
     const QString mine = projects + QStringLiteral("/myprojects/Failing/");
     dialogs->fileNames = {mine + "Unit2.pascal", mine + "Unit1.pascal", mine + "Failing.IoT"};
     click(window->commands()->acRun);

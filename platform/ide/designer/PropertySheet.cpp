@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/PublishedProperties.h"
+#include "platform/ide/inspector/PublishedEvents.h"
 
 #include <QPoint>
 
@@ -72,9 +73,9 @@ QVariant read(Component *component, const QString &path)
         noSuchProperty(path);
     if (target.property)
         return target.property->read(target.object);
-    Component *owner = Component::fromObject(target.object);
     if (isEventName(target.name))
-        return owner->eventHandler(target.name);
+        return eventHandlerOf(target.object, target.name);
+    Component *owner = Component::fromObject(target.object);
     const QPoint position = owner->designPosition();
     return target.name.compare(QLatin1String("Left"), Qt::CaseInsensitive) == 0 ? position.x()
                                                                                   : position.y();
@@ -109,11 +110,12 @@ void write(Component *component, const QString &path, const QVariant &value)
             throw ComponentError(QStringLiteral("Invalid value for property %1").arg(path));
         return;
     }
-    Component *owner = Component::fromObject(target.object);
+    // A form keeps its own events in SaveEvents, which the run binds.
     if (isEventName(target.name)) {
-        owner->setEventHandler(target.name, value.toString());
+        setEventHandlerOf(target.object, target.name, value.toString());
         return;
     }
+    Component *owner = Component::fromObject(target.object);
     bool ok = false;
     const int coordinate = value.toInt(&ok);
     if (!ok)

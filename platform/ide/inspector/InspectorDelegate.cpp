@@ -3,10 +3,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -80,6 +83,9 @@ public:
             QObject::connect(combo, &QComboBox::activated, frame, [this, frame] {
                 emit const_cast<InspectorDelegate *>(this)->commitData(frame);
             });
+            combo->installEventFilter(const_cast<InspectorDelegate *>(this));
+            if (combo->lineEdit())
+                combo->lineEdit()->installEventFilter(const_cast<InspectorDelegate *>(this));
             main = combo;
             break;
         }
@@ -171,6 +177,46 @@ public:
         // Written once: a later focus change must not write it again.
         frame->shownText = text;
         m_inspector->commitEditor(frame->target, text);
+    }
+
+    // Up and Down move between rows, as they do from a line being typed in: a closed choice
+    // list would otherwise take them and write each value passed over to the components.
+    // The list itself still opens with Alt+Down (or F4) and is walked with the arrows.
+    //
+    // Enter on a closed list ends the editing here, once: the typed list would commit through
+    // its `activated` signal and the view once more, later, with an editor the first commit
+    // may already have taken away (a handler typed on an event row rebuilds the rows); the
+    // Release studio crashed on that second, late look at the editor.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo && qobject_cast<QLineEdit *>(watched))
+            combo = qobject_cast<QComboBox *>(watched->parent());
+        if (!combo)
+            return QStyledItemDelegate::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress || combo->view()->isVisible())
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // The view lets the editor go first (it is deleted later), then the value is
+            // written: writing may rebuild the rows the view would look the editor up in.
+            // The list, losing the keyboard as the view takes it back, would commit once more.
+            QWidget *frame = combo->parentWidget();
+            {
+                const QSignalBlocker quiet(combo);
+                emit closeEditor(frame);
+            }
+            setModelData(frame, nullptr, QModelIndex());
+            return true;
+        }
+        if (watched != combo)
+            return false;
+        const bool rowKey = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if (!rowKey || key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+            return false;
+        QKeyEvent move(QEvent::KeyPress, key->key(), key->modifiers());
+        QCoreApplication::sendEvent(m_inspector->m_tree, &move);
+        return true;
     }
 
     // Light grid lines between rows and between the name and the value, as inspectors draw.

@@ -99,9 +99,13 @@ QList<PublishedEvent> publishedEvents(const QMetaObject *meta)
 
 QString eventHandlerOf(const QObject *object, const QString &event)
 {
-    if (auto *form = qobject_cast<const TScriptForm *>(object))
-        return saveEventsEntry(form, event);
     const Component *component = Component::fromObject(object);
+    if (auto *form = qobject_cast<const TScriptForm *>(object)) {
+        // Forms saved by earlier versions may hold their own events as a component does.
+        const QString saved = saveEventsEntry(form, event);
+        if (!saved.isEmpty() || !component)
+            return saved;
+    }
     return component ? component->eventHandler(event) : QString();
 }
 
@@ -109,6 +113,8 @@ void setEventHandlerOf(QObject *object, const QString &event, const QString &rou
 {
     if (auto *form = qobject_cast<TScriptForm *>(object)) {
         setSaveEventsEntry(form, event, routine);
+        // Nothing left where earlier versions put it, to be read instead.
+        static_cast<Component *>(form)->setEventHandler(event, QString());
         return;
     }
     if (Component *component = Component::fromObject(object))

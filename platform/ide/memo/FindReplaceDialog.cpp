@@ -8,6 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include <Qsci/qsciscintillabase.h>
 
 namespace quenvaris::platform {
 
@@ -66,6 +69,39 @@ void FindReplaceDialog::findNext()
                                         !m_backwards->isChecked());
     m_status->setText(found ? QString()
                             : QStringLiteral("Search string '%1' not found").arg(m_find->text()));
+    if (found)
+        moveOffFoundText();
+}
+
+// The found text on the screen.
+QRect FindReplaceDialog::foundArea() const
+{
+    auto point = [this](long position, int below) {
+        using S = QsciScintillaBase;
+        return m_memo->viewport()->mapToGlobal(
+            QPoint(int(m_memo->SendScintilla(S::SCI_POINTXFROMPOSITION, 0, position)),
+                   int(m_memo->SendScintilla(S::SCI_POINTYFROMPOSITION, 0, position)) + below));
+    };
+    const int height = int(m_memo->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+    return QRect(point(m_memo->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 0),
+                 point(m_memo->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), height))
+        .normalized();
+}
+
+// A match under the window would be found out of sight: the window moves above it, or below
+// it where there is no room above.
+void FindReplaceDialog::moveOffFoundText()
+{
+    const QRect found = foundArea();
+    const QRect frame = frameGeometry();
+    if (!frame.intersects(found))
+        return;
+    const QRect screen = this->screen()->availableGeometry();
+    const int gap = found.height();
+    int top = found.top() - gap - frame.height();
+    if (top < screen.top())
+        top = qMin(found.bottom() + gap, screen.bottom() - frame.height());
+    move(frame.left(), top);
 }
 
 void FindReplaceDialog::replaceOne()

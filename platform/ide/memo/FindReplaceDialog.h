@@ -23,6 +23,8 @@ private:
     void findNext();
     void replaceOne();
     void replaceEverything();
+    QRect foundArea() const;
+    void moveOffFoundText();
 
     TIDEMemo *m_memo;
     QLineEdit *m_find;

@@ -23,6 +23,7 @@ namespace {
 constexpr int ErrorMarker = 1;
 constexpr int ErrorArrow = 2;
 constexpr int CompletionList = 1;
+const QColor kErrorLineColor(0xFF, 0xC0, 0xC0);
 
 QFont editorFont()
 {
@@ -49,12 +50,11 @@ TIDEMemo::TIDEMemo(QWidget *parent)
     setTabWidth(2);
     setBraceMatching(SloppyBraceMatch);
     setCaretLineVisible(true);
-    setCaretLineBackgroundColor(QColor(0xF5, 0xF8, 0xFF));
     setAutoCompletionSource(AcsNone);
     setAutoCompletionCaseSensitivity(false);
     SendScintilla(SCI_AUTOCSETIGNORECASE, 1);
     m_errorMarker = markerDefine(Background, ErrorMarker);
-    setMarkerBackgroundColor(QColor(0xFF, 0xC0, 0xC0), m_errorMarker);
+    setMarkerBackgroundColor(kErrorLineColor, m_errorMarker);
     m_errorArrow = markerDefine(RightArrow, ErrorArrow);
     setMarkerBackgroundColor(QColor(0xD0, 0x20, 0x20), m_errorArrow);
     setMarkerForegroundColor(QColor(0x80, 0x00, 0x00), m_errorArrow);
@@ -63,8 +63,10 @@ TIDEMemo::TIDEMemo(QWidget *parent)
     setMarginMarkerMask(1, 1 << m_errorArrow);
     setMarginMarkerMask(0, 0);
     setFoldMarginColors(QColor(0xF0, 0xF0, 0xF0), QColor(0xF0, 0xF0, 0xF0));
-    // The caret line lets a marked error line show through.
-    SendScintilla(SCI_SETCARETLINEBACKALPHA, 96);
+    // The caret line is drawn under the text: see-through, it was drawn over it and greyed it.
+    // On a marked error line it takes the error's colour, so the mark stays in sight.
+    showCaretLine();
+    connect(this, &QsciScintilla::cursorPositionChanged, this, &TIDEMemo::showCaretLine);
     setEolMode(EolWindows);
     followLongestLine();
     applyStyle();
@@ -251,6 +253,7 @@ void TIDEMemo::markErrorLine(int line)
     m_errorHandle = markerAdd(line - 1, m_errorMarker);
     markerAdd(line - 1, m_errorArrow);
     gotoLine(line);
+    showCaretLine();
 }
 
 void TIDEMemo::clearErrorLine()
@@ -258,6 +261,13 @@ void TIDEMemo::clearErrorLine()
     markerDeleteAll(m_errorMarker);
     markerDeleteAll(m_errorArrow);
     m_errorHandle = -1;
+    showCaretLine();
+}
+
+void TIDEMemo::showCaretLine()
+{
+    const bool onError = m_errorHandle >= 0 && cursorLine() == errorLine();
+    setCaretLineBackgroundColor(onError ? kErrorLineColor : QColor(0xF5, 0xF8, 0xFF));
 }
 
 int TIDEMemo::errorLine() const

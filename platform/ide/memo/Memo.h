@@ -79,6 +79,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The caret line's colour: the error's on the marked line, a light tint elsewhere.
+    void showCaretLine();
     void applyStyle();
     void followLongestLine();
     void onModified(int position, int type, const char *text, int length);

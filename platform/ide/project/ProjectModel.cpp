@@ -1,5 +1,7 @@
 #include "ProjectModel.h"
 
+#include "platform/script/syntax/Parser.h"
+
 #include <QDir>
 
 namespace quenvaris::platform {
@@ -55,14 +57,32 @@ QString ProjectModel::firstFreeUnitName() const
     }
 }
 
+// Taken by a form, or by a unit's form directive: a renamed form keeps the class its units were
+// written with ({$FORM TForm2, ...}, TForm2.Create), and a second form of that class would
+// stand in for it at the run.
+bool ProjectModel::formNameTaken(const QString &name) const
+{
+    if (files.findByFormName(name))
+        return true;
+    const QString formClass = QLatin1Char('T') + name;
+    for (const auto &file : files) {
+        const auto dialect = file->Language == slBasic ? script::ast::Dialect::Basic
+                                                       : script::ast::Dialect::Pascal;
+        const auto directive = script::scanFormDirective(file->Script, dialect);
+        if (directive && directive->className.compare(formClass, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QString ProjectModel::firstFreeFormName(int preferred) const
 {
     const QString wanted = QStringLiteral("Form%1").arg(preferred);
-    if (!files.findByFormName(wanted))
+    if (!formNameTaken(wanted))
         return wanted;
     for (int n = 1;; ++n) {
         const QString form = QStringLiteral("Form%1").arg(n);
-        if (!files.findByFormName(form))
+        if (!formNameTaken(form))
             return form;
     }
 }

@@ -30,6 +30,8 @@ public:
     QString firstFreeUnitName() const;
     // "Form<preferred>" when free, else the first free "Form<n>".
     QString firstFreeFormName(int preferred) const;
+    // A form has the name, or a unit's form directive names its class ("T" and the name).
+    bool formNameTaken(const QString &name) const;
 
     // The unit's folder, absolute.
     QString absoluteFolder(const TIDEProjectFile *file) const;

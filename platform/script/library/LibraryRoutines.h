@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/script/run/Evaluator.h"
+#include "platform/script/run/ExprNodes.h"
 
 #include <span>
 
@@ -14,6 +14,15 @@ using Args = std::span<Value>;
 inline Value &target(Value &arg)
 {
     return arg.isReference() ? *arg.rawReference() : arg;
+}
+
+// The text of a value, without a copy when it is a string already.
+inline const QString &textOf(const Value &v, QString &scratch)
+{
+    if (v.isString())
+        return v.rawString();
+    scratch = v.toString();
+    return scratch;
 }
 
 // The ordinal `by` places after v: Chars by their codes, Integers, Booleans (Succ, Inc).
@@ -32,7 +41,7 @@ Value hex(Exec &, Args a);
 Value oct(Exec &, Args a);
 Value split(Exec &, Args a);
 Value strComp(Exec &, Args a);
-Value inStr(Exec &, Args a);
+Value inStr(Exec &, ArgRefs a);
 Value replace(Exec &, Args a);
 Value dupeString(Exec &, Args a);
 Value filter(Exec &, Args a);

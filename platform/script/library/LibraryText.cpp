@@ -138,7 +138,8 @@ Value oct(Exec &, Args a)
     return Value(radix(a[0].toInt(), 8));
 }
 
-Qt::CaseSensitivity comparison(Args a, size_t i)
+template<class Arguments>
+Qt::CaseSensitivity comparison(const Arguments &a, size_t i)
 {
     if (a.size() <= i || a[i].isEmpty())
         return Qt::CaseSensitive;
@@ -182,15 +183,17 @@ Value strComp(Exec &, Args a)
 }
 
 // InStr([Start, ]Text, Find[, Compare])
-Value inStr(Exec &, Args a)
+Value inStr(Exec &, ArgRefs a)
 {
     const bool withStart = a.size() >= 3;
     const qint64 start = withStart ? a[0].toInt() : 1;
     if (start < 1)
         throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
                               QStringLiteral("EConvertError"));
-    const QString text = a[withStart ? 1 : 0].toString();
-    const QString find = a[withStart ? 2 : 1].toString();
+    QString textScratch;
+    QString findScratch;
+    const QString &text = textOf(a[withStart ? 1 : 0], textScratch);
+    const QString &find = textOf(a[withStart ? 2 : 1], findScratch);
     if (start > text.size() + 1)
         return Value(qint64(0));
     return Value(qint64(text.indexOf(find, qsizetype(start - 1), comparison(a, 3)) + 1));

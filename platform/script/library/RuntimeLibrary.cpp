@@ -21,6 +21,7 @@ namespace {
 using Args = std::span<Value>;
 
 using library::target;
+using library::textOf;
 
 [[noreturn]] void convertError(const QString &text, const char *what)
 {
@@ -47,15 +48,6 @@ double strictFloat(const QString &text)
     if (!ok)
         convertError(text, "floating point value");
     return v;
-}
-
-// The text of a value, without a copy when it is a string already.
-const QString &textOf(const Value &v, QString &scratch)
-{
-    if (v.isString())
-        return v.rawString();
-    scratch = v.toString();
-    return scratch;
 }
 
 QString joined(Args a)
@@ -160,7 +152,7 @@ Value inputQuery(Exec &x, Args a)
 }
 
 // Conversions
-Value intToStr(Exec &, Args a)
+Value intToStr(Exec &, ArgRefs a)
 {
     return Value(QString::number(a[0].toInt()));
 }
@@ -225,7 +217,7 @@ Value toDouble(Exec &, Args a)
 {
     return Value(a[0].toDouble());
 }
-Value toString(Exec &, Args a)
+Value toString(Exec &, ArgRefs a)
 {
     return Value(a[0].toString());
 }
@@ -261,7 +253,7 @@ Value ord(Exec &, Args a)
 }
 
 // Strings
-Value length(Exec &, Args a)
+Value length(Exec &, ArgRefs a)
 {
     if (a[0].isArray())
         return Value(qint64(a[0].rawArray()->items.size()));
@@ -270,7 +262,7 @@ Value length(Exec &, Args a)
     QString scratch;
     return Value(qint64(textOf(a[0], scratch).size()));
 }
-Value copy(Exec &, Args a)
+Value copy(Exec &, ArgRefs a)
 {
     QString scratch;
     const QString &s = textOf(a[0], scratch);
@@ -280,7 +272,7 @@ Value copy(Exec &, Args a)
         return Value(QString());
     return Value(s.mid(qsizetype(index - 1), qsizetype(std::min<qint64>(count, s.size()))));
 }
-Value mid(Exec &x, Args a)
+Value mid(Exec &x, ArgRefs a)
 {
     return copy(x, a);
 }
@@ -292,7 +284,7 @@ Value right(Exec &, Args a)
 {
     return Value(a[0].toString().right(qsizetype(std::max<qint64>(a[1].toInt(), 0))));
 }
-Value pos(Exec &, Args a)
+Value pos(Exec &, ArgRefs a)
 {
     QString subScratch;
     QString textScratch;
@@ -301,37 +293,44 @@ Value pos(Exec &, Args a)
         return Value(qint64(0));
     return Value(qint64(textOf(a[1], textScratch).indexOf(sub) + 1));
 }
-// Upper case of a text the caller no longer needs: in place where nobody shares it, and for
-// plain ASCII without the Unicode tables.
-QString upperCased(QString &&text)
+// A case of a text the caller no longer needs: in place where nobody shares it, and for
+// plain ASCII without the Unicode tables. `from`..`from + 25` are the letters to change.
+template<char16_t from>
+QString caseMapped(QString &&text, QString (QString::*unicode)() &&)
 {
+    constexpr char16_t to = from == u'a' ? u'A' : u'a';
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype size = text.size();
+    auto changes = [](char16_t c) { return c >= from && c <= from + 25; };
     qsizetype first = 0;
-    while (first < size && chars[first] < 0x80 && !(chars[first] >= u'a' && chars[first] <= u'z'))
+    while (first < size && chars[first] < 0x80 && !changes(chars[first]))
         ++first;
     if (first == size)
         return std::move(text);
     for (qsizetype i = first; i < size; ++i) {
         if (chars[i] >= 0x80)
-            return std::move(text).toUpper();
+            return (std::move(text).*unicode)();
     }
     QChar *out = text.data(); // detaches only when shared
     for (qsizetype i = first; i < size; ++i) {
-        if (out[i].unicode() >= u'a' && out[i].unicode() <= u'z')
-            out[i] = QChar(char16_t(out[i].unicode() - (u'a' - u'A')));
+        if (changes(out[i].unicode()))
+            out[i] = QChar(char16_t(out[i].unicode() - from + to));
     }
     return std::move(text);
 }
 
+QString movedText(Value &v)
+{
+    return v.isString() ? std::move(v.rawString()) : v.toString();
+}
+
 Value upperCase(Exec &, Args a)
 {
-    QString text = a[0].isString() ? std::move(a[0].rawString()) : a[0].toString();
-    return Value(upperCased(std::move(text)));
+    return Value(caseMapped<u'a'>(movedText(a[0]), &QString::toUpper));
 }
 Value lowerCase(Exec &, Args a)
 {
-    return Value(a[0].toString().toLower());
+    return Value(caseMapped<u'A'>(movedText(a[0]), &QString::toLower));
 }
 Value trim(Exec &, Args a)
 {
@@ -1186,6 +1185,11 @@ const Builtin *findBuiltin(const QString &name, ast::Dialect dialect)
 std::span<const Builtin> builtins()
 {
     return table;
+}
+
+bool givesIntegerText(const Builtin &builtin)
+{
+    return builtin.code.reader == intToStr || builtin.code.reader == toString;
 }
 
 namespace {

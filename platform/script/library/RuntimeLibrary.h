@@ -12,6 +12,8 @@ namespace quenvaris::platform::script {
 // the same table.
 const Builtin *findBuiltin(const QString &name, ast::Dialect dialect);
 std::span<const Builtin> builtins();
+// The routine gives the decimal text of an Integer argument (IntToStr, CStr).
+bool givesIntegerText(const Builtin &builtin);
 
 // Named constants: True, False, Null, Unassigned, MaxInt, rfReplaceAll, vbCrLf, ...
 std::optional<Value> findBuiltinConstant(const QString &name);

@@ -5,6 +5,7 @@
 #include "platform/script/run/FloatNodes.h"
 #include "platform/script/run/HostNodes.h"
 #include "platform/script/run/IntNodes.h"
+#include "platform/script/run/TextNodes.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -215,9 +216,39 @@ ExprNodePtr Resolver::Impl::binary(const BinaryExpr &e)
         return std::make_unique<ChainNode>(std::move(node), std::move(steps),
                                            concat ? TypeTag::String : TypeTag::Variant);
     }
+    std::vector<ExprNodePtr> parts;
+    parts.push_back(std::move(node));
     for (const BinaryExpr *link : chain)
-        node = binaryNode(*link, std::move(node), expr(*link->right));
+        parts.push_back(expr(*link->right));
+    if (ExprNodePtr concat = concatNode(chain, parts))
+        return concat;
+    node = std::move(parts.front());
+    for (size_t i = 0; i < chain.size(); ++i)
+        node = binaryNode(*chain[i], std::move(node), std::move(parts[i + 1]));
     return node;
+}
+
+// Three or more texts joined: one node that makes the text once. Null parts and other kinds
+// keep the operator's rules.
+ExprNodePtr Resolver::Impl::concatNode(const std::vector<const BinaryExpr *> &chain,
+                                       std::vector<ExprNodePtr> &parts)
+{
+    if (parts.size() < 3 || parts.size() > ConcatNode::maxParts)
+        return nullptr;
+    const BinaryOp op = chain.front()->op;
+    for (const BinaryExpr *link : chain) {
+        if (link->op != op)
+            return nullptr;
+    }
+    if (op == BinaryOp::Concat)
+        return std::make_unique<ConcatNode>(op, std::move(parts), TypeTag::String);
+    if (op != BinaryOp::Add)
+        return nullptr;
+    for (const ExprNodePtr &part : parts) {
+        if (part->type() != TypeTag::String)
+            return nullptr;
+    }
+    return std::make_unique<ConcatNode>(op, std::move(parts), TypeTag::String);
 }
 
 ExprNodePtr Resolver::Impl::binaryNode(const BinaryExpr &e, ExprNodePtr l, ExprNodePtr r)
@@ -319,6 +350,8 @@ ExprNodePtr Resolver::Impl::builtinCall(const Builtin &builtin, const std::vecto
             error(args[i]->pos, QStringLiteral("Variable required"));
         nodes.push_back(std::move(node));
     }
+    if (givesIntegerText(builtin) && nodes.size() == 1 && nodes[0]->type() == TypeTag::Integer)
+        return std::make_unique<IntegerTextNode>(std::move(nodes[0]));
     return std::make_unique<BuiltinCallNode>(builtin, std::move(nodes));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/script/run/HostNodes.h"
 #include "platform/script/run/IntNodes.h"
 #include "platform/script/run/StmtNodes.h"
+#include "platform/script/run/TextNodes.h"
 
 namespace quenvaris::platform::script {
 
@@ -304,6 +305,13 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
         && (valueNode->type() == TypeTag::Double || valueNode->type() == TypeTag::Integer)) {
         if (const std::optional<VariablePlace> place = VariablePlace::of(*targetNode))
             return makeDoubleStore(*place, std::move(valueNode));
+    }
+    if (dynamic_cast<ConcatNode *>(valueNode.get())
+        && (targetNode->type() == TypeTag::String || targetNode->type() == TypeTag::Variant)
+        && (dynamic_cast<LocalNode *>(targetNode.get())
+            || dynamic_cast<GlobalNode *>(targetNode.get()))) {
+        std::unique_ptr<ConcatNode> join(static_cast<ConcatNode *>(valueNode.release()));
+        return std::make_unique<AssignJoinedNode>(std::move(targetNode), std::move(join));
     }
     if (auto *local = dynamic_cast<LocalNode *>(targetNode.get());
         local && local->type() == TypeTag::Variant) {

@@ -321,7 +321,7 @@ Value Resolver::Impl::callPure(const Builtin &builtin, std::vector<Value> args, 
     return guarded(at, [&] {
         Exec scratch;
         scratch.program = &program;
-        return builtin.function(scratch, args);
+        return builtin.call(scratch, args);
     });
 }
 

@@ -186,6 +186,9 @@ struct Resolver::Impl
 
     // The node of one operator whose operands are resolved.
     ExprNodePtr binaryNode(const ast::BinaryExpr &e, ExprNodePtr l, ExprNodePtr r);
+    // A chain of joins of texts as one node; null (the parts left as they are) for any other.
+    ExprNodePtr concatNode(const std::vector<const ast::BinaryExpr *> &chain,
+                           std::vector<ExprNodePtr> &parts);
 
     void checkArgCount(const Builtin &builtin, int count, ast::SourcePos at) const;
 

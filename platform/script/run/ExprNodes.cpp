@@ -593,17 +593,75 @@ bool CallNode::evalBool(Exec &x)
     return call(x, [](const Value &v) { return v.toBool(); });
 }
 
+Value Builtin::call(Exec &x, std::span<Value> args) const
+{
+    if (code.function)
+        return code.function(x, args);
+    std::vector<const Value *> places(args.size());
+    for (size_t i = 0; i < args.size(); ++i)
+        places[i] = &args[i];
+    return code.reader(x, ArgRefs(places.data(), places.size()));
+}
+
+quint32 operandsReadInPlace(const std::vector<ExprNodePtr> &nodes)
+{
+    quint32 inPlace = 0;
+    for (size_t i = 0; i < nodes.size() && i < 32; ++i) {
+        if (dynamic_cast<const ConstNode *>(nodes[i].get())
+            || dynamic_cast<const VariableNode *>(nodes[i].get()))
+            inPlace |= 1u << i;
+        else
+            inPlace &= ~quint32(0) << i; // the variables before it may change while it runs
+    }
+    // Constants never change.
+    for (size_t i = 0; i < nodes.size() && i < 32; ++i) {
+        if (dynamic_cast<const ConstNode *>(nodes[i].get()))
+            inPlace |= 1u << i;
+    }
+    return inPlace;
+}
+
+BuiltinCallNode::BuiltinCallNode(const Builtin &builtin, std::vector<ExprNodePtr> args)
+    : ExprNode(builtin.result)
+    , m_builtin(builtin)
+    , m_args(std::move(args))
+    , m_argsInPlace(operandsReadInPlace(m_args))
+{}
+
 Value BuiltinCallNode::eval(Exec &x)
 {
+    if (m_builtin.code.reader && m_args.size() <= 4)
+        return evalReading(x);
     // Most calls pass a few values and no variables.
     if (m_builtin.varArgs == 0 && m_args.size() <= 4) {
         Value args[4];
         const size_t count = m_args.size();
         for (size_t i = 0; i < count; ++i)
             args[i] = m_args[i]->eval(x);
-        return m_builtin.function(x, std::span<Value>(args, count));
+        return m_builtin.call(x, std::span<Value>(args, count));
     }
     return evalWithVariables(x);
+}
+
+qint64 BuiltinCallNode::evalInt(Exec &x)
+{
+    const Value v = eval(x);
+    return v.isInt() ? v.rawInt() : v.toInt();
+}
+
+Value BuiltinCallNode::evalReading(Exec &x)
+{
+    Value computed[4];
+    const Value *places[4];
+    const size_t count = m_args.size();
+    for (size_t i = 0; i < count; ++i) {
+        places[i] = isReadInPlace(m_argsInPlace, i) ? m_args[i]->peek(x) : nullptr;
+        if (!places[i]) {
+            computed[i] = m_args[i]->eval(x);
+            places[i] = &computed[i];
+        }
+    }
+    return m_builtin.code.reader(x, ArgRefs(places, count));
 }
 
 Value BuiltinCallNode::evalWithVariables(Exec &x)
@@ -633,7 +691,7 @@ Value BuiltinCallNode::evalWithVariables(Exec &x)
         }
         args[i] = Value::reference(place);
     }
-    Value result = m_builtin.function(x, std::span<Value>(args, count));
+    Value result = m_builtin.call(x, std::span<Value>(args, count));
     for (size_t i = 0; i < count && i < 4; ++i) {
         if (!(m_builtin.varArgs & (1u << i)))
             continue;

@@ -418,37 +418,79 @@ private:
     const Routine &m_routine;
 };
 
+// Of operands computed left to right, those that may be read where they are (bit i: operand
+// i) without a copy: constants, and variables after the last operand that runs code (read
+// after it ran, they read the same).
+quint32 operandsReadInPlace(const std::vector<ExprNodePtr> &nodes);
+inline bool isReadInPlace(quint32 operands, size_t i)
+{
+    return i < 32 && (operands >> i) & 1u;
+}
+
+// The arguments of a library routine that only reads them: each where it already is (a
+// variable, a constant) or where the call computed it.
+class ArgRefs
+{
+public:
+    ArgRefs(const Value *const *items, size_t size)
+        : m_items(items)
+        , m_size(size)
+    {}
+    const Value &operator[](size_t i) const { return *m_items[i]; }
+    size_t size() const { return m_size; }
+
+private:
+    const Value *const *m_items;
+    size_t m_size;
+};
+
 // The run-time library: each routine gets its arguments evaluated, var arguments as links.
 struct Builtin
 {
     using Function = Value (*)(Exec &x, std::span<Value> args);
+    // A reader promises to neither keep, change nor move its arguments and to run no script
+    // code, so a variable is passed without a copy of its value.
+    using Reader = Value (*)(Exec &x, ArgRefs args);
+    struct Code
+    {
+        Code(Function f)
+            : function(f)
+        {}
+        Code(Reader r)
+            : reader(r)
+        {}
+        Function function = nullptr;
+        Reader reader = nullptr;
+    };
     const char *name;
     int minArgs;
     int maxArgs;     // -1: any number
     quint32 varArgs; // bit i: argument i is a var parameter
     TypeTag result;
-    Function function;
+    Code code;
     const char *signature; // as code insight shows it
     // The dialect whose programs see the routine; none: both. Pascal's Int truncates and
     // Basic's floors, so the two are entries of their own.
     std::optional<ast::Dialect> dialect = std::nullopt;
+
+    Value call(Exec &x, std::span<Value> args) const;
 };
 
 class BuiltinCallNode final : public ExprNode
 {
 public:
-    BuiltinCallNode(const Builtin &builtin, std::vector<ExprNodePtr> args)
-        : ExprNode(builtin.result)
-        , m_builtin(builtin)
-        , m_args(std::move(args))
-    {}
+    BuiltinCallNode(const Builtin &builtin, std::vector<ExprNodePtr> args);
     Value eval(Exec &x) override;
+    qint64 evalInt(Exec &x) override;
 
 private:
     Value evalWithVariables(Exec &x);
+    Value evalReading(Exec &x);
 
     const Builtin &m_builtin;
     std::vector<ExprNodePtr> m_args;
+    // For a reader: the arguments read in place (operandsReadInPlace).
+    quint32 m_argsInPlace = 0;
 };
 
 // A comparison in Basic where a side may be a text (basicCompare).

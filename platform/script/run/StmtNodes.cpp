@@ -96,11 +96,26 @@ bool RepeatNode::testDone(Exec &x)
 
 AppendNode::AppendNode(ExprNodePtr target, std::vector<ExprNodePtr> parts, bool concat)
     : m_target(std::move(target))
+    , m_parts(std::move(parts))
+    , m_partsInPlace(operandsReadInPlace(m_parts))
     , m_concat(concat)
 {
-    for (ExprNodePtr &part : parts) {
-        m_elements.push_back(dynamic_cast<IndexNode *>(part.get()));
-        m_parts.emplace_back(std::move(part));
+    for (const ExprNodePtr &part : m_parts) {
+        PartPlace place;
+        if (auto *constant = dynamic_cast<ConstNode *>(part.get())) {
+            place.shape = PartPlace::Shape::Fixed;
+            place.fixed = &constant->value();
+        } else if (auto *global = dynamic_cast<GlobalNode *>(part.get())) {
+            place.shape = PartPlace::Shape::Fixed;
+            place.fixed = global->globalAddress();
+        } else if (auto *local = dynamic_cast<LocalNode *>(part.get())) {
+            place.shape = PartPlace::Shape::Local;
+            place.slot = local->slot();
+        } else if (auto *element = dynamic_cast<IndexNode *>(part.get())) {
+            place.shape = PartPlace::Shape::Element;
+            place.element = element;
+        }
+        m_places.push_back(place);
     }
     if (auto *local = dynamic_cast<LocalNode *>(m_target.get())) {
         m_targetShape = TargetShape::Local;
@@ -119,52 +134,117 @@ Flow AppendNode::exec(Exec &x)
     Value *place = targetPlace(x);
     if (m_integerTarget && place->isInt() && addIntegers(x, *place)) [[likely]]
         return Flow::Normal;
-    return appendAny(x, place);
+    if (!place || !place->isString())
+        return appendValues(x, place);
+    // S := S + 'x': one text read where it is, appended where the variable is.
+    if (m_parts.size() == 1 && m_partsInPlace == 1) {
+        const Value *v = m_parts.front()->peek(x);
+        if (v != place && v->isString()) {
+            place->rawString().append(v->rawString());
+            return Flow::Normal;
+        }
+    }
+    return appendText(x, place);
 }
 
 // Kept out of exec, so that the sum of Integers runs straight through.
-Q_NEVER_INLINE Flow AppendNode::appendAny(Exec &x, Value *place)
+Flow AppendNode::appendValues(Exec &x, Value *place)
 {
-    if (!place || !place->isString()) {
-        Value result = place ? *place : m_target->eval(x);
-        for (size_t i = 0; i < m_parts.size(); ++i) {
-            // A variable or constant part is read where it is.
-            Value computed;
-            const Value *v = partInPlace(i, x);
-            if (!v) {
-                computed = m_parts[i].node().eval(x);
-                v = &computed;
-            }
-            if (!m_concat && result.isInt() && v->isInt())
-                result.setInt(qint64(quint64(result.rawInt()) + quint64(v->rawInt())));
-            else
-                result = m_concat ? Value(result.toString() + v->toString())
-                                  : applyBinary(ast::BinaryOp::Add, result, *v);
-        }
-        // An Integer needs no conversion for a variable that may hold one.
-        const TypeTag type = m_target->type();
-        if (place && result.isInt() && (type == TypeTag::Variant || type == TypeTag::Integer))
-            place->setInt(result.rawInt());
-        else
-            m_target->assign(x, std::move(result));
-        return Flow::Normal;
-    }
+    Value result = place ? *place : m_target->eval(x);
     for (size_t i = 0; i < m_parts.size(); ++i) {
+        // A variable, constant or element part is read where it is.
         Value computed;
         const Value *v = partInPlace(i, x);
-        if (!v || v == place) {
-            computed = m_parts[i].node().eval(x);
+        if (!v) {
+            computed = m_parts[i]->eval(x);
             v = &computed;
         }
-        // The part may have run code that changed the variable's kind.
-        if (place->isString() && v->isString())
-            place->rawString().append(v->rawString());
-        else if (place->isString() && m_concat)
-            place->rawString().append(v->toString());
+        if (!m_concat && result.isInt() && v->isInt())
+            result.setInt(qint64(quint64(result.rawInt()) + quint64(v->rawInt())));
         else
-            m_target->assign(x, m_concat ? Value(place->toString() + v->toString())
-                                         : applyBinary(ast::BinaryOp::Add, *place, *v));
+            result = m_concat ? Value(result.toString() + v->toString())
+                              : applyBinary(ast::BinaryOp::Add, result, *v);
     }
+    // An Integer needs no conversion for a variable that may hold one.
+    const TypeTag type = m_target->type();
+    if (place && result.isInt() && (type == TypeTag::Variant || type == TypeTag::Integer))
+        place->setInt(result.rawInt());
+    else
+        m_target->assign(x, std::move(result));
+    return Flow::Normal;
+}
+
+Flow AppendNode::appendText(Exec &x, Value *place)
+{
+    // Constants and other variables: appended where the variable is.
+    const size_t count = m_parts.size();
+    const Value *places[maxPartsInPlace];
+    if (count <= maxPartsInPlace && m_partsInPlace == (1u << count) - 1) {
+        bool readsItself = false;
+        for (size_t i = 0; i < count; ++i) {
+            places[i] = m_parts[i]->peek(x);
+            readsItself = readsItself || places[i] == place;
+        }
+        if (!readsItself) {
+            for (size_t i = 0; i < count; ++i)
+                appendPart(x, place, *places[i]);
+            return Flow::Normal;
+        }
+    }
+    return appendAfterParts(x, place);
+}
+
+void AppendNode::appendPart(Exec &x, Value *place, const Value &v)
+{
+    if (place->isString() && v.isString())
+        place->rawString().append(v.rawString());
+    else if (place->isString() && m_concat)
+        place->rawString().append(v.toString());
+    else
+        m_target->assign(x, m_concat ? Value(place->toString() + v.toString())
+                                     : applyBinary(ast::BinaryOp::Add, *place, v));
+}
+
+// Parts that run code (which may read or change the variable) or read the variable itself:
+// every part is read first, in order, while the variable still holds its text, and appended
+// after. When the code gave the variable another text, the sum starts from the one before.
+Flow AppendNode::appendAfterParts(Exec &x, Value *place)
+{
+    // Shared, so any change of the variable leaves it alone and shows as another buffer.
+    QString before = place->rawString();
+    const size_t count = m_parts.size();
+    Value local[maxPartsInPlace];
+    std::vector<Value> many;
+    Value *values = local;
+    if (count > maxPartsInPlace) {
+        many.resize(count);
+        values = many.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!isReadInPlace(m_partsInPlace, i))
+            values[i] = m_parts[i]->eval(x);
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (isReadInPlace(m_partsInPlace, i))
+            values[i] = *m_parts[i]->peek(x);
+    }
+    if (place->isString() && place->rawString().constData() == before.constData()
+        && place->rawString().size() == before.size()) {
+        before = QString(); // the variable's text is its own again: appended in place
+        for (size_t i = 0; i < count; ++i)
+            appendPart(x, place, values[i]);
+        return Flow::Normal;
+    }
+    Value sum(std::move(before));
+    for (size_t i = 0; i < count; ++i) {
+        const Value &v = values[i];
+        if (sum.isString() && (v.isString() || m_concat))
+            sum.rawString().append(v.isString() ? v.rawString() : v.toString());
+        else
+            sum = m_concat ? Value(sum.toString() + v.toString())
+                           : applyBinary(ast::BinaryOp::Add, sum, v);
+    }
+    m_target->assign(x, std::move(sum));
     return Flow::Normal;
 }
 

@@ -148,24 +148,40 @@ public:
     Flow exec(Exec &x) override;
 
 private:
-    Flow appendAny(Exec &x, Value *place);
-    // A part that is a variable, a constant or an element found without running code, where
-    // it is; null when it has to be computed.
+    static constexpr size_t maxPartsInPlace = 8;
+    Q_NEVER_INLINE Flow appendValues(Exec &x, Value *place);
+    Q_NEVER_INLINE Flow appendText(Exec &x, Value *place);
+    void appendPart(Exec &x, Value *place, const Value &v);
+    Flow appendAfterParts(Exec &x, Value *place);
+
+    // Where a part is read without running code: a constant or a global, a local, an element
+    // of an array variable indexed by an Integer variable; Other: asked (peek).
+    struct PartPlace
+    {
+        enum class Shape : quint8 { Fixed, Local, Element, Other };
+        Shape shape = Shape::Other;
+        int slot = 0;
+        const Value *fixed = nullptr;
+        IndexNode *element = nullptr;
+    };
+    // A part where it is; null when it has to be computed.
     const Value *partInPlace(size_t i, Exec &x) const
     {
-        if (IndexNode *element = m_elements[i])
-            return element->elementInPlace(x);
-        return m_parts[i].peek(x);
+        const PartPlace &part = m_places[i];
+        switch (part.shape) {
+        case PartPlace::Shape::Fixed: return part.fixed;
+        case PartPlace::Shape::Local: return &x.fp[part.slot];
+        case PartPlace::Shape::Element: return part.element->elementInPlace(x);
+        case PartPlace::Shape::Other: break;
+        }
+        return m_parts[i]->peek(x);
     }
     Value *targetPlace(Exec &x) const
     {
         switch (m_targetShape) {
-        case TargetShape::Local:
-            return &x.fp[m_targetSlot];
-        case TargetShape::Global:
-            return m_targetGlobal;
-        case TargetShape::Other:
-            break;
+        case TargetShape::Local: return &x.fp[m_targetSlot];
+        case TargetShape::Global: return m_targetGlobal;
+        case TargetShape::Other: break;
         }
         return m_target->address(x);
     }
@@ -187,8 +203,9 @@ private:
 
     enum class TargetShape : quint8 { Local, Global, Other };
     ExprNodePtr m_target;
-    std::vector<ValueOperand> m_parts;
-    std::vector<IndexNode *> m_elements; // the parts that are IndexNodes
+    std::vector<ExprNodePtr> m_parts;
+    std::vector<PartPlace> m_places;
+    quint32 m_partsInPlace; // operandsReadInPlace
     bool m_concat;
     TargetShape m_targetShape = TargetShape::Other;
     // A sum of Integers is stored as it is (a Variant or Integer variable that is a local or

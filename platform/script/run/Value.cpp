@@ -61,16 +61,6 @@ void Value::copyHeap(const Value &other)
     }
 }
 
-void Value::moveHeap(Value &&other) noexcept
-{
-    switch (other.m_kind) {
-    case Kind::String: new (m_raw) QString(std::move(other.rawString())); break;
-    case Kind::Object: new (m_raw) QPointer<QObject>(std::move(objectSlot(other.m_raw))); break;
-    case Kind::Array: new (m_raw) ArrayPointer(std::move(arraySlot(other.m_raw))); break;
-    default: break;
-    }
-}
-
 void Value::releaseHeap() noexcept
 {
     switch (m_kind) {

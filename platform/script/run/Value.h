@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -109,10 +110,7 @@ public:
     Value(Value &&other) noexcept
         : m_kind(other.m_kind)
     {
-        if (other.ownsHeap())
-            moveHeap(std::move(other));
-        else
-            m_bits = other.m_bits;
+        relocateFrom(other);
     }
     Value &operator=(const Value &other)
     {
@@ -130,15 +128,15 @@ public:
     Value &operator=(Value &&other) noexcept
     {
         if (this != &other) {
-            clear();
+            if (ownsHeap())
+                release();
             m_kind = other.m_kind;
-            if (other.ownsHeap())
-                moveHeap(std::move(other));
-            else
-                m_bits = other.m_bits;
+            relocateFrom(other);
         }
         return *this;
     }
+    // Out of line: destructors stand in every node, and an inline text case there made the
+    // hot paths of numeric code larger and slower.
     ~Value()
     {
         if (ownsHeap())
@@ -148,21 +146,21 @@ public:
     void clear() noexcept
     {
         if (ownsHeap())
-            releaseHeap();
+            release();
         m_kind = Kind::Empty;
         m_int = 0;
     }
     void setInt(qint64 v) noexcept
     {
         if (ownsHeap())
-            releaseHeap();
+            release();
         m_kind = Kind::Integer;
         m_int = v;
     }
     void setDouble(double v) noexcept
     {
         if (ownsHeap())
-            releaseHeap();
+            release();
         m_kind = Kind::Double;
         m_double = v;
     }
@@ -219,7 +217,28 @@ private:
     bool convertToBool() const;
     bool ownsHeap() const { return m_kind >= Kind::String; }
     void copyHeap(const Value &other);
-    void moveHeap(Value &&other) noexcept;
+    // The heap kinds (QString, QPointer, QExplicitlySharedDataPointer) are relocatable, as Qt's
+    // containers move them: their bytes move, and the bytes left behind, all zero, are the
+    // kind's empty value (a null text, pointer or array) as its move would leave it.
+    void relocateFrom(Value &other) noexcept
+    {
+        if (other.ownsHeap()) {
+            std::memcpy(m_raw, other.m_raw, sizeof(m_raw));
+            std::memset(other.m_raw, 0, sizeof(other.m_raw));
+        } else {
+            m_bits = other.m_bits; // only what was written: a wider read would wait for it
+        }
+    }
+    // Texts, the kind met most, are released without a call when a value is replaced.
+    void release() noexcept
+    {
+        if (m_kind == Kind::String) {
+            rawString().~QString();
+            m_kind = Kind::Empty;
+        } else {
+            releaseHeap();
+        }
+    }
     void releaseHeap() noexcept;
 
     Kind m_kind = Kind::Empty;
@@ -234,6 +253,9 @@ private:
         alignas(QString) unsigned char m_raw[sizeof(QString)];
     };
 };
+
+static_assert(QTypeInfo<QString>::isRelocatable && QTypeInfo<QPointer<QObject>>::isRelocatable
+              && QTypeInfo<QExplicitlySharedDataPointer<ArrayData>>::isRelocatable);
 
 // Array storage: shared by reference, with the low bound of its declaration (0 for dynamic
 // arrays and Basic, any for Pascal's array[lo..hi]).

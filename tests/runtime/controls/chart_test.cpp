@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QValueAxis>
 
+#include <cmath>
+#include <functional>
+
 #include "platform/core/FormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -184,6 +187,61 @@ TEST_F(Chart, SmallValuesGetTheDecimalsOfTheirTicks)
     const double step = (chart->axisY()->max() - chart->axisY()->min()) / (ticks - 1);
     EXPECT_EQ(chart->axisY()->labelFormat(), QStringLiteral("%.%1f").arg(decimalsForStep(step)));
     EXPECT_GE(decimalsForStep(step), 1);
+}
+
+// Each tick is labelled with its own value, not a rounded one: an empty chart once showed "3"
+// and "8" under the lines at 2.5 and 7.5, and "0.3" beside 0.25.
+TEST_F(Chart, EveryTickIsLabelledWithItsOwnValue)
+{
+    struct State
+    {
+        const char *name;
+        std::function<void()> reach;
+    };
+    const State states[] = {
+        {"new", [] {}},
+        {"points_then_no_series",
+         [this] {
+             TLineSeries *s = addSeries(QStringLiteral("Series1"), QStringLiteral("S"));
+             for (double v : {3.0, 40.0, 17.5})
+                 deliver(Variant(v), QStringLiteral("S"));
+             s->free();
+         }},
+        {"points",
+         [this] {
+             addSeries(QStringLiteral("Series2"), QStringLiteral("P"));
+             for (double v : {0.1, 0.2, 0.35, 0.3})
+                 deliver(Variant(v), QStringLiteral("P"));
+         }},
+    };
+    for (const State &state : states) {
+        SCOPED_TRACE(state.name);
+        state.reach();
+        for (QValueAxis *axis : {chart->axisX(), chart->axisY()}) {
+            const QString format = axis->labelFormat();
+            ASSERT_TRUE(format.startsWith("%.") && format.endsWith('f')) << qPrintable(format);
+            const int decimals = format.mid(2, format.size() - 3).toInt();
+            std::vector<double> ticks;
+            if (axis->tickType() == QValueAxis::TicksFixed) {
+                const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+                for (int i = 0; i < axis->tickCount(); ++i)
+                    ticks.push_back(axis->min() + i * step);
+            } else {
+                const double step = axis->tickInterval();
+                double tick = axis->tickAnchor()
+                              + std::ceil((axis->min() - axis->tickAnchor()) / step) * step;
+                for (; tick <= axis->max() + step * 1e-9; tick += step)
+                    ticks.push_back(tick);
+            }
+            ASSERT_GE(ticks.size(), 2u);
+            for (double tick : ticks) {
+                const double shown = QString::number(tick, 'f', decimals).toDouble();
+                EXPECT_NEAR(shown, tick, 1e-9 * qMax(1.0, std::fabs(tick)))
+                    << "the line at " << tick << " is labelled "
+                    << qPrintable(QString::number(tick, 'f', decimals));
+            }
+        }
+    }
 }
 
 TEST_F(Chart, AroundItsPlotTheChartShowsWhatItStandsOn)

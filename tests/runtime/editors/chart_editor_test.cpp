@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,36 @@ TEST_F(ChartEditor, SeriesMadeInTheEditorAreTargetsAndAreSavedInTheChart)
     EXPECT_TRUE(text.contains(QStringLiteral("object Series2: TLineSeries\n      Title = 'Series2'\n"
                                              "      MaxPoints = 60")))
         << qPrintable(text);
+}
+
+// Enter after typing a series' title ends the title, as Tab does: it does not press the Add
+// button clicked before (which made a second series the user never asked for), nor close the
+// editor.
+TEST_F(ChartEditor, EnterInTheTitleEndsTheTitleAndAddsNothing)
+{
+    bool ran = false;
+    qtest::onModal([&](QWidget *dialog) {
+        auto *editor = qobject_cast<ChartSeriesEditor *>(dialog);
+        ASSERT_NE(editor, nullptr);
+        QPushButton *add = nullptr;
+        for (QPushButton *button : editor->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("&Add"))
+                add = button;
+        }
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton);
+        ASSERT_EQ(editor->seriesList()->count(), 1);
+        qtest::retype(editor->titleEdit(), QStringLiteral("Free memory"));
+        QTest::keyClick(editor->titleEdit(), Qt::Key_Return);
+        EXPECT_EQ(editor->seriesList()->count(), 1) << "Enter added a series";
+        EXPECT_TRUE(editor->isVisible()) << "Enter closed the editor";
+        ran = true;
+        dialog->close();
+    });
+    EXPECT_TRUE(doubleClick(chart));
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(chart->series().size(), 1u);
+    EXPECT_EQ(chart->series()[0]->Title(), "Free memory");
 }
 
 struct TitleTyped

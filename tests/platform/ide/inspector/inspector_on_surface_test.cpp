@@ -2,6 +2,7 @@
 // and the keyboard.
 #include "../designer/DesignSurfaceFixture.h"
 
+#include "support/CollectedWarnings.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Waiting.h"
 
@@ -92,6 +93,18 @@ public:
         return line && inspector->isAncestorOf(line) ? line : nullptr;
     }
 
+    // The list editor a click on the row's value opens, once it has the keyboard.
+    QComboBox *choiceEditor(const char *row)
+    {
+        clickCell(row, 1);
+        QComboBox *combo = nullptr;
+        quenvaris::testing::waitUntil([&] {
+            combo = inspector->tree()->findChild<QComboBox *>(QStringLiteral("main"));
+            return combo && combo->isVisible() && combo->hasFocus();
+        });
+        return combo && combo->hasFocus() ? combo : nullptr;
+    }
+
     platform::TIDEInspector *inspector = nullptr;
     std::shared_ptr<quenvaris::testing::ScriptedDialogs> dialogs;
 };
@@ -163,6 +176,25 @@ TEST_F(InspectorOnSurface, F2OrTypingOnARowEditsItsValue)
     EXPECT_EQ(caption("MyLabel2"), "Level") << "the first key is not lost";
 }
 
+// Typing on a row whose value is a typed list (a colour) replaces the value, as on a line.
+TEST_F(InspectorOnSurface, TypingOnAColourRowReplacesTheColour)
+{
+    clickOn("MyLabel1");
+    clickCell("Color", 0);
+    quenvaris::testing::CollectedWarnings warnings;
+    QTest::keyClick(inspector->tree(), 'c');
+    QWidget *typing = QApplication::focusWidget();
+    ASSERT_NE(typing, nullptr);
+    ASSERT_TRUE(inspector->isAncestorOf(typing)) << "typing opens the value's editor";
+    QTest::keyClicks(typing, "lRed");
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_TRUE(warnings.containing(QStringLiteral("does not belong")).isEmpty())
+        << "the value was committed twice, once after its editor was gone";
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << qPrintable(dialogs->messages.join('\n'));
+    EXPECT_EQ(inspector->valueText("Color"), QStringLiteral("clRed"));
+    EXPECT_EQ(designer->undoStack()->count(), 1);
+}
+
 // A name already taken and a value that is none are refused where the user sees it; the form
 // stays as it was.
 TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
@@ -204,17 +236,12 @@ TEST_F(InspectorOnSurface, RefusedValuesAreSaidAndChangeNothing)
     }
 }
 
-
 // The colour list opened from the narrow value cell shows every name whole.
 TEST_F(InspectorOnSurface, TheColourListShowsWholeNames)
 {
     clickOn("MyLabel1");
-    clickCell("Color", 1);
-    QComboBox *combo = nullptr;
-    ASSERT_TRUE(quenvaris::testing::waitUntil([&] {
-        combo = inspector->tree()->findChild<QComboBox *>(QStringLiteral("main"));
-        return combo && combo->isVisible();
-    })) << "one click on the value opens its list editor";
+    QComboBox *combo = choiceEditor("Color");
+    ASSERT_NE(combo, nullptr) << "one click on the value opens its list editor";
     ASSERT_GT(combo->count(), 1);
     QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
     QAbstractItemView *list = combo->view();
@@ -225,6 +252,59 @@ TEST_F(InspectorOnSurface, TheColourListShowsWholeNames)
             << qPrintable(combo->itemText(i)) << " is cut short";
     }
     QTest::keyClick(list, Qt::Key_Escape);
+}
+
+// The arrow keys walk the rows from top to bottom and back, over lists of choices (Align,
+// AutoSize, Color, ...) as over lines: passing a row changes none of its values.
+TEST_F(InspectorOnSurface, ArrowKeysWalkTheRowsWithoutChangingValues)
+{
+    clickOn("MyLabel1");
+    const QString before = designer->formText();
+    QTreeWidget *tree = inspector->tree();
+    QTreeWidgetItem *first = tree->topLevelItem(0);
+    ASSERT_NE(first, nullptr);
+    clickCell(qPrintable(first->text(0)), 1);
+    int choiceRows = 0;
+    QTreeWidgetItem *last = first;
+    for (QTreeWidgetItem *below = tree->itemBelow(first); below; below = tree->itemBelow(below)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return tree->currentItem() == below; }))
+            << "Down from " << qPrintable(last->text(0)) << " stays on "
+            << qPrintable(tree->currentItem()->text(0));
+        if (tree->findChild<QComboBox *>(QStringLiteral("main")))
+            ++choiceRows;
+        last = below;
+    }
+    EXPECT_GE(choiceRows, 3) << "the walk passed lists of choices";
+    for (QTreeWidgetItem *above = tree->itemAbove(last); above; above = tree->itemAbove(above)) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return tree->currentItem() == above; }))
+            << "Up stays on " << qPrintable(tree->currentItem()->text(0));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(designer->formText(), before);
+    EXPECT_EQ(designer->undoStack()->count(), 0) << "no step was made";
+}
+
+// A choice is still made from the keyboard: Alt+Down opens the list, the arrows walk it and
+// Enter takes the one reached.
+TEST_F(InspectorOnSurface, AChoiceIsMadeFromTheOpenedList)
+{
+    clickOn("MyLabel1");
+    QComboBox *combo = choiceEditor("AutoSize");
+    ASSERT_NE(combo, nullptr);
+    const QString chosen = combo->currentText() == "True" ? "False" : "True";
+    const bool below = combo->findText(chosen) > combo->currentIndex();
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = combo->view();
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return list->isVisible(); }));
+    QTest::keyClick(list, below ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(quenvaris::testing::waitUntil(
+        [&] { return inspector->valueText("AutoSize") == chosen; }))
+        << qPrintable(inspector->valueText("AutoSize"));
+    EXPECT_EQ(named("MyLabel1")->object()->property("AutoSize").toBool(), chosen == "True");
+    EXPECT_EQ(designer->undoStack()->count(), 1);
 }
 
 // A colour name longer than its cell shows its start, where names differ, and what is typed

@@ -5,10 +5,15 @@
 #include "platform/ide/project/ScriptForm.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <Qsci/qsciscintillabase.h>
 
 #include "support/Waiting.h"
 
@@ -166,6 +171,99 @@ TEST_F(Memo, TheErrorLineIsMarkedAndTheCursorGoesThere)
     memo.markErrorLine(2);
     memo.showFile(&unit);
     EXPECT_EQ(memo.errorLine(), 0) << "showing a unit afresh clears the mark";
+}
+
+// The line being edited keeps its text black (a see-through caret line was drawn over the text
+// and greyed it); on a marked error line the caret line takes the error's colour.
+TEST_F(Memo, TheCaretLineShowsItsTextAndAnErrorUnderIt)
+{
+    unit.Script = "begin\r\n  MainForm := 1;\r\n  MainForm := 1;\r\n  MainForm := 1;\r\nend;\r\n";
+    memo.showFile(&unit);
+    memo.show();
+    memo.activateWindow();
+    memo.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+    const int textLeft = memo.marginWidth(0) + memo.marginWidth(1) + memo.marginWidth(2);
+    auto band = [&](const QImage &image, int line) {
+        const long position = memo.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 1);
+        const int top = int(memo.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0,
+                                               position));
+        const int height = int(memo.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, line - 1));
+        return image.copy(textLeft, top, image.width() - textLeft, height);
+    };
+    auto darkPixels = [](const QImage &image) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 96 ? 1 : 0;
+        return dark;
+    };
+    auto background = [](const QImage &image) {
+        return QColor(image.pixel(image.width() - 4, image.height() / 2));
+    };
+
+    memo.setCursorPosition(1, 0); // line 2, before the text
+    QImage shot = memo.viewport()->grab().toImage();
+    const int edited = darkPixels(band(shot, 2));
+    const int other = darkPixels(band(shot, 3));
+    EXPECT_GE(edited * 10, other * 9) << edited << " dark pixels on the caret line against "
+                                       << other << " on the same text below";
+
+    memo.markErrorLine(3);
+    ASSERT_EQ(memo.cursorLine(), 3);
+    shot = memo.viewport()->grab().toImage();
+    EXPECT_EQ(background(band(shot, 3)), QColor(0xFF, 0xC0, 0xC0)) << "the error shows";
+    EXPECT_GE(darkPixels(band(shot, 3)) * 10, other * 9) << "the error line's text shows";
+    memo.setCursorPosition(3, 0);
+    shot = memo.viewport()->grab().toImage();
+    EXPECT_EQ(background(band(shot, 3)), QColor(0xFF, 0xC0, 0xC0)) << "the error stays marked";
+    EXPECT_NE(background(band(shot, 4)), QColor(0xFF, 0xC0, 0xC0));
+}
+
+// The find window moves off the text it finds: a match it covered was found out of sight.
+TEST_F(Memo, TheFindWindowLeavesTheFoundTextInSight)
+{
+    QString text;
+    for (int line = 1; line <= 40; ++line)
+        text += QStringLiteral("  Value%1 := Reading%1 + Offset;\r\n").arg(line);
+    unit.Script = text;
+    memo.showFile(&unit);
+    memo.resize(700, 600);
+    memo.show();
+    memo.activateWindow();
+    memo.setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&memo));
+    memo.setCursorPosition(0, 0);
+    QTest::keyClick(&memo, Qt::Key_F, Qt::ControlModifier);
+    QDialog *find = memo.findChild<QDialog *>();
+    ASSERT_NE(find, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(find));
+    auto onScreen = [&](long position, int below) {
+        using S = QsciScintillaBase;
+        const QPoint at(int(memo.SendScintilla(S::SCI_POINTXFROMPOSITION, 0, position)),
+                        int(memo.SendScintilla(S::SCI_POINTYFROMPOSITION, 0, position)) + below);
+        return memo.viewport()->mapToGlobal(at);
+    };
+    auto foundArea = [&] {
+        const int height = int(memo.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0));
+        return QRect(onScreen(memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 0),
+                     onScreen(memo.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), height));
+    };
+    // Put the window where the match will be, as it may open there.
+    memo.findText(QStringLiteral("Reading12 "), false, false);
+    find->move(foundArea().center() - QPoint(find->width() / 2, find->height() / 2));
+    memo.setCursorPosition(0, 0);
+    auto *what = find->findChild<QLineEdit *>();
+    ASSERT_NE(what, nullptr);
+    what->setFocus();
+    QTest::keyClicks(what, QStringLiteral("Reading12 "));
+    QTest::keyClick(what, Qt::Key_Return); // Find Next
+    ASSERT_EQ(memo.selectedText(), QStringLiteral("Reading12 "));
+    EXPECT_FALSE(find->frameGeometry().intersects(foundArea()))
+        << "the match at " << foundArea().y() << " is under the window at " << find->y();
+    const QRect screen = find->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(find->frameGeometry())) << "the window stays on the screen";
+    find->close();
 }
 
 TEST_F(Memo, FindAndReplace)
