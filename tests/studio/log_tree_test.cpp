@@ -151,10 +151,12 @@ TEST_F(RunLogs, AFloodOfReportsIsAddedInBatchesScrolledOnceABatchAndKeptToTheLat
     ASSERT_TRUE(quenvaris::testing::waitUntil([&] {
         return timeline.lineText(timeline.rootCount() - 1).endsWith(QString::number(reports));
     }));
-    // One batch a kBatchMs at most, and one more for the last lines.
+    // One batch a kBatchMs at most, and one more for the last lines. A batch that also takes the
+    // oldest lines away may move the bar twice: the view keeps its place as rows go, then the
+    // batch scrolls to the end. A scroll per line would be thousands.
     const qint64 batches = clock.elapsed() / RunLogWriter::kBatchMs + 2;
     EXPECT_LE(insertions, batches);
-    EXPECT_LE(scrolls, batches);
+    EXPECT_LE(scrolls, 2 * batches);
     EXPECT_EQ(timeline.rootCount(), RunLogWriter::kMaxLines);
     EXPECT_EQ(timeline.lineText(0), "14:03:27 TMyTestDevice 5001");
     EXPECT_EQ(components.childCount(1), RunLogWriter::kMaxLines);
