@@ -200,8 +200,9 @@ private:
     void applyProperties(QObject *object, const std::vector<PropertyNode> &properties,
                          int depth)
     {
+        Component *component = Component::fromObject(object);
         for (const PropertyNode &property : properties)
-            applyProperty(object, property, depth);
+            applyProperty(object, component, property, depth);
     }
 
     [[noreturn]] static void missing(const PropertyNode &property)
@@ -210,17 +211,21 @@ private:
     }
 
     // A property the object does not publish fails the load, unless its class keeps it.
-    void applyProperty(QObject *object, const PropertyNode &property, int depth)
+    // (component: the object as a component, or null.)
+    void applyProperty(QObject *object, Component *component, const PropertyNode &property,
+                       int depth)
     {
-        Component *component = Component::fromObject(object);
-        const bool kept = component && isKeptProperty(object->metaObject(), property.name);
+        // Asked only when the object does not take the property, which is rare.
+        const auto kept = [&] {
+            return component && isKeptProperty(object->metaObject(), property.name);
+        };
         bool applied = false;
         try {
             applied = tryApplyProperty(object, property, depth);
         } catch (const StreamError &) {
             // A published setting that its class also keeps (the entries of a settings object
             // beyond the ones published here): a value it does not take is kept as written.
-            if (!kept)
+            if (!kept())
                 throw;
         }
         if (applied) {
@@ -230,7 +235,7 @@ private:
                 item->noteReadProperty(property.name);
             return;
         }
-        if (!kept)
+        if (!kept())
             missing(property);
         component->keepProperty(property.name, property.value);
     }
