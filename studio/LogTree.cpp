@@ -129,9 +129,9 @@ QString TLogTree::lineText(int root, int child) const
 
 RunLogWriter::RunLogWriter(TLogTree *timeline, TLogTree *components, QObject *parent)
     : QObject(parent)
+    , timeOfDay([] { return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat); })
     , m_timeline(timeline)
     , m_components(components)
-    , timeOfDay([] { return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat); })
     , m_flushTimer(new QTimer(this))
 {
     m_flushTimer->setSingleShot(true);

@@ -176,7 +176,7 @@ void TMyCustomInstallationEditorForm::fillComponentBox()
                 continue;
             const size_t before = m_entries.size();
             if (platform::supports<IZELOPCReceiver>(object))
-                m_entries.push_back({component->name(), object});
+                m_entries.push_back({component->name(), object, nullptr});
             if (auto *targets = platform::supports<IMultipleComponentsReceiver>(object)) {
                 QStringList names;
                 targets->GetComponentNames(names);

@@ -100,8 +100,9 @@ TEST_F(SavePair, AKillAtAnyStepLeavesBothOldOrBothNewOnceRecoveryRan)
             project.write("U.form", kOldForm);
             const QString shared = elsewhere.file("Shared.pascal");
             QFile::remove(shared);
-            if (c.secondName)
+            if (c.secondName) {
                 ASSERT_EQ(::link(QFile::encodeName(unit), QFile::encodeName(shared)), 0);
+            }
             g_refusingFolder = c.noNewFiles ? QDir(project.path()).absolutePath() : QString();
             setSaveJournalFolder(c.noJournalFolder ? elsewhere.write("file", "") + "/saves"
                                                    : journals.path());
@@ -214,8 +215,9 @@ TEST_F(SavePair, LinkedFilesAreWrittenThroughKeepingModeAndOwner)
     const QString target = elsewhere.write("Target.pascal", "old");
     ::chmod(QFile::encodeName(target), 0600);
     const bool root = ::geteuid() == 0;
-    if (root)
+    if (root) {
         ASSERT_EQ(::chown(QFile::encodeName(target), 1234, 1234), 0);
+    }
     const QString link = project.file("U.pascal");
     ASSERT_EQ(::symlink(QFile::encodeName(target), QFile::encodeName(link)), 0);
     const QString second = project.file("Second.pascal");
@@ -231,8 +233,9 @@ TEST_F(SavePair, LinkedFilesAreWrittenThroughKeepingModeAndOwner)
     const struct stat st = statOf(target);
     EXPECT_EQ(st.st_nlink, 2u);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    if (root)
+    if (root) {
         EXPECT_EQ(st.st_uid, 1234u);
+    }
     EXPECT_EQ(savingLeftovers(project.path()), QStringList());
     EXPECT_EQ(savingLeftovers(elsewhere.path()), QStringList());
 }

@@ -76,8 +76,9 @@ TEST_P(YunValues, TheReplyBecomesTheItemsValueOrABadQuality)
     EXPECT_TRUE(yun.ReadOPCItemValue(item));
     EXPECT_EQ(item->Quality(), GetParam().quality);
     EXPECT_EQ(item->ValueStr(), GetParam().value);
-    if (GetParam().quality == kQualityBad)
+    if (GetParam().quality == kQualityBad) {
         EXPECT_EQ(item->TimeStamp(), 1.0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -150,8 +150,10 @@ TEST_F(EditorScreenshots, DeviceItemsBindControlsAndChartSeries)
         const QRect text = cellRect(bind->tree(), link);
         EXPECT_GT(inkIn(bind->tree(), text), 100) << row;
         const QRect toDB = cellRect(bind->tree(), link.siblingAtColumn(DeviceTreeModel::ToDBColumn));
-        if (row != 9) // the selected row is filled with the selection's colour
+        // The selected row is filled with the selection's colour.
+        if (row != 9) {
             EXPECT_EQ(inkIn(bind->tree(), toDB), 0) << "no picture in a link row's To DB cell";
+        }
     }
     EXPECT_GT(inkIn(bind->tree(),
                     cellRect(bind->tree(), model->index(4, DeviceTreeModel::ToDBColumn, group))),

@@ -92,9 +92,10 @@ public:
             auto *widget = qobject_cast<QWidget *>(component->object());
             // A widget can claim to be visible while Qt keeps it hidden from drawing and
             // clicks: both are asked.
-            if (widget)
+            if (widget) {
                 EXPECT_TRUE(widget->isVisible() && !widget->isHidden())
                     << qPrintable(when) << ": " << qPrintable(component->name()) << " hidden";
+            }
             const QPoint centre = shown->boundsOnForm(component).center();
             QTest::mouseClick(layer, Qt::LeftButton, {}, centre);
             EXPECT_EQ(shown->singleSelected(), component)

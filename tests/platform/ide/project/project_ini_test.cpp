@@ -68,7 +68,7 @@ TEST(ProjectIni, AFileWithoutAFilesSectionIsNoProject)
 TEST(ProjectIni, WritesTheLayoutOfTheProjectFile)
 {
     ProjectIni ini;
-    ini.files = {{"Unit1.pascal", slPascal}, {"../other/Unit2.basic", slBasic}};
+    ini.files = {{"Unit1.pascal", slPascal, {}}, {"../other/Unit2.basic", slBasic, {}}};
     ini.mainUnit = "Unit1";
     EXPECT_EQ(ini.toText(), "[Files]\r\nFile1=Unit1.pascal\r\nLanguage1=0\r\nFile2=../other/Unit2.basic\r\n"
                             "Language2=1\r\nFileCount=2\r\nMainUnit=Unit1\r\n\r\n");
