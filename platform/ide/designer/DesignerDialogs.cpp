@@ -1,6 +1,7 @@
 #include "DesignerDialogs.h"
 
 #include "platform/core/Component.h"
+#include "platform/widgets/TitleRoom.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -41,6 +42,7 @@ bool showDesignerOptions(QWidget *parent, DesignerOptions &options, bool &lockCo
     auto *column = new QVBoxLayout(&dialog);
     column->addLayout(form);
     column->addWidget(buttons);
+    keepTitleWhole(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     options.gridSize = gridSize->value();

@@ -7,12 +7,19 @@
 #include "platform/ide/designer/FormDesigners.h"
 #include "platform/ide/designer/FormDesignControl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QFileInfo>
 #include <QTest>
@@ -262,3 +269,94 @@ TEST_F(DesignSurface, ScreenshotsOfTheDesigner)
 }
 
 } // namespace
+
+namespace {
+
+// The buttons a window manager (openbox, as under Xvfb) puts on a dialog's title bar.
+constexpr Qt::WindowFlags managerButtons = Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                                           | Qt::WindowCloseButtonHint;
+
+// The title bar as the style draws it for the window at the given width, with the manager's
+// buttons and its bold title font, a size larger than the window's.
+QImage titleBarOf(QWidget *window, int width)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(window);
+    bar.text = window->windowTitle();
+    bar.titleBarFlags = window->windowFlags() | managerButtons;
+    bar.titleBarState = 0;
+    bar.rect = QRect(0, 0, width,
+                     window->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, window));
+    QImage image(bar.rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    QFont title = window->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.2);
+    painter.setFont(title);
+    window->style()->drawComplexControl(QStyle::CC_TitleBar, &bar, &painter, window);
+    return image;
+}
+
+// The columns of the title bar's label area in which the title left dark ink.
+int inkedColumns(QWidget *window, const QImage &bar)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    option.titleBarFlags = window->windowFlags() | managerButtons;
+    option.rect = bar.rect();
+    const QRect label = window->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                        QStyle::SC_TitleBarLabel, window);
+    int inked = 0;
+    for (int x = label.left(); x <= label.right(); ++x) {
+        for (int y = 2; y < bar.height() - 2; ++y) {
+            if (bar.pixelColor(x, y).lightness() < 110) {
+                ++inked;
+                break;
+            }
+        }
+    }
+    return inked;
+}
+
+} // namespace
+
+// The options dialog is wide enough for its whole title in a title bar and shows every
+// control whole; the user can make it no narrower.
+TEST_F(DesignSurface, TheOptionsDialogShowsItsTitleAndEveryControlWhole)
+{
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+        dialog->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/designer_options.png"));
+        const QRect frame = dialog->frameGeometry();
+        dialog->screen()
+            ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+            .save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/designer_options_framed.png"));
+        const QImage shown = titleBarOf(dialog, dialog->width());
+        shown.save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/designer_options_title.png"));
+        EXPECT_EQ(inkedColumns(dialog, shown), inkedColumns(dialog, titleBarOf(dialog, 2000)))
+            << "the title is cut at width " << dialog->width();
+        const QList<QWidget *> controls = dialog->findChildren<QWidget *>();
+        int checked = 0;
+        for (QWidget *control : controls) {
+            if (!qobject_cast<QLabel *>(control) && !qobject_cast<QAbstractButton *>(control)
+                && !qobject_cast<QSpinBox *>(control))
+                continue;
+            ++checked;
+            const QRect place(control->mapTo(dialog, QPoint(0, 0)), control->size());
+            EXPECT_TRUE(control->isVisible());
+            EXPECT_TRUE(dialog->rect().contains(place)) << qPrintable(control->objectName());
+            EXPECT_GE(control->width(), control->sizeHint().width())
+                << qPrintable(control->metaObject()->className());
+        }
+        EXPECT_EQ(checked, 7) << "a label, a spin box, three boxes and two buttons";
+        dialog->resize(60, 60);
+        EXPECT_GE(dialog->width(), dialog->minimumSizeHint().width());
+        EXPECT_EQ(inkedColumns(dialog, titleBarOf(dialog, dialog->width())),
+                  inkedColumns(dialog, titleBarOf(dialog, 2000)));
+        dialog->reject();
+    });
+    EXPECT_FALSE(engine->designers().showOptionsDialog());
+}
