@@ -8,6 +8,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 #include <QTimer>
 
 namespace quenvaris::runtime {
@@ -222,7 +223,10 @@ void TMyLed::paintEvent(QPaintEvent *)
     const int align = m_position == lpLeft    ? Qt::AlignLeft | Qt::AlignVCenter
                       : m_position == lpRight ? Qt::AlignRight | Qt::AlignVCenter
                                               : Qt::AlignCenter;
-    painter.drawText(captionRect, align | Qt::TextSingleLine, m_caption);
+    // A caption wider than its room ends in an ellipsis rather than in a cut letter.
+    const QString shown = metrics.elidedText(m_caption, Qt::ElideRight,
+                                             qFloor(captionRect.width()));
+    painter.drawText(captionRect, align | Qt::TextSingleLine, shown);
 }
 
 } // namespace quenvaris::runtime

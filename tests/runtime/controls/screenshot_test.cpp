@@ -330,3 +330,71 @@ TEST_F(Screenshots, InstallationTree)
 } // namespace
 
 #include "screenshot_test.moc"
+
+// A caption that fits beside the lamp is drawn whole; one that does not ends in an ellipsis
+// inside the control instead of a letter cut at its edge. The control's size and caption stay.
+TEST_F(Screenshots, LedCaptionsAreWholeOrEndInAnEllipsis)
+{
+    newSheet(520, 70);
+    const QSize defaultSize = TMyLed().size();
+    const struct
+    {
+        QSize size;
+        TMyLed::TLEDPosition position;
+        const char *caption;
+        bool fits;
+    } cases[] = {{defaultSize, TMyLed::lpLeft, "MyLed1", false},
+                 {{72, 32}, TMyLed::lpLeft, "MyLed1", false},
+                 {{72, 32}, TMyLed::lpRight, "MyLed1", false},
+                 {{125, 32}, TMyLed::lpLeft, "Heater", true},
+                 {{125, 32}, TMyLed::lpRight, "Heater", true}};
+    int left = 10;
+    std::vector<TMyLed *> leds;
+    for (const auto &c : cases) {
+        auto *led = place<TMyLed>(left, 20, c.size.width(), c.size.height());
+        led->setLED_Position(c.position);
+        led->setCaption(QLatin1String(c.caption));
+        leds.push_back(led);
+        left += c.size.width() + 10;
+    }
+    save("led_captions");
+    for (size_t k = 0; k < leds.size(); ++k) {
+        const auto &c = cases[k];
+        TMyLed *led = leds[k];
+        EXPECT_EQ(led->size(), c.size);
+        EXPECT_EQ(led->Caption(), QLatin1String(c.caption));
+        // The picture with a blank caption shows the lamp's columns; the caption's are beside.
+        const QImage picture = led->grab().toImage();
+        led->setCaption(QStringLiteral(" ")); // a lamp with no caption stands in the middle
+        const QImage bare = led->grab().toImage();
+        led->setCaption(QLatin1String(c.caption));
+        auto inked = [](const QImage &image, int x) {
+            return ink(image, QRect(x, 0, 1, image.height())) > 0;
+        };
+        int lampLeft = bare.width();
+        int lampRight = -1;
+        for (int x = 0; x < bare.width(); ++x) {
+            if (inked(bare, x)) {
+                lampLeft = qMin(lampLeft, x);
+                lampRight = x;
+            }
+        }
+        QList<int> caption;
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((x < lampLeft || x > lampRight) && inked(picture, x))
+                caption.append(x);
+        }
+        const int edge = c.position == TMyLed::lpLeft ? picture.width() - 1 : 0;
+        EXPECT_FALSE(caption.contains(edge)) << c.caption << " is cut at the edge, "
+                                             << c.size.width() << " wide";
+        const int advance = led->fontMetrics().horizontalAdvance(QLatin1String(c.caption));
+        if (c.fits) {
+            ASSERT_FALSE(caption.isEmpty());
+            EXPECT_GE(caption.last() - caption.first() + 3, advance) << c.caption;
+        } else if (c.size.width() > defaultSize.width()) {
+            ASSERT_FALSE(caption.isEmpty()) << c.caption;
+            EXPECT_LT(caption.last() - caption.first(), advance)
+                << c.caption << " from " << caption.first() << " to " << caption.last();
+        }
+    }
+}
