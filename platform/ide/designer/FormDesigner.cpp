@@ -642,8 +642,9 @@ Component *TIDEFormDesigner::insertComponent(const QMetaObject *componentClass, 
             // A new control shows its name, as in the other form designers, where its size
             // leaves room for it or grows to it (a lamp's caption would only be cut off).
             const bool room = widget->property("AutoSize").toBool()
-                              || widget->width() > widget->fontMetrics().horizontalAdvance(
-                                                       component->name()) + 8;
+                              || r.width()
+                                     > widget->fontMetrics().horizontalAdvance(component->name())
+                                           + 8;
             for (const char *textProperty : {"Caption", "Text"}) {
                 const QVariant current = widget->property(textProperty);
                 if (room && current.typeId() == QMetaType::QString && current.toString().isEmpty())

@@ -532,3 +532,24 @@ TEST(PasteText, BlocksAreFoundAtAnyDepthAndCheckedForShape)
 } // namespace
 
 #include "form_designer_test.moc"
+
+// A new control shows its name where the place drawn for it leaves room for the name; a lamp
+// dropped at its own small size stays without a caption rather than showing a cut one.
+TEST_F(FormDesigner, ANewControlShowsItsNameWhereItsPlaceHasRoom)
+{
+    const struct
+    {
+        const char *className;
+        QRect place;
+        const char *caption;
+    } cases[] = {{"TMyLed", {40, 120, 0, 0}, ""},
+                 {"TMyLed", {40, 160, 120, 32}, "MyLed3"},
+                 {"TMyLed", {40, 200, 40, 32}, ""},
+                 {"TMyPanel", {200, 120, 0, 0}, "MyPanel2"}};
+    for (const auto &c : cases) {
+        Component *placed = place(c.className, c.place);
+        ASSERT_NE(placed, nullptr) << c.className;
+        EXPECT_EQ(placed->object()->property("Caption").toString(), QLatin1String(c.caption))
+            << c.className << " placed " << c.place.width() << " wide";
+    }
+}
