@@ -161,6 +161,39 @@ TEST_F(Memo, ARenamedFormUnitShowsAndKeepsItsNewDirective)
     EXPECT_EQ(file->Script, memo.text());
 }
 
+// Saving a unit under another name renames it in the uses clause of the unit shown: the
+// editor shows that, the change is the user's to undo, and undoing it reaches the unit.
+TEST_F(Memo, ARenameInTheShownUnitsUsesIsOneStepToUndo)
+{
+    registerClass<TScriptForm>();
+    auto engine = std::unique_ptr<TIDEEngine, void (*)(TIDEEngine *)>(
+        createComponent<TIDEEngine>(nullptr), [](TIDEEngine *e) { e->free(); });
+    TIDEProjectFile *user = engine->NewUnit(slPascal, true);
+    TIDEProjectFile *used = engine->NewFormUnit(slPascal);
+    user->Script = QStringLiteral("uses Classes, %1; // %1\r\nbegin\r\nend;\r\n")
+                       .arg(used->UnitName);
+    const QString before = user->Script;
+    user->Modified = false;
+    memo.setEngine(engine.get());
+    memo.showFile(user);
+    memo.setCursorPosition(1, 3);
+
+    const QString after = QString(before).replace(QStringLiteral(", %1;").arg(used->UnitName),
+                                                  QStringLiteral(", Monitor;"));
+    engine->renameUnit(used, QDir::temp().filePath("Monitor" + engine->FileExtPascalUnit));
+    EXPECT_EQ(memo.text(), after);
+    EXPECT_EQ(user->Script, after);
+    EXPECT_TRUE(user->Modified) << "the change is saved when the user saves";
+    EXPECT_EQ(memo.cursorLine(), 2) << "the cursor stays where the user left it";
+
+    ASSERT_TRUE(memo.isUndoAvailable());
+    memo.undo();
+    EXPECT_EQ(memo.text(), before);
+    EXPECT_EQ(user->Script, before);
+    memo.redo();
+    EXPECT_EQ(user->Script, after);
+}
+
 TEST_F(Memo, TheErrorLineIsMarkedAndTheCursorGoesThere)
 {
     memo.markErrorLine(3);
