@@ -182,7 +182,7 @@ void TIDEMemo::reloadFile()
     while (tail < shortest - head
            && shown.at(shown.size() - 1 - tail) == wanted.at(wanted.size() - 1 - tail))
         ++tail;
-    if (head > 0 && shown.at(head).isLowSurrogate())
+    if (head > 0 && shown.at(head - 1).isHighSurrogate())
         --head;
     if (tail > 0 && shown.at(shown.size() - tail).isLowSurrogate())
         --tail;

@@ -161,6 +161,36 @@ TEST_F(Memo, ARenamedFormUnitShowsAndKeepsItsNewDirective)
     EXPECT_EQ(file->Script, memo.text());
 }
 
+// Text the engine changed is shown as one step to undo, wherever the change lies.
+TEST_F(Memo, TextChangedElsewhereIsReadAgainAsOneStepToUndo)
+{
+    struct Change
+    {
+        const char *what;
+        const char *before;
+        const char *after;
+    };
+    const Change changes[] = {
+        {"appended", "uses A;", "uses A;\r\nbegin end;"},
+        {"cut at the end", "uses A;\r\nbegin end;", "uses A;"},
+        {"changed at the start", "uses A;", "uses B;"},
+        {"emptied", "uses A;", ""},
+        {"after text that is not ASCII", "// \xc3\xa9\xe2\x82\xac\nuses A;",
+         "// \xc3\xa9\xe2\x82\xac\nuses Monitor;"},
+        {"within a pair of surrogates", "// \xf0\x9f\x98\x80 A", "// \xf0\x9f\x98\x81 A"},
+    };
+    for (const Change &change : changes) {
+        unit.Script = QString::fromUtf8(change.before);
+        memo.showFile(&unit);
+        unit.Script = QString::fromUtf8(change.after);
+        memo.reloadFile();
+        EXPECT_EQ(memo.text(), unit.Script) << change.what;
+        memo.undo();
+        EXPECT_EQ(memo.text(), QString::fromUtf8(change.before)) << change.what;
+        EXPECT_EQ(unit.Script, memo.text()) << change.what;
+    }
+}
+
 // Saving a unit under another name renames it in the uses clause of the unit shown: the
 // editor shows that, the change is the user's to undo, and undoing it reaches the unit.
 TEST_F(Memo, ARenameInTheShownUnitsUsesIsOneStepToUndo)
