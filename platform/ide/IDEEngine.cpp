@@ -457,8 +457,8 @@ void TIDEEngine::renameInOtherUnitsUses(const TIDEProjectFile *renamed, const QS
     for (const auto &other : m_project.files) {
         if (other.get() == renamed || other->Missing)
             continue;
-        QString text = renameInUsesClauses(other->Script, other->Language, oldName,
-                                           renamed->UnitName);
+        QString text
+            = renameInUsesClauses(other->Script, other->Language, oldName, renamed->UnitName);
         if (text == other->Script)
             continue;
         // A change of the user's text like any other: shown, undoable, saved when the user

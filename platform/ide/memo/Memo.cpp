@@ -187,12 +187,9 @@ void TIDEMemo::reloadFile()
     if (tail > 0 && shown.at(shown.size() - tail).isLowSurrogate())
         --tail;
     const long from = long(QStringView(shown).left(head).toUtf8().size());
-    const long to = from
-                    + long(QStringView(shown).sliced(head, shown.size() - head - tail)
-                               .toUtf8()
-                               .size());
-    const QByteArray middle
-        = QStringView(wanted).sliced(head, wanted.size() - head - tail).toUtf8();
+    const long to
+        = from + long(QStringView(shown).sliced(head, shown.size() - head - tail).toUtf8().size());
+    const QByteArray middle = QStringView(wanted).sliced(head, wanted.size() - head - tail).toUtf8();
     const bool modified = m_file->Modified;
     const bool readOnly = isReadOnly();
     m_loading = true;

@@ -42,7 +42,8 @@ private:
 
 // The entries naming the unit, in text order. An entry is a dotted name, in Pascal optionally
 // followed by "in" and the file's name; only an entry that is the bare unit name counts.
-std::vector<UsesEntrySpan> entriesNaming(const TokenList &tokens, const QString &lowerName,
+std::vector<UsesEntrySpan> entriesNaming(const TokenList &tokens,
+                                         const QString &lowerName,
                                          const LineStarts &lines)
 {
     std::vector<UsesEntrySpan> found;
