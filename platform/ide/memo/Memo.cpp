@@ -173,7 +173,7 @@ void TIDEMemo::reloadFile()
     const QString &wanted = m_file->Script;
     if (shown == wanted)
         return;
-    // Only the part that differs is replaced, as one step the user can undo like his own.
+    // Only the part that differs is replaced, as one step to undo like a typed one.
     const qsizetype shortest = std::min(shown.size(), wanted.size());
     qsizetype head = 0;
     while (head < shortest && shown.at(head) == wanted.at(head))
@@ -189,7 +189,8 @@ void TIDEMemo::reloadFile()
     const long from = long(QStringView(shown).left(head).toUtf8().size());
     const long to
         = from + long(QStringView(shown).sliced(head, shown.size() - head - tail).toUtf8().size());
-    const QByteArray middle = QStringView(wanted).sliced(head, wanted.size() - head - tail).toUtf8();
+    const qsizetype changed = wanted.size() - head - tail;
+    const QByteArray middle = QStringView(wanted).sliced(head, changed).toUtf8();
     const bool modified = m_file->Modified;
     const bool readOnly = isReadOnly();
     m_loading = true;
