@@ -5,6 +5,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
+#include "platform/ide/project/UsesClause.h"
 #include "platform/text/FileLookup.h"
 
 #include <QCoreApplication>
@@ -438,6 +439,7 @@ void TIDEEngine::RemoveFile(TIDEProjectFile *file)
 void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
 {
     const QFileInfo info(newPath);
+    const QString oldName = file->UnitName;
     const QString oldFormFile = file->UnitName + FileExtForm;
     file->UnitName = info.completeBaseName();
     file->FilePath = m_project.relativeFolder(folderOf(info.absoluteFilePath()));
@@ -445,6 +447,25 @@ void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
         // The form directive names the form file, which follows the unit's name.
         file->Script.replace(oldFormFile, file->UnitName + FileExtForm, Qt::CaseInsensitive);
         emit unitTextChanged(file);
+    }
+    if (oldName.compare(file->UnitName, Qt::CaseInsensitive) != 0)
+        renameInOtherUnitsUses(file, oldName);
+}
+
+void TIDEEngine::renameInOtherUnitsUses(const TIDEProjectFile *renamed, const QString &oldName)
+{
+    for (const auto &other : m_project.files) {
+        if (other.get() == renamed || other->Missing)
+            continue;
+        QString text
+            = renameInUsesClauses(other->Script, other->Language, oldName, renamed->UnitName);
+        if (text == other->Script)
+            continue;
+        // A change of the user's text like any other: shown, undoable, saved when the user
+        // saves.
+        other->Script = std::move(text);
+        other->Modified = true;
+        emit unitTextChanged(other.get());
     }
 }
 

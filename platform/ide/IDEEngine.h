@@ -86,7 +86,8 @@ public:
     void CloseFile(TIDEProjectFile *file);
     void RemoveFile(TIDEProjectFile *file);
 
-    // Takes the unit's new file name: its name, folder and the form directive follow.
+    // Takes the unit's new file name: its name, folder and the form directive follow, and so
+    // do the uses clauses of the project's other units.
     void renameUnit(TIDEProjectFile *file, const QString &newPath);
 
     // The same, asking the user where needed; false (or none) when the user cancels.
@@ -175,6 +176,7 @@ private:
     // Reads and writes the project's files with the extensions currently set.
     ProjectStorage storage();
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
+    void renameInOtherUnitsUses(const TIDEProjectFile *renamed, const QString &oldName);
 
     ProjectModel m_project;
     TIDEProjectFile *m_activeFile = nullptr;

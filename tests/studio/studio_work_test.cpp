@@ -499,6 +499,49 @@ TEST_F(StudioWork, ANewFormAfterARenameTakesAClassNoUnitUses)
     runForm()->close();
 }
 
+// The form's unit saved under a name of the user's: the main unit that uses it names it
+// anew (a change of that unit, not saved behind the user's back), and the project runs.
+TEST_F(StudioWork, AUnitSavedUnderANewNameIsRenamedInTheUsesOfTheOthersAndRuns)
+{
+    clickTab(QStringLiteral("Unit2"));
+    ASSERT_TRUE(waitUntil([&] { return engine->GetActiveFile()->UnitName == "Unit2"; }));
+    platform::TIDEProjectFile *main = engine->Files().findByUnitName(QStringLiteral("Unit1"));
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->Script.contains(", Unit2;")) << qPrintable(main->Script);
+    // The main unit calls a function that only the used unit declares.
+    platform::TIDEProjectFile *used = engine->GetActiveFile();
+    used->Script.insert(used->Script.lastIndexOf(QStringLiteral("begin")),
+                        QStringLiteral("function Greeting: string;\r\nbegin\r\n"
+                                       "  Result := 'named anew';\r\nend;\r\n\r\n"));
+    const QString shown = QStringLiteral("MainForm.Show;\r\n");
+    ASSERT_GT(main->Script.indexOf(shown), 0) << qPrintable(main->Script);
+    main->Script.insert(main->Script.indexOf(shown) + shown.size(),
+                        QStringLiteral("  MainForm.Caption := Greeting;\r\n"));
+    const QString mine = projects + QStringLiteral("/myprojects/Renamed/");
+    dialogs->fileNames = {mine + "Monitor.pascal"};
+    click(window->commands()->acSaveFile);
+    ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Monitor"); }));
+    EXPECT_TRUE(main->Script.contains(", Monitor;")) << qPrintable(main->Script);
+    EXPECT_FALSE(main->Script.contains("Unit2")) << qPrintable(main->Script);
+    EXPECT_TRUE(main->Modified);
+    EXPECT_FALSE(QFile::exists(mine + "Unit1.pascal")) << "saved without the user's word";
+
+    clickTab(QStringLiteral("Unit1"));
+    ASSERT_TRUE(waitUntil([&] { return window->fIDEMemo->isVisible(); }));
+    EXPECT_TRUE(window->fIDEMemo->text().contains(", Monitor;"))
+        << qPrintable(window->fIDEMemo->text());
+    session.shoot("uses-follow-a-renamed-unit.png");
+
+    dialogs->fileNames = {mine + "Unit1.pascal", mine + "Renamed.IoT"};
+    click(window->commands()->acRun);
+    ASSERT_TRUE(waitUntil([] { return runForm() != nullptr; }, kPatience))
+        << qPrintable(dialogs->messages.join('\n'));
+    EXPECT_TRUE(waitUntil([] { return runForm()->windowTitle() == "named anew"; }))
+        << qPrintable(runForm()->windowTitle());
+    runForm()->close();
+    EXPECT_TRUE(readAll(mine + "Unit1.pascal").contains(", Monitor;"));
+}
+
 // A handler named by typing on one of the form's own event rows, as the user does with the
 // keyboard, is written into the unit, shown on the row and run: the form keeps its events in
 // SaveEvents, which the run binds; they were written where nothing reads them.

@@ -167,20 +167,40 @@ TIDEProjectFile *TIDEMemo::file() const
 
 void TIDEMemo::reloadFile()
 {
-    if (!file() || text() == m_file->Script)
+    if (!file())
         return;
-    int line = 0;
-    int index = 0;
-    getCursorPosition(&line, &index);
-    const int top = firstVisibleLine();
+    const QString shown = text();
+    const QString &wanted = m_file->Script;
+    if (shown == wanted)
+        return;
+    // Only the part that differs is replaced, as one step to undo like a typed one.
+    const qsizetype shortest = std::min(shown.size(), wanted.size());
+    qsizetype head = 0;
+    while (head < shortest && shown.at(head) == wanted.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shortest - head
+           && shown.at(shown.size() - 1 - tail) == wanted.at(wanted.size() - 1 - tail))
+        ++tail;
+    if (head > 0 && shown.at(head - 1).isHighSurrogate())
+        --head;
+    if (tail > 0 && shown.at(shown.size() - tail).isLowSurrogate())
+        --tail;
+    const long from = long(QStringView(shown).left(head).toUtf8().size());
+    const long to
+        = from + long(QStringView(shown).sliced(head, shown.size() - head - tail).toUtf8().size());
+    const qsizetype changed = wanted.size() - head - tail;
+    const QByteArray middle = QStringView(wanted).sliced(head, changed).toUtf8();
     const bool modified = m_file->Modified;
+    const bool readOnly = isReadOnly();
     m_loading = true;
-    setText(m_file->Script);
+    setReadOnly(false);
+    SendScintilla(SCI_SETTARGETRANGE, from, to);
+    SendScintilla(SCI_REPLACETARGET, long(middle.size()), middle.constData());
+    setReadOnly(readOnly);
     m_loading = false;
     startMirroring();
     m_file->Modified = modified;
-    setFirstVisibleLine(top);
-    setCursorPosition(std::min(line, lines() - 1), index);
 }
 
 namespace {

@@ -161,6 +161,69 @@ TEST_F(Memo, ARenamedFormUnitShowsAndKeepsItsNewDirective)
     EXPECT_EQ(file->Script, memo.text());
 }
 
+// Text the engine changed is shown as one step to undo, wherever the change lies.
+TEST_F(Memo, TextChangedElsewhereIsReadAgainAsOneStepToUndo)
+{
+    struct Change
+    {
+        const char *what;
+        const char *before;
+        const char *after;
+    };
+    const Change changes[] = {
+        {"appended", "uses A;", "uses A;\r\nbegin end;"},
+        {"cut at the end", "uses A;\r\nbegin end;", "uses A;"},
+        {"changed at the start", "uses A;", "uses B;"},
+        {"emptied", "uses A;", ""},
+        {"after text that is not ASCII", "// \xc3\xa9\xe2\x82\xac\nuses A;",
+         "// \xc3\xa9\xe2\x82\xac\nuses Monitor;"},
+        {"within a pair of surrogates", "// \xf0\x9f\x98\x80 A", "// \xf0\x9f\x98\x81 A"},
+    };
+    for (const Change &change : changes) {
+        unit.Script = QString::fromUtf8(change.before);
+        memo.showFile(&unit);
+        unit.Script = QString::fromUtf8(change.after);
+        memo.reloadFile();
+        EXPECT_EQ(memo.text(), unit.Script) << change.what;
+        memo.undo();
+        EXPECT_EQ(memo.text(), QString::fromUtf8(change.before)) << change.what;
+        EXPECT_EQ(unit.Script, memo.text()) << change.what;
+    }
+}
+
+// Saving a unit under another name renames it in the uses clause of the unit shown: the
+// editor shows that, the change is the user's to undo, and undoing it reaches the unit.
+TEST_F(Memo, ARenameInTheShownUnitsUsesIsOneStepToUndo)
+{
+    registerClass<TScriptForm>();
+    auto engine = std::unique_ptr<TIDEEngine, void (*)(TIDEEngine *)>(
+        createComponent<TIDEEngine>(nullptr), [](TIDEEngine *e) { e->free(); });
+    TIDEProjectFile *user = engine->NewUnit(slPascal, true);
+    TIDEProjectFile *used = engine->NewFormUnit(slPascal);
+    user->Script = QStringLiteral("uses Classes, %1; // %1\r\nbegin\r\nend;\r\n")
+                       .arg(used->UnitName);
+    const QString before = user->Script;
+    user->Modified = false;
+    memo.setEngine(engine.get());
+    memo.showFile(user);
+    memo.setCursorPosition(1, 3);
+
+    const QString after = QString(before).replace(QStringLiteral(", %1;").arg(used->UnitName),
+                                                  QStringLiteral(", Monitor;"));
+    engine->renameUnit(used, QDir::temp().filePath("Monitor" + engine->FileExtPascalUnit));
+    EXPECT_EQ(memo.text(), after);
+    EXPECT_EQ(user->Script, after);
+    EXPECT_TRUE(user->Modified) << "the change is saved when the user saves";
+    EXPECT_EQ(memo.cursorLine(), 2) << "the cursor stays where the user left it";
+
+    ASSERT_TRUE(memo.isUndoAvailable());
+    memo.undo();
+    EXPECT_EQ(memo.text(), before);
+    EXPECT_EQ(user->Script, before);
+    memo.redo();
+    EXPECT_EQ(user->Script, after);
+}
+
 TEST_F(Memo, TheErrorLineIsMarkedAndTheCursorGoesThere)
 {
     memo.markErrorLine(3);
