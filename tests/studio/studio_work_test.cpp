@@ -691,9 +691,10 @@ TEST_P(StudioAtScreenSizes, EveryToolIsOnScreenAndTheTitleNamesTheProductOnce)
             EXPECT_TRUE(button && button->isVisible())
                 << qPrintable(action->objectName()) << " is hidden in "
                 << qPrintable(bar->objectName());
-            if (button)
+            if (button) {
                 EXPECT_TRUE(bar->rect().contains(button->geometry()))
                     << qPrintable(action->objectName()) << " is cut off";
+            }
         }
     }
     EXPECT_EQ(window->windowTitle().count("Quenvaris Studio"), 1)

@@ -29,8 +29,9 @@ TEST(UpdateControlFile, ReadsVersionAndPageAndRefusesAnythingElse)
     for (const Case &c : cases) {
         UpdateAnnouncement a;
         EXPECT_EQ(parseUpdateControlFile(c.text, a), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(a.version, QString::fromLatin1(c.version));
+        }
     }
 }
 

@@ -63,9 +63,14 @@ protected:
         }
         return count;
     }
+    // Returns once the bytes wait at the host end: the pair's relay hands them on in its own
+    // time.
     void boardSends(const QByteArray &bytes)
     {
+        const int before = waitingAtHost();
         ASSERT_EQ(::write(board, bytes.constData(), size_t(bytes.size())), bytes.size());
+        ASSERT_TRUE(qtest::waitUntil(
+            [&] { return waitingAtHost() == before + bytes.size(); }, 2000));
     }
     QString readAll()
     {
@@ -156,7 +161,6 @@ TEST_F(SerialLine, ClearingTheBuffersDropsBytesThatArrivedBefore)
     ASSERT_TRUE(port.open());
     const QByteArray stray = "stray line\r\n";
     boardSends(stray);
-    ASSERT_TRUE(qtest::waitUntil([&] { return waitingAtHost() == stray.size(); }, 2000));
     port.clearBuffers();
     boardSends("7\n");
     EXPECT_EQ(readAll(), QStringLiteral("7\n"));

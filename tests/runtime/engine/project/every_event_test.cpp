@@ -158,8 +158,9 @@ TEST_P(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
             const QString line = it.key() + QLatin1Char('.') + event.name;
             if (event.moment != EventMoment::Kept && !seen.contains(line))
                 missed << event.name;
-            if (event.moment == EventMoment::Kept)
+            if (event.moment == EventMoment::Kept) {
                 EXPECT_FALSE(seen.contains(line)) << line.toStdString() << " has no moment";
+            }
         }
         EXPECT_TRUE(missed.isEmpty())
             << it.key().toStdString() << " never raised " << missed.join(' ').toStdString();
@@ -192,8 +193,9 @@ TEST_P(EveryEvent, ADisabledControlRaisesNoHandlerForTheUsersInput)
         bool resized = false;
         for (const ControlEvent &event : publishedControlEvents(it.value())) {
             const QString line = it.key() + QLatin1Char('.') + event.name;
-            if (input.count(event.moment))
+            if (input.count(event.moment)) {
                 EXPECT_FALSE(seen.contains(line)) << line.toStdString();
+            }
             if (event.moment == EventMoment::Resize) {
                 hasResize = true;
                 resized = seen.contains(line);
