@@ -162,8 +162,7 @@ Flow AppendNode::appendValues(Exec &x, Value *place)
         if (!m_concat && result.isInt() && v->isInt())
             result.setInt(qint64(quint64(result.rawInt()) + quint64(v->rawInt())));
         else
-            result = m_concat ? Value(result.toString() + v->toString())
-                              : applyBinary(ast::BinaryOp::Add, result, *v);
+            result = joined(result, *v);
     }
     // An Integer needs no conversion for a variable that may hold one.
     const TypeTag type = m_target->type();
@@ -194,6 +193,12 @@ Flow AppendNode::appendText(Exec &x, Value *place)
     return appendAfterParts(x, place);
 }
 
+Value AppendNode::joined(const Value &sum, const Value &part) const
+{
+    return m_concat ? Value(sum.toString() + part.toString())
+                    : applyBinary(ast::BinaryOp::Add, sum, part);
+}
+
 void AppendNode::appendPart(Exec &x, Value *place, const Value &v)
 {
     if (place->isString() && v.isString())
@@ -201,8 +206,7 @@ void AppendNode::appendPart(Exec &x, Value *place, const Value &v)
     else if (place->isString() && m_concat)
         place->rawString().append(v.toString());
     else
-        m_target->assign(x, m_concat ? Value(place->toString() + v.toString())
-                                     : applyBinary(ast::BinaryOp::Add, *place, v));
+        m_target->assign(x, joined(*place, v));
 }
 
 // Parts that run code (which may read or change the variable) or read the variable itself:
@@ -241,8 +245,7 @@ Flow AppendNode::appendAfterParts(Exec &x, Value *place)
         if (sum.isString() && (v.isString() || m_concat))
             sum.rawString().append(v.isString() ? v.rawString() : v.toString());
         else
-            sum = m_concat ? Value(sum.toString() + v.toString())
-                           : applyBinary(ast::BinaryOp::Add, sum, v);
+            sum = joined(sum, v);
     }
     m_target->assign(x, std::move(sum));
     return Flow::Normal;

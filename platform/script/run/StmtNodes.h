@@ -151,6 +151,8 @@ private:
     static constexpr size_t maxPartsInPlace = 8;
     Q_NEVER_INLINE Flow appendValues(Exec &x, Value *place);
     Q_NEVER_INLINE Flow appendText(Exec &x, Value *place);
+    // sum & part, or sum + part, by the operator's rules (the slow way, for any kinds).
+    Value joined(const Value &sum, const Value &part) const;
     void appendPart(Exec &x, Value *place, const Value &v);
     Flow appendAfterParts(Exec &x, Value *place);
 
