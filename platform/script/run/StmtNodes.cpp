@@ -195,8 +195,7 @@ Flow AppendNode::appendText(Exec &x, Value *place)
 
 Value AppendNode::joined(const Value &sum, const Value &part) const
 {
-    return m_concat ? Value(sum.toString() + part.toString())
-                    : applyBinary(ast::BinaryOp::Add, sum, part);
+    return applyBinary(m_concat ? ast::BinaryOp::Concat : ast::BinaryOp::Add, sum, part);
 }
 
 void AppendNode::appendPart(Exec &x, Value *place, const Value &v)
