@@ -3,6 +3,7 @@
 #include "platform/script/resolve/BasicTypes.h"
 #include "platform/script/syntax/Parser.h"
 #include "platform/script/syntax/ScriptError.h"
+#include "platform/text/ChangedSpan.h"
 
 #include <algorithm>
 #include <climits>
@@ -153,14 +154,7 @@ std::shared_ptr<const UnitDeclarations> spliced(const QString &name, const Base 
                                                 const QString &text)
 {
     const QString &old = base.text;
-    const qsizetype shorter = std::min(old.size(), text.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && old[prefix] == text[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix
-           && old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
-        ++suffix;
+    const auto [prefix, suffix] = changedSpan(old, text);
     const qsizetype oldChangeEnd = old.size() - suffix;
     const qsizetype delta = text.size() - old.size();
 

@@ -5,6 +5,7 @@
 
 #include "platform/ide/IDEEngine.h"
 #include "platform/ide/project/ProjectFile.h"
+#include "platform/text/ChangedSpan.h"
 
 #include <Qsci/qscilexerpascal.h>
 
@@ -174,14 +175,7 @@ void TIDEMemo::reloadFile()
     if (shown == wanted)
         return;
     // Only the part that differs is replaced, as one step to undo like a typed one.
-    const qsizetype shortest = std::min(shown.size(), wanted.size());
-    qsizetype head = 0;
-    while (head < shortest && shown.at(head) == wanted.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shortest - head
-           && shown.at(shown.size() - 1 - tail) == wanted.at(wanted.size() - 1 - tail))
-        ++tail;
+    auto [head, tail] = changedSpan(shown, wanted);
     if (head > 0 && shown.at(head - 1).isHighSurrogate())
         --head;
     if (tail > 0 && shown.at(shown.size() - tail).isLowSurrogate())
