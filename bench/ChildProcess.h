@@ -1,8 +1,8 @@
 #pragma once
 
-// Runs a program to its end and reports what the kernel counted for it alone: its output, its
-// exit code, the CPU time of the whole process and its peak resident memory. Every side of a
-// comparison is started through here, so each is measured in the same way.
+// Runs a program to its end and reports its output, its exit code and the CPU time the kernel
+// counted for the whole process. (Its peak resident memory is not taken from here: a process
+// spawned from a large one inherits the parent's peak at exec.)
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -25,7 +25,6 @@ struct ChildResult
     QByteArray output;
     int exitCode = -1;
     double cpuSeconds = 0.0;
-    double peakMiB = 0.0;
 };
 
 inline std::optional<ChildResult> runChild(const QString &program, const QStringList &arguments)
@@ -72,7 +71,6 @@ inline std::optional<ChildResult> runChild(const QString &program, const QString
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
                         + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    result.peakMiB = double(usage.ru_maxrss) / 1024.0; // KiB on Linux
     return result;
 }
 

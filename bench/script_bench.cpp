@@ -4,8 +4,9 @@
 // of its work alone by its own timer: the interpreters time their program's work (start-up and
 // compiling excluded); the engine's compile is timed apart in that process and taken off its
 // run. Memory is each process's peak resident size less that of an empty program of the same
-// side. The rounds of the four alternate, so that a loaded machine slows each alike; each
-// figure is the least of its rounds.
+// side, as each reads it from /proc/self/status (VmHWM) when its work is done. The rounds of
+// the four alternate, so that a loaded machine slows each alike; each figure is the least of
+// its rounds.
 
 #include "BenchMeasure.h"
 #include "BenchTarget.h"
@@ -103,7 +104,15 @@ int runEngineChild(const QString &name, Dialect dialect)
         std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(error->text()));
         return 1;
     }
-    std::printf("%s %.6f\n", qPrintable(result.simplified()), seconds);
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 peakKiB = 0;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peakKiB = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+    }
+    std::printf("%s %.6f %lld\n", qPrintable(result.simplified()), seconds, peakKiB);
     return 0;
 }
 
@@ -116,7 +125,8 @@ QString interpreter(const QString &name)
     return QStandardPaths::findExecutable(name);
 }
 
-// One side's run of a program: it prints its result and the CPU seconds its work took.
+// One side's run of a program: it prints its result, the CPU seconds its work took and its peak
+// resident KiB.
 std::optional<Timing> runOnce(const QString &program, const QStringList &arguments)
 {
     if (program.isEmpty())
@@ -130,9 +140,9 @@ std::optional<Timing> runOnce(const QString &program, const QStringList &argumen
         return std::nullopt;
     }
     const QStringList fields = QString::fromUtf8(child->output).simplified().split(u' ');
-    if (fields.size() < 2)
+    if (fields.size() < 3)
         return std::nullopt;
-    return Timing{fields.last().toDouble(), child->peakMiB, fields.first()};
+    return Timing{fields.at(1).toDouble(), fields.at(2).toDouble() / 1024.0, fields.first()};
 }
 
 // A side of the comparison: how to start a program on it, its least time and memory.

@@ -23,4 +23,5 @@ for i = 0, n - 1 do
     total = total + c[i][j] * ((i + j) % 5 + 1)
   end
 end
-print(total, os.clock() - start)
+print(total, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

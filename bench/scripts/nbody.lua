@@ -45,4 +45,5 @@ for i = 0, 4 do
 end
 local r = e * 1000000000.0
 if r < 0 then r = math.ceil(r) else r = math.floor(r) end
-print(string.format("%d", r), os.clock() - start)
+print(string.format("%d", r), os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

@@ -27,4 +27,5 @@ local check = 0
 for i = 0, 199999 do
   check = (check * 31 + items[i]) % 1000000007
 end
-print(check, os.clock() - start)
+print(check, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

@@ -13,4 +13,5 @@ for i = 2, n do
     end
   end
 end
-print(count, os.clock() - start)
+print(count, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

@@ -7,4 +7,5 @@ for i = 1, 200000 do
   local p = string.find(t, "VALUE=", 1, true)
   n = n + tonumber(string.sub(t, p + 6, p + 5 + #t - p - 5)) % 1000 + p
 end
-print(n, os.clock() - start)
+print(n, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

@@ -12,4 +12,5 @@ for i = 1, 1000000 do
   s = accumulate(s, pick(scale(i % 10, 0.5), 2))
   s = accumulate(s, scale(i % 7, 3))
 end
-print(string.format("%d", math.floor(s)), os.clock() - start)
+print(string.format("%d", math.floor(s)), os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

@@ -13,11 +13,12 @@ def accumulate(total, part):
 
 def run():
     s = 0
-    for i in range(1, 300001):
+    for i in range(1, 1000001):
         s = accumulate(s, pick(scale(i % 10, 0.5), 2))
         s = accumulate(s, scale(i % 7, 3))
     return int(s)
 
 start = time.process_time()
 result = run()
-print(result, time.process_time() - start)
+print(result, time.process_time() - start,
+      [line.split()[1] for line in open('/proc/self/status') if line.startswith('VmHWM')][0])

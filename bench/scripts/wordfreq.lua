@@ -27,4 +27,5 @@ local found = 0
 for i = 1, 100000 do
   if distinct["w" .. (i % 7000)] then found = found + 1 end
 end
-print(count * 100000000 + best * 1000000 + found, os.clock() - start)
+print(count * 100000000 + best * 1000000 + found, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))
