@@ -93,8 +93,7 @@ QList<int> dialogButtons(const Value &set)
             buttons << results[ordinal];
     };
     if (set.isArray()) {
-        for (const Value &button : set.rawArray()->items)
-            add(button);
+        set.rawArray()->forEach(add);
     } else {
         add(set);
     }
@@ -256,7 +255,7 @@ Value ord(Exec &, Args a)
 Value length(Exec &, ArgRefs a)
 {
     if (a[0].isArray())
-        return Value(qint64(a[0].rawArray()->items.size()));
+        return Value(a[0].rawArray()->size());
     if (a[0].isEmpty())
         return Value(qint64(0));
     QString scratch;
@@ -359,8 +358,7 @@ Value stringReplace(Exec &, Args a)
     qint64 flags = 0;
     if (a.size() > 3) {
         if (a[3].isArray()) {
-            for (const Value &flag : a[3].rawArray()->items)
-                flags |= flag.toInt();
+            a[3].rawArray()->forEach([&](const Value &flag) { flags |= flag.toInt(); });
         } else {
             flags = a[3].toInt();
         }
@@ -637,10 +635,11 @@ const ArrayData &dimensionOf(Args a)
         throw ScriptException(QStringLiteral("Subscript out of range"),
                               QStringLiteral("ERangeError"));
     for (qint64 d = 1; d < dimension; ++d) {
-        if (array->items.empty() || !array->items.front().isArray())
+        const Value *first = array->isEmpty() ? nullptr : array->valueItem(0);
+        if (!first || !first->isArray())
             throw ScriptException(QStringLiteral("Subscript out of range"),
                                   QStringLiteral("ERangeError"));
-        array = array->items.front().rawArray();
+        array = first->rawArray();
     }
     return *array;
 }
@@ -669,8 +668,9 @@ Value erase(Exec &, Args a)
     if (!v.isArray())
         throw ScriptException(QStringLiteral("Type mismatch"), QStringLiteral("EInvalidCast"));
     ArrayData &array = *v.rawArray();
-    for (Value &item : array.items)
-        item = defaultValue(array.elementType);
+    const qint64 count = array.size();
+    array.resize(0);
+    array.resize(count);
     return Value();
 }
 Value isObject(Exec &, Args a)

@@ -18,12 +18,13 @@ void copyOverlap(const ArrayData &from, ArrayData &to)
     const qint64 low = std::max(from.low, to.low);
     const qint64 high = std::min(from.high(), to.high());
     for (qint64 i = low; i <= high; ++i) {
-        const Value &item = from.items[size_t(i - from.low)];
-        Value &place = to.items[size_t(i - to.low)];
-        if (item.isArray() && place.isArray())
-            copyOverlap(*item.rawArray(), *place.rawArray());
+        const size_t offset = size_t(i - to.low);
+        const Value item = from.item(size_t(i - from.low));
+        const Value *place = to.valueItem(offset);
+        if (item.isArray() && place && place->isArray())
+            copyOverlap(*item.rawArray(), *place->rawArray());
         else
-            place = coerce(item, to.elementType);
+            to.setItem(offset, item);
     }
 }
 
@@ -216,13 +217,7 @@ Flow AppendNode::appendAfterParts(Exec &x, Value *place)
     // Shared, so any change of the variable leaves it alone and shows as another buffer.
     QString before = place->rawString();
     const size_t count = m_parts.size();
-    Value local[maxPartsInPlace];
-    std::vector<Value> many;
-    Value *values = local;
-    if (count > maxPartsInPlace) {
-        many.resize(count);
-        values = many.data();
-    }
+    Scratch<Value, maxPartsInPlace> values(count);
     for (size_t i = 0; i < count; ++i) {
         if (!isReadInPlace(m_partsInPlace, i))
             values[i] = m_parts[i]->eval(x);
@@ -324,10 +319,9 @@ Flow ForEachNode::exec(Exec &x)
     const Value collection = m_collection->eval(x);
     std::vector<Value> items;
     if (collection.isArray()) {
-        items = collection.rawArray()->items;
-    } else if (auto *list = collection.isObject()
-                                ? qobject_cast<TStrings *>(collection.rawObject())
-                                : nullptr) {
+        items = collection.rawArray()->values();
+    } else if (auto *list = collection.isObject() ? qobject_cast<TStrings *>(collection.rawObject())
+                                                  : nullptr) {
         for (const QString &item : list->items())
             items.emplace_back(item);
     } else {
