@@ -954,8 +954,11 @@ TEST_F(StudioWork, AddingAUnitWhoseSaveWasCutShortFinishesItAndSaysSo)
     ASSERT_TRUE(cutShort);
 
     dialogs->fileNames = {unit};
+    dialogs->answers = {platform::DialogAnswer::Yes};
     click(window->commands()->acOpenFile);
     ASSERT_TRUE(waitUntil([&] { return tabTexts().contains("Gauge"); }));
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_TRUE(dialogs->questions.front().contains("Gauge.basic"));
     ASSERT_EQ(dialogs->messages.size(), 1);
     EXPECT_TRUE(dialogs->messages.front().contains("was completed"))
         << qPrintable(dialogs->messages.front());

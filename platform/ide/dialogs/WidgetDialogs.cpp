@@ -67,6 +67,12 @@ DialogAnswer WidgetDialogs::ask(const QString &text, const QString &caption,
                                                   QMessageBox::Ok);
         return answer == QMessageBox::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
     }
+    if (buttons == DialogButtons::YesNo) {
+        const auto answer = QMessageBox::question(m_parent, caption, text,
+                                                  QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::No);
+        return answer == QMessageBox::Yes ? DialogAnswer::Yes : DialogAnswer::No;
+    }
     const auto answer = QMessageBox::question(
         m_parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
         QMessageBox::Yes);

@@ -86,6 +86,8 @@ TEST(WidgetDialogs, QuestionsAnswerWithTheButtonPressed)
         {DialogButtons::YesNoCancel, QMessageBox::Cancel, DialogAnswer::Cancel},
         {DialogButtons::OkCancel, QMessageBox::Ok, DialogAnswer::Ok},
         {DialogButtons::OkCancel, QMessageBox::Cancel, DialogAnswer::Cancel},
+        {DialogButtons::YesNo, QMessageBox::Yes, DialogAnswer::Yes},
+        {DialogButtons::YesNo, QMessageBox::No, DialogAnswer::No},
     };
     WidgetDialogs dialogs;
     for (const Case &c : cases) {
