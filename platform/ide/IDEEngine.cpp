@@ -487,6 +487,7 @@ void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
     }
     if (oldName.compare(file->UnitName, Qt::CaseInsensitive) != 0)
         renameInOtherUnitsUses(file, oldName);
+    emit projectChanged();
 }
 
 void TIDEEngine::renameInOtherUnitsUses(const TIDEProjectFile *renamed, const QString &oldName)
