@@ -2,6 +2,7 @@
 
 #include "runtime/devices/SecretStore.h"
 
+#include "platform/text/ShownText.h"
 #include "platform/variant/OleDate.h"
 #include "platform/variant/VariantText.h"
 
@@ -55,8 +56,8 @@ void TMyMQTTDevice::initialize(platform::Component *owner)
             DoSubscriptionAcknowledged(id, subscriptions);
         };
     fMQTTComponent->OnPublishReceived =
-        [this](quint16 id, const QString &topic, const QByteArray &payload) {
-            DoPublishReceived(id, topic, payload);
+        [this](quint16 id, const QString &topic, const QByteArray &payload, const QString &text) {
+            DoPublishReceived(id, topic, payload, text);
         };
     fMQTTComponent->OnPacketReceived = [this](const TTMSMQTTPacketInfo &packet) {
         DoPacketReceived(packet);
@@ -272,10 +273,13 @@ void TMyMQTTDevice::DoPacketReceived(const TTMSMQTTPacketInfo &packet)
         SetNotifyInformation(QStringLiteral("Unsubscribed ") + topic);
 }
 
-void TMyMQTTDevice::DoPublishReceived(quint16, const QString &topic, const QByteArray &payload)
+void TMyMQTTDevice::DoPublishReceived(quint16,
+                                      const QString &topic,
+                                      const QByteArray &payload,
+                                      const QString &text)
 {
-    const QString text = QString::fromUtf8(payload);
-    SetNotifyInformation(topic + QLatin1Char(' ') + text);
+    // The log shows the start of a long message; the item keeps all of it.
+    SetNotifyInformation(topic + QLatin1Char(' ') + platform::shownText(text));
     std::lock_guard lock(fTopics->lock());
     const int line = fTopics->indexOf(topic);
     if (line < 0)

@@ -17,8 +17,7 @@ class TMyMQTTDevice : public TIDEComponentOPCServerTimer, public ISenderItemValu
 {
     Q_OBJECT
     Q_INTERFACES(quenvaris::runtime::ISenderItemValue)
-    Q_CLASSINFO("IDEHINT",
-                "A MQTT signal device. Drop in the form and double-click to configure it")
+    Q_CLASSINFO("IDEHINT", "A MQTT signal device. Drop in the form and double-click to configure it")
     Q_PROPERTY(QString BrokerHostName READ BrokerHostName WRITE SetBrokerHostName)
     Q_CLASSINFO("SHOWININSPECTOR", "BrokerHostName")
     Q_PROPERTY(int BrokerPort READ BrokerPort WRITE SetBrokerPort)
@@ -36,8 +35,7 @@ class TMyMQTTDevice : public TIDEComponentOPCServerTimer, public ISenderItemValu
     Q_CLASSINFO("HIDEININSPECTOR", "PasswordKey")
     Q_PROPERTY(quenvaris::runtime::TMQTTTopics *Topics READ Topics)
     Q_CLASSINFO("SHOWININSPECTOR", "Topics")
-    Q_PROPERTY(quenvaris::runtime::TTMSMQTTKeepAliveSettings *KeepAliveSetting READ
-                   KeepAliveSetting)
+    Q_PROPERTY(quenvaris::runtime::TTMSMQTTKeepAliveSettings *KeepAliveSetting READ KeepAliveSetting)
 
 public:
     static inline const QString ClientIdPrefix = QStringLiteral("Quenvaris-");
@@ -95,7 +93,10 @@ private:
     void DoConnectedStatusChanged(bool connected, TTMSMQTTConnectionStatus status);
     void DoSubscriptionAcknowledged(quint16 packetId,
                                     const QList<TTMSMQTTSubscription> &subscriptions);
-    void DoPublishReceived(quint16 packetId, const QString &topic, const QByteArray &payload);
+    void DoPublishReceived(quint16 packetId,
+                           const QString &topic,
+                           const QByteArray &payload,
+                           const QString &text);
     void DoPacketReceived(const TTMSMQTTPacketInfo &packet);
     void reportLater(const QString &text);
     void keepPasswordInClear();
