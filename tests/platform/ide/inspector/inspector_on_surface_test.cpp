@@ -605,6 +605,7 @@ TEST_F(InspectorOnSurface, TheBrokerPasswordIsMaskedAndBadPortsAreRefused)
     for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
         EXPECT_FALSE(row->data(1, role).toString().contains("s3cret")) << role;
     EXPECT_FALSE(inspector->valueText("Password").isEmpty()) << "a password is there";
+    save("inspector_password_masked");
 
     const int port = device->property("BrokerPort").toInt();
     for (const char *typed : {"-5", "0", "65536"}) {
