@@ -22,6 +22,7 @@ class TMyMQTTDevice : public TIDEComponentOPCServerTimer, public ISenderItemValu
     Q_CLASSINFO("SHOWININSPECTOR", "BrokerHostName")
     Q_PROPERTY(int BrokerPort READ BrokerPort WRITE SetBrokerPort)
     Q_CLASSINFO("SHOWININSPECTOR", "BrokerPort")
+    Q_CLASSINFO("Range.BrokerPort", "1 65535")
     Q_PROPERTY(bool UseSSL READ UseSSL WRITE SetUseSSL)
     Q_CLASSINFO("SHOWININSPECTOR", "UseSSL")
     Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)

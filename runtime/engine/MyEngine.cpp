@@ -150,24 +150,12 @@ void TMyIDEEngine::followDesigner(platform::TIDEFormDesigner *designer)
             designer = designers().existingDesigner(file->Form());
     }
     if (!designer) {
-        inspector->OnChangeProperty = nullptr;
-        inspector->setUndoStack(nullptr);
+        inspector->setDesignHook(nullptr);
         inspector->setSelection({});
         return;
     }
     QPointer<platform::TIDEFormDesigner> guard(designer);
-    inspector->setUndoStack(designer->undoStack());
-    inspector->OnChangeProperty = [guard](const QList<QObject *> &objects, const QString &path,
-                                          const QVariant &value) {
-        if (!guard)
-            return false;
-        QList<platform::Component *> components;
-        for (QObject *object : objects) {
-            if (platform::Component *component = platform::Component::fromObject(object))
-                components << component;
-        }
-        return guard->changeProperty(components, path, value);
-    };
+    inspector->setDesignHook(designer);
     auto showSelection = [inspector, guard] {
         QList<QObject *> objects;
         if (guard) {
