@@ -263,7 +263,8 @@ Value daysInYear(Exec &, Args a)
 
 Value incYear(Exec &, Args a)
 {
-    return withMonths(a[0].toDouble(), optionalInt(a, 1, 1) * 12);
+    return withMonths(a[0].toDouble(),
+                      std::clamp<qint64>(optionalInt(a, 1, 1), -1'000'000, 1'000'000) * 12);
 }
 
 Value incWeek(Exec &, Args a)

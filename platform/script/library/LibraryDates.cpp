@@ -28,6 +28,9 @@ struct DateParts
 
 DateParts decode(double dateTime)
 {
+    // Beyond the years 100 .. 9999 (and for NaN) there is no date to decode.
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 3e6)
+        invalidArgument();
     const double whole = std::floor(dateTime);
     DateParts parts;
     const qint64 msecs = std::llround((dateTime - whole) * 86400000.0);
@@ -186,7 +189,9 @@ Value incMonth(Exec &, Args a)
     const double time = value - std::floor(value);
     const QDate date = decode(value).date;
     const qint64 months = a.size() > 1 ? a[1].toInt() : 1;
-    const QDate moved = date.addMonths(int(std::clamp<qint64>(months, -120000, 120000)));
+    if (months < -120000 || months > 120000)
+        invalidArgument();
+    const QDate moved = date.addMonths(int(months));
     return Value::date(double(epoch.daysTo(moved)) + time);
 }
 
@@ -209,8 +214,6 @@ namespace {
 
 qint64 partOf(double dateTime, int part)
 {
-    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 3e6)
-        invalidArgument();
     const DateParts parts = decode(dateTime);
     const int values[] = {parts.date.year(),
                           parts.date.month(),

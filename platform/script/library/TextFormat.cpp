@@ -400,6 +400,9 @@ bool twelveHourClock(const QString &format, qsizetype from)
 
 QString formatDateTimeText(const QString &format, double dateTime)
 {
+    // No date to show: the number, as a date's text shows it.
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 3e6)
+        return floatToText(dateTime);
     const double whole = std::floor(dateTime);
     const QDate date = dateTimeEpoch.addDays(qint64(whole));
     const int msecs = int(std::llround((dateTime - whole) * 86400000.0)) % 86400000;
