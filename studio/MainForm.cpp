@@ -3,6 +3,7 @@
 #include "FileTabs.h"
 #include "LogTree.h"
 #include "MRUfiles.h"
+#include "RunForms.h"
 #include "ScriptErrorLog.h"
 #include "StudioCommands.h"
 #include "StudioSettings.h"
@@ -348,6 +349,7 @@ bool TZELYORMainForm::FormCloseQuery()
     if (engine && engine->RunMode()) {
         statusBar()->showMessage(
             QStringLiteral("The project is running: close its window to end the run, then exit."));
+        bringRunFormsToFront(true);
         return false;
     }
     bool closed = false;
@@ -361,6 +363,18 @@ void TZELYORMainForm::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void TZELYORMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A click on the studio during a run brings it over the run's forms, which a maximised
+    // studio would then hide: they go back on top, and the studio keeps the keyboard.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        IMyEngine *engine = GetMyEngine();
+        if (engine && engine->RunMode())
+            bringRunFormsToFront(false);
+    }
 }
 
 } // namespace quenvaris::studio
