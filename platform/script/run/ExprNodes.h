@@ -330,7 +330,7 @@ public:
         if (m_indexShape == BaseShape::Other || m_baseShape == BaseShape::Other)
             return nullptr;
         const Value &base = m_baseShape == BaseShape::Local ? x.fp[m_baseSlot] : *m_baseGlobal;
-        if (!base.isArray())
+        if (!base.isArray() || base.rawArray()->dimensions != 1)
             return nullptr;
         return &base.rawArray()->at(m_indexShape == BaseShape::Local ? x.fp[m_indexSlot].rawInt()
                                                                      : m_indexGlobal->rawInt());
@@ -355,7 +355,9 @@ private:
     std::vector<ExprNodePtr> m_indices;
 };
 
-// A new array for a declaration: array[1..10] of Integer, DIM a(10) AS String.
+// A new array for a declaration: array[1..10] of Integer, DIM a(10) AS String. Basic's arrays
+// of several dimensions are `dimensioned` (one array indexed by all of them, not an array of
+// arrays); `fixedSize` ones were declared with their bounds, which REDIM may not change.
 class ArrayAllocNode final : public ExprNode
 {
 public:
@@ -364,17 +366,26 @@ public:
         ExprNodePtr low;
         ExprNodePtr high;
     };
-    ArrayAllocNode(std::vector<Bound> bounds, TypeTag elementType)
+    ArrayAllocNode(std::vector<Bound> bounds,
+                   TypeTag elementType,
+                   bool dimensioned = false,
+                   bool fixedSize = false)
         : ExprNode(TypeTag::Array)
         , m_bounds(std::move(bounds))
         , m_elementType(elementType)
+        , m_dimensioned(dimensioned)
+        , m_fixedSize(fixedSize)
     {}
     Value eval(Exec &x) override;
+    size_t dimensionCount() const { return m_bounds.size(); }
 
 private:
-    Value build(Exec &x, size_t dimension);
+    // ranges: the low bound and element count of each dimension.
+    Value build(const std::vector<std::pair<qint64, qint64>> &ranges, size_t dimension) const;
     std::vector<Bound> m_bounds;
     TypeTag m_elementType;
+    bool m_dimensioned;
+    bool m_fixedSize;
 };
 
 // A call of a script routine.
@@ -503,7 +514,8 @@ public:
         , m_left(std::move(left))
         , m_right(std::move(right))
     {}
-    Value eval(Exec &x) override { return Value(evalBool(x)); }
+    // Null when a side is Null.
+    Value eval(Exec &x) override;
     bool evalBool(Exec &x) override;
 
 private:

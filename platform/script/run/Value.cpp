@@ -1,5 +1,6 @@
 #include "Value.h"
 
+#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/Operators.h"
 #include "platform/script/run/ValueText.h"
 #include "platform/script/syntax/ScriptError.h"
@@ -277,6 +278,7 @@ QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy(int depth) const
     QExplicitlySharedDataPointer<ArrayData> array(new ArrayData);
     array->low = low;
     array->elementType = elementType;
+    array->dimensions = dimensions;
     array->items.reserve(items.size());
     for (const Value &item : items)
         array->items.push_back(item.isArray() ? Value(item.rawArray()->deepCopy(depth + 1)) : item);
@@ -285,10 +287,46 @@ QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy(int depth) const
 
 void ArrayData::resize(qint64 count)
 {
+    requireArrayElements(std::max<qint64>(count, 0));
     const size_t old = items.size();
     items.resize(size_t(std::max<qint64>(count, 0)));
     for (size_t i = old; i < items.size(); ++i)
         items[i] = defaultValue(elementType);
+}
+
+void ArrayData::wrongIndexCount()
+{
+    throw ScriptException(QStringLiteral("Subscript out of range"), QStringLiteral("ERangeError"));
+}
+
+std::vector<Value> elementsInOrder(const ArrayData &array)
+{
+    if (array.dimensions == 1)
+        return array.items;
+    // The extent of each dimension, from the first row of each level (the rows of one
+    // dimension are all alike).
+    std::vector<size_t> extents;
+    const ArrayData *level = &array;
+    for (int d = 0; d < array.dimensions; ++d) {
+        extents.push_back(level->items.size());
+        if (level->items.empty())
+            return {};
+        if (d + 1 < array.dimensions)
+            level = level->items.front().rawArray();
+    }
+    std::vector<Value> out;
+    std::vector<size_t> index(extents.size(), 0);
+    for (;;) {
+        const ArrayData *row = &array;
+        for (size_t d = 0; d + 1 < index.size(); ++d)
+            row = row->items[index[d]].rawArray();
+        out.push_back(row->items[index.back()]);
+        size_t d = 0;
+        while (d < index.size() && ++index[d] == extents[d])
+            index[d++] = 0;
+        if (d == index.size())
+            return out;
+    }
 }
 
 void ArrayData::outOfBounds(qint64 index)
