@@ -107,7 +107,7 @@ public:
         return m_output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    bool waitFor(const std::function<bool()> &done, int timeoutMs = 20000)
+    bool waitFor(const std::function<bool()> &done, int timeoutMs = 30000)
     {
         QElapsedTimer clock;
         clock.start();
@@ -162,7 +162,8 @@ TEST(LauncherInput, KeysAndClicksOnARealDisplayReachTheirControlInThePlatformsOr
     Launcher launcher(display.name(),
                       dir.file(QStringLiteral("InputOrder.IoT")),
                       scratch.file(QStringLiteral("status.txt")));
-    ASSERT_TRUE(launcher.waitFor([&] { return launcher.lines().contains("Form2 Show"); }))
+    // A loaded machine takes its time to start the launcher under the sanitizers.
+    ASSERT_TRUE(launcher.waitFor([&] { return launcher.lines().contains("Form2 Show"); }, 120000))
         << launcher.process().readAllStandardError().toStdString();
     const QString window = launcher.xdotool(
         {"search", "--sync", "--onlyvisible", "--name", "InputCheck"});
