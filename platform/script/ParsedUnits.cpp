@@ -340,8 +340,13 @@ Splice spliced(const QString &name, const Base &base, const QString &text)
         break;
     case Part::Kind::Head:
     case Part::Kind::Between:
-        if (reading.failed || !read.routines.empty() || pascalMain
+        if (!read.routines.empty() || pascalMain
             || (part.kind == Part::Kind::Between && !read.uses.empty()))
+            return {};
+        // A declaration being typed: the error must lie on a line of its own before the next
+        // heading, so that neither the heading nor the end of the part decided it.
+        if (reading.failed
+            && !(reading.error.line > 0 && reading.error.line < part.lastLine + shift))
             return {};
         break;
     case Part::Kind::End:
