@@ -61,7 +61,11 @@ void TMyMQTTDevice::initialize(platform::Component *owner)
     fMQTTComponent->OnPacketReceived = [this](const TTMSMQTTPacketInfo &packet) {
         DoPacketReceived(packet);
     };
-    fMQTTComponent->OnError = [this](const QString &text) { SetNotifyInformation(text); };
+    fMQTTComponent->OnError = [this](const QString &text) {
+        if (!fConnected)
+            setConnectionProblem(text);
+        SetNotifyInformation(text);
+    };
     fMQTTComponent->OnMessagesMerged = [this](const QString &topic, int count) {
         SetNotifyInformation(
             QStringLiteral("%1: %2 earlier messages not shown").arg(topic).arg(count));
@@ -172,6 +176,7 @@ void TMyMQTTDevice::SetActive(bool value)
             return;
         }
         fMQTTComponent->ClientID = ClientIdPrefix + name();
+        setConnectionProblem(QString());
         try {
             fMQTTComponent->Connect(true);
         } catch (...) {
@@ -209,6 +214,7 @@ void TMyMQTTDevice::DoConnectedStatusChanged(bool connected, TTMSMQTTConnectionS
     if (connected) {
         ResetTopicValues();
         fConnected = true;
+        setConnectionProblem(QString());
         SetNotifyInformation(QStringLiteral("Connected"));
         return;
     }
@@ -227,9 +233,15 @@ void TMyMQTTDevice::DoConnectedStatusChanged(bool connected, TTMSMQTTConnectionS
         break;
     default:
         fConnected = false;
+        setConnectionProblem(refusalText(status));
         SetNotifyInformation(refusalText(status));
         break;
     }
+}
+
+QString TMyMQTTDevice::ConnectionProblem()
+{
+    return fConnected ? QString() : lastConnectionProblem();
 }
 
 void TMyMQTTDevice::DoSubscriptionAcknowledged(quint16,
