@@ -4,7 +4,7 @@
 // the repaint it causes. Aim: at most 1.5x the bare editor.
 #include "BenchMeasure.h"
 
-#include "platform/ide/memo/Memo.h"
+#include "platform/ide/memo/IDEMemo.h"
 #include "platform/ide/project/ProjectFile.h"
 
 #include <Qsci/qscilexerpascal.h>

@@ -2,9 +2,9 @@
 
 #include "IDEEngine.h"
 
-#include "platform/ide/inspector/PublishedEvents.h"
+#include "platform/ide/hooks/PublishedEvents.h"
 #include "platform/ide/inspector/UnitRoutines.h"
-#include "platform/ide/memo/Memo.h"
+#include "platform/ide/memo/IDEMemo.h"
 
 namespace quenvaris::platform {
 
@@ -19,7 +19,7 @@ void EngineCodeHook::setMemo(TIDEMemo *memo)
 
 TIDEProjectFile *EngineCodeHook::unitOf(const QObject *form) const
 {
-    return form ? unitOfForm(m_engine, form) : nullptr;
+    return form ? unitOfForm(m_engine.Files(), form) : nullptr;
 }
 
 QStringList EngineCodeHook::compatibleHandlers(const QObject *form,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ide/inspector/CodeHook.h"
+#include "platform/ide/hooks/CodeHook.h"
 
 #include <QPointer>
 

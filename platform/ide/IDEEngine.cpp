@@ -5,6 +5,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
+#include "platform/ide/memo/IDEMemo.h"
 #include "platform/ide/project/UsesClause.h"
 #include "platform/text/FileLookup.h"
 
@@ -129,6 +130,13 @@ TIDEFormDesigner *TIDEEngine::designerOf(TIDEProjectFile *file)
         Qt::QueuedConnection);
     prepareDesigner(designer);
     return designer;
+}
+
+void TIDEEngine::attachMemo(TIDEMemo *memo)
+{
+    memo->setProjectFiles(&Files());
+    QObject::connect(this, &TIDEEngine::unitTextChanged, memo, &TIDEMemo::unitTextChanged,
+                     Qt::UniqueConnection);
 }
 
 void TIDEEngine::ToggleViewMode()

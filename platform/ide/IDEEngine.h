@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/ide/designer/FormDesigners.h"
-#include "platform/ide/dialogs/ProjectDialogs.h"
+#include "platform/ide/ProjectDialogs.h"
 #include "platform/ide/palette/PaletteRegistry.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/project/ProjectModel.h"
@@ -21,6 +21,7 @@ namespace quenvaris::platform {
 class EngineCodeHook;
 class TIDEFormDesignControl;
 class TIDEFormDesigner;
+class TIDEMemo;
 class TIDEPaletteToolbar;
 
 // The script IDE kit's engine, one face over parts with one job each: the project model
@@ -118,6 +119,10 @@ public:
     }
     void SetPaletteToolbar(TIDEPaletteToolbar *toolbar);
     TIDEPaletteToolbar *PaletteToolbar() const { return m_palette.toolbar(); }
+
+    // A script editor shows the units of this project and follows the changes the engine makes
+    // to their text.
+    void attachMemo(TIDEMemo *memo);
 
     // The inspector's and the designers' way into the units of the project's forms.
     EngineCodeHook &codeHook() { return *m_codeHook; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ide/inspector/PropertyEditor.h"
+#include "platform/ide/inspector/PropertyEditorBase.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "runtime/engine/PaletteTable.h"
 #include "runtime/engine/ScriptForm.h"
 
-#include "platform/ide/inspector/PublishedEvents.h"
+#include "platform/ide/hooks/PublishedEvents.h"
 
 namespace quenvaris::runtime {
 

@@ -20,7 +20,6 @@ TMemo::TMemo(QWidget *parent)
 void TMemo::setIDEEngine(platform::TIDEEngine *engine)
 {
     m_ideEngine = engine;
-    setEngine(engine);
     setCompletionSource([this](int line, int column) {
         if (!m_ideEngine || !file())
             return QList<platform::script::InsightEntry>();

@@ -1,9 +1,13 @@
 #pragma once
 
-#include "platform/ide/memo/Memo.h"
+#include "platform/ide/memo/IDEMemo.h"
 
 #include <QList>
 #include <QPointer>
+
+namespace quenvaris::platform {
+class TIDEEngine;
+}
 
 namespace quenvaris::runtime {
 

@@ -120,10 +120,9 @@ void TMyIDEEngine::SetMemo(platform::TIDEMemo *value)
     codeHook().setMemo(value);
     if (!value)
         return;
+    attachMemo(value);
     if (auto *memo = qobject_cast<TMemo *>(value))
         memo->setIDEEngine(this);
-    else
-        value->setEngine(this);
     value->showFile(ActiveFile());
 }
 
@@ -132,7 +131,7 @@ void TMyIDEEngine::SetInspector(platform::TIDEInspector *value)
     fInspector = value;
     if (!value)
         return;
-    value->setEngine(this);
+    value->setProjectFiles(&Files());
     value->setCodeHook(&codeHook());
     value->OnError = [this](const QString &message) {
         if (dialogs())

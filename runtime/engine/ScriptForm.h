@@ -3,7 +3,7 @@
 #include "runtime/component/ComponentStatus.h"
 #include "runtime/component/StatusHolder.h"
 
-#include "platform/ide/project/ScriptForm.h"
+#include "platform/ide/project/ScriptFormBase.h"
 
 #include <functional>
 

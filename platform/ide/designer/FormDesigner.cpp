@@ -7,8 +7,8 @@
 #include "RectRules.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "platform/ide/inspector/CodeHook.h"
-#include "platform/ide/inspector/EventHandlers.h"
+#include "platform/ide/hooks/CodeHook.h"
+#include "platform/ide/hooks/EventHandlers.h"
 #include "platform/core/Component.h"
 #include "platform/core/PublishedProperties.h"
 #include "platform/streaming/FormNode.h"

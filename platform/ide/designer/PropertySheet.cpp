@@ -2,7 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/PublishedProperties.h"
-#include "platform/ide/inspector/PublishedEvents.h"
+#include "platform/ide/hooks/PublishedEvents.h"
 
 #include <QPoint>
 

@@ -1,17 +1,17 @@
 #include "Inspector.h"
 
-#include "CodeHook.h"
-#include "EventHandlers.h"
+#include "platform/ide/hooks/CodeHook.h"
+#include "platform/ide/hooks/EventHandlers.h"
 #include "InspectorDialogs.h"
 #include "InspectorPropertyCommand.h"
 #include "ObjectSnapshot.h"
-#include "PropertyEditor.h"
+#include "PropertyEditorBase.h"
 #include "PropertyPath.h"
 #include "UnitRoutines.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/PublishedProperties.h"
-#include "platform/ide/IDEEngine.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/widgets/Font.h"
 
 #include <QApplication>
@@ -476,8 +476,8 @@ std::function<void()> TIDEInspector::changedCallback()
         if (!self)
             return;
         // The form's unit now differs from its files.
-        if (self->m_engine && form) {
-            if (TIDEProjectFile *unit = unitOfForm(*self->m_engine, form))
+        if (self->m_files && form) {
+            if (TIDEProjectFile *unit = unitOfForm(*self->m_files, form))
                 unit->Modified = true;
         }
         self->updateValues();
@@ -627,7 +627,7 @@ QStringList TIDEInspector::choices(const QString &name) const
     }
     case RowKind::Colour: return namedColours();
     case RowKind::Reference:
-        for (const ReferenceChoice &choice : referenceChoices(m_engine, first, row->property))
+        for (const ReferenceChoice &choice : referenceChoices(m_files, first, row->property))
             texts << choice.text;
         return texts;
     case RowKind::Event: {
@@ -652,7 +652,7 @@ bool TIDEInspector::setReference(const QString &name, const QString &choiceText)
         return false;
     if (choiceText.trimmed().isEmpty())
         return applyValue(*row, objectValueFor(target->property, nullptr));
-    for (const ReferenceChoice &choice : referenceChoices(m_engine, first, row->property)) {
+    for (const ReferenceChoice &choice : referenceChoices(m_files, first, row->property)) {
         if (choice.text.compare(choiceText.trimmed(), Qt::CaseInsensitive) == 0)
             return applyValue(*row, objectValueFor(target->property, choice.object));
     }

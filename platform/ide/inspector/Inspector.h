@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ide/inspector/InspectorRows.h"
-#include "platform/ide/inspector/PublishedEvents.h"
+#include "platform/ide/hooks/PublishedEvents.h"
 
 #include <QColor>
 #include <QList>
@@ -19,8 +19,8 @@ class QUndoCommand;
 namespace quenvaris::platform {
 
 class CodeHook;
-class TIDEEngine;
 class TIDEProjectFile;
+class TIDEProjectFiles;
 
 // The object inspector: the published properties (or the events) of the selected components, one
 // row each, with an editor per kind of value. With several components selected it shows the
@@ -36,12 +36,11 @@ public:
     explicit TIDEInspector(QWidget *parent = nullptr);
     ~TIDEInspector() override;
 
-    // The project: its forms offer the choices of reference rows, and the active file's unit holds
-    // the event handlers.
-    void setEngine(TIDEEngine *engine) { m_engine = engine; }
+    // The project's files: their forms offer the choices of reference rows, and a form's unit holds
+    // its event handlers.
+    void setProjectFiles(const TIDEProjectFiles *files) { m_files = files; }
     // The way into the forms' units, for the event rows; without one they list no routines.
     void setCodeHook(CodeHook *hook) { m_codeHook = hook; }
-    TIDEEngine *engine() const { return m_engine; }
     // Where edits go; without one the inspector keeps a stack of its own.
     void setUndoStack(QUndoStack *stack);
     QUndoStack *undoStack() const;
@@ -140,7 +139,7 @@ private:
     QTreeWidget *m_tree;
     QPointer<QUndoStack> m_undoStack;
     QUndoStack *m_ownStack;
-    TIDEEngine *m_engine = nullptr;
+    const TIDEProjectFiles *m_files = nullptr;
     CodeHook *m_codeHook = nullptr;
     QList<QPointer<QObject>> m_selection;
     TInspectorMode m_mode = imProperties;

@@ -3,7 +3,7 @@
 #include "PropertyPath.h"
 
 #include "platform/core/PublishedProperties.h"
-#include "platform/ide/project/ScriptForm.h"
+#include "platform/ide/project/ScriptFormBase.h"
 
 namespace quenvaris::platform {
 

@@ -5,7 +5,7 @@
 #include "platform/core/Collection.h"
 #include "platform/core/Component.h"
 #include "platform/core/PublishedProperties.h"
-#include "platform/ide/IDEEngine.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/widgets/Color.h"
 
 #include <QMetaEnum>
@@ -322,13 +322,13 @@ QString referenceText(QObject *inspected, QObject *value)
     return Component::fromObject(form)->name() + u'.' + component->name();
 }
 
-QList<ReferenceChoice> referenceChoices(const TIDEEngine *engine, QObject *inspected,
+QList<ReferenceChoice> referenceChoices(const TIDEProjectFiles *files, QObject *inspected,
                                         const QMetaProperty &property)
 {
     const QMetaObject *declared = property.metaType().metaObject();
     std::vector<Component *> candidates;
-    if (engine) {
-        for (const auto &file : engine->Files()) {
+    if (files) {
+        for (const auto &file : *files) {
             if (file->IsForm())
                 collectComponents(file->Form(), candidates);
         }

@@ -12,7 +12,7 @@
 
 namespace quenvaris::platform {
 
-class TIDEEngine;
+class TIDEProjectFiles;
 
 // What the inspector shows in a row and which editor it offers.
 enum class RowKind {
@@ -70,7 +70,7 @@ struct ReferenceChoice
     QString text;
     QObject *object = nullptr;
 };
-QList<ReferenceChoice> referenceChoices(const TIDEEngine *engine, QObject *inspected,
+QList<ReferenceChoice> referenceChoices(const TIDEProjectFiles *files, QObject *inspected,
                                         const QMetaProperty &property);
 QString referenceText(QObject *inspected, QObject *value);
 

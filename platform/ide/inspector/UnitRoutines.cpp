@@ -1,9 +1,9 @@
 #include "UnitRoutines.h"
 
-#include "PublishedEvents.h"
+#include "platform/ide/hooks/PublishedEvents.h"
 
 #include "platform/core/Component.h"
-#include "platform/ide/IDEEngine.h"
+#include "platform/ide/project/ProjectFile.h"
 #include "platform/script/CodeInsight.h"
 #include "platform/script/host/HostBridge.h"
 
@@ -70,9 +70,9 @@ QList<UnitRoutine> unitRoutines(const TIDEProjectFile &unit)
     return routines;
 }
 
-TIDEProjectFile *unitOfForm(const TIDEEngine &engine, const QObject *form)
+TIDEProjectFile *unitOfForm(const TIDEProjectFiles &files, const QObject *form)
 {
-    for (const auto &file : engine.Files()) {
+    for (const auto &file : files) {
         if (file->IsForm() && file->Form()->object() == form)
             return file.get();
     }

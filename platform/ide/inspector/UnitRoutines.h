@@ -7,8 +7,8 @@ class QObject;
 
 namespace quenvaris::platform {
 
-class TIDEEngine;
 class TIDEProjectFile;
+class TIDEProjectFiles;
 
 // A routine that a unit declares itself.
 struct UnitRoutine
@@ -26,6 +26,6 @@ struct UnitRoutine
 QList<UnitRoutine> unitRoutines(const TIDEProjectFile &unit);
 
 // The project file whose design form is `form`, or none.
-TIDEProjectFile *unitOfForm(const TIDEEngine &engine, const QObject *form);
+TIDEProjectFile *unitOfForm(const TIDEProjectFiles &files, const QObject *form);
 
 } // namespace quenvaris::platform

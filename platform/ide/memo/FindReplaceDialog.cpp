@@ -1,6 +1,6 @@
 #include "FindReplaceDialog.h"
 
-#include "Memo.h"
+#include "IDEMemo.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

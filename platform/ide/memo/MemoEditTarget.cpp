@@ -1,6 +1,6 @@
 #include "MemoEditTarget.h"
 
-#include "platform/ide/memo/Memo.h"
+#include "platform/ide/memo/IDEMemo.h"
 
 #include <QApplication>
 #include <QClipboard>

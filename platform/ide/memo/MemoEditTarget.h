@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ide/EditTarget.h"
+#include "platform/ide/hooks/EditTarget.h"
 
 #include <QPointer>
 

@@ -7,7 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Waiting.h"
 
-#include "platform/ide/memo/Memo.h"
+#include "platform/ide/memo/IDEMemo.h"
 
 using namespace quenvaris;
 using platform::Component;

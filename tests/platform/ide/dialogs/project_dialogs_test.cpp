@@ -1,5 +1,5 @@
 #include "platform/ide/IDEEngine.h"
-#include "platform/ide/dialogs/ProjectDialogs.h"
+#include "platform/ide/ProjectDialogs.h"
 
 #include "support/ScriptedDialogs.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 #include "platform/ide/EngineCodeHook.h"
 #include "platform/ide/IDEEngine.h"
 #include "platform/ide/inspector/Inspector.h"
-#include "platform/ide/project/ScriptForm.h"
+#include "platform/ide/project/ScriptFormBase.h"
 #include "platform/script/ScriptEngine.h"
 
 #include <QUndoStack>
@@ -32,7 +32,7 @@ protected:
         unit = engine->NewFormUnit(GetParam());
         gadget = createComponent<Gadget>(unit->Form());
         gadget->setName("Gadget1");
-        inspector.setEngine(engine);
+        inspector.setProjectFiles(&engine->Files());
         inspector.setUndoStack(&stack);
         inspector.setMode(TIDEInspector::imEvents);
         inspector.setCodeHook(&engine->codeHook());

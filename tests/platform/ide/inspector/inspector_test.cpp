@@ -2,8 +2,8 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/inspector/Inspector.h"
-#include "platform/ide/inspector/PropertyEditor.h"
-#include "platform/ide/project/ScriptForm.h"
+#include "platform/ide/inspector/PropertyEditorBase.h"
+#include "platform/ide/project/ScriptFormBase.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/IDEEngine.h"
-#include "platform/ide/memo/Memo.h"
+#include "platform/ide/memo/IDEMemo.h"
 #include "platform/ide/project/ProjectFile.h"
-#include "platform/ide/project/ScriptForm.h"
+#include "platform/ide/project/ScriptFormBase.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -127,7 +127,7 @@ TEST_F(Memo, AUnitThatLeftTheProjectIsNoLongerWritten)
     auto engine = std::unique_ptr<TIDEEngine, void (*)(TIDEEngine *)>(
         createComponent<TIDEEngine>(nullptr), [](TIDEEngine *e) { e->free(); });
     TIDEProjectFile *file = engine->NewUnit(slPascal, true);
-    memo.setEngine(engine.get());
+    engine->attachMemo(&memo);
     memo.showFile(file);
     engine->RemoveFile(file);
     EXPECT_EQ(memo.file(), nullptr) << "code insight reads the memo's unit";
@@ -144,7 +144,7 @@ TEST_F(Memo, ARenamedFormUnitShowsAndKeepsItsNewDirective)
     auto engine = std::unique_ptr<TIDEEngine, void (*)(TIDEEngine *)>(
         createComponent<TIDEEngine>(nullptr), [](TIDEEngine *e) { e->free(); });
     TIDEProjectFile *file = engine->NewFormUnit(slPascal);
-    memo.setEngine(engine.get());
+    engine->attachMemo(&memo);
     memo.showFile(file);
     const QString oldForm = file->UnitName + engine->FileExtForm;
     ASSERT_TRUE(memo.text().contains(oldForm));
@@ -204,7 +204,7 @@ TEST_F(Memo, ARenameInTheShownUnitsUsesIsOneStepToUndo)
                        .arg(used->UnitName);
     const QString before = user->Script;
     user->Modified = false;
-    memo.setEngine(engine.get());
+    engine->attachMemo(&memo);
     memo.showFile(user);
     memo.setCursorPosition(1, 3);
 

@@ -10,7 +10,7 @@
 #include "runtime/engine/MyInspector.h"
 
 #include "platform/ide/designer/FormDesigner.h"
-#include "platform/ide/inspector/PropertyEditor.h"
+#include "platform/ide/inspector/PropertyEditorBase.h"
 #include "platform/widgets/Font.h"
 
 #include <QUndoStack>

@@ -9,7 +9,7 @@
 #include "runtime/engine/ScriptForm.h"
 
 #include "platform/core/Component.h"
-#include "platform/ide/inspector/PublishedEvents.h"
+#include "platform/ide/hooks/PublishedEvents.h"
 
 #include <QMap>
 #include <QString>

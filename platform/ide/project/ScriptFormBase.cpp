@@ -1,4 +1,4 @@
-#include "ScriptForm.h"
+#include "ScriptFormBase.h"
 
 #include <QGuiApplication>
 #include <QMetaEnum>

@@ -1,7 +1,7 @@
 #include "PublishedEvents.h"
 
 #include "platform/core/Component.h"
-#include "platform/ide/project/ScriptForm.h"
+#include "platform/ide/project/ScriptFormBase.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,9 +1,8 @@
-#include "Memo.h"
+#include "IDEMemo.h"
 
-#include "BasicLexer.h"
+#include "BasicMemoLexer.h"
 #include "FindReplaceDialog.h"
 
-#include "platform/ide/IDEEngine.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/text/ChangedSpan.h"
 
@@ -100,7 +99,7 @@ void TIDEMemo::applyStyle()
 {
     QsciLexer *previous = m_lexer;
     if (m_language == slBasic) {
-        m_lexer = new BasicLexer(this);
+        m_lexer = new BasicMemoLexer(this);
     } else {
         auto *pascal = new QsciLexerPascal(this);
         pascal->setFoldCompact(false);
@@ -145,23 +144,15 @@ void TIDEMemo::showFile(TIDEProjectFile *file)
     setModified(false);
 }
 
-void TIDEMemo::setEngine(TIDEEngine *engine)
+void TIDEMemo::unitTextChanged(TIDEProjectFile *changed)
 {
-    if (m_engine)
-        disconnect(m_engine, &TIDEEngine::unitTextChanged, this, nullptr);
-    m_engine = engine;
-    if (!engine)
-        return;
-    // Without this, the next keystroke would write the editor's older text over the change.
-    connect(engine, &TIDEEngine::unitTextChanged, this, [this](TIDEProjectFile *changed) {
-        if (changed == m_file)
-            reloadFile();
-    });
+    if (changed == m_file)
+        reloadFile();
 }
 
 TIDEProjectFile *TIDEMemo::file() const
 {
-    if (m_file && m_engine && m_engine->Files().indexOf(m_file) < 0)
+    if (m_file && m_files && m_files->indexOf(m_file) < 0)
         return nullptr;
     return m_file;
 }

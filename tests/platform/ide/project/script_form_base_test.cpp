@@ -1,4 +1,4 @@
-#include "platform/ide/project/ScriptForm.h"
+#include "platform/ide/project/ScriptFormBase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/ide/inspector/PublishedEvents.h"
+#include "platform/ide/hooks/PublishedEvents.h"
 
 #include <gtest/gtest.h>
 

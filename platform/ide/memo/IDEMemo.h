@@ -14,8 +14,8 @@ class QsciLexer;
 
 namespace quenvaris::platform {
 
-class TIDEEngine;
 class TIDEProjectFile;
+class TIDEProjectFiles;
 class FindReplaceDialog;
 
 // The script editor: shows one unit's text with the highlighting of its dialect, line numbers and
@@ -30,8 +30,12 @@ public:
     explicit TIDEMemo(QWidget *parent = nullptr);
     ~TIDEMemo() override;
 
-    // The project whose files the memo shows: a unit that has left it is no longer written to.
-    void setEngine(TIDEEngine *engine);
+    // The project's files, of which the memo shows one: a unit that has left them is no longer
+    // written to.
+    void setProjectFiles(const TIDEProjectFiles *files) { m_files = files; }
+    // A unit's text was changed by the project, not typed: shown again when it is the memo's.
+    // Without this, the next keystroke would write the editor's older text over the change.
+    void unitTextChanged(TIDEProjectFile *changed);
     // The unit shown; none empties the editor. The memo does not own it.
     void showFile(TIDEProjectFile *file);
     // None once the unit has left the project.
@@ -89,7 +93,7 @@ private:
     void onListChosen(int id, const QString &text);
     QString wordBeforeCursor() const;
 
-    TIDEEngine *m_engine = nullptr;
+    const TIDEProjectFiles *m_files = nullptr;
     TIDEProjectFile *m_file = nullptr;
     TScriptLanguage m_language = slPascal;
     QsciLexer *m_lexer = nullptr;

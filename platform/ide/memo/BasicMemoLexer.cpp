@@ -1,4 +1,4 @@
-#include "BasicLexer.h"
+#include "BasicMemoLexer.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -48,11 +48,11 @@ int foldChange(const QList<QByteArray> &words, bool endsWithThen)
 
 } // namespace
 
-BasicLexer::BasicLexer(QObject *parent)
+BasicMemoLexer::BasicMemoLexer(QObject *parent)
     : QsciLexerCustom(parent)
 {}
 
-QString BasicLexer::description(int style) const
+QString BasicMemoLexer::description(int style) const
 {
     switch (style) {
     case Default: return QStringLiteral("Default");
@@ -65,7 +65,7 @@ QString BasicLexer::description(int style) const
     }
 }
 
-QColor BasicLexer::defaultColor(int style) const
+QColor BasicMemoLexer::defaultColor(int style) const
 {
     switch (style) {
     case Comment: return QColor(0x00, 0x80, 0x00);
@@ -77,7 +77,7 @@ QColor BasicLexer::defaultColor(int style) const
     }
 }
 
-QFont BasicLexer::defaultFont(int style) const
+QFont BasicMemoLexer::defaultFont(int style) const
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setBold(style == Keyword);
@@ -85,7 +85,7 @@ QFont BasicLexer::defaultFont(int style) const
     return font;
 }
 
-void BasicLexer::styleText(int, int)
+void BasicMemoLexer::styleText(int, int)
 {
     QsciScintilla *editor = this->editor();
     if (!editor)

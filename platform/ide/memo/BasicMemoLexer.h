@@ -6,13 +6,13 @@ namespace quenvaris::platform {
 
 // Highlighting and folding for the Basic-like dialect: keywords, comments (' and REM), strings,
 // numbers; SUB, FUNCTION and the block statements fold.
-class BasicLexer : public QsciLexerCustom
+class BasicMemoLexer : public QsciLexerCustom
 {
     Q_OBJECT
 public:
     enum Style { Default, Comment, Keyword, String, Number, Directive };
 
-    explicit BasicLexer(QObject *parent = nullptr);
+    explicit BasicMemoLexer(QObject *parent = nullptr);
 
     const char *language() const override { return "Basic"; }
     QString description(int style) const override;
