@@ -45,6 +45,9 @@ using namespace runtime;
 
 namespace {
 
+const QString kRunningRefusal
+    = QStringLiteral("The project is running: close its window to end the run, then exit.");
+
 TMyIDEEngine *myEngine()
 {
     return dynamic_cast<TMyIDEEngine *>(GetMyEngine());
@@ -225,6 +228,9 @@ void TZELYORMainForm::bindEngine()
     engine->SetOnAppFinished([this](QObject *) {
         if (IMyEngine *e = GetMyEngine())
             e->SetOnRunningInformation(nullptr);
+        // The refusal to close spoke of the run that has ended.
+        if (statusBar()->currentMessage() == kRunningRefusal)
+            statusBar()->clearMessage();
         // The run mode ends right after this report.
         m_commands->scheduleUpdate();
     });
@@ -347,8 +353,7 @@ bool TZELYORMainForm::FormCloseQuery()
 {
     IMyEngine *engine = GetMyEngine();
     if (engine && engine->RunMode()) {
-        statusBar()->showMessage(
-            QStringLiteral("The project is running: close its window to end the run, then exit."));
+        statusBar()->showMessage(kRunningRefusal);
         bringRunFormsToFront(true);
         return false;
     }

@@ -62,7 +62,11 @@ void TMyMQTTDevice::initialize(platform::Component *owner)
     fMQTTComponent->OnPacketReceived = [this](const TTMSMQTTPacketInfo &packet) {
         DoPacketReceived(packet);
     };
-    fMQTTComponent->OnError = [this](const QString &text) { SetNotifyInformation(text); };
+    fMQTTComponent->OnError = [this](const QString &text) {
+        if (!fConnected)
+            setConnectionProblem(text);
+        SetNotifyInformation(text);
+    };
     fMQTTComponent->OnMessagesMerged = [this](const QString &topic, int count) {
         SetNotifyInformation(
             QStringLiteral("%1: %2 earlier messages not shown").arg(topic).arg(count));
@@ -173,6 +177,7 @@ void TMyMQTTDevice::SetActive(bool value)
             return;
         }
         fMQTTComponent->ClientID = ClientIdPrefix + name();
+        setConnectionProblem(QString());
         try {
             fMQTTComponent->Connect(true);
         } catch (...) {
@@ -210,6 +215,7 @@ void TMyMQTTDevice::DoConnectedStatusChanged(bool connected, TTMSMQTTConnectionS
     if (connected) {
         ResetTopicValues();
         fConnected = true;
+        setConnectionProblem(QString());
         SetNotifyInformation(QStringLiteral("Connected"));
         return;
     }
@@ -228,9 +234,15 @@ void TMyMQTTDevice::DoConnectedStatusChanged(bool connected, TTMSMQTTConnectionS
         break;
     default:
         fConnected = false;
+        setConnectionProblem(refusalText(status));
         SetNotifyInformation(refusalText(status));
         break;
     }
+}
+
+QString TMyMQTTDevice::ConnectionProblem()
+{
+    return fConnected ? QString() : lastConnectionProblem();
 }
 
 void TMyMQTTDevice::DoSubscriptionAcknowledged(quint16,

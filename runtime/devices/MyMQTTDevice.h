@@ -78,6 +78,11 @@ public:
     // the broker settings, which the file holds after it, have been read.
     void loaded() override;
     bool CanRead() override { return fConnected.load(); }
+    // Connected once the broker has accepted the client.
+    bool Connected() override { return GetActive() && fConnected.load(); }
+    // While not connected: why the last connection failed (a refusal, a TLS or network
+    // error), or nothing when none failed since the device was activated.
+    QString ConnectionProblem() override;
     bool ReadOPCItem(TMyOPCItem *item) override;
     void GetItemDefinitions(TItemDefinitionList &list) override;
     bool IsRealOPCClient() override { return false; }

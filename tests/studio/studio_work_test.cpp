@@ -107,15 +107,8 @@ public:
     // The tool button of a command, as the user clicks it; or its menu entry's action.
     void click(QAction *action)
     {
-        ASSERT_TRUE(waitUntil([&] { return action->isEnabled(); }))
+        ASSERT_TRUE(quenvaris::testing::clickCommand(window, action))
             << qPrintable(action->objectName()) << " is disabled";
-        for (QToolBar *bar : window->findChildren<QToolBar *>()) {
-            if (QWidget *button = bar->widgetForAction(action); button && button->isVisible()) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        action->trigger(); // a menu entry
     }
     void clickTab(const QString &unit)
     {
