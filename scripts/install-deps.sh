@@ -10,7 +10,7 @@ packages=(
     libmosquitto-dev mosquitto mosquitto-clients openssl
     libmodbus-dev libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    socat xvfb xauth python3 lua5.4 ccache
+    socat xvfb xauth xdotool python3 lua5.4 ccache
 )
 
 missing=()

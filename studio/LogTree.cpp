@@ -1,6 +1,7 @@
 #include "LogTree.h"
 
 #include "platform/core/Component.h"
+#include "platform/text/ShownText.h"
 
 #include <QHeaderView>
 #include <QLocale>
@@ -70,8 +71,7 @@ QStandardItem *TLogTree::appendRoot(const QString &text, QObject *component)
     return item;
 }
 
-QStandardItem *TLogTree::appendChild(QStandardItem *parent, const QString &text,
-                                     QObject *component)
+QStandardItem *TLogTree::appendChild(QStandardItem *parent, const QString &text, QObject *component)
 {
     auto *item = new QStandardItem(text);
     item->setData(QVariant::fromValue(component), ComponentRole);
@@ -146,7 +146,8 @@ RunLogWriter::~RunLogWriter()
 
 void RunLogWriter::addToTimeline(const QString &className, const QString &text)
 {
-    m_waitingLines << timeOfDay() + QLatin1Char(' ') + className + QLatin1Char(' ') + text;
+    m_waitingLines << timeOfDay() + QLatin1Char(' ') + className + QLatin1Char(' ')
+                          + platform::shownText(text);
     scheduleFlush();
 }
 
@@ -246,7 +247,7 @@ void RunLogWriter::RunningInformation(IIDEComponentStatus *status)
     } else {
         text = kNotExposed;
     }
-    auto *entry = new QStandardItem(text);
+    auto *entry = new QStandardItem(platform::shownText(text));
     entry->setData(QVariant::fromValue(entryObject), TLogTree::ComponentRole);
     m_waitingEntries.emplace_back(branch, entry);
     addToTimeline(className, text);

@@ -3,6 +3,7 @@
 #include "FileTabs.h"
 #include "LogTree.h"
 #include "MRUfiles.h"
+#include "RunForms.h"
 #include "ScriptErrorLog.h"
 #include "StudioCommands.h"
 #include "StudioSettings.h"
@@ -43,6 +44,9 @@ namespace quenvaris::studio {
 using namespace runtime;
 
 namespace {
+
+const QString kRunningRefusal
+    = QStringLiteral("The project is running: close its window to end the run, then exit.");
 
 TMyIDEEngine *myEngine()
 {
@@ -224,6 +228,9 @@ void TZELYORMainForm::bindEngine()
     engine->SetOnAppFinished([this](QObject *) {
         if (IMyEngine *e = GetMyEngine())
             e->SetOnRunningInformation(nullptr);
+        // The refusal to close spoke of the run that has ended.
+        if (statusBar()->currentMessage() == kRunningRefusal)
+            statusBar()->clearMessage();
         // The run mode ends right after this report.
         m_commands->scheduleUpdate();
     });
@@ -346,8 +353,8 @@ bool TZELYORMainForm::FormCloseQuery()
 {
     IMyEngine *engine = GetMyEngine();
     if (engine && engine->RunMode()) {
-        statusBar()->showMessage(
-            QStringLiteral("The project is running: close its window to end the run, then exit."));
+        statusBar()->showMessage(kRunningRefusal);
+        bringRunFormsToFront(true);
         return false;
     }
     bool closed = false;
@@ -361,6 +368,18 @@ void TZELYORMainForm::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void TZELYORMainForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A click on the studio during a run brings it over the run's forms, which a maximised
+    // studio would then hide: they go back on top, and the studio keeps the keyboard.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        IMyEngine *engine = GetMyEngine();
+        if (engine && engine->RunMode())
+            bringRunFormsToFront(false);
+    }
 }
 
 } // namespace quenvaris::studio

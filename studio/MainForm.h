@@ -38,7 +38,8 @@ class TMRUFiles;
 // The studio: menus and tool bars, the project tree and object inspector on the left, the file
 // tabs with the palette, design surface and script memo in the middle, the Timeline and
 // Components logs at the bottom. It owns the process's project engine, refuses to close while
-// a project runs (and says so in its status line), shows the errors of the project's event
+// a project runs (and says so in its status line, leading the user to the run's forms, which
+// it keeps above itself while the run lasts), shows the errors of the project's event
 // handlers in the Timeline, and on its first showing offers an update or starts a new project.
 class TZELYORMainForm : public QMainWindow
 {
@@ -84,6 +85,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildLayout();

@@ -8,6 +8,7 @@
 #include "platform/ide/memo/IDEMemo.h"
 #include "platform/ide/project/UsesClause.h"
 #include "platform/text/FileLookup.h"
+#include "platform/text/FolderLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -290,7 +291,38 @@ ProjectStorage TIDEEngine::storage()
 
 void TIDEEngine::loadUnit(TIDEProjectFile *file, const QString &unitPath)
 {
-    storage().loadUnit(file, unitPath);
+    // As when a project opens: a save cut short is finished (or taken back) before the unit is
+    // read, so that it is read whole and beside the form of the same save.
+    QStringList recovered;
+    auto tell = [&] {
+        if (!recovered.isEmpty())
+            m_projectDialogs.showMessage(recovered.join(QLatin1Char('\n')));
+    };
+    try {
+        storage().loadUnitAlone(file, unitPath, recoveryQuestion(), &recovered);
+    } catch (...) {
+        tell();
+        throw;
+    }
+    tell();
+}
+
+ProjectStorage::RecoveryQuestion TIDEEngine::recoveryQuestion() const
+{
+    return [this](const QString &question) {
+        return m_projectDialogs.ask(question, DialogButtons::YesNo) == DialogAnswer::Yes;
+    };
+}
+
+FolderLock TIDEEngine::lockForSaving() const
+{
+    if (m_project.basePath.isEmpty())
+        return {};
+    FolderLock lock(m_project.basePath);
+    if (lock.state() == FolderLock::Busy)
+        throw ProjectError(QStringLiteral("The project is being read by another program; save "
+                                          "again in a moment."));
+    return lock;
 }
 
 bool TIDEEngine::OpenProject(const QString &fileName)
@@ -302,7 +334,7 @@ bool TIDEEngine::OpenProject(const QString &fileName)
     // Loaded into a project of its own and taken over only when everything loaded: a failed
     // open must leave the current project whole, or a later save would write it back with
     // entries missing.
-    LoadedProject loaded = storage().readProject(info);
+    LoadedProject loaded = storage().readProject(info, recoveryQuestion());
     ClearProject();
     m_project.files.swap(loaded.files);
     m_project.basePath = loaded.basePath;
@@ -329,6 +361,7 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
     // still bring back.
     if (file->Missing)
         return;
+    const FolderLock lock = lockForSaving();
     storage().saveUnit(file, unitFileName(file), formFileName(file));
     if (!file->Saved)
         m_project.modified = true;
@@ -340,6 +373,7 @@ void TIDEEngine::SaveFile(TIDEProjectFile *file)
 
 void TIDEEngine::SaveProject()
 {
+    const FolderLock lock = lockForSaving();
     storage().writeProject(m_project.files, m_project.mainUnit, projectFileName());
     m_project.saved = true;
     m_project.modified = false;
@@ -388,11 +422,6 @@ TIDEProjectFile *TIDEEngine::OpenFile(const QString &fileName)
         SetActiveFile(existing);
         return existing;
     }
-    // As when a project opens: a save cut short in the unit's folder is finished (or taken back)
-    // before the unit is read, so that it is read whole and beside the form of the same save.
-    if (const QStringList recovered = ProjectStorage::recoverUnitFolder(info.absoluteFilePath());
-        !recovered.isEmpty())
-        m_projectDialogs.showMessage(recovered.join(QLatin1Char('\n')));
     if (existing) {
         if (existing->Missing) {
             // Located again: the unit takes its place in the project.
@@ -458,6 +487,7 @@ void TIDEEngine::renameUnit(TIDEProjectFile *file, const QString &newPath)
     }
     if (oldName.compare(file->UnitName, Qt::CaseInsensitive) != 0)
         renameInOtherUnitsUses(file, oldName);
+    emit projectChanged();
 }
 
 void TIDEEngine::renameInOtherUnitsUses(const TIDEProjectFile *renamed, const QString &oldName)

@@ -7,6 +7,7 @@
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/project/ProjectModel.h"
 #include "platform/ide/project/ProjectStorage.h"
+#include "platform/text/FolderLock.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -181,6 +182,9 @@ private:
     // Reads and writes the project's files with the extensions currently set.
     ProjectStorage storage();
     void loadUnit(TIDEProjectFile *file, const QString &unitPath);
+    ProjectStorage::RecoveryQuestion recoveryQuestion() const;
+    // Held while a file is saved; throws ProjectError when another program reads too long.
+    FolderLock lockForSaving() const;
     void renameInOtherUnitsUses(const TIDEProjectFile *renamed, const QString &oldName);
 
     ProjectModel m_project;

@@ -200,8 +200,17 @@ bool ProjectDialogs::saveAll()
 
 bool ProjectDialogs::saveChangesFirst()
 {
-    if (!m_engine.HasUnsavedChanges())
-        return true;
+    if (OnCountChanges)
+        OnCountChanges();
+    if (m_engine.HasUnsavedChanges() && !askAndSaveChanges())
+        return false;
+    if (OnLeavingProject)
+        OnLeavingProject();
+    return true;
+}
+
+bool ProjectDialogs::askAndSaveChanges()
+{
     const DialogAnswer answer
         = ask(QStringLiteral("Save changes to %1?").arg(m_engine.ProjectName()),
               DialogButtons::YesNoCancel);

@@ -25,6 +25,10 @@ public:
     IDEDialogs *dialogs() const { return m_dialogs.get(); }
     // Called before each save dialog is shown (the system points it at the project's folder).
     std::function<void(FileDialogRequest &)> OnSaveDialog;
+    // Before the question about the project's changes: changes kept elsewhere are counted.
+    std::function<void()> OnCountChanges;
+    // The project is about to be closed or replaced: the user did not cancel.
+    std::function<void()> OnLeavingProject;
 
     // "Save changes to <project>?" when anything is unsaved; Yes saves every changed or
     // never-saved file and then the project. False when the user cancels (a question or a
@@ -51,6 +55,8 @@ public:
     void showMessage(const QString &text) const;
 
 private:
+    // "Save changes to <project>?", and on Yes the saves; false when the user cancels.
+    bool askAndSaveChanges();
     QString askSaveName(FileDialogRequest request);
     // The project's folder, or while it has none the folder of a unit already saved; empty
     // when nothing of the project is on disk yet.

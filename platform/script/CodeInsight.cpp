@@ -97,9 +97,24 @@ const QMetaObject *memberClass(const QMetaObject *meta, const QString &name)
     return nullptr;
 }
 
-// The dotted names before the dot at the place, or nothing when the place does not follow
-// a dot ("Form2.Label1." -> Form2, Label1).
-QStringList chainBefore(const QString &text, int line, int column)
+const ConstDecl &declared(const ConstDecl &decl)
+{
+    return decl;
+}
+
+const ConstDecl &declared(const Declared<ConstDecl> &decl)
+{
+    return *decl;
+}
+
+bool contains(const RoutineSpan &routine, int line)
+{
+    return routine.firstLine <= line && (routine.lastLine == 0 || line <= routine.lastLine);
+}
+
+} // namespace
+
+QStringList dottedNamesBefore(const QString &text, int line, int column, int *firstColumn)
 {
     // The line found by counting line ends: a long unit is not split into lines for it.
     qsizetype start = 0;
@@ -119,6 +134,8 @@ QStringList chainBefore(const QString &text, int line, int column)
     const QRegularExpressionMatch match = chain.match(before);
     if (!match.hasMatch())
         return {};
+    if (firstColumn)
+        *firstColumn = int(match.capturedStart(1)) + 1;
     QStringList names;
     for (QString part : match.captured(1).split(u'.', Qt::SkipEmptyParts)) {
         part = part.trimmed();
@@ -127,23 +144,6 @@ QStringList chainBefore(const QString &text, int line, int column)
     }
     return names;
 }
-
-const ConstDecl &declared(const ConstDecl &decl)
-{
-    return decl;
-}
-
-const ConstDecl &declared(const ConstDecl *decl)
-{
-    return *decl;
-}
-
-bool contains(const RoutineSpan &routine, int line)
-{
-    return routine.firstLine <= line && (routine.lastLine == 0 || line <= routine.lastLine);
-}
-
-} // namespace
 
 QList<InsightEntry> CodeInsight::membersOf(const QMetaObject *meta)
 {
@@ -236,7 +236,7 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
         return nullptr;
     };
 
-    const QStringList chain = chainBefore(text, line, column);
+    const QStringList chain = dottedNamesBefore(text, line, column);
     if (!chain.isEmpty()) {
         const QMetaObject *meta = classOfName(chain.front());
         for (qsizetype i = 1; i < chain.size() && meta; ++i)
@@ -298,7 +298,7 @@ QList<InsightEntry> CodeInsight::namesInScope(const QString &unitName, int line,
         }
         entries << membersOf(form->metaObject);
     }
-    for (const UsesEntry *usedEntry : unit.uses) {
+    for (const Declared<UsesEntry> &usedEntry : unit.uses) {
         const UsesEntry &used = *usedEntry;
         QString usedText;
         Dialect usedDialect = Dialect::Pascal;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,10 @@ struct InsightEntry
 };
 
 QString insightKindName(InsightEntry::Kind kind);
+
+// The dotted names written before a 1-based line and column ("Form2.Label1." -> Form2, Label1),
+// and the column at which the first of them starts; nothing where the place follows no dot.
+QStringList dottedNamesBefore(const QString &text, int line, int column, int *firstColumn = nullptr);
 
 // Code insight over the syntax tree, best effort: a unit with a syntax error still offers what
 // was read before the error.

@@ -20,25 +20,32 @@ using ast::UnitAst;
 // Enough for the units of a large project; the least recently read go first.
 constexpr std::size_t keptUnits = 512;
 
-// A reading of a whole text: what later readings of a routine or of the unit's end start from.
+// A reading of a text, whole or with one part read again: what later readings of a part start
+// from.
 struct Base
 {
     QString text;
-    Dialect dialect = Dialect::Pascal;
-    std::shared_ptr<const UnitAst> unit;
+    std::vector<qsizetype> lineStarts; // the offset of each line's start, line 1 first
+    std::shared_ptr<const UnitDeclarations> declarations;
+    // The form directive is the text's first directive token, at this line; otherwise it was
+    // looked for in the text alone.
     bool formFromParser = false;
+    int formLine = 0;
     // A forward heading lends its parameters to a body further on: no routine reads alone.
     bool hasForward = false;
-    std::vector<qsizetype> lineStarts; // the offset of each line's start, line 1 first
 
-    qsizetype offsetOf(const ast::SourcePos &pos) const
+    Base(QString text)
+        : text(std::move(text))
     {
-        return lineStarts[pos.line - 1] + pos.column - 1;
+        lineStarts.push_back(0);
+        for (qsizetype at = this->text.indexOf(u'\n'); at >= 0;
+             at = this->text.indexOf(u'\n', at + 1))
+            lineStarts.push_back(at + 1);
     }
+    qsizetype offsetOf(int line, int column) const { return lineStarts[line - 1] + column - 1; }
     qsizetype lineEnd(int line) const
     {
-        const qsizetype end = text.indexOf(u'\n', lineStarts[line - 1]);
-        return end < 0 ? text.size() : end;
+        return std::size_t(line) < lineStarts.size() ? lineStarts[line] - 1 : text.size();
     }
     int lineOf(qsizetype offset) const
     {
@@ -55,11 +62,13 @@ struct Reading
 {
     std::shared_ptr<UnitAst> unit;
     bool failed = false;
+    ast::SourcePos error; // where a failed reading stopped
 };
 
 Reading read(const QString &name, const QString &text, Dialect dialect, bool inferTypes)
 {
-    Reading reading{std::make_shared<UnitAst>()};
+    Reading reading;
+    reading.unit = std::make_shared<UnitAst>();
     reading.unit->name = name;
     try {
         if (dialect == Dialect::Basic) {
@@ -69,76 +78,120 @@ Reading read(const QString &name, const QString &text, Dialect dialect, bool inf
         } else {
             parsePascal(text, *reading.unit);
         }
-    } catch (const ScriptException &) {
+    } catch (const ScriptException &e) {
         // What was read before the error is still offered.
         reading.failed = true;
+        reading.error = {e.error().line, e.error().column};
     }
     return reading;
 }
 
-// Adds what `unit` declares on lines `from` to `to`, its routines moved by `shift` lines.
-void addDeclarations(UnitDeclarations &into, const std::shared_ptr<const UnitAst> &unit, int from,
-                     int to, int shift)
+bool tokenizes(const QString &text, Dialect dialect)
 {
-    auto within = [&](const ast::SourcePos &pos) { return pos.line >= from && pos.line <= to; };
-    for (const ast::UsesEntry &used : unit->uses) {
-        if (within(used.pos))
-            into.uses.push_back(&used);
+    try {
+        if (dialect == Dialect::Basic)
+            tokenizeBasic(text, QString());
+        else
+            tokenizePascal(text, QString());
+        return true;
+    } catch (const ScriptException &) {
+        return false;
     }
-    for (const auto &decl : unit->globals) {
-        if (within(decl->pos))
-            into.globals.push_back(decl.get());
-    }
-    for (const ast::ConstDecl &decl : unit->consts) {
-        if (within(decl.pos))
-            into.consts.push_back(&decl);
-    }
-    for (const auto &routine : unit->routines) {
-        if (within(routine->pos))
-            into.routines.push_back({routine.get(), routine->pos.line + shift,
-                                     routine->endPos.line ? routine->endPos.line + shift : 0});
-    }
+}
+
+// Keeps each tree the declarations point into once.
+void keepTree(UnitDeclarations &into, const std::shared_ptr<const UnitAst> &tree)
+{
+    if (std::none_of(into.trees.begin(), into.trees.end(), [&](const auto &kept) {
+            return kept == tree;
+        }))
+        into.trees.push_back(tree);
+}
+
+// Adds all that a fresh reading declares, at the lines it has in its tree.
+void addTree(UnitDeclarations &into, const std::shared_ptr<const UnitAst> &unit)
+{
+    const UnitAst *tree = unit.get();
+    for (const ast::UsesEntry &used : unit->uses)
+        into.uses.push_back({&used, used.pos.line, tree});
+    for (const auto &decl : unit->globals)
+        into.globals.push_back({decl.get(), decl->pos.line, tree});
+    for (const ast::ConstDecl &decl : unit->consts)
+        into.consts.push_back({&decl, decl.pos.line, tree});
+    for (const auto &routine : unit->routines)
+        into.routines.push_back({routine.get(), routine->pos.line, routine->endPos.line, tree});
     into.trees.push_back(unit);
+}
+
+// Adds what `from` declares on lines `first` to `last`, moved by `shift` lines.
+void addLines(UnitDeclarations &into, const Base &from, int first, int last, int shift)
+{
+    const UnitDeclarations &source = *from.declarations;
+    std::vector<const UnitAst *> used;
+    auto note = [&](const UnitAst *tree) {
+        if (used.empty() || used.back() != tree)
+            used.push_back(tree);
+    };
+    auto copy = [&](const auto &entries, auto &to) {
+        for (auto entry : entries) {
+            if (entry.line >= first && entry.line <= last) {
+                entry.line += shift;
+                note(entry.tree);
+                to.push_back(entry);
+            }
+        }
+    };
+    copy(source.uses, into.uses);
+    copy(source.globals, into.globals);
+    copy(source.consts, into.consts);
+    for (RoutineSpan span : source.routines) {
+        if (span.firstLine >= first && span.firstLine <= last) {
+            span.firstLine += shift;
+            if (span.lastLine)
+                span.lastLine += shift;
+            note(span.tree);
+            into.routines.push_back(span);
+        }
+    }
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    for (const auto &tree : source.trees) {
+        if (std::binary_search(used.begin(), used.end(), tree.get()))
+            keepTree(into, tree);
+    }
 }
 
 std::shared_ptr<const Base> readWhole(const QString &name, const QString &text, Dialect dialect)
 {
-    auto base = std::make_shared<Base>();
-    base->text = text;
-    base->dialect = dialect;
+    auto base = std::make_shared<Base>(text);
     Reading reading = read(name, text, dialect, true);
     base->formFromParser = reading.unit->form.has_value();
-    if (!reading.unit->form)
+    if (reading.unit->form)
+        base->formLine = reading.unit->form->pos.line;
+    else
         reading.unit->form = scanFormDirective(text, dialect);
-    base->unit = std::move(reading.unit);
     base->hasForward = dialect == Dialect::Pascal
                        && text.contains(QLatin1String("forward"), Qt::CaseInsensitive);
-    base->lineStarts.push_back(0);
-    for (qsizetype at = text.indexOf(u'\n'); at >= 0; at = text.indexOf(u'\n', at + 1))
-        base->lineStarts.push_back(at + 1);
-    return base;
-}
-
-std::shared_ptr<const UnitDeclarations> declarationsOf(const Base &base)
-{
     auto declarations = std::make_shared<UnitDeclarations>();
-    declarations->dialect = base.dialect;
-    declarations->form = base.unit->form;
-    addDeclarations(*declarations, base.unit, INT_MIN, INT_MAX, 0);
-    return declarations;
+    declarations->dialect = dialect;
+    declarations->form = reading.unit->form;
+    addTree(*declarations, std::move(reading.unit));
+    base->declarations = std::move(declarations);
+    return base;
 }
 
 // The routine's heading starts its first line and its end fills its last one, so that its lines
 // can be read apart from the rest of the unit.
-bool standsOnItsOwnLines(const Base &base, const ast::RoutineDecl &routine)
+bool standsOnItsOwnLines(const Base &base, const RoutineSpan &routine)
 {
-    if (routine.endPos.line == 0)
+    if (routine.lastLine == 0)
         return false;
-    const QString keyword = base.lineText(base.lineStarts[routine.pos.line - 1],
-                                          base.offsetOf(routine.pos));
-    const QString end = base.lineText(base.offsetOf(routine.endPos),
-                                      base.lineEnd(routine.endPos.line));
-    if (base.dialect == Dialect::Pascal)
+    const ast::RoutineDecl &decl = *routine.decl;
+    const QString keyword = base.lineText(base.lineStarts[routine.firstLine - 1],
+                                          base.offsetOf(routine.firstLine, decl.pos.column));
+    const QString end = base.lineText(base.offsetOf(routine.lastLine, decl.endPos.column),
+                                      base.lineEnd(routine.lastLine));
+    if (base.declarations->dialect == Dialect::Pascal)
         return (keyword == u"function" || keyword == u"procedure") && end == u"end;";
     static const QStringList headings = {
         QStringLiteral("sub"),         QStringLiteral("function"),
@@ -147,107 +200,189 @@ bool standsOnItsOwnLines(const Base &base, const ast::RoutineDecl &routine)
     return headings.contains(keyword) && (end == u"end sub" || end == u"end function");
 }
 
-// The declarations of `text` with only the part of `base` holding the change read again; null
+// The part of a unit read again: a routine, the declarations before the first routine or
+// between two, or all after the last routine (the main block); its lines in the unit as it was,
+// and the end of its text.
+struct Part
+{
+    enum class Kind { None, Routine, Head, Between, End } kind = Kind::None;
+    int firstLine = 0;
+    int lastLine = INT_MAX;
+    qsizetype oldEnd = 0;
+};
+
+Part partHolding(const Base &base, qsizetype changeStart, qsizetype oldChangeEnd)
+{
+    const auto &routines = base.declarations->routines;
+    Part part;
+    part.oldEnd = base.text.size();
+    if (routines.empty())
+        return part;
+    const int changeLine = base.lineOf(changeStart);
+    const auto after = std::upper_bound(routines.begin(),
+                                        routines.end(),
+                                        changeLine,
+                                        [](int line, const RoutineSpan &r) {
+                                            return line < r.firstLine;
+                                        });
+    const RoutineSpan *before = after != routines.begin() ? &*std::prev(after) : nullptr;
+    const RoutineSpan *next = after != routines.end() ? &*after : nullptr;
+    // Up to the line end before the next heading, which the change leaves alone.
+    auto upToNext = [&](Part::Kind kind) {
+        if (standsOnItsOwnLines(base, *next)
+            && oldChangeEnd < base.lineStarts[next->firstLine - 1]) {
+            part.kind = kind;
+            part.lastLine = next->firstLine - 1;
+            part.oldEnd = base.lineStarts[next->firstLine - 1];
+        }
+    };
+    if (!before) {
+        part.firstLine = 1;
+        upToNext(Part::Kind::Head);
+        return part;
+    }
+    if (!standsOnItsOwnLines(base, *before))
+        return part;
+    if (changeStart >= base.offsetOf(before->firstLine, before->decl->pos.column)
+        && oldChangeEnd <= base.lineEnd(before->lastLine)) {
+        part.kind = Part::Kind::Routine;
+        part.firstLine = before->firstLine;
+        part.lastLine = before->lastLine;
+        part.oldEnd = base.lineEnd(part.lastLine);
+    } else if (std::size_t(before->lastLine) < base.lineStarts.size()
+               && changeStart >= base.lineStarts[before->lastLine]) {
+        part.firstLine = before->lastLine + 1;
+        if (!next)
+            part.kind = Part::Kind::End;
+        else
+            upToNext(Part::Kind::Between);
+    }
+    return part;
+}
+
+// A failed reading of a routine stops where a reading of the whole text stops: the error lies
+// before the routine's closing words, so that no token after the part decided it.
+bool failsAsInTheWhole(const Reading &reading, const QString &partText, int lastLine)
+{
+    if (!reading.failed || reading.error.line <= 0)
+        return false;
+    const qsizetype lastLineStart = partText.lastIndexOf(u'\n') + 1;
+    qsizetype endWord = lastLineStart;
+    while (endWord < partText.size() && partText.at(endWord).isSpace())
+        ++endWord;
+    const int endColumn = int(endWord - lastLineStart) + 1;
+    return reading.error.line < lastLine
+           || (reading.error.line == lastLine && reading.error.column <= endColumn);
+}
+
+struct Splice
+{
+    std::shared_ptr<const UnitDeclarations> declarations;
+    // The reading to start the next splice from; null when the text reads with an error in
+    // the part, which the last base reading serves better.
+    std::shared_ptr<const Base> base;
+};
+
+// The declarations of `text` with only the part of `base` holding the change read again; none
 // when the change is not within one part or the part read alone might read differently than
 // within the whole text.
-std::shared_ptr<const UnitDeclarations> spliced(const QString &name, const Base &base,
-                                                const QString &text)
+Splice spliced(const QString &name, const Base &base, const QString &text)
 {
     const QString &old = base.text;
+    const Dialect dialect = base.declarations->dialect;
     const auto [prefix, suffix] = changedSpan(old, text);
     const qsizetype oldChangeEnd = old.size() - suffix;
     const qsizetype delta = text.size() - old.size();
 
-    const auto &routines = base.unit->routines;
-    if (routines.empty())
-        return nullptr;
-    const int changeLine = base.lineOf(prefix);
-    const auto after = std::upper_bound(routines.begin(), routines.end(), changeLine,
-                                        [](int line, const auto &r) {
-                                            return line < r->pos.line;
-                                        });
-    // The part read again: a routine, the declarations between two routines, or all after the
-    // last routine (the main block); its lines in the unit as it was.
-    enum class Part { None, Routine, Between, End } kind = Part::None;
-    int firstLine = 0;
-    int lastLine = INT_MAX;
-    qsizetype oldEnd = old.size();
-    const ast::RoutineDecl *before = after != routines.begin() ? std::prev(after)->get() : nullptr;
-    const ast::RoutineDecl *next = after != routines.end() ? after->get() : nullptr;
-    if (before && standsOnItsOwnLines(base, *before)) {
-        if (prefix >= base.offsetOf(before->pos)
-            && oldChangeEnd <= base.lineEnd(before->endPos.line)) {
-            kind = Part::Routine;
-            firstLine = before->pos.line;
-            lastLine = before->endPos.line;
-            oldEnd = base.lineEnd(lastLine);
-        } else if (std::size_t(before->endPos.line) < base.lineStarts.size()
-                   && prefix >= base.lineStarts[before->endPos.line]) {
-            firstLine = before->endPos.line + 1;
-            if (!next) {
-                kind = Part::End;
-            } else if (standsOnItsOwnLines(base, *next)
-                       && oldChangeEnd < base.lineStarts[next->pos.line - 1]) {
-                // Up to the line end before the next heading, which the change leaves alone.
-                kind = Part::Between;
-                lastLine = next->pos.line - 1;
-                oldEnd = base.lineStarts[next->pos.line - 1];
-            }
-        }
-    }
-    if (kind == Part::None)
-        return nullptr;
-    const qsizetype start = base.lineStarts[firstLine - 1];
-    const QString part = text.mid(start, oldEnd + delta - start);
-    if (firstLine < 2
-        || (base.dialect == Dialect::Pascal
-            && (base.hasForward || part.contains(QLatin1String("forward"), Qt::CaseInsensitive))))
-        return nullptr;
+    const Part part = partHolding(base, prefix, oldChangeEnd);
+    if (part.kind == Part::Kind::None || base.hasForward)
+        return {};
+    const qsizetype start = base.lineStarts[part.firstLine - 1];
+    const QString partText = text.mid(start, part.oldEnd + delta - start);
+    if (dialect == Dialect::Pascal
+        && partText.contains(QLatin1String("forward"), Qt::CaseInsensitive))
+        return {};
+    const qsizetype newChangeEnd = text.size() - suffix;
+    const int shift = int(QStringView(text).mid(prefix, newChangeEnd - prefix).count(u'\n')
+                          - QStringView(old).mid(prefix, oldChangeEnd - prefix).count(u'\n'));
 
     // Read alone on the lines it has in the unit, behind a first line that leaves the parser
     // where it is after a routine (past the unit's heading and leading uses), as in the unit.
     QString source;
-    source.reserve(firstLine + part.size() + 32);
-    source += base.dialect == Dialect::Pascal ? QStringLiteral("procedure Q; begin end;")
-                                              : QStringLiteral("Option Explicit");
-    source += QString(firstLine - 1, u'\n');
-    source += part;
-    Reading reading = read(name, source, base.dialect, false);
+    if (part.kind == Part::Kind::Head) {
+        source = partText;
+    } else {
+        source.reserve(part.firstLine + partText.size() + 32);
+        source += dialect == Dialect::Pascal ? QStringLiteral("procedure Q; begin end;")
+                                             : QStringLiteral("Option Explicit");
+        source += QString(part.firstLine - 1, u'\n');
+        source += partText;
+    }
+    // A text the scanner refuses yields nothing at all as a whole.
+    if (!tokenizes(source, dialect))
+        return {};
+    Reading reading = read(name, source, dialect, false);
     UnitAst &read = *reading.unit;
-    if (base.dialect == Dialect::Pascal && !read.routines.empty())
+    if (part.kind != Part::Kind::Head && dialect == Dialect::Pascal && !read.routines.empty())
         read.routines.erase(read.routines.begin());
-    if (read.form)
-        return nullptr;
     // What follows the part must be read as it was: the part reads without error and leaves the
     // parser where a routine's end does. A Basic main statement ends with its line; a Pascal one
     // would end the unit's declarations.
-    const bool pascalMain = base.dialect == Dialect::Pascal && read.main;
-    if (kind == Part::Routine
-        && (reading.failed || read.routines.size() != 1 || !read.globals.empty()
-            || !read.consts.empty() || !read.uses.empty() || pascalMain
-            || (read.main && !read.main->body.empty())))
-        return nullptr;
-    if (kind == Part::Between
-        && (reading.failed || !read.routines.empty() || !read.uses.empty() || pascalMain))
-        return nullptr;
-    if (base.formFromParser && base.unit->form->pos.line >= firstLine
-        && base.unit->form->pos.line <= lastLine)
-        return nullptr;
-
-    auto declarations = std::make_shared<UnitDeclarations>();
-    declarations->dialect = base.dialect;
-    declarations->form = base.formFromParser ? base.unit->form
-                                             : scanFormDirective(text, base.dialect);
-    addDeclarations(*declarations, base.unit, INT_MIN, firstLine - 1, 0);
-    addDeclarations(*declarations, std::move(reading.unit), INT_MIN, INT_MAX, 0);
-    if (kind != Part::End) {
-        const qsizetype newChangeEnd = text.size() - suffix;
-        const int shift
-            = int(QStringView(text).mid(prefix, newChangeEnd - prefix).count(u'\n')
-                  - QStringView(old).mid(prefix, oldChangeEnd - prefix).count(u'\n'));
-        addDeclarations(*declarations, base.unit, lastLine + 1, INT_MAX, shift);
+    const bool pascalMain = dialect == Dialect::Pascal && read.main;
+    bool continues = !reading.failed;
+    switch (part.kind) {
+    case Part::Kind::Routine:
+        if (read.routines.size() != 1 || !read.globals.empty() || !read.consts.empty()
+            || !read.uses.empty() || pascalMain || (read.main && !read.main->body.empty()))
+            continues = false;
+        if (!continues && !failsAsInTheWhole(reading, partText, part.lastLine + shift))
+            return {};
+        break;
+    case Part::Kind::Head:
+    case Part::Kind::Between:
+        if (!read.routines.empty() || pascalMain
+            || (part.kind == Part::Kind::Between && !read.uses.empty()))
+            return {};
+        // A declaration being typed: the error must lie on a line of its own before the next
+        // heading, so that neither the heading nor the end of the part decided it.
+        if (reading.failed
+            && !(reading.error.line > 0 && reading.error.line < part.lastLine + shift))
+            return {};
+        break;
+    case Part::Kind::End:
+    case Part::Kind::None:
+        break;
     }
-    return declarations;
+
+    // The form directive is the text's first directive token.
+    auto declarations = std::make_shared<UnitDeclarations>();
+    declarations->dialect = dialect;
+    if (base.formFromParser && base.formLine < part.firstLine) {
+        declarations->form = base.declarations->form;
+    } else if (read.form) {
+        declarations->form = read.form;
+    } else if (base.formFromParser && base.formLine <= part.lastLine) {
+        return {}; // taken out: which directive comes next is not known here
+    } else if (base.formFromParser) {
+        declarations->form = base.declarations->form;
+        declarations->form->pos.line += shift;
+    }
+    const bool formFromParser = declarations->form.has_value();
+    if (!formFromParser)
+        declarations->form = scanFormDirective(text, dialect);
+    addLines(*declarations, base, INT_MIN, part.firstLine - 1, 0);
+    addTree(*declarations, std::move(reading.unit));
+    if (!continues) {
+        // The whole reading stops in the part too.
+        return {std::move(declarations), nullptr};
+    }
+    if (part.kind != Part::Kind::End)
+        addLines(*declarations, base, part.lastLine + 1, INT_MAX, shift);
+    auto next = std::make_shared<Base>(text);
+    next->formFromParser = formFromParser;
+    next->formLine = formFromParser ? declarations->form->pos.line : 0;
+    next->declarations = declarations;
+    return {std::move(declarations), std::move(next)};
 }
 
 struct Parsed
@@ -312,11 +447,15 @@ std::shared_ptr<const UnitDeclarations> parsedUnit(const QString &name, const QS
     if (auto declarations = cache().find(name, text, dialect, &base))
         return declarations;
     std::shared_ptr<const UnitDeclarations> declarations;
-    if (base)
-        declarations = spliced(name, *base, text);
+    if (base) {
+        Splice splice = spliced(name, *base, text);
+        declarations = std::move(splice.declarations);
+        if (splice.base)
+            base = std::move(splice.base);
+    }
     if (!declarations) {
         base = readWhole(name, text, dialect);
-        declarations = declarationsOf(*base);
+        declarations = base->declarations;
     }
     cache().keep({name, dialect, text, declarations, base});
     return declarations;

@@ -130,9 +130,15 @@ int overwrite(const QString &path, const QByteArray &bytes)
 {
     if (int error = step("open in place", path))
         return error;
-    Fd fd(::open(encoded(path).constData(), O_WRONLY | O_CLOEXEC));
+    // Never through a link or into a FIFO: the file written is the one the save checked.
+    Fd fd(::open(encoded(path).constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return errno;
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode))
+        return EINVAL;
     // Not truncated first: until the new text is complete the old one's blocks stay
     // allocated, so writing the old text back cannot run out of space.
     if (int error = writeAll(fd.get(), bytes))

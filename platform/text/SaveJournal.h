@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileSteps.h"
+#include "JournalFormat.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,19 +9,6 @@
 #include <vector>
 
 namespace quenvaris::platform {
-
-// One step of a save that recovery can repeat: each does nothing when it was already done.
-struct JournalAction
-{
-    enum Kind : char {
-        Rename = 'R',    // rename source to target while source exists
-        Overwrite = 'W', // write target in place with the text of the file source
-        Remove = 'D',    // remove target
-    };
-    Kind kind;
-    QString source;
-    QString target;
-};
 
 // The folder, private to the user, that holds the journals of running saves and the copies of
 // files saved in place; empty when the user has no data folder.
@@ -41,7 +29,8 @@ public:
     // Writes the journal as a whole, replacing the one written before; 0 or errno.
     // undo: the actions take back a save that failed half-way. When the journal folder cannot
     // be used, the journal goes to the fallback folder if one is given (where the files are),
-    // which recovery searches too.
+    // which recovery searches too; it then names the files by their names in that folder, and
+    // cannot name files of another.
     int write(const std::vector<JournalAction> &actions, bool undo,
               const QString &fallbackFolder = QString());
     int remove();
@@ -49,14 +38,9 @@ public:
 
 private:
     QString m_path;
+    bool m_beside = false; // in the fallback folder
     filesteps::Fd m_lock;
 };
-
-// Completes (or, for a save that failed half-way, undoes) every save recorded in a journal of
-// the journal folder or of folders and left unfinished, then removes the temporary files no save
-// holds any more from them. Answers
-// one line for the user for each save it finished or could not finish.
-QStringList recoverInterruptedSaves(const QStringList &folders);
 
 // Whether a name is one of the temporary files saves make beside the files they replace.
 bool isSaveTemporary(const QString &fileName);

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "FileSteps.h"
+#include "OwnFile.h"
 #include "SaveJournal.h"
 #include "TextCodec.h"
 
@@ -69,23 +70,40 @@ struct TextFileBatch::Entry
 
 QString readTextFile(const QString &path)
 {
-    const QFileInfo info(path);
-    // QFile opens folders on Linux; say what is wrong instead of reading nothing.
-    if (info.isDir())
+    // O_NONBLOCK: a FIFO in a file's place must not hold the program until someone writes.
+    Fd fd(::open(encoded(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw FileError(QStringLiteral("open"), path, errnoText(errno));
+    struct stat st{};
+    if (::fstat(fd.get(), &st) != 0)
+        throw FileError(QStringLiteral("open"), path, errnoText(errno));
+    if (S_ISDIR(st.st_mode))
         throw FileError(QStringLiteral("open"), path, QStringLiteral("Is a directory"));
-    if (info.exists() && !info.isFile())
+    if (!S_ISREG(st.st_mode))
         throw FileError(QStringLiteral("open"), path, QStringLiteral("not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("open"), path, file.errorString());
-    if (file.size() > kMaxTextFileSize)
+    if (st.st_size > kMaxTextFileSize)
         throw FileError(QStringLiteral("read"), path, tooLargeReason());
-    // Files that report no size (/proc) are read up to the same limit.
-    const QByteArray bytes = file.read(kMaxTextFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("read"), path, file.errorString());
-    if (bytes.size() > kMaxTextFileSize)
+    // Read by the size; files that report none (/proc) in pieces, up to the same limit.
+    QByteArray bytes(st.st_size > 0 ? qsizetype(st.st_size) : 4096, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (st.st_size > 0 || done > kMaxTextFileSize)
+                break;
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, kMaxTextFileSize + 1));
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(QStringLiteral("read"), path, errnoText(errno));
+        if (n == 0)
+            break;
+        done += n;
+    }
+    if (done > kMaxTextFileSize)
         throw FileError(QStringLiteral("read"), path, tooLargeReason());
+    bytes.truncate(done);
     return decodeText(bytes);
 }
 
@@ -123,6 +141,15 @@ void TextFileBatch::add(const QString &path, const QString &text)
     if (exists && ::access(target.constData(), W_OK) != 0)
         throw FileError(QStringLiteral("write"), path, errnoText(errno));
     entry->existed = exists;
+    if (exists) {
+        // What the file held, so that recovery can tell it still holds it.
+        QString problem;
+        entry->oldBytes = readOwnFile(entry->target, kMaxTextFileSize, &problem, Owner::Anyone);
+        if (!problem.isEmpty())
+            throw FileError(QStringLiteral("write"), path,
+                            QStringLiteral("its previous content cannot be read to be kept (%1)")
+                                .arg(problem));
+    }
     Entry &e = *entry;
     m_entries.push_back(std::move(entry));
 
@@ -155,11 +182,6 @@ void TextFileBatch::add(const QString &path, const QString &text)
         }
     }
 
-    QFile old(e.target);
-    if (!old.open(QIODevice::ReadOnly) || old.size() > kMaxTextFileSize)
-        throw FileError(QStringLiteral("write"), path,
-                        QStringLiteral("its previous content cannot be read to be kept"));
-    e.oldBytes = old.readAll();
     const QString folder = saveJournalFolder();
     const QString oldCopy = temporaryName(folder);
     const QString newCopy = temporaryName(folder);
@@ -188,12 +210,17 @@ QStringList TextFileBatch::rollBack(SaveJournal &journal)
     for (const auto &entry : m_entries) {
         if (!entry->touched)
             continue;
+        const TextStamp written = TextStamp::of(entry->bytes);
+        const TextStamp old = TextStamp::of(entry->oldBytes);
         if (entry->inPlace)
-            undo.push_back({JournalAction::Overwrite, entry->oldCopy, entry->target});
+            undo.push_back({JournalAction::Overwrite, entry->oldCopy, entry->target, written, old,
+                            entry->newCopy});
         else if (!entry->existed)
-            undo.push_back({JournalAction::Remove, QString(), entry->target});
+            undo.push_back({JournalAction::Remove, QString(), entry->target, written,
+                            TextStamp::absent(), QString()});
         else if (!entry->backup.isEmpty())
-            undo.push_back({JournalAction::Rename, entry->backup, entry->target});
+            undo.push_back(
+                {JournalAction::Rename, entry->backup, entry->target, written, old, QString()});
     }
     // Recorded first, so that an interruption now still ends with the old texts.
     if (journal.active())
@@ -239,10 +266,14 @@ void TextFileBatch::commit()
     std::vector<JournalAction> forward;
     for (const auto &entry : m_entries) {
         anyInPlace = anyInPlace || entry->inPlace;
+        const TextStamp before = entry->existed ? TextStamp::of(entry->oldBytes)
+                                                : TextStamp::absent();
         if (entry->inPlace)
-            forward.push_back({JournalAction::Overwrite, entry->newCopy, entry->target});
+            forward.push_back({JournalAction::Overwrite, entry->newCopy, entry->target, before,
+                               TextStamp::of(entry->bytes), entry->oldCopy});
         else
-            forward.push_back({JournalAction::Rename, entry->temporary, entry->target});
+            forward.push_back({JournalAction::Rename, entry->temporary, entry->target, before,
+                               TextStamp::of(entry->bytes), QString()});
     }
     // One file replaced by a rename is changed at once; anything else needs the record.
     if (m_entries.size() > 1 || anyInPlace) {

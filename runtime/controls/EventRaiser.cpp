@@ -1,6 +1,7 @@
 #include "EventRaiser.h"
 
 #include "InputValues.h"
+#include "KeyRouting.h"
 
 #include "platform/core/Component.h"
 #include "platform/widgets/Control.h"
@@ -8,12 +9,15 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QGestureEvent>
-#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
 
 namespace quenvaris::runtime {
 
@@ -22,25 +26,32 @@ namespace {
 using M = EventMoment;
 using Types = ControlEventTypes;
 
+bool isKeyMoment(M moment)
+{
+    return moment == M::KeyDown || moment == M::KeyPress || moment == M::KeyUp;
+}
+
+// The place of a moment among those one input event of Qt raises: the platform's order (a
+// press activates, then goes down; a second press double-clicks, then goes down; a release
+// clicks, then goes up).
+int inputRank(M moment)
+{
+    static const M order[] = {M::MouseActivate,
+                              M::DblClick,
+                              M::MouseDown,
+                              M::Click,
+                              M::MouseUp,
+                              M::MouseMove,
+                              M::Enter,
+                              M::Exit,
+                              M::ContextPopup};
+    const auto found = std::find(std::begin(order), std::end(order), moment);
+    return found == std::end(order) ? -1 : int(found - std::begin(order));
+}
+
 bool isInputMoment(M moment)
 {
-    switch (moment) {
-    case M::Click:
-    case M::DblClick:
-    case M::MouseDown:
-    case M::MouseUp:
-    case M::MouseMove:
-    case M::MouseActivate:
-    case M::KeyDown:
-    case M::KeyPress:
-    case M::KeyUp:
-    case M::Enter:
-    case M::Exit:
-    case M::ContextPopup:
-        return true;
-    default:
-        return false;
-    }
+    return inputRank(moment) >= 0;
 }
 
 } // namespace
@@ -76,13 +87,8 @@ bool EventRaiser::attach(QObject *object, const ControlEvent &event, Handler han
     if (!widget)
         return false;
     auto *raiser = new EventRaiser(object, event, std::move(handler));
-    const bool key = event.moment == M::KeyDown || event.moment == M::KeyPress
-                     || event.moment == M::KeyUp;
-    if (key && widget->isWindow()) {
-        // A form with KeyPreview sees the keys of its controls before they do: it watches
-        // every key that reaches its window.
-        raiser->m_window = true;
-        qApp->installEventFilter(raiser);
+    if (isKeyMoment(event.moment)) {
+        KeyRouting::install();
         return true;
     }
     raiser->watch(widget);
@@ -96,7 +102,41 @@ bool EventRaiser::attach(QObject *object, const ControlEvent &event, Handler han
                                      Qt::SwipeGesture})
             widget->grabGesture(type);
     }
+    if (isInputMoment(event.moment))
+        orderInputFilters(widget);
     return true;
+}
+
+QList<EventRaiser *> EventRaiser::boundTo(QObject *object, EventMoment moment)
+{
+    QList<EventRaiser *> raisers;
+    if (!object)
+        return raisers;
+    for (EventRaiser *raiser : object->findChildren<EventRaiser *>(Qt::FindDirectChildrenOnly)) {
+        if (raiser->m_event.moment == moment)
+            raisers << raiser;
+    }
+    return raisers;
+}
+
+// Qt asks the filter installed last first: the control's input raisers are installed again,
+// the one that is to run first last, whatever order the form file bound them in.
+void EventRaiser::orderInputFilters(QWidget *widget)
+{
+    QList<EventRaiser *> raisers;
+    for (EventRaiser *raiser : widget->findChildren<EventRaiser *>(Qt::FindDirectChildrenOnly)) {
+        if (isInputMoment(raiser->m_event.moment))
+            raisers << raiser;
+    }
+    std::stable_sort(raisers.begin(), raisers.end(), [](EventRaiser *a, EventRaiser *b) {
+        return inputRank(a->m_event.moment) > inputRank(b->m_event.moment);
+    });
+    for (EventRaiser *raiser : raisers) {
+        for (const QPointer<QWidget> &watched : raiser->m_watched) {
+            if (watched)
+                watched->installEventFilter(raiser);
+        }
+    }
 }
 
 // The widget and, for input, the inner widgets that take the input in its place (the edit's
@@ -134,25 +174,12 @@ void EventRaiser::raise(QVariantList &args)
 
 bool EventRaiser::eventFilter(QObject *watched, QEvent *event)
 {
-    // A window's key raiser sees every event of the application: keys only, first.
-    if (m_window && event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || m_replaying)
         return false;
     // Disabled by the script, the form file or a disabled parent: no handler hears the user.
     if (!widget->isEnabled() && platform::isInputRefusedWhenDisabled(event->type()))
         return false;
-    if (m_window) {
-        auto *self = static_cast<QWidget *>(m_object);
-        QWidget *focus = QApplication::focusWidget();
-        const bool preview = self->property("KeyPreview").toBool();
-        // Once per key: where it first arrives (with KeyPreview), or when the form itself has
-        // it, be it its own or one that a control left to it.
-        const bool first = focus && self->isAncestorOf(focus) ? widget == focus : widget == self;
-        if (!(preview ? first : widget == self))
-            return false;
-    }
     return raiseFor(widget, event);
 }
 
@@ -162,28 +189,22 @@ QPoint EventRaiser::toSender(QWidget *watched, QPointF position) const
     return watched == self ? position.toPoint() : watched->mapTo(self, position.toPoint());
 }
 
-// Input that an inner widget did not take travels on to the control: raised where it arrived.
-bool EventRaiser::cameFromInnerWidget(QWidget *watched, QPoint at) const
+// Qt hands the mouse input that a widget leaves on to its parent. Only the control under the
+// mouse raises it: not a control or form holding that control, and not the control again for
+// what one of its inner widgets has raised already. A disabled control lets the input through
+// to the one holding it, as on the platform.
+bool EventRaiser::belongsElsewhere(QWidget *watched, QPoint at) const
 {
     auto *self = static_cast<QWidget *>(m_object);
-    if (watched != self || m_window)
-        return false;
     QWidget *inner = self->childAt(at);
-    if (!inner || platform::Component::fromObject(inner))
+    for (QWidget *w = inner; w && w != self; w = w->parentWidget()) {
+        if (platform::Component::fromObject(w) && w->isEnabled())
+            return true;
+    }
+    if (!inner || watched != self)
         return false;
     return std::any_of(m_watched.begin(), m_watched.end(), [&](const auto &w) {
-        return w == inner || w->isAncestorOf(inner);
-    });
-}
-
-bool EventRaiser::keyCameFromInnerWidget(QWidget *watched) const
-{
-    auto *self = static_cast<QWidget *>(m_object);
-    QWidget *focus = QApplication::focusWidget();
-    if (watched != self || m_window || !focus || focus == self)
-        return false;
-    return std::any_of(m_watched.begin(), m_watched.end(), [&](const auto &w) {
-        return w == focus;
+        return w && w != self && (w == inner || w->isAncestorOf(inner));
     });
 }
 
@@ -197,11 +218,6 @@ bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
     case M::MouseMove:
     case M::MouseActivate:
         return raiseMouse(watched, event);
-    case M::KeyDown:
-    case M::KeyUp:
-        return raiseKey(watched, event);
-    case M::KeyPress:
-        return raiseKeyPress(watched, event);
     case M::Enter:
     case M::Exit:
         return raiseFocus(event);
@@ -218,7 +234,7 @@ bool EventRaiser::raiseFor(QWidget *watched, QEvent *event)
             raiseResizeCheck(static_cast<QResizeEvent *>(event));
         return false;
     default:
-        return watched == m_object && raiseOwn(event->type());
+        return watched == m_object && raiseOwn(event);
     }
 }
 
@@ -233,17 +249,25 @@ bool EventRaiser::raiseMouse(QWidget *watched, QEvent *event)
         {int(M::MouseMove), QEvent::MouseMove},
         {int(M::MouseActivate), QEvent::MouseButtonPress},
     };
-    if (type != types.value(int(m_event.moment)))
+    const bool secondPress = type == QEvent::MouseButtonDblClick
+                             && (m_event.moment == M::MouseDown || m_event.moment == M::Click);
+    if (type != types.value(int(m_event.moment)) && !secondPress)
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
     const QPoint at = toSender(watched, mouse->position());
-    if (cameFromInnerWidget(watched, at))
+    if (belongsElsewhere(watched, at))
         return false;
+    // The release that ends a double click clicks no more.
+    if (secondPress && m_event.moment == M::Click) {
+        m_doubleClicked = true;
+        return false;
+    }
     const QVariant sender = QVariant::fromValue(m_object);
-    const int shift = shiftState(mouse->modifiers(), mouse->buttons());
+    const int shift = shiftState(mouse->modifiers(), mouse->buttons())
+                      | (secondPress ? int(Types::ssDouble) : 0);
     switch (m_event.moment) {
     case M::Click:
-        if (mouse->button() == Qt::LeftButton
+        if (mouse->button() == Qt::LeftButton && !std::exchange(m_doubleClicked, false)
             && static_cast<QWidget *>(m_object)->rect().contains(at))
             fire();
         return false;
@@ -275,54 +299,30 @@ bool EventRaiser::raiseMouse(QWidget *watched, QEvent *event)
     }
 }
 
-bool EventRaiser::raiseKey(QWidget *watched, QEvent *event)
-{
-    const QEvent::Type wanted = m_event.moment == M::KeyDown ? QEvent::KeyPress
-                                                             : QEvent::KeyRelease;
-    if (event->type() != wanted || keyCameFromInnerWidget(watched))
-        return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    QVariantList args{QVariant::fromValue(m_object),
-                      virtualKey(key->key()),
-                      shiftState(key->modifiers())};
-    raise(args);
-    // Key := 0: the control never sees the key.
-    return args.value(1).toInt() == 0;
-}
-
-bool EventRaiser::raiseKeyPress(QWidget *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress || keyCameFromInnerWidget(watched))
-        return false;
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const QChar typed = typedCharacter(key);
-    if (typed.isNull())
-        return false;
-    QVariantList args{QVariant::fromValue(m_object), QString(typed)};
-    raise(args);
-    const QString answer = args.value(1).toString();
-    if (answer == QString(typed))
-        return false;
-    // Key := #0 swallows the key; another character is typed in its place.
-    if (!answer.isEmpty() && answer.front() != QChar(0)) {
-        const QChar replaced = answer.front();
-        const int code = replaced == QChar(13) ? Qt::Key_Return : int(replaced.toUpper().unicode());
-        QKeyEvent again(QEvent::KeyPress, code, key->modifiers(), QString(replaced));
-        m_replaying = true;
-        QCoreApplication::sendEvent(watched, &again);
-        m_replaying = false;
-    }
-    return true;
-}
-
 bool EventRaiser::raiseFocus(QEvent *event)
 {
-    if (event->type() != (m_event.moment == M::Enter ? QEvent::FocusIn : QEvent::FocusOut))
+    const QEvent::Type type = event->type();
+    if (type != QEvent::FocusIn && type != QEvent::FocusOut)
         return false;
-    // Switching windows or opening a menu leaves the control's focus as it was.
+    // Switching windows or opening a menu leaves the control's focus as it was: the control the
+    // form shows first is entered when the form first gets the focus, and never again for it.
     const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+    const bool windowSwitch = reason == Qt::ActiveWindowFocusReason
+                              || reason == Qt::PopupFocusReason;
+    if (m_event.moment == M::Exit) {
+        if (type == QEvent::FocusOut && !windowSwitch)
+            fire();
+        return false;
+    }
+    if (type == QEvent::FocusOut) {
+        if (!windowSwitch)
+            m_entered = false;
+        return false;
+    }
+    if (!m_entered || !windowSwitch) {
+        m_entered = true;
         fire();
+    }
     return false;
 }
 
@@ -332,7 +332,7 @@ bool EventRaiser::raiseContextPopup(QWidget *watched, QEvent *event)
         return false;
     const auto *menu = static_cast<QContextMenuEvent *>(event);
     const QPoint at = toSender(watched, menu->pos());
-    if (cameFromInnerWidget(watched, at))
+    if (belongsElsewhere(watched, at))
         return false;
     TPointValue position;
     position.X = at.x();
@@ -448,9 +448,29 @@ void EventRaiser::raiseResizeCheck(QResizeEvent *event)
         Qt::QueuedConnection);
 }
 
-// The moments of the control or form itself: entering, leaving, size, showing, activation and
-// painting.
-bool EventRaiser::raiseOwn(QEvent::Type type)
+// A form is activated and deactivated between the windows of the program: another program
+// taking the keyboard, a form minimised and restored, leave it the program's active form.
+bool EventRaiser::raiseActivation(QEvent::Type type)
+{
+    QWidget *nowActive = QApplication::activeWindow();
+    const bool another = nowActive && nowActive != m_object;
+    if (type == QEvent::WindowDeactivate) {
+        if (!another)
+            return false;
+        m_entered = false;
+        if (m_event.moment == M::Deactivate)
+            fire();
+        return false;
+    }
+    if (type == QEvent::WindowActivate && m_event.moment == M::Activate && !m_entered) {
+        m_entered = true;
+        fire();
+    }
+    return false;
+}
+
+// The moments of the control or form itself: entering, leaving, size, showing and painting.
+bool EventRaiser::raiseOwn(QEvent *event)
 {
     static const QHash<int, QEvent::Type> types{
         {int(M::MouseEnter), QEvent::Enter},
@@ -458,12 +478,18 @@ bool EventRaiser::raiseOwn(QEvent::Type type)
         {int(M::Resize), QEvent::Resize},
         {int(M::Show), QEvent::Show},
         {int(M::Hide), QEvent::Hide},
-        {int(M::Activate), QEvent::WindowActivate},
-        {int(M::Deactivate), QEvent::WindowDeactivate},
         {int(M::Paint), QEvent::Paint},
     };
-    if (type == types.value(int(m_event.moment), QEvent::None))
-        fire();
+    const QEvent::Type type = event->type();
+    if (m_event.moment == M::Activate || m_event.moment == M::Deactivate)
+        return raiseActivation(type);
+    if (type != types.value(int(m_event.moment), QEvent::None))
+        return false;
+    // OnShow and OnHide follow Visible: the window system's own show and hide events (a form
+    // minimised or restored, and the showing that follows show()) leave it as it is.
+    if ((type == QEvent::Show || type == QEvent::Hide) && event->spontaneous())
+        return false;
+    fire();
     return false;
 }
 

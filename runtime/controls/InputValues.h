@@ -16,8 +16,5 @@ int shiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::N
 // The character a key press types, as OnKeyPress sees it (Enter #13, Escape #27, Backspace #8,
 // Tab #9); none for keys that type nothing (arrows, function keys).
 QChar typedCharacter(const QKeyEvent *key);
-// The platform's virtual key code of a Qt key (VK_RETURN 13, VK_LEFT 37, 'A' 65); 0 when it
-// has none.
-int virtualKey(int qtKey);
 
 } // namespace quenvaris::runtime

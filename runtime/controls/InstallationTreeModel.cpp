@@ -3,6 +3,7 @@
 #include "runtime/opc/CustomDeviceI.h"
 #include "runtime/opc/Item.h"
 
+#include "platform/text/ShownText.h"
 #include "platform/variant/VariantText.h"
 
 namespace quenvaris::runtime {
@@ -88,7 +89,7 @@ QString InstallationTreeModel::text(int deviceRow, int itemRow, int column) cons
                                                : QString();
     }
     case ValueColumn:
-        return item->ValueStr() + QLatin1Char(' ') + item->TheUnit();
+        return platform::shownText(item->ValueStr()) + QLatin1Char(' ') + item->TheUnit();
     case QualityColumn:
         return platform::qualityText(item->Quality());
     default:

@@ -25,8 +25,11 @@ TLineSeries::~TLineSeries()
 
 void TLineSeries::setTitle(const QString &value)
 {
+    const QString before = shownTitle();
     m_title = value;
     m_line->setName(value);
+    if (m_chart && shownTitle() != before)
+        emit m_chart->targetRenamed(before, shownTitle());
 }
 
 void TLineSeries::setSeriesColor(platform::TColor value)

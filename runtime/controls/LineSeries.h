@@ -34,7 +34,10 @@ public:
     QObject *object() override { return this; }
 
     QString Title() const { return m_title; }
+    // A new title is told to the chart (targetRenamed) when the series is on one.
     void setTitle(const QString &value);
+    // The title, or the name while there is none.
+    QString shownTitle() const { return m_title.isEmpty() ? name() : m_title; }
     // clDefault: the chart's next colour.
     platform::TColor SeriesColor() const { return m_color; }
     void setSeriesColor(platform::TColor value);

@@ -7,6 +7,7 @@
 #include "runtime/opc/Item.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/text/ShownText.h"
 
 #include <QChart>
 #include <QChartView>
@@ -207,7 +208,7 @@ void TMyChart::ReceiveOPCItemToProperty(TMyOPCItem *item, const QString &target)
     const auto number = toNumber(item->Value());
     if (!number || !std::isfinite(*number)) {
         qWarning("%s: the value \"%s\" of item %s is no number", qPrintable(name()),
-                 qPrintable(item->ValueStr()), qPrintable(item->ItemID()));
+                 qPrintable(platform::shownText(item->ValueStr(), 80)), qPrintable(item->ItemID()));
         return;
     }
     s->add(*number);

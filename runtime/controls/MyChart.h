@@ -53,6 +53,11 @@ public:
     // The colour around the plot: that of the control the chart stands on.
     QColor frameColor() const;
 
+signals:
+    // A series' title changed, each title as the series shows it (its name while untitled):
+    // bindings that name the series by its title follow.
+    void targetRenamed(const QString &from, const QString &to);
+
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

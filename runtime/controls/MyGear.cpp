@@ -7,6 +7,7 @@
 #include "runtime/opc/Item.h"
 
 #include "platform/streaming/FormNode.h"
+#include "platform/text/ShownText.h"
 #include "platform/variant/VariantText.h"
 #include "platform/widgets/Idents.h"
 
@@ -159,7 +160,7 @@ void TMyGear::ReceiveOPCItem(TMyOPCItem *item)
     // A value that reads as no number leaves the dial; the rest of the round goes on.
     if (!number) {
         qWarning("%s: the value \"%s\" of item %s is no number", qPrintable(name()),
-                 qPrintable(item->ValueStr()), qPrintable(item->ItemID()));
+                 qPrintable(platform::shownText(item->ValueStr(), 80)), qPrintable(item->ItemID()));
         return;
     }
     setValue(float(*number));

@@ -2,6 +2,8 @@
 
 #include "runtime/opc/Item.h"
 
+#include "platform/text/ShownText.h"
+
 #include <QPainter>
 
 namespace quenvaris::runtime {
@@ -22,6 +24,7 @@ void TMyLabel::setCaption(const QString &value)
     if (value == m_caption)
         return;
     m_caption = value;
+    m_shownCaption = platform::shownText(value);
     appearanceChanged();
 }
 
@@ -115,10 +118,11 @@ void TMyLabel::adjustSize()
     const QFontMetrics metrics(font());
     QRect needed;
     if (m_wordWrap)
-        needed = metrics.boundingRect(QRect(0, 0, qMax(1, width()), 10000), textFlags(),
-                                      m_caption);
+        needed = metrics.boundingRect(QRect(0, 0, qMax(1, width()), 10000),
+                                      textFlags(),
+                                      m_shownCaption);
     else
-        needed = QRect(0, 0, metrics.horizontalAdvance(m_caption), metrics.height());
+        needed = QRect(0, 0, metrics.horizontalAdvance(m_shownCaption), metrics.height());
     const int w = m_wordWrap ? width() : qMax(1, needed.width());
     const int h = qMax(metrics.height(), needed.height());
     if (w != width() || h != height())
@@ -136,7 +140,7 @@ void TMyLabel::paintEvent(QPaintEvent *)
     if (!isEnabled())
         color = palette().color(QPalette::Disabled, QPalette::Text);
     painter.setPen(color);
-    painter.drawText(rect(), textFlags(), m_caption);
+    painter.drawText(rect(), textFlags(), m_shownCaption);
 }
 
 } // namespace quenvaris::runtime

@@ -21,8 +21,7 @@ public:
 private:
     Q_PROPERTY(quenvaris::platform::TControl::TAlign Align READ Align WRITE setAlign)
     Q_CLASSINFO("Default.Align", "alNone")
-    Q_PROPERTY(quenvaris::platform::TControl::TAlignment Alignment READ Alignment
-                   WRITE setAlignment)
+    Q_PROPERTY(quenvaris::platform::TControl::TAlignment Alignment READ Alignment WRITE setAlignment)
     Q_CLASSINFO("Default.Alignment", "taLeftJustify")
     Q_PROPERTY(quenvaris::platform::TControl::TAnchors Anchors READ Anchors WRITE setAnchors)
     Q_CLASSINFO("Default.Anchors", "[akLeft, akTop]")
@@ -89,6 +88,7 @@ private:
     void adjustSize();
 
     QString m_caption;
+    QString m_shownCaption; // what is measured and painted of the caption
     TAlignment m_alignment = taLeftJustify;
     bool m_autoSize = true;
     bool m_transparent = true;

@@ -6,6 +6,8 @@
 #include "runtime/opc/ControlWrite.h"
 #include "runtime/opc/Item.h"
 
+#include "platform/text/ShownText.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
@@ -120,7 +122,7 @@ void TMyLed::ReceiveOPCItem(TMyOPCItem *item)
         setChecked(*on);
     else
         qWarning("%s: the value \"%s\" of item %s is no Boolean", qPrintable(name()),
-                 qPrintable(item->ValueStr()), qPrintable(item->ItemID()));
+                 qPrintable(platform::shownText(item->ValueStr(), 80)), qPrintable(item->ItemID()));
 }
 
 void TMyLed::clickReaction()

@@ -1,4 +1,5 @@
 #include "ModbusClient.h"
+#include "ModbusFrame.h"
 
 #include <modbus/modbus.h>
 
@@ -10,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -43,6 +45,24 @@ void setSocketOptions(int socket, int family)
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     const int lowDelay = IPTOS_LOWDELAY;
     ::setsockopt(socket, IPPROTO_IP, IP_TOS, &lowDelay, sizeof lowDelay);
+}
+
+// Waits until the socket is ready for events or the deadline passes: 1, 0 on the deadline,
+// -1 with errno on an error.
+int waitFor(int socket, short events, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return 0;
+        pollfd watched{socket, events, 0};
+        const int ready = ::poll(&watched, 1, int(std::min<long long>(left.count(), 60000)));
+        if (ready > 0)
+            return 1;
+        if (ready < 0 && errno != EINTR)
+            return -1;
+    }
 }
 
 const QString kAborted = QStringLiteral("Connection closed by the program");
@@ -193,18 +213,22 @@ void ModbusClient::close()
     m_context = nullptr;
 }
 
-bool ModbusClient::finish(int result)
+bool ModbusClient::failed(Failure failure, const QString &reason)
 {
-    m_garbled = false;
-    if (result != -1)
-        return true;
-    const int error = errno;
-    m_lastError = QString::fromUtf8(modbus_strerror(error));
-    if (breaksLink(error)) {
+    m_lastError = reason;
+    switch (failure) {
+    case Failure::LinkBroken:
         m_broken.store(true, std::memory_order_release);
-    } else if (error < MODBUS_ENOBASE + 1 || error > MODBUS_ENOBASE + 11) {
-        m_stale = true; // anything but an exception response leaves the stream out of step
-        m_garbled = error != ETIMEDOUT;
+        break;
+    case Failure::TimedOut:
+    case Failure::Garbled:
+        // The answer, or its rest, may still come: the stream is out of step.
+        m_stale = true;
+        m_garbled = failure == Failure::Garbled;
+        break;
+    case Failure::Refused:
+    case Failure::NotSent:
+        break;
     }
     return false;
 }
@@ -234,34 +258,172 @@ bool ModbusClient::ready()
     return !m_stale || reconnect();
 }
 
-bool ModbusClient::readCoils(int start, int count, std::vector<std::uint8_t> &out)
+bool ModbusClient::sendAll(int socket, const std::vector<std::uint8_t> &bytes, Deadline deadline)
 {
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += size_t(n);
+            continue;
+        }
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EAGAIN && error != EWOULDBLOCK)
+            return failed(Failure::LinkBroken, errorText(error));
+        const int ready = waitFor(socket, POLLOUT, deadline);
+        if (ready == 0)
+            return failed(Failure::TimedOut, errorText(ETIMEDOUT));
+        if (ready < 0)
+            return failed(Failure::LinkBroken, errorText(errno));
+    }
+    return true;
+}
+
+bool ModbusClient::receive(int socket, std::uint8_t *into, int size, Deadline deadline)
+{
+    int received = 0;
+    while (received < size) {
+        // The time-out bounds the whole answer: a server that sends it a byte at a time
+        // cannot hold the device past it.
+        const int ready = waitFor(socket, POLLIN, deadline);
+        if (ready == 0)
+            return failed(Failure::TimedOut, errorText(ETIMEDOUT));
+        if (ready < 0)
+            return failed(Failure::LinkBroken, errorText(errno));
+        const ssize_t n = ::recv(socket, into + received, size_t(size - received), 0);
+        if (n > 0) {
+            received += int(n);
+        } else if (n == 0) {
+            return failed(Failure::LinkBroken, errorText(ECONNRESET));
+        } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+            const int error = errno;
+            return failed(breaksLink(error) ? Failure::LinkBroken : Failure::Garbled,
+                          errorText(error));
+        }
+    }
+    return true;
+}
+
+bool ModbusClient::transact(const std::vector<std::uint8_t> &pdu,
+                            int answerPduSize,
+                            std::vector<std::uint8_t> &answer)
+{
+    m_garbled = false;
     if (!ready())
         return false;
+    const int socket = modbus_get_socket(m_context);
+    const auto request = modbus::frame(++m_transaction, std::uint8_t(m_unitId), pdu);
+    const Deadline deadline = std::chrono::steady_clock::now()
+                              + std::chrono::milliseconds(m_responseTimeoutMs);
+    if (!sendAll(socket, request, deadline))
+        return false;
+    std::vector<std::uint8_t> whole(modbus::kHeaderSize);
+    if (!receive(socket, whole.data(), modbus::kHeaderSize, deadline))
+        return false;
+    const int size = modbus::answerSize(whole.data());
+    if (size == 0)
+        return failed(Failure::Garbled, QStringLiteral("Invalid data: no Modbus TCP answer"));
+    whole.resize(size_t(size));
+    if (!receive(socket, whole.data() + modbus::kHeaderSize, size - modbus::kHeaderSize, deadline))
+        return false;
+    const modbus::AnswerCheck check = modbus::checkAnswer(request, whole, answerPduSize);
+    switch (check.fault) {
+    case modbus::AnswerFault::None:
+        answer.assign(whole.begin() + modbus::kHeaderSize, whole.end());
+        return true;
+    case modbus::AnswerFault::Exception:
+        return failed(Failure::Refused,
+                      check.exceptionCode >= 1 && check.exceptionCode <= 11
+                          ? QString::fromUtf8(modbus_strerror(MODBUS_ENOBASE + check.exceptionCode))
+                          : QStringLiteral("Exception %1").arg(check.exceptionCode));
+    case modbus::AnswerFault::OtherTransaction:
+        return failed(Failure::Garbled, QStringLiteral("Invalid data: answer to another request"));
+    case modbus::AnswerFault::OtherUnit:
+        return failed(Failure::Garbled,
+                      QStringLiteral("Invalid data: answer from unit %1 to a request for unit %2")
+                          .arg(check.unit)
+                          .arg(m_unitId));
+    case modbus::AnswerFault::OtherFunction:
+        return failed(Failure::Garbled, QStringLiteral("Invalid data: answer of another function"));
+    case modbus::AnswerFault::Malformed:
+        break;
+    }
+    return failed(Failure::Garbled, QStringLiteral("Invalid data: answer of a wrong length"));
+}
+
+namespace {
+
+std::vector<std::uint8_t> pduOf(int function, int first, int second)
+{
+    return {std::uint8_t(function),
+            std::uint8_t(first >> 8),
+            std::uint8_t(first),
+            std::uint8_t(second >> 8),
+            std::uint8_t(second)};
+}
+
+// Reads answer with a byte count: the function code, the count of the bytes that follow, and
+// those bytes.
+bool byteCountFits(const std::vector<std::uint8_t> &answer, int bytes)
+{
+    return answer.size() == size_t(2 + bytes) && answer[1] == bytes;
+}
+
+} // namespace
+
+bool ModbusClient::readCoils(int start, int count, std::vector<std::uint8_t> &out)
+{
+    if (count < 1 || count > MODBUS_MAX_READ_BITS)
+        return failed(Failure::NotSent, QString::fromUtf8(modbus_strerror(EMBMDATA)));
+    const int bytes = (count + 7) / 8;
+    std::vector<std::uint8_t> answer;
+    if (!transact(pduOf(MODBUS_FC_READ_COILS, start, count), 2 + bytes, answer))
+        return false;
+    if (!byteCountFits(answer, bytes))
+        return failed(Failure::Garbled, QStringLiteral("Invalid data: wrong byte count"));
     out.resize(size_t(count));
-    return finish(modbus_read_bits(m_context, start, count, out.data()));
+    for (int i = 0; i < count; ++i)
+        out[size_t(i)] = (answer[size_t(2 + i / 8)] >> (i % 8)) & 1;
+    return true;
 }
 
 bool ModbusClient::readHoldingRegisters(int start, int count, std::vector<std::uint16_t> &out)
 {
-    if (!ready())
+    if (count < 1 || count > MODBUS_MAX_READ_REGISTERS)
+        return failed(Failure::NotSent, QString::fromUtf8(modbus_strerror(EMBMDATA)));
+    std::vector<std::uint8_t> answer;
+    if (!transact(pduOf(MODBUS_FC_READ_HOLDING_REGISTERS, start, count), 2 + 2 * count, answer))
         return false;
+    if (!byteCountFits(answer, 2 * count))
+        return failed(Failure::Garbled, QStringLiteral("Invalid data: wrong byte count"));
     out.resize(size_t(count));
-    return finish(modbus_read_registers(m_context, start, count, out.data()));
+    for (int i = 0; i < count; ++i)
+        out[size_t(i)] = std::uint16_t((answer[size_t(2 + 2 * i)] << 8) | answer[size_t(3 + 2 * i)]);
+    return true;
 }
 
 bool ModbusClient::writeCoil(int address, bool value)
 {
-    if (!ready())
-        return false;
-    return finish(modbus_write_bit(m_context, address, value ? 1 : 0));
+    return writeSingle(MODBUS_FC_WRITE_SINGLE_COIL, address, value ? 0xFF00 : 0);
 }
 
 bool ModbusClient::writeRegister(int address, std::uint16_t value)
 {
-    if (!ready())
+    return writeSingle(MODBUS_FC_WRITE_SINGLE_REGISTER, address, value);
+}
+
+bool ModbusClient::writeSingle(int function, int address, int value)
+{
+    const auto pdu = pduOf(function, address, value);
+    std::vector<std::uint8_t> answer;
+    if (!transact(pdu, int(pdu.size()), answer))
         return false;
-    return finish(modbus_write_register(m_context, address, value));
+    // The server answers a single write with the request itself.
+    if (answer != pdu)
+        return failed(Failure::Garbled, QStringLiteral("Invalid data: the write was not echoed"));
+    return true;
 }
 
 } // namespace quenvaris::runtime

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -61,6 +62,15 @@ public:
     bool answerGarbled() const { return m_garbled; }
 
 private:
+    enum class Failure {
+        LinkBroken, // reset, closed by the server, aborted
+        TimedOut,   // no whole answer within the response time-out
+        Garbled,    // an answer the client cannot take
+        Refused,    // the server's exception response: the stream stays in step
+        NotSent,    // the request was not made
+    };
+    using Deadline = std::chrono::steady_clock::time_point;
+
     struct Address
     {
         sockaddr_storage address;
@@ -70,7 +80,15 @@ private:
     };
 
     bool ready();
-    bool finish(int result);
+    // Sends the request's protocol data unit and takes the whole answer of this unit to it
+    // within the response time-out; answer holds the answer's protocol data unit.
+    bool transact(const std::vector<std::uint8_t> &pdu,
+                  int answerPduSize,
+                  std::vector<std::uint8_t> &answer);
+    bool sendAll(int socket, const std::vector<std::uint8_t> &bytes, Deadline deadline);
+    bool receive(int socket, std::uint8_t *into, int size, Deadline deadline);
+    bool writeSingle(int function, int address, int value);
+    bool failed(Failure failure, const QString &reason);
     // A connection to the first address that takes one, with the socket options libmodbus
     // gives its own; -1 and the reason in lastError() when none does or abort() came.
     int connectToServer();
@@ -88,6 +106,7 @@ private:
     std::atomic<bool> m_broken{false};
     bool m_stale = false;
     bool m_garbled = false;
+    std::uint16_t m_transaction = 0;
     int m_unitId = 1;
     int m_responseTimeoutMs = 15000;
     int m_connectTimeoutMs = 5000;

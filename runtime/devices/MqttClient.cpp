@@ -469,8 +469,10 @@ quint16 TTMSMQTTClient::Unsubscribe(const QString &topic)
     return quint16(mid);
 }
 
-quint16 TTMSMQTTClient::Publish(const QString &topic, const QByteArray &payload,
-                                TTMSMQTTQoS qos, bool retain)
+quint16 TTMSMQTTClient::Publish(const QString &topic,
+                                const QByteArray &payload,
+                                TTMSMQTTQoS qos,
+                                bool retain)
 {
     const QByteArray name = requestTopic(topic, false);
     std::lock_guard lock(m_lock);
@@ -538,8 +540,7 @@ void TTMSMQTTClient::onDisconnect(mosquitto *client, void *session, int rc)
     });
 }
 
-void TTMSMQTTClient::onSubscribe(mosquitto *, void *session, int mid, int count,
-                                 const int *granted)
+void TTMSMQTTClient::onSubscribe(mosquitto *, void *session, int mid, int count, const int *granted)
 {
     MqttSession::withOwner(session, [mid, count, granted](TTMSMQTTClient &me) {
         Event event = Event::of(Event::SubAck);
@@ -573,8 +574,8 @@ void TTMSMQTTClient::onMessage(mosquitto *, void *session, const mosquitto_messa
         Event event = Event::of(Event::Message);
         event.packetId = quint16(message->mid);
         event.topic = QString::fromUtf8(message->topic);
-        event.payload = QByteArray(static_cast<const char *>(message->payload),
-                                   message->payloadlen);
+        event.payload = QByteArray(static_cast<const char *>(message->payload), message->payloadlen);
+        event.text = QString::fromUtf8(event.payload);
         me.post(std::move(event));
     });
 }
@@ -590,6 +591,7 @@ bool TTMSMQTTClient::mergeLocked(Event &message)
     earlier.merged += 1 + message.merged;
     earlier.packetId = message.packetId;
     earlier.payload = std::move(message.payload);
+    earlier.text = std::move(message.text);
     return true;
 }
 
@@ -677,7 +679,7 @@ void TTMSMQTTClient::deliver(const Event &event)
         if (event.merged > 0 && OnMessagesMerged)
             OnMessagesMerged(event.topic, event.merged);
         if (OnPublishReceived)
-            OnPublishReceived(event.packetId, event.topic, event.payload);
+            OnPublishReceived(event.packetId, event.topic, event.payload, event.text);
         break;
     }
 }

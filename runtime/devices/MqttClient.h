@@ -110,13 +110,14 @@ public:
     // state", "This is not a valid topic filter", "This is not a valid topic name").
     quint16 Subscribe(const QString &topic, TTMSMQTTQoS qos);
     quint16 Unsubscribe(const QString &topic);
-    quint16 Publish(const QString &topic, const QByteArray &payload, TTMSMQTTQoS qos,
-                    bool retain);
+    quint16 Publish(const QString &topic, const QByteArray &payload, TTMSMQTTQoS qos, bool retain);
 
     std::function<void(bool connected, TTMSMQTTConnectionStatus status)> OnConnectedStatusChanged;
     std::function<void(quint16 packetId, const QList<TTMSMQTTSubscription> &subscriptions)>
         OnSubscriptionAcknowledged;
-    std::function<void(quint16 packetId, const QString &topic, const QByteArray &payload)>
+    // text is the payload read as UTF-8, on the network thread: a message can be megabytes.
+    std::function<
+        void(quint16 packetId, const QString &topic, const QByteArray &payload, const QString &text)>
         OnPublishReceived;
     std::function<void(const TTMSMQTTPacketInfo &packet)> OnPacketReceived;
     // Before a message that stands for more: how many earlier ones on its topic it replaced.
@@ -137,6 +138,7 @@ private:
         int qos = 0;
         int merged = 0; // earlier messages on the topic that this one replaced
         QByteArray payload;
+        QString text; // the payload read as UTF-8
 
         static Event of(Kind kind)
         {
@@ -187,7 +189,7 @@ private:
     QTimer *m_connectTimer;
     QTimer *m_deliveryTimer;
     qint64 m_lastDeliveryMs = -1; // on the client's monotonic clock
-    QString m_lastLibraryError; // under m_lock
+    QString m_lastLibraryError;   // under m_lock
 
     std::mutex m_lock; // the session, the event queue and the subscriptions under way
     std::deque<Event> m_events;

@@ -65,6 +65,7 @@ public:
 
 protected:
     void setConnectionProblem(const QString &text) { fConnectionProblem = text; }
+    QString lastConnectionProblem() const { return fConnectionProblem; }
     // Before the item map is rebuilt; the polling base waits for its read round here.
     virtual void waitForReadRounds() {}
 

@@ -2,6 +2,7 @@
 
 #include "runtime/devices/SecretStore.h"
 
+#include "platform/text/ShownText.h"
 #include "platform/variant/OleDate.h"
 #include "platform/variant/VariantText.h"
 
@@ -55,13 +56,17 @@ void TMyMQTTDevice::initialize(platform::Component *owner)
             DoSubscriptionAcknowledged(id, subscriptions);
         };
     fMQTTComponent->OnPublishReceived =
-        [this](quint16 id, const QString &topic, const QByteArray &payload) {
-            DoPublishReceived(id, topic, payload);
+        [this](quint16 id, const QString &topic, const QByteArray &payload, const QString &text) {
+            DoPublishReceived(id, topic, payload, text);
         };
     fMQTTComponent->OnPacketReceived = [this](const TTMSMQTTPacketInfo &packet) {
         DoPacketReceived(packet);
     };
-    fMQTTComponent->OnError = [this](const QString &text) { SetNotifyInformation(text); };
+    fMQTTComponent->OnError = [this](const QString &text) {
+        if (!fConnected)
+            setConnectionProblem(text);
+        SetNotifyInformation(text);
+    };
     fMQTTComponent->OnMessagesMerged = [this](const QString &topic, int count) {
         SetNotifyInformation(
             QStringLiteral("%1: %2 earlier messages not shown").arg(topic).arg(count));
@@ -172,6 +177,7 @@ void TMyMQTTDevice::SetActive(bool value)
             return;
         }
         fMQTTComponent->ClientID = ClientIdPrefix + name();
+        setConnectionProblem(QString());
         try {
             fMQTTComponent->Connect(true);
         } catch (...) {
@@ -209,6 +215,7 @@ void TMyMQTTDevice::DoConnectedStatusChanged(bool connected, TTMSMQTTConnectionS
     if (connected) {
         ResetTopicValues();
         fConnected = true;
+        setConnectionProblem(QString());
         SetNotifyInformation(QStringLiteral("Connected"));
         return;
     }
@@ -227,9 +234,15 @@ void TMyMQTTDevice::DoConnectedStatusChanged(bool connected, TTMSMQTTConnectionS
         break;
     default:
         fConnected = false;
+        setConnectionProblem(refusalText(status));
         SetNotifyInformation(refusalText(status));
         break;
     }
+}
+
+QString TMyMQTTDevice::ConnectionProblem()
+{
+    return fConnected ? QString() : lastConnectionProblem();
 }
 
 void TMyMQTTDevice::DoSubscriptionAcknowledged(quint16,
@@ -272,10 +285,13 @@ void TMyMQTTDevice::DoPacketReceived(const TTMSMQTTPacketInfo &packet)
         SetNotifyInformation(QStringLiteral("Unsubscribed ") + topic);
 }
 
-void TMyMQTTDevice::DoPublishReceived(quint16, const QString &topic, const QByteArray &payload)
+void TMyMQTTDevice::DoPublishReceived(quint16,
+                                      const QString &topic,
+                                      const QByteArray &payload,
+                                      const QString &text)
 {
-    const QString text = QString::fromUtf8(payload);
-    SetNotifyInformation(topic + QLatin1Char(' ') + text);
+    // The log shows the start of a long message; the item keeps all of it.
+    SetNotifyInformation(topic + QLatin1Char(' ') + platform::shownText(text));
     std::lock_guard lock(fTopics->lock());
     const int line = fTopics->indexOf(topic);
     if (line < 0)

@@ -17,12 +17,12 @@ class TMyMQTTDevice : public TIDEComponentOPCServerTimer, public ISenderItemValu
 {
     Q_OBJECT
     Q_INTERFACES(quenvaris::runtime::ISenderItemValue)
-    Q_CLASSINFO("IDEHINT",
-                "A MQTT signal device. Drop in the form and double-click to configure it")
+    Q_CLASSINFO("IDEHINT", "A MQTT signal device. Drop in the form and double-click to configure it")
     Q_PROPERTY(QString BrokerHostName READ BrokerHostName WRITE SetBrokerHostName)
     Q_CLASSINFO("SHOWININSPECTOR", "BrokerHostName")
     Q_PROPERTY(int BrokerPort READ BrokerPort WRITE SetBrokerPort)
     Q_CLASSINFO("SHOWININSPECTOR", "BrokerPort")
+    Q_CLASSINFO("Range.BrokerPort", "1 65535")
     Q_PROPERTY(bool UseSSL READ UseSSL WRITE SetUseSSL)
     Q_CLASSINFO("SHOWININSPECTOR", "UseSSL")
     Q_PROPERTY(QString UserName READ UserName WRITE SetUserName)
@@ -36,8 +36,7 @@ class TMyMQTTDevice : public TIDEComponentOPCServerTimer, public ISenderItemValu
     Q_CLASSINFO("HIDEININSPECTOR", "PasswordKey")
     Q_PROPERTY(quenvaris::runtime::TMQTTTopics *Topics READ Topics)
     Q_CLASSINFO("SHOWININSPECTOR", "Topics")
-    Q_PROPERTY(quenvaris::runtime::TTMSMQTTKeepAliveSettings *KeepAliveSetting READ
-                   KeepAliveSetting)
+    Q_PROPERTY(quenvaris::runtime::TTMSMQTTKeepAliveSettings *KeepAliveSetting READ KeepAliveSetting)
 
 public:
     static inline const QString ClientIdPrefix = QStringLiteral("Quenvaris-");
@@ -79,6 +78,11 @@ public:
     // the broker settings, which the file holds after it, have been read.
     void loaded() override;
     bool CanRead() override { return fConnected.load(); }
+    // Connected once the broker has accepted the client.
+    bool Connected() override { return GetActive() && fConnected.load(); }
+    // While not connected: why the last connection failed (a refusal, a TLS or network
+    // error), or nothing when none failed since the device was activated.
+    QString ConnectionProblem() override;
     bool ReadOPCItem(TMyOPCItem *item) override;
     void GetItemDefinitions(TItemDefinitionList &list) override;
     bool IsRealOPCClient() override { return false; }
@@ -95,7 +99,10 @@ private:
     void DoConnectedStatusChanged(bool connected, TTMSMQTTConnectionStatus status);
     void DoSubscriptionAcknowledged(quint16 packetId,
                                     const QList<TTMSMQTTSubscription> &subscriptions);
-    void DoPublishReceived(quint16 packetId, const QString &topic, const QByteArray &payload);
+    void DoPublishReceived(quint16 packetId,
+                           const QString &topic,
+                           const QByteArray &payload,
+                           const QString &text);
     void DoPacketReceived(const TTMSMQTTPacketInfo &packet);
     void reportLater(const QString &text);
     void keepPasswordInClear();

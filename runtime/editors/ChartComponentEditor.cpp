@@ -15,10 +15,15 @@ void TIDEComponentChartCustomEditor::Edit()
     auto *chart = component() ? qobject_cast<TMyChart *>(component()->object()) : nullptr;
     if (!chart)
         return;
-    ChartSeriesEditor editor(chart, chart->window());
-    editor.exec();
+    auto edit = [chart] {
+        ChartSeriesEditor editor(chart, chart->window());
+        editor.exec();
+    };
+    // What the dialog changed is one step of the chart's form.
     if (IMyEngine *engine = GetMyEngine())
-        engine->NotifyDesignChanged();
+        engine->ChangeDesign(chart, QStringLiteral("Edit %1").arg(chart->name()), edit);
+    else
+        edit();
 }
 
 } // namespace quenvaris::runtime

@@ -9,6 +9,7 @@
 #include "runtime/opc/GUIItem.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
+#include "runtime/opc/IReceiverItem.h"
 #include "runtime/opc/Item.h"
 #include "runtime/opc/MyOPCGUIUnit.h"
 
@@ -277,8 +278,34 @@ QString DeviceTreeModel::cellText(const QModelIndex &index) const
             return QStringLiteral("%1: no item \"%2\" in group \"%3\"")
                 .arg(linkText(row->link), row->link->OPCItem(), row->link->OPCGroup());
         }
+        if (const QString problem = targetProblem(index); !problem.isEmpty())
+            return QStringLiteral("%1: %2").arg(linkText(row->link), problem);
         return linkText(row->link);
     }
+    return {};
+}
+
+QString DeviceTreeModel::targetProblem(const QModelIndex &index) const
+{
+    const Row *row = rowOf(index);
+    const TdGUIItem *link = row && row->kind == LinkRow ? row->link.data() : nullptr;
+    QObject *control = link ? link->Control() : nullptr;
+    auto *targets = control && control != m_placeholder
+                        ? platform::supports<IMultipleComponentsReceiver>(control)
+                        : nullptr;
+    if (!targets)
+        return {};
+    const platform::Component *component = platform::Component::fromObject(control);
+    const QString controlName = component ? component->name() : control->objectName();
+    const QString text = link->CtrlPropName();
+    const QString prefix = controlName + QLatin1Char('.');
+    const QString target = text.startsWith(prefix, Qt::CaseInsensitive)
+                               ? text.mid(prefix.size())
+                               : text.mid(text.lastIndexOf(QLatin1Char('.')) + 1);
+    if (target.contains(QLatin1Char('.')))
+        return QStringLiteral("a series title cannot hold \".\"");
+    if (!targets->FindComponentByName(target))
+        return QStringLiteral("%1 has no series \"%2\"").arg(controlName, target);
     return {};
 }
 
@@ -309,14 +336,20 @@ QVariant DeviceTreeModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole)
         return cellText(index);
-    if (isOrphan(index) && index.column() == NameColumn) {
-        if (role == Qt::ForegroundRole)
-            return QColor(0xb0, 0x1c, 0x1c);
-        if (role == Qt::DecorationRole)
-            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-        if (role == Qt::ToolTipRole)
-            return QStringLiteral("This link names an item the device no longer has; "
-                                  "it delivers nothing. Delete it or get the item back.");
+    if (index.column() == NameColumn && row->kind == LinkRow) {
+        const bool orphan = isOrphan(index);
+        if (orphan || !targetProblem(index).isEmpty()) {
+            if (role == Qt::ForegroundRole)
+                return QColor(0xb0, 0x1c, 0x1c);
+            if (role == Qt::DecorationRole)
+                return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            if (role == Qt::ToolTipRole && orphan)
+                return QStringLiteral("This link names an item the device no longer has; "
+                                      "it delivers nothing. Delete it or get the item back.");
+            if (role == Qt::ToolTipRole)
+                return QStringLiteral("This link names a target its control does not have; "
+                                      "it delivers nothing. Choose another one or delete it.");
+        }
     }
     return itemRowLook(role, row->kind == ItemRow ? row->item : nullptr, cellImageName(index));
 }

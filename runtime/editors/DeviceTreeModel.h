@@ -43,6 +43,9 @@ public:
     TdGUIItem *link(const QModelIndex &index) const;
     // A link row of a link whose names find no item of its device; it sits under the device.
     bool isOrphan(const QModelIndex &index) const;
+    // Why a link row's link never delivers to its control's target (a series deleted, or a
+    // title the chart's editor refuses), or nothing.
+    QString targetProblem(const QModelIndex &index) const;
 
     // A new link under the item row, made by the item's device; the new row's index, or an
     // invalid one when the link could not join the item.

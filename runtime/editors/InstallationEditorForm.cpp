@@ -27,6 +27,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quenvaris::runtime {
 
 namespace {
@@ -130,13 +132,10 @@ TMyCustomInstallationEditorForm::TMyCustomInstallationEditorForm(QWidget *parent
     connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(cmbComponents, &QComboBox::activated, this,
             &TMyCustomInstallationEditorForm::componentChosen);
-    m_watch->onGone = [this](platform::Component *) {
-        // The installation is leaving: let go of every row before it is gone, then close.
-        fDevicesTree->SetInstallation(nullptr);
-        QTimer::singleShot(0, this, &QWidget::close);
-    };
-
+    m_watch->onGone = [this](platform::Component *) { installationGone(); };
     m_controlWatch->onGone = [this](platform::Component *gone) { controlGone(gone); };
+    if (IMyEngine *engine = GetMyEngine())
+        engine->AddEditorWindow(this, [this] { countChanges(); });
 
     fillComponentBox();
     resize(667, 422);
@@ -156,9 +155,47 @@ TMyCustomInstallationEditorForm::~TMyCustomInstallationEditorForm()
 void TMyCustomInstallationEditorForm::SetInstallationToEdit(IZELCustomInstallation *installation)
 {
     m_watch->unwatchAll();
-    m_watch->watch(dynamic_cast<platform::Component *>(installation));
+    m_installation = dynamic_cast<platform::Component *>(installation);
+    m_watch->watch(m_installation);
     fDevicesTree->SetInstallation(installation);
     treeChanged();
+}
+
+void TMyCustomInstallationEditorForm::installationGone()
+{
+    // The installation is leaving: every row lets go of it before it is gone.
+    m_installationPlace = m_watch->lastPlace();
+    m_installation = nullptr;
+    fDevicesTree->SetInstallation(nullptr);
+    QTimer::singleShot(0, this, &TMyCustomInstallationEditorForm::findInstallationAgain);
+}
+
+void TMyCustomInstallationEditorForm::findInstallationAgain()
+{
+    if (m_installation)
+        return;
+    platform::Component *again = m_installationPlace.find();
+    auto *installation = again ? platform::supports<IZELCustomInstallation>(again->object())
+                               : nullptr;
+    if (!installation) {
+        close();
+        return;
+    }
+    SetInstallationToEdit(installation);
+    refillComponentBox();
+}
+
+void TMyCustomInstallationEditorForm::countChanges()
+{
+    IMyEngine *engine = GetMyEngine();
+    if (!engine || !m_installation)
+        return;
+    engine->NotifyDesignChangedOf(m_installation);
+    // The links belong to the devices, which may stand on other forms.
+    if (auto *installation = platform::supports<IZELCustomInstallation>(m_installation->object())) {
+        for (platform::Component *linked : installation->GetLinkedtome())
+            engine->NotifyDesignChangedOf(linked);
+    }
 }
 
 void TMyCustomInstallationEditorForm::fillComponentBox()
@@ -181,6 +218,10 @@ void TMyCustomInstallationEditorForm::fillComponentBox()
                 QStringList names;
                 targets->GetComponentNames(names);
                 for (const QString &name : names) {
+                    // A link names its target by the text after the last ".": such a target
+                    // could never receive a value.
+                    if (name.contains(QLatin1Char('.')))
+                        continue;
                     // A series deleted while the form is open takes its entry with it.
                     QObject *target = targets->FindComponentByName(name);
                     if (platform::Component *series = platform::Component::fromObject(target))
@@ -189,13 +230,49 @@ void TMyCustomInstallationEditorForm::fillComponentBox()
                         {component->name() + QLatin1Char('.') + name, object, target});
                 }
             }
-            if (m_entries.size() != before)
-                m_controlWatch->watch(component);
+            if (m_entries.size() == before)
+                continue;
+            m_controlWatch->watch(component);
+            // Entries are named after the control and its targets: they follow their renames.
+            m_controlLinks << connect(object, &QObject::objectNameChanged, this,
+                                      &TMyCustomInstallationEditorForm::refillComponentBoxLater);
+            if (object->metaObject()->indexOfSignal("targetRenamed(QString,QString)") >= 0)
+                m_controlLinks << connect(object, SIGNAL(targetRenamed(QString, QString)), this,
+                                          SLOT(refillComponentBoxLater()));
         }
     }
     for (const Entry &entry : m_entries)
         cmbComponents->addItem(entry.text);
     cmbComponents->setCurrentIndex(-1);
+}
+
+void TMyCustomInstallationEditorForm::refillComponentBoxLater()
+{
+    if (std::exchange(m_refillPending, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_refillPending)
+            refillComponentBox();
+    });
+}
+
+void TMyCustomInstallationEditorForm::refillComponentBox()
+{
+    m_refillPending = false;
+    for (const QMetaObject::Connection &link : std::as_const(m_controlLinks))
+        disconnect(link);
+    m_controlLinks.clear();
+    m_controlWatch->unwatchAll();
+    m_entries.clear();
+    m_showingLink = true;
+    cmbComponents->clear();
+    m_showingLink = false;
+    fillComponentBox();
+    const QModelIndex current = fDevicesTree->selectionModel()->currentIndex();
+    if (TdGUIItem *link = fDevicesTree->treeModel()->link(current))
+        linkSelected(link);
+    // A link's text and mark follow its control and target.
+    fDevicesTree->viewport()->update();
 }
 
 void TMyCustomInstallationEditorForm::controlGone(platform::Component *gone)
@@ -210,6 +287,8 @@ void TMyCustomInstallationEditorForm::controlGone(platform::Component *gone)
             m_showingLink = false;
         }
     }
+    // The designer's undo reads a form's controls again: they are listed again, as new ones.
+    refillComponentBoxLater();
 }
 
 void TMyCustomInstallationEditorForm::componentChosen(int index)
@@ -238,11 +317,11 @@ void TMyCustomInstallationEditorForm::linkSelected(TdGUIItem *link)
                 break;
             }
         }
-        if (found < 0) {
-            for (size_t i = 0; i < m_entries.size() && found < 0; ++i) {
-                if (m_entries[i].control == control)
-                    found = int(i);
-            }
+        // A link whose name no entry has shows its control's plain entry; a link to a target
+        // that is gone shows none rather than another target of the control.
+        for (size_t i = 0; i < m_entries.size() && found < 0; ++i) {
+            if (m_entries[i].control == control && !m_entries[i].target)
+                found = int(i);
         }
         cmbComponents->setCurrentIndex(found);
     }
@@ -300,8 +379,7 @@ void TMyCustomInstallationEditorForm::showEvent(QShowEvent *event)
 
 void TMyCustomInstallationEditorForm::closeEvent(QCloseEvent *event)
 {
-    if (IMyEngine *engine = GetMyEngine())
-        engine->NotifyDesignChanged();
+    countChanges();
     QWidget::closeEvent(event);
 }
 

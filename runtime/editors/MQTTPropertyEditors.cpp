@@ -5,6 +5,7 @@
 #include "runtime/editors/EditorMessages.h"
 #include "runtime/editors/MQTTBrokerForm.h"
 #include "runtime/editors/MQTTTopicsForm.h"
+#include "runtime/engine/IMyEngine.h"
 
 #include <exception>
 
@@ -33,9 +34,17 @@ bool TMQTBrokerHostNamePropertyEditor::Execute()
     form.SetMQTTBrokerHostPort(device->BrokerPort());
     if (form.exec() != QDialog::Accepted)
         return false;
-    device->SetBrokerHostName(form.MQTTBrokerHostName());
-    try {
+    // Host and port change together, as one step of the device's form: the project counts as
+    // modified and the step can be undone.
+    auto change = [&] {
+        device->SetBrokerHostName(form.MQTTBrokerHostName());
         device->SetBrokerPort(form.MQTTBrokerHostPort());
+    };
+    try {
+        if (IMyEngine *engine = GetMyEngine())
+            engine->ChangeDesign(device, QStringLiteral("Change BrokerHostName"), change);
+        else
+            change();
     } catch (const std::exception &e) {
         // The host name stays applied; the port is said to be wrong where the user looks.
         EditorMessages::error()(nullptr, QString::fromUtf8(e.what()));

@@ -95,9 +95,10 @@ TfrmMQTTTopics::TfrmMQTTTopics(TMyMQTTDevice *device, QWidget *parent)
     connect(btnOK, &QPushButton::clicked, this, &TfrmMQTTTopics::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    fMQTTComponent->OnPublishReceived = [this](quint16, const QString &topic, const QByteArray &) {
-        DoPublishReceived(topic);
-    };
+    fMQTTComponent->OnPublishReceived =
+        [this](quint16, const QString &topic, const QByteArray &, const QString &) {
+            DoPublishReceived(topic);
+        };
     fMQTTComponent->OnConnectedStatusChanged = [this](bool connected,
                                                       TTMSMQTTConnectionStatus status) {
         DoConnectedStatusChanged(connected, status);
@@ -177,8 +178,7 @@ void TfrmMQTTTopics::DoConnectedStatusChanged(bool connected, int status)
 void TfrmMQTTTopics::DoPublishReceived(const QString &topic)
 {
     // Topics differ by letter case as MQTT has it.
-    if (lstb_filter_topics->findItems(topic, Qt::MatchExactly | Qt::MatchCaseSensitive)
-            .isEmpty()) {
+    if (lstb_filter_topics->findItems(topic, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty()) {
         lstb_filter_topics->addItem(topic);
         redStringsChange();
     }

@@ -4,6 +4,7 @@
 #include "EditorMessages.h"
 #include "GroupEditorForm.h"
 #include "OPCServerTree.h"
+#include "WindowTitle.h"
 
 #include "runtime/engine/IMyEngine.h"
 #include "runtime/opc/Dispatcher.h"
@@ -11,6 +12,8 @@
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/Item.h"
 #include "runtime/opc/MyOPCGUIUnit.h"
+
+#include "platform/core/Roles.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -23,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <utility>
 
 namespace quenvaris::runtime {
 
@@ -93,6 +97,8 @@ TIDEComponentOPCServerEditorForm::TIDEComponentOPCServerEditorForm(QWidget *pare
 
     fOPCServerTree->OnEditGroup = [this](QObject *, TMyOPCGroup *group) { editGroup(group); };
     m_watch->onGone = [this](platform::Component *) { deviceGone(); };
+    if (IMyEngine *engine = GetMyEngine())
+        engine->AddEditorWindow(this, [this] { countChanges(); });
 
     resize(940, 460);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -113,17 +119,23 @@ TIDEComponentOPCServerEditorForm::~TIDEComponentOPCServerEditorForm()
             qWarning("Deactivating the device failed: %s", e.what());
         }
     }
-    if (IMyEngine *engine = GetMyEngine())
-        engine->NotifyDesignChanged();
+    countChanges();
     m_watch->free();
+}
+
+void TIDEComponentOPCServerEditorForm::countChanges()
+{
+    if (IMyEngine *engine = GetMyEngine(); engine && m_deviceComponent)
+        engine->NotifyDesignChangedOf(m_deviceComponent);
 }
 
 void TIDEComponentOPCServerEditorForm::SetOPCDispacher(IZELCustomOPCDispatcher *device)
 {
-    if (auto *old = dynamic_cast<platform::Component *>(fOPCDispacher))
-        m_watch->unwatch(old);
+    if (m_deviceComponent)
+        m_watch->unwatch(m_deviceComponent);
     fOPCDispacher = device;
-    m_watch->watch(dynamic_cast<platform::Component *>(device));
+    m_deviceComponent = dynamic_cast<platform::Component *>(device);
+    m_watch->watch(m_deviceComponent);
     fOPCServerTree->SetIDEComponentOPCServer(device);
     fOPCServerTree->Refresh();
     updateActions();
@@ -131,11 +143,29 @@ void TIDEComponentOPCServerEditorForm::SetOPCDispacher(IZELCustomOPCDispatcher *
 
 void TIDEComponentOPCServerEditorForm::deviceGone()
 {
-    // The device is still whole but leaving; the form lets go of it and closes.
+    // The device is still whole but leaving; the form lets go of it at once.
+    m_reconnect = fOPCDispacher && fOPCDispacher->GetActive();
+    m_devicePlace = m_watch->lastPlace();
     fOPCDispacher = nullptr;
+    m_deviceComponent = nullptr;
     fOPCServerTree->SetIDEComponentOPCServer(nullptr);
     updateActions();
-    QTimer::singleShot(0, this, &QWidget::close);
+    QTimer::singleShot(0, this, &TIDEComponentOPCServerEditorForm::findDeviceAgain);
+}
+
+void TIDEComponentOPCServerEditorForm::findDeviceAgain()
+{
+    if (fOPCDispacher)
+        return;
+    platform::Component *again = m_devicePlace.find();
+    auto *device = again ? platform::supports<IZELCustomOPCDispatcher>(again->object()) : nullptr;
+    if (!device) {
+        close();
+        return;
+    }
+    SetOPCDispacher(device);
+    if (std::exchange(m_reconnect, false))
+        connectDevice();
 }
 
 bool TIDEComponentOPCServerEditorForm::hasGroups() const
@@ -145,7 +175,9 @@ bool TIDEComponentOPCServerEditorForm::hasGroups() const
 
 void TIDEComponentOPCServerEditorForm::updateActions()
 {
-    const bool connected = fOPCDispacher && fOPCDispacher->GetActive();
+    const bool connected = fOPCDispacher && fOPCDispacher->Connected();
+    if (m_awaitingConnection)
+        followConnection(connected);
     acConnect->setChecked(connected);
     acConnect->setEnabled(fOPCDispacher != nullptr);
     acConnect->setText(connected ? QStringLiteral("Disconnect from device")
@@ -157,11 +189,34 @@ void TIDEComponentOPCServerEditorForm::updateActions()
     acDeactivateAll->setEnabled(hasGroups());
 }
 
+void TIDEComponentOPCServerEditorForm::followConnection(bool connected)
+{
+    // A device that connects in the background tells how it went later.
+    if (connected) {
+        m_awaitingConnection = false;
+        m_statusBar->showMessage(QStringLiteral("Connected"));
+        return;
+    }
+    const QString problem = fOPCDispacher ? fOPCDispacher->ConnectionProblem() : QString();
+    if (problem.isEmpty())
+        return;
+    m_awaitingConnection = false;
+    m_statusBar->showMessage(problem);
+    EditorMessages::error()(this, problem);
+}
+
 void TIDEComponentOPCServerEditorForm::acConnectExecute()
 {
     if (!fOPCDispacher)
         return;
-    if (!fOPCDispacher->GetActive()) {
+    if (!fOPCDispacher->Connected()) {
+        // Active but not connected (still trying, or failed): it tries again.
+        try {
+            if (fOPCDispacher->GetActive())
+                fOPCDispacher->SetActive(false);
+        } catch (const std::exception &e) {
+            EditorMessages::error()(this, messageOf(e));
+        }
         connectDevice();
         return;
     }
@@ -177,6 +232,8 @@ bool TIDEComponentOPCServerEditorForm::connectDevice()
 {
     // Every device that cannot reach its peer says so here, in the same way.
     QString problem;
+    m_awaitingConnection = false;
+    m_statusBar->clearMessage();
     try {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         if (!fOPCDispacher->GetActive())
@@ -188,6 +245,10 @@ bool TIDEComponentOPCServerEditorForm::connectDevice()
         problem = messageOf(e);
     }
     QGuiApplication::restoreOverrideCursor();
+    if (problem.isEmpty() && fOPCDispacher && !fOPCDispacher->Connected()) {
+        m_awaitingConnection = true;
+        m_statusBar->showMessage(QStringLiteral("Connecting..."));
+    }
     updateActions();
     if (problem.isEmpty())
         return true;
@@ -279,6 +340,9 @@ void TIDEComponentOPCServerEditorForm::editGroup(TMyOPCGroup *group)
 {
     // The group form goes with this form; each edit makes a new one, as before.
     auto *form = new TGroupEditorForm(this);
+    // The form edits a group that is there: its caption says so.
+    form->setWindowTitle(QStringLiteral("Edit Item Group"));
+    widenToShowTitle(form);
     form->SetNewGroupName(group->Name());
     form->SetNewUpdateGroupRate(group->UpdateRate());
     QStringList others;

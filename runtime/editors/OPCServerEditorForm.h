@@ -1,11 +1,17 @@
 #pragma once
 
+#include "ComponentWatch.h"
+
 #include <QWidget>
 
 class QAction;
 class QStatusBar;
 class QTimer;
 class QToolBar;
+
+namespace quenvaris::platform {
+class Component;
+}
 
 namespace quenvaris::runtime {
 
@@ -20,8 +26,10 @@ class TZELOPCServerTree;
 
 // The device items form: a device's groups and items with live values, and the commands to
 // connect, build the item map from the device's catalogue, switch every item on or off and edit
-// a group. Closing it deactivates the device and marks the design changed; it frees itself.
-// When the device goes away while the form is open, the form closes.
+// a group. Closing it deactivates the device and marks the device's form changed; it frees
+// itself. When the device goes away while the form is open, the form closes, unless the device
+// comes back at once at its place (the designer's undo reads the form again): the form then
+// shows the new device, connected again when the old one was.
 class TIDEComponentOPCServerEditorForm : public QWidget
 {
     Q_OBJECT
@@ -37,6 +45,11 @@ public:
     // Refreshes the actions' state, as the program does when idle.
     void updateActions();
 
+    // The device's form counts as changed (the form may have changed the device).
+    void countChanges();
+    // The status line under the tree.
+    QStatusBar *statusBar() const { return m_statusBar; }
+
     QAction *acConnect;
     QAction *actOPCWizard;
     QAction *actActivateAll;
@@ -44,6 +57,8 @@ public:
 
 private:
     void acConnectExecute();
+    // While a connection asked for is pending: connected at last, or its failure said.
+    void followConnection(bool connected);
     // Activates the device unless it is active and asks whether it reaches its peer; says why
     // not and answers false when it does not.
     bool connectDevice();
@@ -55,6 +70,8 @@ private:
     void editGroup(TMyOPCGroup *group);
     bool hasGroups() const;
     void deviceGone();
+    // After the device went: the device now at its place, or the form closes.
+    void findDeviceAgain();
 
     OPCServerTreeView::TZELOPCServerTree *fOPCServerTree;
     IZELCustomOPCDispatcher *fOPCDispacher = nullptr;
@@ -62,6 +79,10 @@ private:
     QStatusBar *m_statusBar;
     QTimer *m_idleUpdate;
     ComponentWatch *m_watch;
+    platform::Component *m_deviceComponent = nullptr;
+    ComponentPlace m_devicePlace;
+    bool m_reconnect = false;
+    bool m_awaitingConnection = false;
 };
 
 } // namespace quenvaris::runtime

@@ -7,6 +7,7 @@
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/Item.h"
 
+#include "platform/text/ShownText.h"
 #include "platform/variant/VariantText.h"
 
 namespace quenvaris::runtime {
@@ -121,7 +122,7 @@ QString OPCServerTreeModel::cellText(const QModelIndex &index) const
     case TypeColumn:
         return platform::varTypeName(platform::VarType(item->CanonicalDatatype()));
     case ValueColumn:
-        return item->ValueStr() + QLatin1Char(' ') + item->TheUnit();
+        return platform::shownText(item->ValueStr()) + QLatin1Char(' ') + item->TheUnit();
     case EUColumn:
         switch (item->EUType()) {
         case 0:

@@ -76,6 +76,19 @@ public:
     virtual int GetFileCount() const = 0;
     virtual void ToggleViewMode() = 0;
     virtual void NotifyDesignChanged() = 0;
+    // A design-time editor changed the component itself: the file of the component's form
+    // counts as modified. A component in no file of the project marks nothing.
+    virtual void NotifyDesignChangedOf(platform::Component *changed) = 0;
+    // A design-time editor window on the project's components: countChanges counts what it
+    // changed (before the user is asked about the project's changes), and the window closes
+    // before the project is closed or replaced.
+    virtual void AddEditorWindow(QWidget *window, std::function<void()> countChanges) = 0;
+    // A design-time editor's change of the component, made by change: when the text of the
+    // component's form differs afterwards, one undo step of that name on the form's designer,
+    // which marks the file modified. A change that throws is recorded as far as it went.
+    virtual void ChangeDesign(platform::Component *changed, const QString &stepName,
+                              const std::function<void()> &change)
+        = 0;
     virtual void UndoDesigner() = 0;
     virtual bool CanUndoDesigner() const = 0;
     virtual bool MydlgSaveAll() = 0;

@@ -18,9 +18,11 @@
 #include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/inspector/Inspector.h"
+#include "platform/ide/designer/DesignerCommands.h"
 #include "platform/ide/designer/FormDesigner.h"
 
 #include <QCoreApplication>
+#include <QUndoStack>
 #include <QDir>
 #include <QPointer>
 #include <QRegularExpression>
@@ -47,6 +49,10 @@ TMyIDEEngine::TMyIDEEngine()
         // A new project's folder: made for the dialog, kept once something is saved there.
         request.initialDir = myProjectsFolder() + QLatin1Char('/') + ProjectName();
     };
+    // The editor windows' changes are asked about with the rest; the windows close before
+    // the project goes.
+    projectDialogs().OnCountChanges = [this] { m_editorWindows.countChanges(); };
+    projectDialogs().OnLeavingProject = [this] { m_editorWindows.closeAll(); };
     FileExtPascalUnit = QStringLiteral(".pascal");
     FileExtBasicUnit = QStringLiteral(".basic");
     FileExtForm = QStringLiteral(".form");
@@ -68,6 +74,8 @@ void TMyIDEEngine::initialize(platform::Component *owner)
 
 void TMyIDEEngine::beforeDestruction()
 {
+    // The editor windows let go of the project's components while everything is whole.
+    m_editorWindows.closeAll();
     fRunMode = false;
     if (GetMyEngine() == this)
         SetMyEngineInstance(nullptr);
@@ -150,24 +158,12 @@ void TMyIDEEngine::followDesigner(platform::TIDEFormDesigner *designer)
             designer = designers().existingDesigner(file->Form());
     }
     if (!designer) {
-        inspector->OnChangeProperty = nullptr;
-        inspector->setUndoStack(nullptr);
+        inspector->setDesignHook(nullptr);
         inspector->setSelection({});
         return;
     }
     QPointer<platform::TIDEFormDesigner> guard(designer);
-    inspector->setUndoStack(designer->undoStack());
-    inspector->OnChangeProperty = [guard](const QList<QObject *> &objects, const QString &path,
-                                          const QVariant &value) {
-        if (!guard)
-            return false;
-        QList<platform::Component *> components;
-        for (QObject *object : objects) {
-            if (platform::Component *component = platform::Component::fromObject(object))
-                components << component;
-        }
-        return guard->changeProperty(components, path, value);
-    };
+    inspector->setDesignHook(designer);
     auto showSelection = [inspector, guard] {
         QList<QObject *> objects;
         if (guard) {
@@ -222,6 +218,61 @@ void TMyIDEEngine::SetActiveFile(TIDEProjectFile *value)
 void TMyIDEEngine::NotifyDesignChanged()
 {
     NotifyDesignerChange(QStringLiteral("test"));
+}
+
+platform::TIDEProjectFile *TMyIDEEngine::fileHolding(const platform::Component *component) const
+{
+    for (const platform::Component *c = component; c; c = c->owner()) {
+        for (const auto &file : Files()) {
+            if (file->IsForm() && file->Form() == c)
+                return file.get();
+        }
+    }
+    return nullptr;
+}
+
+void TMyIDEEngine::NotifyDesignChangedOf(platform::Component *changed)
+{
+    platform::TIDEProjectFile *file = fileHolding(changed);
+    if (!file)
+        return;
+    file->Modified = true;
+    // Changed beside the designer's steps: no step of its undo stack is the saved form any more.
+    if (platform::TIDEFormDesigner *designer = designers().existingDesigner(file->Form()))
+        designer->undoStack()->resetClean();
+    emit projectChanged();
+}
+
+void TMyIDEEngine::ChangeDesign(platform::Component *changed, const QString &stepName,
+                                const std::function<void()> &change)
+{
+    platform::TIDEProjectFile *file = fileHolding(changed);
+    platform::TIDEFormDesigner *designer = file ? designerOf(file) : nullptr;
+    if (!designer) {
+        change();
+        NotifyDesignChangedOf(changed);
+        return;
+    }
+    const QString before = designer->formText();
+    const QStringList selected = designer->selectedNames();
+    auto record = [&] {
+        const QString after = designer->formText();
+        if (after != before)
+            designer->undoStack()->push(new platform::FormTextCommand(designer, stepName, before,
+                                                                      after, selected, selected));
+    };
+    try {
+        change();
+    } catch (...) {
+        record();
+        throw;
+    }
+    record();
+}
+
+void TMyIDEEngine::AddEditorWindow(QWidget *window, std::function<void()> countChanges)
+{
+    m_editorWindows.add(window, std::move(countChanges));
 }
 
 void TMyIDEEngine::AlignControlsToGrid()

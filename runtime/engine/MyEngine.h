@@ -2,6 +2,7 @@
 
 #include "runtime/component/ComponentStatus.h"
 #include "runtime/component/StatusHolder.h"
+#include "runtime/engine/EditorWindows.h"
 #include "runtime/engine/IMyEngine.h"
 
 #include "platform/ide/IDEEngine.h"
@@ -94,6 +95,13 @@ public:
     QString GetBasePath() const override { return BasePath(); }
     void ToggleViewMode() override { TIDEEngine::ToggleViewMode(); }
     void NotifyDesignChanged() override;
+    void NotifyDesignChangedOf(platform::Component *changed) override;
+    void AddEditorWindow(QWidget *window, std::function<void()> countChanges) override;
+    void ChangeDesign(platform::Component *changed, const QString &stepName,
+                      const std::function<void()> &change) override;
+    EditorWindows &editorWindows() { return m_editorWindows; }
+    // The project file whose form holds the component, or none.
+    platform::TIDEProjectFile *fileHolding(const platform::Component *component) const;
     void UndoDesigner() override { TIDEEngine::UndoDesigner(); }
     bool RunMode() const override { return fRunMode; }
     bool CanUndoDesigner() const override { return !NextUndoDesignerAction().isEmpty(); }
@@ -165,6 +173,7 @@ private:
     void releaseApplication(TMyApplication *application);
 
     bool fRunMode = false;
+    EditorWindows m_editorWindows;
     std::unique_ptr<TZELScripter> fZELScripter;
     TMyApplication *fMyApplication = nullptr;
     qint64 fLauncherProcessId = 0;

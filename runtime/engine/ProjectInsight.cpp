@@ -7,8 +7,8 @@
 #include "platform/ide/IDEEngine.h"
 #include "platform/script/ScriptEngine.h"
 
+#include <QHash>
 #include <QMetaMethod>
-#include <QRegularExpression>
 #include <QSet>
 #include <QWidget>
 
@@ -58,28 +58,6 @@ QList<Component *> formComponents(const TIDEProjectFile *file)
     return components;
 }
 
-// The dotted names written before the place ("MainForm.Led1." -> MainForm, Led1), and the column at
-// which the first of them starts.
-QStringList chainBefore(const QString &text, int line, int column, int *chainColumn)
-{
-    const QStringList lines = text.split(u'\n');
-    if (line < 1 || line > lines.size())
-        return {};
-    const QString before = lines.at(line - 1).left(std::max(column - 1, 0));
-    static const QRegularExpression chain(
-        QStringLiteral("((?:[A-Za-z_][A-Za-z0-9_]*\\s*\\.\\s*)+)[A-Za-z0-9_]*$"));
-    const QRegularExpressionMatch match = chain.match(before);
-    if (!match.hasMatch())
-        return {};
-    *chainColumn = int(match.capturedStart(1)) + 1;
-    QStringList names;
-    for (const QString &part : match.captured(1).split(u'.', Qt::SkipEmptyParts)) {
-        if (!part.trimmed().isEmpty())
-            names << part.trimmed();
-    }
-    return names;
-}
-
 } // namespace
 
 QList<InsightEntry> ProjectInsight::namesInScope(const TIDEProjectFile *unit, int line,
@@ -116,7 +94,8 @@ QList<InsightEntry> ProjectInsight::collect(const TIDEProjectFile *unit, int lin
     }
 
     int chainColumn = 0;
-    const QStringList chain = chainBefore(unit->Script, line, column, &chainColumn);
+    const QStringList chain
+        = platform::script::dottedNamesBefore(unit->Script, line, column, &chainColumn);
     if (chain.size() == 1 && chain.front().compare(ApplicationName, Qt::CaseInsensitive) == 0)
         return platform::script::CodeInsight::membersOf(&TMyApplication::staticMetaObject);
 
@@ -144,11 +123,16 @@ QList<InsightEntry> ProjectInsight::collect(const TIDEProjectFile *unit, int lin
     if (!chain.isEmpty())
         return entries;
     // Components are known to the script engine by their names in small letters.
-    for (Component *component : formComponents(unit)) {
+    QHash<QString, QString> componentNames;
+    for (Component *component : formComponents(unit))
+        componentNames.insert(component->name().toLower(), component->name());
+    if (!componentNames.isEmpty()) {
         for (InsightEntry &entry : entries) {
-            if (entry.kind == InsightEntry::Kind::Variable
-                && entry.name.compare(component->name(), Qt::CaseInsensitive) == 0)
-                entry.name = component->name();
+            if (entry.kind != InsightEntry::Kind::Variable)
+                continue;
+            const auto name = componentNames.constFind(entry.name.toLower());
+            if (name != componentNames.cend())
+                entry.name = *name;
         }
     }
     entries << InsightEntry{ApplicationName, InsightEntry::Kind::Variable,

@@ -49,8 +49,12 @@ public:
     {
         beginResetModel();
         files.clear();
-        hasProject = engine != nullptr;
-        if (engine) {
+        // A cleared engine (before the first project, after an accepted update) holds no
+        // project: its default name would stand for one that does not exist.
+        hasProject = engine
+                     && (engine->Files().Count() > 0 || engine->ProjectSaved()
+                         || engine->ProjectModified());
+        if (hasProject) {
             const TIDEProjectFile *main = engine->MainUnit();
             for (const auto &file : engine->Files()) {
                 FileNode node{TZELIDEProjectTree::nkUnit, file->UnitName, file->UnitName};

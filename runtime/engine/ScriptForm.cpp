@@ -1,6 +1,9 @@
 #include "ScriptForm.h"
 
+#include "runtime/controls/TabOrder.h"
+
 #include <QCloseEvent>
+#include <QShowEvent>
 
 namespace quenvaris::runtime {
 
@@ -55,6 +58,18 @@ void TZELScriptForm::changeEvent(QEvent *event)
             setWindowState(state);
     }
     platform::TScriptForm::changeEvent(event);
+}
+
+// A form of the run opens with the focus on its first control in tab order, unless its OnShow
+// has given the focus elsewhere.
+void TZELScriptForm::showEvent(QShowEvent *event)
+{
+    if (hasStatus() && !m_focusPlaced && !event->spontaneous()) {
+        m_focusPlaced = true;
+        if (!focusWidget())
+            focusFirstControl(this);
+    }
+    platform::TScriptForm::showEvent(event);
 }
 
 void TZELScriptForm::beforeDestruction()

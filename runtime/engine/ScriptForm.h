@@ -47,7 +47,11 @@ signals:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void beforeDestruction() override;
+
+private:
+    bool m_focusPlaced = false;
 };
 
 } // namespace quenvaris::runtime

@@ -32,6 +32,9 @@ public:
     // does or cannot tell yet. It may take one exchange with the peer, within the device's
     // time-outs.
     virtual QString ConnectionProblem() { return {}; }
+    // Whether the device reaches its peer now. A device that connects in the background is
+    // active some time before it is connected, or without ever being.
+    virtual bool Connected() { return GetActive(); }
 };
 
 } // namespace quenvaris::runtime

@@ -36,7 +36,9 @@ public:
     platform::Component *controlComponent() const { return m_controlComponent; }
     void SetControl(QObject *control);
     // The target handed to a control with IControlToProperty; the control's own name for a
-    // plain receiver.
+    // plain receiver. It follows the control's renames (the name at its start) and, for a
+    // control that tells of them (targetRenamed), its targets' renames (the text after the
+    // last ".").
     QString CtrlPropName() const { return m_ctrlPropName; }
     void SetCtrlPropName(const QString &value) { m_ctrlPropName = value; }
     QString OPCGroup() const { return m_opcGroup; }
@@ -60,12 +62,19 @@ public:
     void Resolve();
     void Unresolve();
 
+private Q_SLOTS:
+    void followTargetName(const QString &from, const QString &to);
+
 private:
     friend class TMyOPCItem;
+    void followControlName(const QString &name);
 
     QObject *m_control = nullptr;
     platform::Component *m_controlComponent = nullptr;
     QMetaObject::Connection m_controlGone;
+    QMetaObject::Connection m_controlRenamed;
+    QMetaObject::Connection m_targetRenamed;
+    QString m_controlName;
     IControlToProperty *m_toProperty = nullptr;
     IZELOPCReceiver *m_receiver = nullptr;
     QString m_ctrlPropName;

@@ -1,5 +1,8 @@
 // The launcher talks to its user on a real display (Xvfb): without a project it waits in its
 // open dialog, and a project that fails to start shows its message before the program ends.
+#include "platform/text/JournalFormat.h"
+
+#include "support/FolderSnapshot.h"
 #include "support/TempDir.h"
 
 #include <QElapsedTimer>
@@ -115,4 +118,37 @@ TEST(LauncherDialogs, APathThatIsNoProjectFileSaysWhatItIs)
         EXPECT_EQ(process.exitCode(), 1) << c.reason;
         EXPECT_TRUE(process.readAllStandardError().contains(c.reason)) << c.reason;
     }
+}
+
+// A downloaded project holds the record of a save cut short: the launcher asks before it changes
+// anything, and a cancelled question changes nothing.
+TEST(LauncherDialogs, ARecordOfACutShortSaveIsAskedAboutBeforeAnythingChanges)
+{
+    if (!haveXvfb())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    using namespace quenvaris::platform;
+    TempDir scratch;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(scratch.file(QStringLiteral("data"))));
+    TempDir project;
+    const QByteArray unit = "begin\r\n  this is no Pascal\r\nend;";
+    project.write(QStringLiteral("Unit1.pascal"), unit);
+    project.write(QStringLiteral(".~qv00000001.tmp"), "begin\r\nend;");
+    project.write(QStringLiteral(".~qv00000001.journal"),
+                  serializeJournal({{JournalAction::Rename, QStringLiteral(".~qv00000001.tmp"),
+                                     QStringLiteral("Unit1.pascal"), TextStamp::of(unit),
+                                     TextStamp::of("begin\r\nend;"), {}}},
+                                   false));
+    const QString ioT = project.write(QStringLiteral("Broken.IoT"),
+                                      "[Files]\r\nFile1=Unit1.pascal\r\nFileCount=1\r\n"
+                                      "MainUnit=Unit1\r\n");
+    const auto before = quenvaris::testing::snapshotFolder(project.path());
+    const Ended run = runOnDisplay({ioT}, scratch.file(QStringLiteral("dialogs.txt")));
+    qunsetenv("XDG_DATA_HOME");
+    ASSERT_TRUE(run.ended);
+    ASSERT_GE(run.dialogs.size(), 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.dialogs.front().contains(QStringLiteral("were cut short")))
+        << run.dialogs.front().toStdString();
+    EXPECT_TRUE(run.dialogs.join('\n').contains(QStringLiteral("Unit1.pascal")));
+    EXPECT_EQ(quenvaris::testing::snapshotFolder(project.path()), before)
+        << "a cancelled question keeps every file and the record";
 }

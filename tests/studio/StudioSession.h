@@ -13,6 +13,8 @@
 #include "support/TempDir.h"
 #include "support/Waiting.h"
 
+#include "PictureOracle.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
@@ -61,17 +63,20 @@ public:
         return true;
     }
 
-    // What the screen shows (under Xvfb the real X screen), else the studio's window alone.
-    void shoot(const char *name) const
+    // Saves what the screen shows (under Xvfb the real X screen), else the studio's window
+    // alone; answers the studio window's picture, for the test to say what must be in it.
+    QImage shoot(const char *name) const
     {
         QApplication::processEvents();
         QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
         const QString file = QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + QLatin1String(name);
         QScreen *screen = QGuiApplication::primaryScreen();
+        const QPixmap own = window->grab();
         const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb") && screen
                                  ? screen->grabWindow(0)
-                                 : window->grab();
+                                 : own;
         shot.save(file);
+        return own.toImage();
     }
 
     TempDir dir;

@@ -2,10 +2,15 @@
 
 #include "RunForm.h"
 
+#include "support/Waiting.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QAction>
+#include <QTest>
+#include <QToolBar>
 
 namespace quenvaris::testing {
 
@@ -19,6 +24,22 @@ inline void copyFolder(const QString &from, const QString &to)
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile::copy(path, target);
     }
+}
+
+// The command's tool button in the window, clicked as the user does, or else its menu entry;
+// false when the command stays disabled.
+inline bool clickCommand(QWidget *window, QAction *action)
+{
+    if (!waitUntil([&] { return action->isEnabled(); }))
+        return false;
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        if (QWidget *button = bar->widgetForAction(action); button && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    action->trigger(); // a menu entry
+    return true;
 }
 
 } // namespace quenvaris::testing

@@ -166,6 +166,31 @@ TEST_F(RunLogs, AFloodOfReportsIsAddedInBatchesScrolledOnceABatchAndKeptToTheLat
     EXPECT_TRUE(timeline.viewport()->rect().intersects(timeline.visualRect(last)));
 }
 
+// A report of megabytes (a broker's message) is shown by its start in both logs: laying out the
+// whole text on every repaint held the studio for seconds.
+TEST_F(RunLogs, AReportOfMegabytesIsShownByItsStartInBothLogs)
+{
+    TMyApplication application;
+    TMyTestDevice device;
+    timeline.resize(300, 200);
+    timeline.show();
+    writer.RunningInformation(application.report(ropApplicationCreated));
+    const QString big = QStringLiteral("big/t ") + QString(5 * 1024 * 1024, QLatin1Char('x'));
+    writer.RunningInformation(device.report(ropMessage, big));
+    writer.flush();
+    const QString line = timeline.lineText(timeline.rootCount() - 1);
+    EXPECT_TRUE(line.startsWith(QStringLiteral("14:03:27 TMyTestDevice big/t xxx")));
+    EXPECT_TRUE(line.endsWith(QChar(0x2026)));
+    EXPECT_LT(line.size(), 5000);
+    const QString entry = components.lineText(1, components.childCount(1) - 1);
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("big/t xxx")));
+    EXPECT_LT(entry.size(), 5000);
+    // A short report stays whole.
+    writer.RunningInformation(device.report(ropMessage, QStringLiteral("small")));
+    writer.flush();
+    EXPECT_EQ(timeline.lineText(timeline.rootCount() - 1), "14:03:27 TMyTestDevice small");
+}
+
 // Lines the user scrolled back to stay in sight while a device keeps reporting; once back at the
 // end, the Timeline follows the new lines again.
 TEST_F(RunLogs, TheTimelineFollowsNewLinesOnlyWhileTheUserIsAtItsEnd)

@@ -12,6 +12,7 @@
 #include "runtime/engine/Memo.h"
 #include "runtime/engine/MyEngine.h"
 #include "runtime/engine/ProjectFolders.h"
+#include "runtime/engine/ProjectTree.h"
 #include "runtime/engine/ScriptForm.h"
 #include "runtime/opc/Group.h"
 #include "runtime/opc/Groups.h"
@@ -46,6 +47,7 @@ using namespace quenvaris::runtime;
 namespace {
 
 using quenvaris::testing::copyFolder;
+using quenvaris::testing::drawnAtItsPlace;
 using quenvaris::testing::readLauncherStatus;
 using quenvaris::testing::runForm;
 using quenvaris::testing::waitUntil;
@@ -71,7 +73,7 @@ protected:
         qunsetenv("QUENVARIS_TEST_STATUS_FILE");
         qunsetenv("QUENVARIS_TEST_CLOSE_FILE");
     }
-    void shoot(const char *name) { session.shoot(name); }
+    QImage shoot(const char *name) { return session.shoot(name); }
     void trigger(QAction *action)
     {
         window->commands()->updateActions();
@@ -108,7 +110,10 @@ TEST_F(StudioDay, DesignSaveRunInTheStudioAndTheLauncherThenReopenAndOpenADemo)
     maximum->SetActive(true);
     device->AddGUIItem(maximum, label, QString());
     designer->notifyChanged(QStringLiteral("Bind"));
-    shoot("studio_day_1_designed.png");
+    // The form with its two components and the label on the surface.
+    QImage picture = shoot("studio_day_1_designed.png");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fZELIDEFormDesignComponent), "");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fileTabs()), "");
 
     // Save everything into a folder of its own.
     const QString folder = projects + QStringLiteral("/myprojects/Day/");
@@ -131,7 +136,10 @@ TEST_F(StudioDay, DesignSaveRunInTheStudioAndTheLauncherThenReopenAndOpenADemo)
         auto *shown = runForm() ? runForm()->findChild<TMyLabel *>() : nullptr;
         return shown && shown->Caption() == QLatin1String("2147483647");
     }, kPatience)) << "the bound value reaches the label of the running form";
-    shoot("studio_day_2_running.png");
+    // The run's reports in the Timeline; the bound value on the running form's label.
+    picture = shoot("studio_day_2_running.png");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fLogTreeTimeLine), "");
+    EXPECT_EQ(drawnAtItsPlace(runForm()->grab().toImage(), runForm()->findChild<TMyLabel *>()), "");
 
     runForm()->close();
     ASSERT_TRUE(waitUntil([&] { return !engine->RunMode(); }, kPatience));
@@ -139,7 +147,9 @@ TEST_F(StudioDay, DesignSaveRunInTheStudioAndTheLauncherThenReopenAndOpenADemo)
     EXPECT_GT(lines, 0) << "the logs of the run stay";
     window->commands()->updateActions();
     EXPECT_TRUE(window->commands()->acRun->isEnabled());
-    shoot("studio_day_3_after_run.png");
+    // The run's reports stay in the Timeline.
+    picture = shoot("studio_day_3_after_run.png");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fLogTreeTimeLine), "");
 
     // Run externally: the studio waits minimised for the launcher it started.
     // The launcher's form is closed as soon as it shows the bound value.
@@ -170,7 +180,10 @@ TEST_F(StudioDay, DesignSaveRunInTheStudioAndTheLauncherThenReopenAndOpenADemo)
     ASSERT_NE(tracker, nullptr);
     tracker->trigger();
     EXPECT_TRUE(engine->GetProjectFileName().endsWith("Tracker.IoT"));
-    shoot("studio_day_4_demo.png");
+    // The demo's files in the tabs and the project tree.
+    picture = shoot("studio_day_4_demo.png");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fileTabs()), "");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fZELIDEProjectTree), "");
 
     dialogs->fileNames = {folder + "Day.IoT"};
     trigger(window->commands()->acOpenProject);

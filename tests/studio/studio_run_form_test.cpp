@@ -12,17 +12,21 @@
 #include "platform/ide/inspector/Inspector.h"
 #include "platform/ide/project/ProjectFile.h"
 
+#include "InputProject.h"
 #include "RunForm.h"
 #include "StudioSession.h"
 #include "support/Waiting.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace quenvaris;
 using namespace quenvaris::studio;
@@ -34,48 +38,6 @@ using quenvaris::testing::runForm;
 using quenvaris::testing::waitUntil;
 
 constexpr int kPatience = quenvaris::testing::StudioSession::patience;
-
-// A form with a label, an edit and a panel that serves as the button: a click on it writes
-// into the label.
-const char kForm[] = "object Form2: TZELScriptForm\r\n"
-                     "  Caption = 'Input'\r\n"
-                     "  ClientWidth = 320\r\n"
-                     "  ClientHeight = 160\r\n"
-                     "  object lblShown: TMyLabel\r\n"
-                     "    Left = 16\r\n"
-                     "    Top = 16\r\n"
-                     "    Width = 288\r\n"
-                     "    Height = 24\r\n"
-                     "    AutoSize = False\r\n"
-                     "    Caption = 'Waiting for a click'\r\n"
-                     "  end\r\n"
-                     "  object edtTyped: TMyEdit\r\n"
-                     "    Left = 16\r\n"
-                     "    Top = 56\r\n"
-                     "    Width = 200\r\n"
-                     "    Height = 24\r\n"
-                     "  end\r\n"
-                     "  object pnlPress: TMyPanel\r\n"
-                     "    Left = 16\r\n"
-                     "    Top = 96\r\n"
-                     "    Width = 120\r\n"
-                     "    Height = 40\r\n"
-                     "    Caption = 'Press'\r\n"
-                     "    OnClick = pnlPressClick\r\n"
-                     "  end\r\n"
-                     "end\r\n";
-
-const char kMainUnit[] = "uses\r\n  Unit2;\r\n\r\nvar\r\n  MainForm: TForm2;\r\n"
-                         "begin\r\n  MainForm := TForm2.Create(MyApplication);\r\n"
-                         "  MainForm.Show;\r\nend;\r\n";
-
-const char kFormUnit[] = "{$FORM TForm2, Unit2.form}\r\n\r\n"
-                         "procedure pnlPressClick(Sender: TObject);\r\nbegin\r\n"
-                         "  lblShown.Caption := 'Pressed: ' + edtTyped.Text;\r\nend;\r\n\r\n"
-                         "begin\r\nend;\r\n";
-
-const char kProject[] = "[Files]\r\nFile1=Unit1.pascal\r\nLanguage1=0\r\nFile2=Unit2.pascal\r\n"
-                        "Language2=0\r\nFileCount=2\r\nMainUnit=Unit1\r\n";
 
 template<class T>
 T *runControl(const char *name)
@@ -124,19 +86,10 @@ private:
 TEST(StudioRunForm, TheFormOfARunInTheStudioTakesClicksAndTypingAndLooksEnabled)
 {
     quenvaris::testing::StudioSession studio;
-    const quenvaris::testing::TempDir &dir = studio.dir;
-    dir.write(QStringLiteral("Input/Input.IoT"), kProject);
-    dir.write(QStringLiteral("Input/Unit1.pascal"), kMainUnit);
-    dir.write(QStringLiteral("Input/Unit2.pascal"), kFormUnit);
-    dir.write(QStringLiteral("Input/Unit2.form"), kForm);
     ASSERT_TRUE(studio.start(QSize(1280, 720)));
     TZELYORMainForm *window = studio.window;
     TMyIDEEngine *engine = studio.engine;
-
-    studio.dialogs->fileNames = {dir.file(QStringLiteral("Input/Input.IoT"))};
-    window->commands()->updateActions();
-    window->commands()->acOpenProject->trigger();
-    ASSERT_TRUE(engine->GetProjectFileName().endsWith(QLatin1String("Input.IoT")));
+    ASSERT_TRUE(quenvaris::testing::openInputProject(studio));
     // The user brings the form into the designer, as after designing it, and runs.
     FileTabs *tabs = window->fileTabs();
     ASSERT_EQ(tabs->count(), 2);
@@ -148,7 +101,10 @@ TEST(StudioRunForm, TheFormOfARunInTheStudioTakesClicksAndTypingAndLooksEnabled)
     }
     ASSERT_EQ(engine->GetActiveFile()->ViewMode, platform::vmForm);
     ASSERT_TRUE(waitUntil([&] { return engine->GetDesigner() != nullptr; }, kPatience));
-    studio.shoot("studio_run_form_0_designed.png");
+    // The form as designed on the surface.
+    EXPECT_EQ(quenvaris::testing::drawnAtItsPlace(studio.shoot("studio_run_form_0_designed.png"),
+                                                  window->fZELIDEFormDesignComponent),
+              "");
     window->commands()->updateActions();
     ASSERT_TRUE(window->commands()->acRun->isEnabled());
     EnabledChanges surface(engine->GetDesignControl());
@@ -171,6 +127,12 @@ TEST(StudioRunForm, TheFormOfARunInTheStudioTakesClicksAndTypingAndLooksEnabled)
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(press->isEnabled());
     studio.shoot("studio_run_form_1_running.png");
+    // The running form shows its three controls, each whole at its place.
+    const QImage running = form->grab().toImage();
+    for (const QWidget *control : {static_cast<QWidget *>(label),
+                                   static_cast<QWidget *>(edit),
+                                   static_cast<QWidget *>(press)})
+        EXPECT_EQ(quenvaris::testing::drawnAtItsPlace(running, control), "");
 
     // Typing into the edit, then a click on the panel: its handler shows what was typed.
     auto *line = edit->findChild<QLineEdit *>();
@@ -190,6 +152,54 @@ TEST(StudioRunForm, TheFormOfARunInTheStudioTakesClicksAndTypingAndLooksEnabled)
     EXPECT_NE(shown, disabled);
     EXPECT_LT(darkest(shown), darkest(disabled) - 40);
     studio.shoot("studio_run_form_2_pressed.png");
+    EXPECT_EQ(quenvaris::testing::drawnAtItsPlace(form->grab().toImage(), label), "");
+
+    form->close();
+    ASSERT_TRUE(waitUntil([&] { return !engine->RunMode(); }, kPatience));
+}
+
+// The user runs the project and then turns to the studio, a maximised window that would hide
+// the run's form: closing the studio or File > Exit is refused and leads back to the form, even
+// a minimised one, which then takes the keyboard.
+TEST(StudioRunForm, ARefusedCloseOrExitDuringARunBringsTheRunsFormToTheFront)
+{
+    quenvaris::testing::StudioSession studio;
+    ASSERT_TRUE(studio.start(QSize(1280, 720)));
+    TZELYORMainForm *window = studio.window;
+    TMyIDEEngine *engine = studio.engine;
+    ASSERT_TRUE(quenvaris::testing::openInputProject(studio));
+    TZELScriptForm *form = quenvaris::testing::runInStudio(studio);
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+
+    struct Way
+    {
+        const char *name;
+        bool minimised;
+        std::function<void()> take;
+    };
+    const Way ways[] = {
+        {"closing the window", false, [&] { EXPECT_FALSE(window->close()); }},
+        {"File > Exit with the form minimised",
+         true,
+         [&] {
+             window->commands()->updateActions();
+             window->commands()->actExit->trigger();
+         }},
+    };
+    for (const Way &way : ways) {
+        if (way.minimised)
+            form->showMinimized();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << way.name;
+        way.take();
+        EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == form; }))
+            << way.name << ": the studio kept the keyboard";
+        EXPECT_FALSE(form->isMinimized()) << way.name;
+        EXPECT_TRUE(window->isVisible()) << way.name;
+        EXPECT_TRUE(window->statusBar()->currentMessage().contains("close its window"))
+            << qPrintable(window->statusBar()->currentMessage());
+    }
 
     form->close();
     ASSERT_TRUE(waitUntil([&] { return !engine->RunMode(); }, kPatience));

@@ -4,18 +4,22 @@
 #include "studio/StudioCommands.h"
 #include "studio/StudioSettings.h"
 
+#include "runtime/controls/MyLabel.h"
 #include "runtime/editors/EditorRegistrations.h"
 #include "runtime/engine/IMyEngine.h"
 #include "runtime/engine/MyInspector.h"
 #include "runtime/engine/ProjectFolders.h"
-#include "runtime/controls/MyLabel.h"
+#include "runtime/engine/ProjectTree.h"
 
+#include "platform/ide/designer/FormDesignControl.h"
 #include "platform/ide/designer/FormDesigner.h"
-
+#include "platform/ide/palette/PaletteToolbar.h"
 #include "platform/ide/project/ProjectFile.h"
 
 #include "support/TempDir.h"
 #include "support/Waiting.h"
+
+#include "PictureOracle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +34,7 @@ using namespace quenvaris::studio;
 
 namespace {
 
+using quenvaris::testing::drawnAtItsPlace;
 using quenvaris::testing::waitUntil;
 
 // The studio under the sanitizers on a busy machine takes its time.
@@ -53,10 +58,13 @@ protected:
         runtime::setProjectsFolderOverride(QString());
         setStudioIniFileOverride(QString());
     }
-    void shoot(const char *name)
+    // Saves the window's picture and answers it.
+    QImage shoot(const char *name)
     {
         QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
-        window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + QLatin1String(name));
+        const QImage picture = window->grab().toImage();
+        picture.save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + QLatin1String(name));
+        return picture;
     }
 
     quenvaris::testing::TempDir dir;
@@ -74,8 +82,20 @@ TEST_F(StudioWindow, StartsWithTheFoldersAndANewPascalProjectInFormView)
     EXPECT_TRUE(engine->GetActiveFile()->IsForm());
     EXPECT_TRUE(window->commands()->acRun->isEnabled());
     EXPECT_TRUE(window->windowTitle().startsWith("Quenvaris Studio "));
-    waitUntil([] { return false; }, 300);
-    shoot("studio_new_project.png");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(waitUntil(
+        [&] { return engine->GetDesigner() && engine->GetDesigner()->formWidget()->isVisible(); }));
+    // The new project's form on the design surface, the palette above it, its two files in the
+    // tabs and in the project tree, the inspector beside them.
+    const QImage picture = shoot("studio_new_project.png");
+    const QWidget *parts[] = {window->fZELIDEFormDesignComponent,
+                              window->fIDEPaletteToolbar1,
+                              window->fileTabs(),
+                              window->fZELIDEProjectTree,
+                              window->inspectorTabs(),
+                              window->fInspector};
+    for (const QWidget *part : parts)
+        EXPECT_EQ(drawnAtItsPlace(picture, part), "");
 }
 
 TEST_F(StudioWindow, TheInspectorShowsTheDesignersSelectionAndItsEditsAreDesignerSteps)
@@ -98,8 +118,12 @@ TEST_F(StudioWindow, TheInspectorShowsTheDesignersSelectionAndItsEditsAreDesigne
         << qPrintable(engine->NextUndoDesignerAction());
     engine->UndoDesigner();
     EXPECT_EQ(label->object()->property("Caption").toString(), label->name());
-    waitUntil([] { return false; }, 300);
-    shoot("studio_inspector_selection.png");
+    // The label's rows in the inspector, the form with the label on the surface.
+    ASSERT_TRUE(
+        waitUntil([&] { return window->fInspector->valueText("Caption") == label->name(); }));
+    const QImage picture = shoot("studio_inspector_selection.png");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fInspector), "");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fZELIDEFormDesignComponent), "");
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "platform/text/SaveJournal.h"
 #include "platform/text/TextFile.h"
 
+#include "PictureOracle.h"
 #include "StudioSession.h"
 #include "StudioTestSupport.h"
 
@@ -39,8 +40,11 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
@@ -63,6 +67,7 @@ using platform::DialogAnswer;
 namespace {
 
 using quenvaris::testing::copyFolder;
+using quenvaris::testing::drawnAtItsPlace;
 using quenvaris::testing::runForm;
 using quenvaris::testing::waitUntil;
 
@@ -102,15 +107,8 @@ public:
     // The tool button of a command, as the user clicks it; or its menu entry's action.
     void click(QAction *action)
     {
-        ASSERT_TRUE(waitUntil([&] { return action->isEnabled(); }))
+        ASSERT_TRUE(quenvaris::testing::clickCommand(window, action))
             << qPrintable(action->objectName()) << " is disabled";
-        for (QToolBar *bar : window->findChildren<QToolBar *>()) {
-            if (QWidget *button = bar->widgetForAction(action); button && button->isVisible()) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        action->trigger(); // a menu entry
     }
     void clickTab(const QString &unit)
     {
@@ -159,12 +157,16 @@ public:
         QMenu *file = window->menuBar()->actions().front()->menu();
         file->popup(window->mapToGlobal(QPoint(0, 0)));
         ASSERT_TRUE(waitUntil([&] { return file->isVisible(); }));
-        if (picture) {
-            QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
-            file->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + picture);
-        }
         const QRect entry = file->actionGeometry(command);
         ASSERT_FALSE(entry.isEmpty()) << qPrintable(command->objectName()) << " is not listed";
+        if (picture) {
+            // The entry is drawn inside the menu, with its text: not blank where it lies.
+            QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
+            const QImage shown = file->grab().toImage();
+            shown.save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/") + picture);
+            EXPECT_TRUE(QRect(QPoint(0, 0), shown.size()).contains(entry));
+            EXPECT_FALSE(quenvaris::testing::isBlank(shown.copy(entry)));
+        }
         QTest::mouseClick(file, Qt::LeftButton, {}, entry.center());
         file->hide();
     }
@@ -521,6 +523,10 @@ TEST_F(StudioWork, AUnitSavedUnderANewNameIsRenamedInTheUsesOfTheOthersAndRuns)
     dialogs->fileNames = {mine + "Monitor.pascal"};
     click(window->commands()->acSaveFile);
     ASSERT_TRUE(waitUntil([&] { return unitNames().contains("Monitor"); }));
+    // Its tab, still the one in front, shows the new name at once.
+    EXPECT_TRUE(waitUntil([&] { return tabTexts() == unitNames(); }))
+        << qPrintable(tabTexts().join(' '));
+    EXPECT_EQ(window->fileTabs()->tabText(window->fileTabs()->currentIndex()), "Monitor");
     EXPECT_TRUE(main->Script.contains(", Monitor;")) << qPrintable(main->Script);
     EXPECT_FALSE(main->Script.contains("Unit2")) << qPrintable(main->Script);
     EXPECT_TRUE(main->Modified);
@@ -530,7 +536,9 @@ TEST_F(StudioWork, AUnitSavedUnderANewNameIsRenamedInTheUsesOfTheOthersAndRuns)
     ASSERT_TRUE(waitUntil([&] { return window->fIDEMemo->isVisible(); }));
     EXPECT_TRUE(window->fIDEMemo->text().contains(", Monitor;"))
         << qPrintable(window->fIDEMemo->text());
-    session.shoot("uses-follow-a-renamed-unit.png");
+    // The main unit's text with the new name, in the memo in front.
+    EXPECT_EQ(drawnAtItsPlace(session.shoot("uses-follow-a-renamed-unit.png"), window->fIDEMemo),
+              "");
 
     dialogs->fileNames = {mine + "Unit1.pascal", mine + "Renamed.IoT"};
     click(window->commands()->acRun);
@@ -561,11 +569,14 @@ TEST_F(StudioWork, AHandlerTypedOnAFormEventRowIsShownSavedAndRun)
     auto warnings = std::make_unique<quenvaris::testing::CollectedWarnings>();
     QTest::keyClick(rows, 'F');
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ormClicked"));
-    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(50); // as a hand releases the key
+    // The row's editor ends on the press; the key comes up where the focus went then, and what
+    // the release set off has run once the editor is gone.
+    const QPointer<QWidget> editor = QApplication::focusWidget();
+    QTest::keyPress(editor, Qt::Key_Return);
+    waitUntil([&] { return editor.isNull() || !editor->hasFocus(); });
     if (QApplication::focusWidget())
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
-    QTest::qWait(50);
+    waitUntil([&] { return editor.isNull(); });
     const QStringList twice = warnings->containing(QStringLiteral("does not belong"));
     warnings.reset();
     EXPECT_TRUE(twice.isEmpty()) << "the editor was ended twice: " << qPrintable(twice.join('\n'));
@@ -651,8 +662,10 @@ TEST_F(StudioWork, AHandlerErrorIsAnErrorEntryOfTheTimelineWithItsLineMarkedInTh
     ASSERT_TRUE(waitUntil([&] { return errorEntries().front().endsWith("(2 times)"); }))
         << qPrintable(errorEntries().join('\n'));
     EXPECT_EQ(errorEntries().size(), 1) << "the same error counts on its entry";
-    QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
-    window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/studio_handler_error.png"));
+    // The error entry in the Timeline, the unit with its marked line in the memo.
+    const QImage picture = session.shoot("studio_handler_error.png");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fLogTreeTimeLine), "");
+    EXPECT_EQ(drawnAtItsPlace(picture, window->fIDEMemo), "");
     EXPECT_TRUE(waitUntil([&] { return window->commands()->acUndo->text() == "&Undo"; }))
         << "the memo in front has no named steps";
 
@@ -700,10 +713,17 @@ TEST_P(StudioAtScreenSizes, EveryToolIsOnScreenAndTheTitleNamesTheProductOnce)
     EXPECT_EQ(window->windowTitle().count("Quenvaris Studio"), 1)
         << qPrintable(window->windowTitle());
     EXPECT_GE(window->findChild<QWidget *>("DebugPageControl")->height(), 200);
+    // Every tool bar drawn whole at its place.
     QDir().mkpath(QStringLiteral(QUENVARIS_SCREENSHOT_DIR));
-    window->grab().save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/studio_%1x%2.png")
-                            .arg(size.width())
-                            .arg(size.height()));
+    const QImage picture = window->grab().toImage();
+    picture.save(QStringLiteral(QUENVARIS_SCREENSHOT_DIR "/studio_%1x%2.png")
+                     .arg(size.width())
+                     .arg(size.height()));
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        if (bar->isVisible()) {
+            EXPECT_EQ(drawnAtItsPlace(picture, bar), "");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens,
@@ -713,6 +733,56 @@ INSTANTIATE_TEST_SUITE_P(Screens,
                              return std::to_string(info.param.width()) + "x"
                                     + std::to_string(info.param.height());
                          });
+
+// A demo's form on the designer's surface: the pictures of its devices and installation, with
+// their names under them as the surface draws them, cover none of the form's texts.
+TEST_F(StudioWork, TheDemosComponentPicturesCoverNoTextOfTheirForms)
+{
+    QFont font;
+    font.setPixelSize(10); // as the surface writes the names
+    const QFontMetrics metrics(font);
+    for (const char *demo : {"Tracker.IoT", "SystemMonitor.IoT"}) {
+        QAction *entry = menuEntry(window->commands()->demoMenu(), QLatin1String(demo));
+        ASSERT_NE(entry, nullptr) << demo;
+        entry->trigger();
+        ASSERT_TRUE(engine->GetProjectFileName().endsWith(QLatin1String(demo)));
+        clickTab(QStringLiteral("Unit2"));
+        if (engine->GetActiveFile()->ViewMode != platform::vmForm)
+            click(window->commands()->actToggleUnitForm);
+        ASSERT_TRUE(waitUntil([&] { return engine->GetDesigner() != nullptr; })) << demo;
+        platform::TIDEFormDesigner *designer = engine->GetDesigner();
+        QWidget *form = designer->formWidget();
+        QList<QPair<QString, QRect>> texts;
+        for (TMyLabel *label : form->findChildren<TMyLabel *>()) {
+            if (label->isVisible() && !label->Caption().isEmpty())
+                texts.append(
+                    {label->name(), QRect(label->mapTo(form, QPoint(0, 0)), label->size())});
+        }
+        ASSERT_FALSE(texts.isEmpty()) << demo;
+        int pictures = 0;
+        for (platform::Component *component : designer->form()->components()) {
+            if (!component->isWindowless())
+                continue;
+            ++pictures;
+            const QRect icon = designer->boundsOnForm(component);
+            const int nameWidth = metrics.horizontalAdvance(component->name()) + 6;
+            const QRect name(icon.center().x() - nameWidth / 2,
+                             icon.bottom() + 2,
+                             nameWidth,
+                             metrics.height());
+            for (const auto &[label, place] : texts) {
+                EXPECT_FALSE(place.intersects(icon.united(name)))
+                    << demo << ": " << qPrintable(component->name()) << " covers "
+                    << qPrintable(label);
+            }
+        }
+        EXPECT_GT(pictures, 1) << demo;
+        const QByteArray picture = QByteArray("demo_designed_") + demo + ".png";
+        EXPECT_EQ(drawnAtItsPlace(session.shoot(picture.constData()),
+                                  window->fZELIDEFormDesignComponent),
+                  "");
+    }
+}
 
 TEST_F(StudioWork, SmallWindowsOfTheStudioOpenOverItsMiddle)
 {
@@ -954,8 +1024,11 @@ TEST_F(StudioWork, AddingAUnitWhoseSaveWasCutShortFinishesItAndSaysSo)
     ASSERT_TRUE(cutShort);
 
     dialogs->fileNames = {unit};
+    dialogs->answers = {platform::DialogAnswer::Yes};
     click(window->commands()->acOpenFile);
     ASSERT_TRUE(waitUntil([&] { return tabTexts().contains("Gauge"); }));
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_TRUE(dialogs->questions.front().contains("Gauge.basic"));
     ASSERT_EQ(dialogs->messages.size(), 1);
     EXPECT_TRUE(dialogs->messages.front().contains("was completed"))
         << qPrintable(dialogs->messages.front());

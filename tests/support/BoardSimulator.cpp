@@ -1,5 +1,7 @@
 #include "BoardSimulator.h"
 
+#include "DeepCopy.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <poll.h>
 #include <termios.h>
@@ -77,6 +80,27 @@ void PtyPair::stop()
     QFile::remove(m_boardPath);
 }
 
+bool PtyPair::waitForBytesAtHost(int count, int timeoutMs) const
+{
+    // A second descriptor of the host's terminal sees the same input queue, without taking
+    // anything from it.
+    const int fd = ::open(QFile::encodeName(m_hostPath).constData(),
+                          O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    bool there = false;
+    while (!there && clock.elapsed() < timeoutMs) {
+        int waiting = 0;
+        there = ::ioctl(fd, FIONREAD, &waiting) == 0 && waiting >= count;
+        if (!there)
+            QThread::msleep(2);
+    }
+    ::close(fd);
+    return there;
+}
+
 BoardSimulator::BoardSimulator(const QString &devicePath)
     : m_path(devicePath)
 {}
@@ -126,13 +150,13 @@ void BoardSimulator::setValue(const QByteArray &id, const QByteArray &value)
 void BoardSimulator::setReply(const QByteArray &id, const QByteArray &bytes)
 {
     std::lock_guard lock(m_lock);
-    m_replies[id] = bytes;
+    m_replies[id] = deepCopy(bytes);
 }
 
 void BoardSimulator::setCatalogue(const QByteArray &frame)
 {
     std::lock_guard lock(m_lock);
-    m_catalogue = frame;
+    m_catalogue = deepCopy(frame);
 }
 
 void BoardSimulator::sendUnasked(const QByteArray &bytes)
@@ -143,7 +167,7 @@ void BoardSimulator::sendUnasked(const QByteArray &bytes)
 QList<QByteArray> BoardSimulator::commands() const
 {
     std::lock_guard lock(m_lock);
-    return m_commands;
+    return deepCopy(m_commands);
 }
 
 bool BoardSimulator::waitForCommands(int count, int timeoutMs) const
@@ -156,7 +180,7 @@ bool BoardSimulator::waitForCommands(int count, int timeoutMs) const
 QByteArray BoardSimulator::value(const QByteArray &id) const
 {
     std::lock_guard lock(m_lock);
-    QByteArray reply = m_replies.value(id);
+    QByteArray reply = deepCopy(m_replies.value(id));
     if (reply.endsWith("\r\n"))
         reply.chop(2);
     return reply;
@@ -208,15 +232,15 @@ void BoardSimulator::answer(const QByteArray &command)
     QByteArray reply;
     {
         std::lock_guard lock(m_lock);
-        m_commands << command;
+        m_commands << deepCopy(command);
         m_received.notify_all();
         if (command.isEmpty()) {
-            reply = m_catalogue;
+            reply = deepCopy(m_catalogue);
         } else if (const qsizetype eq = command.indexOf('='); eq >= 0) {
             m_replies[command.left(eq)] = command.mid(eq + 1) + "\r\n";
             return;
         } else {
-            reply = m_replies.value(command);
+            reply = deepCopy(m_replies.value(command));
         }
     }
     if (!m_silent.load())

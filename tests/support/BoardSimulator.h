@@ -26,6 +26,8 @@ public:
     void stop();
     QString hostPath() const { return m_hostPath; }
     QString boardPath() const { return m_boardPath; }
+    // Until the host's end holds at least `count` bytes that the program has not read yet.
+    bool waitForBytesAtHost(int count, int timeoutMs = 5000) const;
 
 private:
     QString m_hostPath;

@@ -1,5 +1,7 @@
 #include "HttpBoard.h"
 
+#include "DeepCopy.h"
+
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -75,19 +77,19 @@ void HttpBoard::stop()
 void HttpBoard::setReply(const QByteArray &path, const Reply &reply)
 {
     std::lock_guard lock(m_lock);
-    m_replies[path] = reply;
+    m_replies[deepCopy(path)] = {reply.status, deepCopy(reply.body), reply.delayMs};
 }
 
 QList<QByteArray> HttpBoard::targets() const
 {
     std::lock_guard lock(m_lock);
-    return m_targets;
+    return deepCopy(m_targets);
 }
 
 QList<QByteArray> HttpBoard::hosts() const
 {
     std::lock_guard lock(m_lock);
-    return m_hosts;
+    return deepCopy(m_hosts);
 }
 
 void HttpBoard::serve(const QByteArray &head, QTcpSocket *socket)
@@ -103,9 +105,10 @@ void HttpBoard::serve(const QByteArray &head, QTcpSocket *socket)
     Reply reply{404, "not found"};
     {
         std::lock_guard lock(m_lock);
-        m_targets << target;
-        m_hosts << host;
+        m_targets << deepCopy(target);
+        m_hosts << deepCopy(host);
         reply = m_replies.value(target, reply);
+        reply.body = deepCopy(reply.body);
     }
     const QByteArray text = "HTTP/1.1 " + QByteArray::number(reply.status) + " Reply\r\n"
                             "Content-Type: application/json\r\nContent-Length: "

@@ -2,6 +2,8 @@
 
 #include "platform/text/FileSteps.h"
 
+#include <cstdio>
+#include <exception>
 #include <functional>
 #include <signal.h>
 #include <sys/wait.h>
@@ -27,6 +29,9 @@ public:
             platform::setSaveStepHook(&KilledSave::hook);
             try {
                 save();
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "KilledSave: %s\n", e.what());
+                ::_exit(2);
             } catch (...) {
                 ::_exit(2);
             }

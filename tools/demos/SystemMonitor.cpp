@@ -24,18 +24,20 @@ void design(DemoForm &f)
         f, QStringLiteral("System monitor"),
         QStringLiteral("This machine's memory beside a large simulated load generator"),
         rgb(0x064E3B), rgb(0x0D9488));
-    TMyLabel *status = f.text(QStringLiteral("lblStatus"), header, 680, 30,
+    TMyLabel *status = f.text(QStringLiteral("lblStatus"), header, 780, 30,
                               QStringLiteral("Click the relay lamp to switch it"),
                               theme::captionSize, theme::headerSubText);
     status->setAutoSize(false);
     status->setAlignment(platform::TControl::taRightJustify);
-    status->setBounds(680, 30, 340, 20);
+    status->setBounds(780, 30, 240, 20);
     TMyPanel *page = layout::page(f);
 
-    auto *installation = f.drop<TMySimpleInstallation>(QStringLiteral("Installation1"), 24, 24);
-    auto *memory = f.drop<TMySystemInformation>(QStringLiteral("Memory1"), 72, 24);
-    auto *load = f.drop<TMyBigDevice>(QStringLiteral("LoadGenerator1"), 120, 24);
-    auto *heartbeat = f.drop<TMyTestDevice>(QStringLiteral("Heartbeat1"), 168, 24);
+    // Between the subtitle and the status text: on the designer's surface their pictures and
+    // names then cover no text of the form.
+    auto *installation = f.drop<TMySimpleInstallation>(QStringLiteral("Installation1"), 450, 12);
+    auto *memory = f.drop<TMySystemInformation>(QStringLiteral("Memory1"), 534, 12);
+    auto *load = f.drop<TMyBigDevice>(QStringLiteral("LoadGenerator1"), 618, 12);
+    auto *heartbeat = f.drop<TMyTestDevice>(QStringLiteral("Heartbeat1"), 702, 12);
     for (TIDEComponentOPCServerTimer *device :
          std::initializer_list<TIDEComponentOPCServerTimer *>{memory, load, heartbeat}) {
         device->SetMyInstallation(installation);

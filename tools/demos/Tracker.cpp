@@ -24,8 +24,10 @@ void design(DemoForm &f)
                    rgb(0x0F2A4A), rgb(0x1E6091));
     TMyPanel *page = layout::page(f);
 
-    auto *installation = f.drop<TMySimpleInstallation>(QStringLiteral("Installation1"), 24, 24);
-    auto *tracker = f.drop<TMyTestDevice>(QStringLiteral("Tracker1"), 72, 24);
+    // In the header's free right part: on the designer's surface their pictures and names then
+    // cover no text of the form.
+    auto *installation = f.drop<TMySimpleInstallation>(QStringLiteral("Installation1"), 480, 12);
+    auto *tracker = f.drop<TMyTestDevice>(QStringLiteral("Tracker1"), 564, 12);
     tracker->SetMyInstallation(installation);
     tracker->SetUpdateRate(1000);
 

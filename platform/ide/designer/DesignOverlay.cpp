@@ -429,9 +429,9 @@ void DesignOverlay::paintWindowless(QPainter &painter)
                                                       : QPixmap();
         if (!picture.isNull())
             painter.drawPixmap(r.adjusted(2, 2, -2, -2), picture);
-        // Names are cut to the room that icons placed side by side leave each other.
-        const QString name = painter.fontMetrics().elidedText(component->name(), Qt::ElideRight,
-                                                              2 * r.width() - 10);
+        // The whole name, centred under the picture: a name is how the user tells two
+        // components of one class apart.
+        const QString name = component->name();
         const int textWidth = painter.fontMetrics().horizontalAdvance(name) + 6;
         const QRect label(r.center().x() - textWidth / 2, r.bottom() + 2, textWidth,
                           painter.fontMetrics().height());

@@ -7,6 +7,8 @@
 #include "PropertySheet.h"
 
 #include "platform/core/Component.h"
+#include "platform/ide/hooks/DesignHook.h"
+#include "platform/ide/project/ScriptFormBase.h"
 #include "platform/streaming/ComponentWriter.h"
 #include "platform/streaming/FormWriter.h"
 
@@ -46,17 +48,6 @@ void DesignerCommand::undo()
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-QString propertyStepName(const QString &path)
-{
-    if (path.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-        return QStringLiteral("Rename");
-    return QStringLiteral("Change %1").arg(path);
-}
-
-} // namespace
-
 PropertyChangeCommand::PropertyChangeCommand(TIDEFormDesigner *designer, const QString &path,
                                              std::vector<Entry> entries)
     : DesignerCommand(designer, propertyStepName(path))
@@ -76,8 +67,10 @@ bool PropertyChangeCommand::mergeWith(const QUndoCommand *other)
         if (m_entries[i].component != next->m_entries[i].component)
             return false;
     }
-    for (size_t i = 0; i < m_entries.size(); ++i)
+    for (size_t i = 0; i < m_entries.size(); ++i) {
         m_entries[i].newValue = next->m_entries[i].newValue;
+        m_entries[i].saveAfter = next->m_entries[i].saveAfter;
+    }
     return true;
 }
 
@@ -103,6 +96,10 @@ void PropertyChangeCommand::set(bool newValues)
         if (PropertySheet::isReference(component, m_path))
             value = QVariant::fromValue(referencedObject(designer(), value));
         PropertySheet::write(component, m_path, value);
+        if (entry.keepsSaveProps) {
+            if (auto *form = qobject_cast<TScriptForm *>(component->object()))
+                form->setSaveProps(newValues ? entry.saveAfter : entry.saveBefore);
+        }
         designer()->settle(component);
     }
 }

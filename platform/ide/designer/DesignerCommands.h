@@ -58,6 +58,10 @@ public:
         // form, as a guarded pointer to it (see referencedObject).
         QVariant oldValue;
         QVariant newValue;
+        // A script form keeps its run-time settings in SaveProps: as they were before and after.
+        bool keepsSaveProps = false;
+        QStringList saveBefore;
+        QStringList saveAfter;
     };
 
     PropertyChangeCommand(TIDEFormDesigner *designer, const QString &path,

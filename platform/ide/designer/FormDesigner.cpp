@@ -9,6 +9,8 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/hooks/CodeHook.h"
 #include "platform/ide/hooks/EventHandlers.h"
+#include "platform/ide/hooks/NameRules.h"
+#include "platform/ide/project/ScriptFormBase.h"
 #include "platform/core/Component.h"
 #include "platform/core/PublishedProperties.h"
 #include "platform/streaming/FormNode.h"
@@ -497,17 +499,34 @@ QVariant storable(TIDEFormDesigner *designer, Component *component, const QStrin
 bool TIDEFormDesigner::changeProperty(const QList<Component *> &components, const QString &path,
                                       const QVariant &value)
 {
+    if (components.isEmpty())
+        return false;
+    const bool isName = path.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0;
+    const QString refusal = isName ? componentNameRefusal(value.toString())
+                            : PropertySheet::isEvent(components.first(), path)
+                                ? handlerNameRefusal(value.toString())
+                                : QString();
+    if (!refusal.isEmpty())
+        return fail(refusal);
     std::vector<PropertyChangeCommand::Entry> entries;
     std::vector<Component *> changed;
     try {
         for (Component *component : components) {
             const QVariant old = PropertySheet::read(component, path);
-            PropertyChangeCommand::Entry entry{nameOf(component),
-                                               storable(this, component, path, old), {}};
+            PropertyChangeCommand::Entry entry;
+            entry.component = nameOf(component);
+            entry.oldValue = storable(this, component, path, old);
+            auto *form = qobject_cast<TScriptForm *>(component->object());
+            if (form) {
+                entry.keepsSaveProps = true;
+                entry.saveBefore = form->SaveProps();
+            }
             PropertySheet::write(component, path, value);
             settle(component);
             changed.push_back(component);
             entry.newValue = storable(this, component, path, PropertySheet::read(component, path));
+            if (form)
+                entry.saveAfter = form->SaveProps();
             entries.push_back(std::move(entry));
         }
     } catch (const std::exception &e) {
@@ -518,6 +537,8 @@ bool TIDEFormDesigner::changeProperty(const QList<Component *> &components, cons
                 if (PropertySheet::isReference(changed[i], path))
                     old = QVariant::fromValue(referencedObject(this, old));
                 PropertySheet::write(changed[i], path, old);
+                if (auto *form = qobject_cast<TScriptForm *>(changed[i]->object()))
+                    form->setSaveProps(entries[i].saveBefore);
             } catch (const std::exception &) {
                 // Whatever it kept is what it shows; the first error is the one reported.
             }
@@ -532,6 +553,42 @@ bool TIDEFormDesigner::changeProperty(const QList<Component *> &components, cons
     m_undoStack->push(new PropertyChangeCommand(this, path, std::move(entries)));
     emit formChanged();
     return true;
+}
+
+bool TIDEFormDesigner::recordEdit(const QString &stepName, const std::function<bool()> &edit)
+{
+    const QString before = formText();
+    const QStringList selected = selectedNames();
+    bool changed = false;
+    try {
+        changed = edit();
+    } catch (const std::exception &e) {
+        // Back to the form as it was: what the edit did before it failed goes.
+        try {
+            rebuild(before, nullptr);
+            selectNames(selected);
+        } catch (const std::exception &) {
+            // The first error is the one reported.
+        }
+        emit formChanged();
+        return fail(QString::fromUtf8(e.what()));
+    }
+    const QString after = formText();
+    if (!changed || after == before)
+        return false;
+    m_undoStack->push(new FormTextCommand(this, stepName, before, after, selected, selected));
+    emit formChanged();
+    return true;
+}
+
+void TIDEFormDesigner::beginStep(const QString &stepName)
+{
+    m_undoStack->beginMacro(stepName);
+}
+
+void TIDEFormDesigner::endStep()
+{
+    m_undoStack->endMacro();
 }
 
 void TIDEFormDesigner::markBaseline()

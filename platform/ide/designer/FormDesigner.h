@@ -3,6 +3,8 @@
 #include "FormSelection.h"
 #include "RectRules.h"
 
+#include "platform/ide/hooks/DesignHook.h"
+
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -51,11 +53,11 @@ struct DesignerHooks
 
 
 // The form designer of one design form: its selection and every edit of it as a named step on
-// its undo stack. The inspector pushes its property changes onto the same stack (through
-// changeProperty()), so that one Undo command serves both. The design surface
+// its undo stack. The inspector makes its changes through the same steps (as the DesignHook), so
+// that one Undo command serves both. The design surface
 // (TIDEFormDesignControl) shows the designer of the active form and turns mouse and keys into
 // these operations; tests and the engine call them directly.
-class TIDEFormDesigner : public QObject
+class TIDEFormDesigner : public QObject, public DesignHook
 {
     Q_OBJECT
 public:
@@ -127,9 +129,13 @@ public:
     QList<Component *> tabOrder(Component *parent) const;
     // Gives the controls TabOrder 0, 1, ... in the order given, as one step.
     bool setTabOrder(const QList<Component *> &ordered);
-    // Sets a property of every given component (see PropertySheet for paths).
+    // Sets a property of every given component (see PropertySheet for paths). A name, and the
+    // routine bound to an event, must be identifiers (an event may be unbound).
     bool changeProperty(const QList<Component *> &components, const QString &path,
-                        const QVariant &value);
+                        const QVariant &value) override;
+    bool recordEdit(const QString &stepName, const std::function<bool()> &edit) override;
+    void beginStep(const QString &stepName) override;
+    void endStep() override;
     // Records whatever changed since the last recorded state as one step (component editors
     // change components directly and then call this).
     void notifyChanged(const QString &stepName);

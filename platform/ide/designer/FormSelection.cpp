@@ -24,7 +24,12 @@ QList<Component *> FormSelection::components() const
 
 bool FormSelection::contains(const Component *component) const
 {
-    return component && m_objects.contains(const_cast<Component *>(component)->object());
+    if (!component)
+        return false;
+    const QObject *object = const_cast<Component *>(component)->object();
+    const auto found = m_index.constFind(object);
+    // An entry of an object gone, whose address a new one took, is no match.
+    return found != m_index.cend() && found->data() == object;
 }
 
 bool FormSelection::isOnly(const Component *component) const
@@ -36,9 +41,10 @@ bool FormSelection::isOnly(const Component *component) const
 void FormSelection::set(const QList<Component *> &components)
 {
     m_objects.clear();
+    m_index.clear();
     for (Component *component : components) {
-        if (component && !m_objects.contains(component->object()))
-            m_objects.append(component->object());
+        if (component && !contains(component))
+            append(component->object());
     }
     normalize();
 }
@@ -48,25 +54,39 @@ void FormSelection::toggle(Component *component)
     if (!component || component == m_form)
         return;
     m_objects.removeAll(m_form->object());
-    if (m_objects.contains(component->object()))
+    m_index.remove(m_form->object());
+    if (contains(component)) {
         m_objects.removeAll(component->object());
-    else
-        m_objects.append(component->object());
+        m_index.remove(component->object());
+    } else {
+        append(component->object());
+    }
     normalize();
 }
 
 void FormSelection::reset()
 {
-    m_objects = {m_form->object()};
+    m_objects.clear();
+    m_index.clear();
+    append(m_form->object());
+}
+
+void FormSelection::append(QObject *object)
+{
+    m_objects.append(object);
+    m_index.insert(object, object);
 }
 
 void FormSelection::normalize()
 {
     m_objects.removeIf([](const QPointer<QObject> &object) { return object.isNull(); });
-    if (m_objects.size() > 1)
+    m_index.removeIf([](decltype(m_index)::iterator entry) { return entry.value().isNull(); });
+    if (m_objects.size() > 1) {
         m_objects.removeAll(m_form->object());
+        m_index.remove(m_form->object());
+    }
     if (m_objects.isEmpty())
-        m_objects.append(m_form->object());
+        append(m_form->object());
 }
 
 } // namespace quenvaris::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -28,9 +29,12 @@ public:
 
 private:
     void normalize();
+    void append(QObject *object);
 
     Component *m_form;
     QList<QPointer<QObject>> m_objects;
+    // The same objects by address, so that a look-up in a selection of thousands is one step.
+    QHash<const QObject *, QPointer<QObject>> m_index;
 };
 
 } // namespace quenvaris::platform

@@ -1,8 +1,11 @@
 #include "PropertySheet.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/DeclaredValues.h"
+#include "platform/core/PropertyPath.h"
 #include "platform/core/PublishedProperties.h"
 #include "platform/ide/hooks/PublishedEvents.h"
+#include "platform/ide/project/ScriptFormBase.h"
 
 #include <QPoint>
 
@@ -32,23 +35,54 @@ bool isPositionName(Component *component, const QString &name)
     throw ComponentError(QStringLiteral("Property %1 does not exist").arg(path));
 }
 
+// A class may declare the values a number property takes (a port): others are refused.
+void checkRange(const Target &target, const QString &path, const QVariant &value)
+{
+    const auto range = declaredRange(target.object->metaObject(), target.property->name());
+    if (!range)
+        return;
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    if (ok && number >= range->first && number <= range->second)
+        return;
+    throw ComponentError(QStringLiteral("%1 is not a valid value for %2: it must be between %3 "
+                                        "and %4")
+                             .arg(value.toString(), path)
+                             .arg(range->first)
+                             .arg(range->second));
+}
+
+// A run-time setting of a script form is kept in its SaveProps, which the run applies.
+void keepSaveProp(Component *component, const QString &path)
+{
+    auto *form = qobject_cast<TScriptForm *>(component->object());
+    if (!form || path.contains(u'.'))
+        return;
+    const auto property = publishedProperty(form->metaObject(), path);
+    if (!property || property->isStored())
+        return;
+    form->setSaveProp(QString::fromLatin1(property->name()), valueAsDefaultText(form, *property));
+}
+
 } // namespace
 
 Target resolve(Component *component, const QString &path)
 {
-    const QStringList parts = path.split(QLatin1Char('.'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString last = path.mid(dot + 1);
+    if (const auto found = resolvePropertyPath(component->object(), path))
+        return {found->object, found->property, last};
+    // Events and design positions are no properties; they belong to a component.
     QObject *object = component->object();
-    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-        const auto step = publishedProperty(object->metaObject(), parts[i]);
-        if (!step || !isObjectValued(*step))
+    if (dot >= 0) {
+        const auto holder = resolvePropertyPath(object, path.left(dot));
+        if (!holder || !isObjectValued(holder->property))
             return {};
-        object = qvariant_cast<QObject *>(step->read(object));
+        object = qvariant_cast<QObject *>(holder->property.read(holder->object));
         if (!object)
             return {};
     }
-    Target target{object, publishedProperty(object->metaObject(), parts.back()), parts.back()};
-    if (target.property)
-        return target;
+    Target target{object, std::nullopt, last};
     Component *owner = Component::fromObject(object);
     if (owner && (isEventName(target.name) || isPositionName(owner, target.name)))
         return target;
@@ -58,6 +92,12 @@ Target resolve(Component *component, const QString &path)
 bool exists(Component *component, const QString &path)
 {
     return resolve(component, path).object != nullptr;
+}
+
+bool isEvent(Component *component, const QString &path)
+{
+    const Target target = resolve(component, path);
+    return target.object && !target.property && isEventName(target.name);
 }
 
 bool isReference(Component *component, const QString &path)
@@ -105,9 +145,15 @@ void write(Component *component, const QString &path, const QVariant &value)
                 throw ComponentError(QStringLiteral("Invalid value for property %1").arg(path));
             return;
         }
-        if (!converted.convert(target.property->metaType())
-            || !target.property->write(target.object, converted))
+        checkRange(target, path, value);
+        // Enumerations and sets take their number.
+        const bool written = target.property->isEnumType()
+                                 ? target.property->write(target.object, value.toInt())
+                                 : converted.convert(target.property->metaType())
+                                       && target.property->write(target.object, converted);
+        if (!written)
             throw ComponentError(QStringLiteral("Invalid value for property %1").arg(path));
+        keepSaveProp(component, path);
         return;
     }
     // A form keeps its own events in SaveEvents, which the run binds.

@@ -14,7 +14,9 @@ class Component;
 // How the designer reads and writes a property of a designed component, by its path as form
 // files name it: "Caption", "Font.Color" and "OPCServer.UpdateRate" (published properties of
 // sub-objects), "OnClick" (a script event handler, a QString) and, for a windowless component,
-// "Left" and "Top" (its design position). Component references are exchanged as QObject *.
+// "Left" and "Top" (its design position), and items of collections ("Entries[1].Title").
+// Component references are exchanged as QObject *. A script form's run-time settings (its
+// properties not stored as such) go to its SaveProps too.
 namespace PropertySheet {
 
 struct Target
@@ -28,6 +30,8 @@ struct Target
 Target resolve(Component *component, const QString &path);
 bool exists(Component *component, const QString &path);
 bool isReference(Component *component, const QString &path);
+// The path names an event, whose value is the name of its handler routine.
+bool isEvent(Component *component, const QString &path);
 
 QVariant read(Component *component, const QString &path);
 // Throws ComponentError when the path leads nowhere or the value does not fit; whatever the

@@ -22,7 +22,8 @@ struct FileDialogRequest
 };
 
 enum class DialogAnswer { Yes, No, Cancel, Ok };
-enum class DialogButtons { YesNoCancel, OkCancel };
+// YesNo defaults to No, which Escape answers too.
+enum class DialogButtons { YesNoCancel, OkCancel, YesNo };
 
 // The questions the engine asks the user; the studio shows real dialogs, tests answer them.
 class IDEDialogs

@@ -3,7 +3,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace quenvaris::platform {
 
@@ -36,6 +42,26 @@ private:
     std::function<QString(const QString &)> m_refusal;
 };
 
+// Qt's own file dialog (where the desktop offers none) opens too small for the columns of its
+// detail view, which then cut the names, sizes, types and dates. It opens wide enough, and
+// once a folder is read every column but the name takes the width of what it shows; the name
+// takes the rest.
+void fitColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    if (!view || !model)
+        return;
+    const QRect screen = dialog.screen() ? dialog.screen()->availableGeometry()
+                                         : QRect(0, 0, 1024, 768);
+    dialog.resize(std::min(900, screen.width() * 9 / 10), std::min(560, screen.height() * 9 / 10));
+    QHeaderView *header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 } // namespace
 
 QString WidgetDialogs::askFileName(const FileDialogRequest &request)
@@ -53,6 +79,7 @@ QString WidgetDialogs::askFileName(const FileDialogRequest &request)
         dialog.setDirectory(request.initialDir);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    fitColumns(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -66,6 +93,12 @@ DialogAnswer WidgetDialogs::ask(const QString &text, const QString &caption,
                                                   QMessageBox::Ok | QMessageBox::Cancel,
                                                   QMessageBox::Ok);
         return answer == QMessageBox::Ok ? DialogAnswer::Ok : DialogAnswer::Cancel;
+    }
+    if (buttons == DialogButtons::YesNo) {
+        const auto answer = QMessageBox::question(m_parent, caption, text,
+                                                  QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::No);
+        return answer == QMessageBox::Yes ? DialogAnswer::Yes : DialogAnswer::No;
     }
     const auto answer = QMessageBox::question(
         m_parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

@@ -121,38 +121,6 @@ void setEventHandlerOf(QObject *object, const QString &event, const QString &rou
         component->setEventHandler(event, routine);
 }
 
-EventChangeCommand::EventChangeCommand(const QList<QObject *> &objects, const QString &event,
-                                       const QString &routine, std::function<void()> changed,
-                                       QUndoCommand *parent)
-    : QUndoCommand(QStringLiteral("Change %1").arg(event), parent)
-    , m_event(event)
-    , m_routine(routine)
-    , m_changed(std::move(changed))
-{
-    for (QObject *object : objects)
-        m_targets.push_back({object, eventHandlerOf(object, event)});
-}
-
-void EventChangeCommand::redo()
-{
-    for (const Target &target : m_targets) {
-        if (target.object)
-            setEventHandlerOf(target.object, m_event, m_routine);
-    }
-    if (m_changed)
-        m_changed();
-}
-
-void EventChangeCommand::undo()
-{
-    for (const Target &target : m_targets) {
-        if (target.object)
-            setEventHandlerOf(target.object, m_event, target.oldRoutine);
-    }
-    if (m_changed)
-        m_changed();
-}
-
 QList<ParameterShape> parameterShapes(const QString &parameters)
 {
     QList<ParameterShape> shapes;

@@ -4,12 +4,8 @@
 
 #include <QList>
 #include <QMetaObject>
-#include <QPointer>
 #include <QString>
-#include <QUndoCommand>
 
-#include <functional>
-#include <vector>
 
 namespace quenvaris::platform {
 
@@ -30,28 +26,6 @@ QList<PublishedEvent> publishedEvents(const QMetaObject *meta);
 // The script routine bound to an event of an object (a form keeps its own in SaveEvents).
 QString eventHandlerOf(const QObject *object, const QString &event);
 void setEventHandlerOf(QObject *object, const QString &event, const QString &routine);
-
-// One undo step that binds an event of several objects to a routine (empty: unbinds).
-class EventChangeCommand : public QUndoCommand
-{
-public:
-    EventChangeCommand(const QList<QObject *> &objects, const QString &event,
-                       const QString &routine, std::function<void()> changed,
-                       QUndoCommand *parent = nullptr);
-    void redo() override;
-    void undo() override;
-
-private:
-    struct Target
-    {
-        QPointer<QObject> object;
-        QString oldRoutine;
-    };
-    std::vector<Target> m_targets;
-    QString m_event;
-    QString m_routine;
-    std::function<void()> m_changed;
-};
 
 // One parameter of a parameter list in either dialect's form ("Sender: TObject; var Key: Char",
 // "Sender, BYREF Action AS Integer"): passed by reference or not, and its type when written.

@@ -1,15 +1,16 @@
 #include "Inspector.h"
 
 #include "platform/ide/hooks/CodeHook.h"
+#include "platform/ide/hooks/DesignHook.h"
+#include "platform/ide/hooks/NameRules.h"
 #include "platform/ide/hooks/EventHandlers.h"
 #include "InspectorDialogs.h"
-#include "InspectorPropertyCommand.h"
-#include "ObjectSnapshot.h"
 #include "PropertyEditorBase.h"
-#include "PropertyPath.h"
+#include "platform/core/PropertyPath.h"
 #include "UnitRoutines.h"
 
 #include "platform/core/Component.h"
+#include "platform/core/DeclaredValues.h"
 #include "platform/core/PublishedProperties.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/widgets/Font.h"
@@ -21,7 +22,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -39,6 +39,16 @@ QString rowKey(const InspectorRow &row)
     return row.kind == RowKind::SetElement ? row.path + u'.' + row.element : row.path;
 }
 
+QList<Component *> componentsOf(const QList<QObject *> &objects)
+{
+    QList<Component *> components;
+    for (QObject *object : objects) {
+        if (Component *component = Component::fromObject(object))
+            components << component;
+    }
+    return components;
+}
+
 QObject *rootOf(QObject *object)
 {
     Component *component = Component::fromObject(object);
@@ -52,7 +62,6 @@ QObject *rootOf(QObject *object)
 TIDEInspector::TIDEInspector(QWidget *parent)
     : QWidget(parent)
     , m_tree(new QTreeWidget(this))
-    , m_ownStack(new QUndoStack(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -86,6 +95,11 @@ bool TIDEInspector::eventFilter(QObject *watched, QEvent *event)
     QTreeWidgetItem *item = m_tree->currentItem();
     const bool typing = !key->text().isEmpty() && key->text().at(0).isPrint()
                         && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    // A row without a line or list to type into takes no typing (the tree would jump to the
+    // row of the letter typed, and the rest of the text would go there).
+    const InspectorRow *row = rowOf(item);
+    if (typing && row && !rowTakesTyping(*row))
+        return true;
     if (!item || m_tree->currentColumn() == 1 || !(key->key() == Qt::Key_F2 || typing))
         return QWidget::eventFilter(watched, event);
     m_tree->setCurrentItem(item, 1);
@@ -101,14 +115,15 @@ bool TIDEInspector::eventFilter(QObject *watched, QEvent *event)
 
 TIDEInspector::~TIDEInspector() = default;
 
-void TIDEInspector::setUndoStack(QUndoStack *stack)
+void TIDEInspector::setDesignHook(DesignHook *hook)
 {
-    m_undoStack = stack;
+    m_design = hook;
+    m_designObject = dynamic_cast<QObject *>(hook);
 }
 
-QUndoStack *TIDEInspector::undoStack() const
+DesignHook *TIDEInspector::design() const
 {
-    return m_undoStack ? m_undoStack.data() : m_ownStack;
+    return m_designObject ? m_design : nullptr;
 }
 
 void TIDEInspector::setSelection(const QList<QObject *> &objects)
@@ -279,6 +294,7 @@ void TIDEInspector::buildPropertyRows(std::vector<InspectorRow> &rows) const
         row.path = name;
         row.kind = kind;
         row.property = property;
+        row.secret = kind == RowKind::Text && isPasswordProperty(meta, property.name());
         // Sub-rows of several objects would mix their sub-objects; one object shows them.
         if (objects.size() == 1 || kind == RowKind::Set)
             addChildRows(first, row, 1);
@@ -418,7 +434,7 @@ void TIDEInspector::updateValues()
                 break;
             }
         }
-        item->setText(1, text);
+        item->setText(1, row->secret ? maskedText(text) : text);
         if (row->kind == RowKind::Colour)
             item->setIcon(1, colourSwatch(text));
     }
@@ -468,50 +484,16 @@ void TIDEInspector::scheduleRefresh()
     });
 }
 
-std::function<void()> TIDEInspector::changedCallback()
+bool TIDEInspector::changeThroughDesigner(const std::function<bool(DesignHook &design)> &change)
 {
-    QPointer<TIDEInspector> self(this);
-    QPointer<QObject> form(rootOf(liveSelection().value(0)));
-    return [self, form] {
-        if (!self)
-            return;
-        // The form's unit now differs from its files.
-        if (self->m_files && form) {
-            if (TIDEProjectFile *unit = unitOfForm(*self->m_files, form))
-                unit->Modified = true;
-        }
-        self->updateValues();
-        self->scheduleRefresh();
-        if (self->OnModified)
-            self->OnModified();
-    };
-}
-
-void TIDEInspector::pushCommand(QUndoCommand *command)
-{
-    undoStack()->push(command);
-}
-
-bool TIDEInspector::changeThroughDesigner(const InspectorRow &row, const QList<QObject *> &objects,
-                                          const QVariant &value)
-{
+    DesignHook *hook = design();
+    if (!hook) {
+        reportError(QStringLiteral("Only the components of a form being designed can be changed."));
+        return false;
+    }
     bool changed = false;
     try {
-        if (row.kind == RowKind::SetElement) {
-            const int bit = row.property.enumerator().keyToValue(
-                row.element.toLatin1().constData());
-            undoStack()->beginMacro(propertyChangeText(row.path));
-            changed = true;
-            for (QObject *object : objects) {
-                const int current = readPropertyPath(object, row.path).toInt();
-                changed = OnChangeProperty({object}, row.path,
-                                           value.toBool() ? (current | bit) : (current & ~bit))
-                          && changed;
-            }
-            undoStack()->endMacro();
-        } else {
-            changed = OnChangeProperty(objects, row.path, value);
-        }
+        changed = change(*hook);
     } catch (const std::exception &e) {
         reportError(QString::fromUtf8(e.what()));
     }
@@ -523,57 +505,39 @@ bool TIDEInspector::changeThroughDesigner(const InspectorRow &row, const QList<Q
 void TIDEInspector::changeEvent(const QList<QObject *> &objects, const QString &event,
                                 const QString &routine)
 {
-    if (OnChangeProperty) {
-        try {
-            OnChangeProperty(objects, event, routine);
-        } catch (const std::exception &e) {
-            reportError(QString::fromUtf8(e.what()));
-        }
-        updateValues();
-        return;
-    }
-    pushCommand(new EventChangeCommand(objects, event, routine, changedCallback()));
+    const QList<Component *> components = componentsOf(objects);
+    changeThroughDesigner(
+        [&](DesignHook &design) { return design.changeProperty(components, event, routine); });
 }
 
 bool TIDEInspector::applyValue(const InspectorRow &row, const QVariant &value)
 {
-    const QList<QObject *> objects = liveSelection();
-    if (objects.isEmpty() || !value.isValid())
+    const QList<Component *> components = componentsOf(liveSelection());
+    if (components.isEmpty() || !value.isValid())
         return false;
-    if (OnChangeProperty)
-        return changeThroughDesigner(row, objects, value);
-    // A set element changes one flag of each object's own set.
-    if (row.kind == RowKind::SetElement) {
-        const bool on = value.toBool();
+    return changeThroughDesigner([&](DesignHook &design) {
+        if (row.kind != RowKind::SetElement)
+            return design.changeProperty(components, row.path, value);
+        // A set element changes one flag of each component's own set.
         const int bit = row.property.enumerator().keyToValue(row.element.toLatin1().constData());
-        auto *macro = new QUndoCommand(propertyChangeText(row.path));
-        for (QObject *object : objects) {
-            const int current = readPropertyPath(object, row.path).toInt();
-            new InspectorPropertyCommand({object}, row.path,
-                                         on ? (current | bit) : (current & ~bit), changedCallback(),
-                                         macro);
+        bool changed = true;
+        design.beginStep(propertyStepName(row.path));
+        for (Component *component : components) {
+            const int current = readPropertyPath(component->object(), row.path).toInt();
+            changed = design.changeProperty({component}, row.path,
+                                            value.toBool() ? (current | bit) : (current & ~bit))
+                      && changed;
         }
-        pushCommand(macro);
-        return true;
-    }
-    bool unchanged = true;
-    for (QObject *object : objects)
-        unchanged = unchanged && readPropertyPath(object, row.path) == value;
-    if (unchanged)
-        return true;
-    auto command = std::make_unique<InspectorPropertyCommand>(objects, row.path, value,
-                                                              changedCallback());
-    command->redo();
-    if (!command->succeeded()) {
-        // What was written to the other components is put back.
-        command->undo();
-        if (!command->error().isEmpty())
-            reportError(command->error());
-        return false;
-    }
-    // Applied already: the stack's own first redo writes the same value again.
-    pushCommand(command.release());
-    return true;
+        design.endStep();
+        return changed;
+    });
+}
+
+bool TIDEInspector::recordDialogEdit(const InspectorRow &row, const std::function<bool()> &edit)
+{
+    return changeThroughDesigner([&](DesignHook &design) {
+        return design.recordEdit(propertyStepName(row.path), edit);
+    });
 }
 
 bool TIDEInspector::setValueText(const QString &name, const QString &text)
@@ -584,8 +548,11 @@ bool TIDEInspector::setValueText(const QString &name, const QString &text)
         return false;
     if (row->kind == RowKind::Event) {
         const QString routine = text.trimmed();
-        if (!routine.isEmpty() && !Component::isValidIdent(routine))
+        if (const QString refusal = handlerNameRefusal(routine); !refusal.isEmpty()) {
+            reportError(refusal);
+            updateValues();
             return false;
+        }
         // A name the unit does not declare yet gets its routine written, as a double-click.
         if (!routine.isEmpty() && bindHandler(*row, routine))
             return true;
@@ -692,12 +659,7 @@ bool TIDEInspector::runRegisteredEditor(const QMetaObject *editorClass, const In
                                : nullptr;
     if (valueObject) {
         editor->Value = QVariant::fromValue(valueObject);
-        const QVariantMap before = takeSnapshot(valueObject);
-        if (!editor->Execute(this))
-            return false;
-        pushCommand(new ObjectStateCommand(valueObject, before, takeSnapshot(valueObject),
-                                           propertyChangeText(row.path), changedCallback()));
-        return true;
+        return recordDialogEdit(row, [&] { return editor->Execute(this); });
     }
     editor->Value = current;
     if (!editor->Execute(this))
@@ -723,25 +685,20 @@ bool TIDEInspector::runOwnDialog(const InspectorRow &row)
         const auto chosen = askFont(this, font);
         if (!chosen)
             return false;
-        undoStack()->beginMacro(propertyChangeText(row.path));
-        for (auto it = chosen->cbegin(); it != chosen->cend(); ++it) {
-            auto *command = new InspectorPropertyCommand(
-                liveSelection(), row.path + u'.' + it.key(), it.value(), changedCallback());
-            pushCommand(command);
-        }
-        undoStack()->endMacro();
-        return true;
+        const QList<QObject *> objects = liveSelection();
+        return recordDialogEdit(row, [&] {
+            for (QObject *object : objects) {
+                for (auto it = chosen->cbegin(); it != chosen->cend(); ++it)
+                    writePropertyPath(object, row.path + u'.' + it.key(), it.value());
+            }
+            return true;
+        });
     }
     case RowKind::Collection: {
         QObject *collection = qvariant_cast<QObject *>(readPropertyPath(first, row.path));
         if (!collection)
             return false;
-        const QVariantMap before = takeSnapshot(collection);
-        if (!editCollection(this, row.name, collection))
-            return false;
-        pushCommand(new ObjectStateCommand(collection, before, takeSnapshot(collection),
-                                           propertyChangeText(row.path), changedCallback()));
-        return true;
+        return recordDialogEdit(row, [&] { return editCollection(this, row.name, collection); });
     }
     default: return false;
     }
@@ -769,7 +726,11 @@ void TIDEInspector::activateEvent(const QString &event)
     if (!row || row->kind != RowKind::Event)
         return;
     const QString routine = valueText(event);
-    bindHandler(*row, routine.isEmpty() ? newHandlerName(event) : routine);
+    try {
+        bindHandler(*row, routine.isEmpty() ? newHandlerName(event) : routine);
+    } catch (const std::exception &e) {
+        reportError(QString::fromUtf8(e.what()));
+    }
 }
 
 bool TIDEInspector::bindHandler(const InspectorRow &row, const QString &routine)

@@ -13,19 +13,19 @@
 
 class QTreeWidget;
 class QTreeWidgetItem;
-class QUndoStack;
-class QUndoCommand;
 
 namespace quenvaris::platform {
 
 class CodeHook;
+class Component;
+class DesignHook;
 class TIDEProjectFile;
 class TIDEProjectFiles;
 
 // The object inspector: the published properties (or the events) of the selected components, one
 // row each, with an editor per kind of value. With several components selected it shows the
-// properties they have in common, a value only where all agree, and an edit changes all. Every edit
-// is one command on the undo stack it is given.
+// properties they have in common, a value only where all agree, and an edit changes all. Every edit,
+// whichever editor made it, is one named step of the form's designer.
 class TIDEInspector : public QWidget
 {
     Q_OBJECT
@@ -41,9 +41,9 @@ public:
     void setProjectFiles(const TIDEProjectFiles *files) { m_files = files; }
     // The way into the forms' units, for the event rows; without one they list no routines.
     void setCodeHook(CodeHook *hook) { m_codeHook = hook; }
-    // Where edits go; without one the inspector keeps a stack of its own.
-    void setUndoStack(QUndoStack *stack);
-    QUndoStack *undoStack() const;
+    // The designer of the inspected form, where every change goes; without one nothing can be
+    // changed. The designer is a QObject: the inspector lets go of it when it is destroyed.
+    void setDesignHook(DesignHook *hook);
 
     void setSelection(const QList<QObject *> &objects);
     QList<QObject *> selection() const;
@@ -55,16 +55,8 @@ public:
     void refresh();
     void updateValues();
 
-    // After every change the inspector applied, undid or redid (the designer marks the form
-    // modified).
-    std::function<void()> OnModified;
-    // Where property and event changes go instead of the inspector's own commands, when a form
-    // designer records them as its own steps; the path as the inspector names rows ("Font.Style",
-    // "OnClick"), references as QObject *. Answers whether the change was made.
-    using ChangeProperty = std::function<bool(const QList<QObject *> &objects, const QString &path,
-                                              const QVariant &value)>;
-    ChangeProperty OnChangeProperty;
-    // A value that does not fit its row or that the component refused; by default a message box.
+    // A value that does not fit its row, or a name that is none; by default a message box. What
+    // the designer refuses, it says itself.
     std::function<void(const QString &message)> OnError;
 
     // The components and the row an editor was opened for: what it writes when it closes goes
@@ -119,12 +111,13 @@ private:
     void buildEventRows(std::vector<InspectorRow> &rows, QList<PublishedEvent> &events) const;
     void refreshIfRowsChanged();
     void addItems(QTreeWidgetItem *parent, std::vector<InspectorRow> &rows, int level);
+    DesignHook *design() const;
+    // Every change comes here: made by the designer, then shown.
+    bool changeThroughDesigner(const std::function<bool(DesignHook &design)> &change);
     bool applyValue(const InspectorRow &row, const QVariant &value);
-    bool changeThroughDesigner(const InspectorRow &row, const QList<QObject *> &objects,
-                               const QVariant &value);
+    // A dialog that changes the components in place, recorded as one step.
+    bool recordDialogEdit(const InspectorRow &row, const std::function<bool()> &edit);
     void changeEvent(const QList<QObject *> &objects, const QString &event, const QString &routine);
-    void pushCommand(QUndoCommand *command);
-    std::function<void()> changedCallback();
     bool runRegisteredEditor(const QMetaObject *editorClass, const InspectorRow &row);
     bool runOwnDialog(const InspectorRow &row);
     QStringList fittingRoutines(const PublishedEvent &event) const;
@@ -137,8 +130,8 @@ private:
     void onItemDoubleClicked(QTreeWidgetItem *item, int column);
 
     QTreeWidget *m_tree;
-    QPointer<QUndoStack> m_undoStack;
-    QUndoStack *m_ownStack;
+    DesignHook *m_design = nullptr;
+    QPointer<QObject> m_designObject;
     const TIDEProjectFiles *m_files = nullptr;
     CodeHook *m_codeHook = nullptr;
     QList<QPointer<QObject>> m_selection;

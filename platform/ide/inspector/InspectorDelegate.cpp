@@ -12,6 +12,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -94,6 +95,8 @@ public:
         case RowKind::Text: {
             // Enter reaches the line, not the frame the view watches: commit from here.
             auto *line = new QLineEdit(frame);
+            if (row->secret)
+                line->setEchoMode(QLineEdit::Password);
             QObject::connect(line, &QLineEdit::returnPressed, frame, [this, frame] {
                 auto *self = const_cast<InspectorDelegate *>(this);
                 emit self->commitData(frame);
@@ -138,8 +141,14 @@ public:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (auto *frame = dynamic_cast<EditorFrame *>(editor))
+        auto *frame = dynamic_cast<EditorFrame *>(editor);
+        QString text = index.data(Qt::DisplayRole).toString();
+        // A password is typed over as it is, never shown: the line masks it.
+        if (frame && frame->target.row.secret) {
+            QObject *first = frame->target.objects.value(0);
+            text = first ? rowValueText(first, frame->target.row) : QString();
+        }
+        if (frame)
             frame->shownText = text;
         if (auto *combo = editor->findChild<QComboBox *>(QStringLiteral("main"))) {
             const int at = combo->findText(text, Qt::MatchFixedString);
@@ -194,6 +203,8 @@ public:
             combo = qobject_cast<QComboBox *>(watched->parent());
         if (!combo)
             return QStyledItemDelegate::eventFilter(watched, event);
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return activateEvent(combo->parentWidget());
         if (event->type() != QEvent::KeyPress || combo->view()->isVisible())
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
@@ -216,6 +227,28 @@ public:
             return false;
         QKeyEvent move(QEvent::KeyPress, key->key(), key->modifiers());
         QCoreApplication::sendEvent(m_inspector->m_tree, &move);
+        return true;
+    }
+
+    // A double-click on an event's value, empty or not, makes or shows its handler, as on the
+    // event's name; what was typed there is written first.
+    bool activateEvent(QWidget *editor)
+    {
+        auto *frame = dynamic_cast<EditorFrame *>(editor);
+        if (!frame || frame->target.row.kind != RowKind::Event)
+            return false;
+        const QString event = frame->target.row.path;
+        {
+            const QSignalBlocker quiet(frame->findChild<QComboBox *>());
+            emit closeEditor(frame);
+        }
+        setModelData(frame, nullptr, QModelIndex());
+        // After the view has let go of the editor: making the handler rebuilds the rows.
+        QPointer<TIDEInspector> inspector(m_inspector);
+        QTimer::singleShot(0, m_inspector, [inspector, event] {
+            if (inspector)
+                inspector->activateEvent(event);
+        });
         return true;
     }
 

@@ -1,6 +1,6 @@
 #include "InspectorRows.h"
 
-#include "PropertyPath.h"
+#include "platform/core/PropertyPath.h"
 
 #include "platform/core/Collection.h"
 #include "platform/core/Component.h"
@@ -157,6 +157,28 @@ void sortRows(std::vector<InspectorRow> &rows)
     std::stable_sort(rows.begin(), rows.end(), [](const InspectorRow &a, const InspectorRow &b) {
         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
     });
+}
+
+bool rowTakesTyping(const InspectorRow &row)
+{
+    switch (row.kind) {
+    case RowKind::Boolean:
+    case RowKind::SetElement:
+    case RowKind::Enumeration:
+    case RowKind::Reference:
+    case RowKind::Event:
+    case RowKind::Colour:
+    case RowKind::Integer:
+    case RowKind::Float:
+    case RowKind::Text: return true;
+    default: return false;
+    }
+}
+
+QString maskedText(const QString &secret)
+{
+    // Of one length, whatever the password's.
+    return secret.isEmpty() ? QString() : QString(8, QChar(0x25CF));
 }
 
 QString rowValueText(QObject *object, const InspectorRow &row)

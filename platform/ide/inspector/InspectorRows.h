@@ -40,6 +40,7 @@ struct InspectorRow
     RowKind kind = RowKind::ReadOnly;
     QMetaProperty property; // the property the path ends in (none for collection items)
     QString element;        // a set row's flag name
+    bool secret = false;    // a password: shown and typed masked
     std::vector<InspectorRow> children;
 };
 
@@ -49,6 +50,12 @@ RowKind rowKindOf(const QObject *object, const QMetaProperty &property);
 // Rows for the published properties of a sub-object, a set or a collection under `row`, to a
 // limited depth.
 void addChildRows(QObject *root, InspectorRow &row, int depth);
+
+// Whether the row has an editor that takes typed keys (a line or a list).
+bool rowTakesTyping(const InspectorRow &row);
+
+// What a password row shows for its value: a mask, or nothing for none.
+QString maskedText(const QString &secret);
 
 // Properties are listed by name, as the inspector shows them.
 void sortRows(std::vector<InspectorRow> &rows);

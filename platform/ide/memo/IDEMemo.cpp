@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -370,14 +371,16 @@ QStringList TIDEMemo::showCompletion()
     const QString prefix = wordBeforeCursor();
     const QList<InsightEntry> entries = m_source(cursorLine(), cursorColumn());
     QStringList names;
+    // A long unit offers thousands of names: each is looked for among those taken in one step.
+    QSet<QString> seen;
     for (const InsightEntry &entry : entries) {
         if (!prefix.isEmpty() && !entry.name.startsWith(prefix, Qt::CaseInsensitive))
             continue;
-        const bool seen = std::any_of(names.begin(), names.end(), [&](const QString &n) {
-            return n.compare(entry.name, Qt::CaseInsensitive) == 0;
-        });
-        if (!seen)
-            names << entry.name;
+        const QString key = entry.name.toLower();
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        names << entry.name;
     }
     std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;

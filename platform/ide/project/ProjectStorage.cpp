@@ -5,7 +5,8 @@
 #include "platform/streaming/ComponentText.h"
 #include "platform/text/FileError.h"
 #include "platform/text/FileLookup.h"
-#include "platform/text/SaveJournal.h"
+#include "platform/text/FolderLock.h"
+#include "platform/text/SaveRecovery.h"
 #include "platform/text/TextFile.h"
 
 #include <QDir>
@@ -55,6 +56,40 @@ bool holdsControlCharacter(const QString &path)
     });
 }
 
+// Locks the folder that reading and saving a project exclude each other by.
+FolderLock lockForReading(const QString &folder)
+{
+    FolderLock lock(folder);
+    if (lock.state() == FolderLock::Busy)
+        throw ProjectError(QStringLiteral("The files in \"%1\" are being saved by another "
+                                          "program; open them again in a moment.")
+                               .arg(folder));
+    return lock;
+}
+
+// Finishes the saves cut short in scope when the user agrees. The folder is let go while the
+// user is asked, and what was asked is checked again once it is held again.
+QStringList recoverAsking(const RecoveryScope &scope, const QString &folder, FolderLock &lock,
+                          const ProjectStorage::RecoveryQuestion &ask)
+{
+    auto recovery = std::make_unique<SaveRecovery>(scope);
+    if (!recovery->hasChanges())
+        return recovery->notices();
+    const QString question = recovery->question();
+    lock.release();
+    const bool agreed = ask(question);
+    lock = lockForReading(folder);
+    if (!agreed)
+        return recovery->notices();
+    recovery = std::make_unique<SaveRecovery>(scope);
+    if (recovery->question() != question)
+        return recovery->notices()
+               << QStringLiteral("The interrupted saves changed while you were asked; nothing was "
+                                 "done. They are offered again at the next open.");
+    const QStringList notices = recovery->notices();
+    return recovery->carryOut() + notices;
+}
+
 } // namespace
 
 ProjectError::ProjectError(const QString &message)
@@ -82,9 +117,16 @@ ProjectStorage::ProjectStorage(ProjectFileKinds kinds, FormFactory createDesignF
     , m_createDesignForm(std::move(createDesignForm))
 {}
 
-QStringList ProjectStorage::recoverUnitFolder(const QString &unitPath)
+void ProjectStorage::loadUnitAlone(TIDEProjectFile *file, const QString &unitPath,
+                                   const RecoveryQuestion &ask, QStringList *recovered) const
 {
-    return recoverInterruptedSaves({QFileInfo(unitPath).absolutePath()});
+    const QFileInfo unit(unitPath);
+    FolderLock lock = lockForReading(unit.absolutePath());
+    *recovered = recoverAsking({{unit.absolutePath()},
+                                {unit.absoluteFilePath(),
+                                 folderOf(unitPath) + unit.completeBaseName() + m_kinds.form}},
+                               unit.absolutePath(), lock, ask);
+    loadUnit(file, unitPath);
 }
 
 void ProjectStorage::loadUnit(TIDEProjectFile *file, const QString &unitPath) const
@@ -117,8 +159,11 @@ void ProjectStorage::loadUnit(TIDEProjectFile *file, const QString &unitPath) co
     file->ViewMode = vmForm;
 }
 
-LoadedProject ProjectStorage::readProject(const QFileInfo &info) const
+LoadedProject ProjectStorage::readProject(const QFileInfo &info, const RecoveryQuestion &ask) const
 {
+    // Another program saving the project is let finish first, and saves none meanwhile: each
+    // unit is read beside the form of the same save.
+    FolderLock lock = lockForReading(info.absolutePath());
     ProjectIni ini;
     try {
         ini = ProjectIni::read(info.absoluteFilePath());
@@ -131,15 +176,18 @@ LoadedProject ProjectStorage::readProject(const QFileInfo &info) const
     loaded.name = info.completeBaseName();
     // Saves cut short (the program killed, the power gone) are finished before anything is
     // read, so that each unit is read beside the form of the same save.
-    QStringList folders{loaded.basePath};
+    RecoveryScope scope{{loaded.basePath}, {}};
     for (const ProjectIni::Entry &entry : ini.files) {
-        const QString unitPath = ProjectIni::isAbsolute(entry.path) ? entry.path
-                                                                    : loaded.basePath + entry.path;
-        const QString folder = QFileInfo(QDir::cleanPath(unitPath)).absolutePath();
-        if (!folders.contains(folder))
-            folders << folder;
+        const QString unitPath = QDir::cleanPath(
+            ProjectIni::isAbsolute(entry.path) ? entry.path : loaded.basePath + entry.path);
+        const QFileInfo unit(lookUpIgnoringCase(unitPath).path);
+        scope.folders << unit.absolutePath();
+        scope.files << unit.absoluteFilePath()
+                    << lookUpIgnoringCase(folderOf(unit.absoluteFilePath())
+                                          + unit.completeBaseName() + m_kinds.form)
+                           .path;
     }
-    loaded.recovered = recoverInterruptedSaves(folders);
+    loaded.recovered = recoverAsking(scope, info.absolutePath(), lock, ask);
     for (const ProjectIni::Entry &entry : ini.files) {
         TIDEProjectFile *file = loaded.files.add();
         file->Language = entry.language;

@@ -55,16 +55,23 @@ class ProjectStorage
 {
 public:
     using FormFactory = std::function<Component *()>;
+    // Asks the user whether the saves found cut short may be finished, showing what would
+    // change; true: yes.
+    using RecoveryQuestion = std::function<bool(const QString &question)>;
 
     ProjectStorage(ProjectFileKinds kinds, FormFactory createDesignForm);
 
     const ProjectFileKinds &kinds() const { return m_kinds; }
 
-    // Throws ProjectError; nothing of the project read so far survives a failure.
-    LoadedProject readProject(const QFileInfo &projectFile) const;
-    // Finishes saves cut short in the folder of a unit about to be read (see readProject);
-    // answers what was done, for the user.
-    static QStringList recoverUnitFolder(const QString &unitPath);
+    // Throws ProjectError; nothing of the project read so far survives a failure. Saves of the
+    // project's files found cut short are finished first when the user agrees; nothing else is
+    // changed.
+    LoadedProject readProject(const QFileInfo &projectFile, const RecoveryQuestion &ask) const;
+    // Reads a unit and its form alone, as readProject reads a project: saves of the two found
+    // cut short are finished first when the user agrees, and *recovered says what the user is
+    // told, even when reading fails; throws ProjectError.
+    void loadUnitAlone(TIDEProjectFile *file, const QString &unitPath,
+                       const RecoveryQuestion &ask, QStringList *recovered) const;
     // Reads the unit's text and, when a form file lies beside it, its form; throws ProjectError.
     void loadUnit(TIDEProjectFile *file, const QString &unitPath) const;
     // Writes the unit and its form as one change; throws ProjectError.

@@ -6,37 +6,67 @@ namespace quenvaris::platform::script {
 
 namespace {
 
-int basicNumber(const QString &className)
+// VB's errors that the engine's exceptions stand for, with VB's texts.
+const std::pair<int, const char *> vbErrors[] = {
+    {5, "Invalid procedure call or argument"},
+    {6, "Overflow"},
+    {7, "Out of memory"},
+    {9, "Subscript out of range"},
+    {10, "This array is fixed or temporarily locked"},
+    {11, "Division by zero"},
+    {13, "Type mismatch"},
+    {28, "Out of stack space"},
+    {53, "File not found"},
+    {91, "Object variable not set"},
+    {94, "Invalid use of Null"},
+};
+
+// Basic's number for an exception class; any other is an error of an object or of the script
+// itself (440).
+int numberOf(const QString &className)
 {
     static const std::pair<const char *, int> numbers[] = {
-        {"EDivByZero", 11},     {"EZeroDivide", 11},       {"EOverflow", 6},
-        {"EOutOfMemory", 7},    {"ERangeError", 9},        {"EConvertError", 13},
-        {"EInvalidCast", 13},   {"EVariantTypeCastError", 13}, {"EAccessViolation", 91},
-        {"EStackOverflow", 28}, {"EInvalidOp", 5},         {"EFOpenError", 53},
+        {"EInvalidOp", 5},
+        {"EArgumentException", 5},
+        {"EOverflow", 6},
+        {"EIntOverflow", 6},
+        {"EOutOfMemory", 7},
+        {"ERangeError", 9},
+        {"EVariantArrayLockedError", 10},
+        {"EDivByZero", 11},
+        {"EZeroDivide", 11},
+        {"EConvertError", 13},
+        {"EInvalidCast", 13},
+        {"EVariantTypeCastError", 13},
+        {"EVariantInvalidOpError", 13},
+        {"EStackOverflow", 28},
+        {"EFOpenError", 53},
+        {"EAccessViolation", 91},
+        {"EInvalidNull", 94},
     };
     for (const auto &[name, number] : numbers) {
         if (className.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return number;
     }
-    return 440; // an error of an object or of the script itself
+    return 440;
+}
+
+const char *textOfNumber(int number)
+{
+    for (const auto &[known, text] : vbErrors) {
+        if (known == number)
+            return text;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 QString basicErrorText(const ScriptException &error)
 {
-    const QString &className = error.className();
-    const QString &message = error.message();
-    auto is = [&](const char *name) {
-        return className.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
-    };
-    if (is("EZeroDivide"))
-        return QStringLiteral("Division by zero");
-    const bool failedText
-        = is("EConvertError") && message.contains(QLatin1String("is not a valid"));
-    const bool conversion = failedText || is("EInvalidCast") || is("EVariantTypeCastError")
-                            || is("EVariantInvalidOpError");
-    return conversion ? QStringLiteral("Type mismatch") : message;
+    // An error VB gives no text of its own keeps the message (a raised text, an object's).
+    const char *text = textOfNumber(numberOf(error.className()));
+    return text ? QString::fromLatin1(text) : error.message();
 }
 
 void ErrObject::Clear()
@@ -60,14 +90,16 @@ void ErrObject::Raise(int number, const QString &source, const QString &descript
 {
     m_raised = number;
     m_source = source;
-    throw ScriptException(description.isEmpty()
-                              ? QStringLiteral("Application-defined or object-defined error")
-                              : description);
+    if (!description.isEmpty())
+        throw ScriptException(description);
+    const char *known = textOfNumber(number);
+    throw ScriptException(known ? QString::fromLatin1(known)
+                                : QStringLiteral("Application-defined or object-defined error"));
 }
 
 void ErrObject::take(const ScriptException &error)
 {
-    m_number = m_raised ? m_raised : basicNumber(error.className());
+    m_number = m_raised ? m_raised : numberOf(error.className());
     if (!m_raised || m_source.isEmpty())
         m_source = error.error().unit;
     m_raised = 0;

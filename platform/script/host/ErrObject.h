@@ -7,9 +7,10 @@ namespace quenvaris::platform::script {
 
 class ScriptException;
 
-// The text Basic gives a run-time error where it differs from the Pascal one: "Type mismatch"
-// for a value that does not convert, "Division by zero" for "/" by zero. Handlers that catch
-// the exception object (TRY ... CATCH E) see the exception's own message.
+// The text Basic gives a run-time error, from the same table as Err.Number: "Type mismatch"
+// for a value that does not convert, "Subscript out of range" for an index outside the bounds,
+// and so on as VB words them; an error VB has no text for keeps its message. Handlers that
+// catch the exception object (TRY ... CATCH E) see the exception's own message.
 QString basicErrorText(const ScriptException &error);
 
 // Basic's Err: the number and text of the last error that ON ERROR RESUME NEXT skipped.

@@ -15,16 +15,10 @@ namespace {
 const QDate epoch(1899, 12, 30);
 constexpr qint64 secondsPerDay = 86400;
 
-[[noreturn]] void badArgument()
-{
-    throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
-                          QStringLiteral("EConvertError"));
-}
-
 QDate dateOf(double dateTime)
 {
     if (!std::isfinite(dateTime) || std::fabs(dateTime) > 4e6)
-        badArgument();
+        invalidArgument();
     return epoch.addDays(qint64(std::floor(dateTime)));
 }
 
@@ -42,7 +36,7 @@ double timeOfDay(double dateTime)
 qint64 secondsOf(double dateTime)
 {
     if (!std::isfinite(dateTime) || std::fabs(dateTime) > 4e6)
-        badArgument();
+        invalidArgument();
     return std::llround(dateTime * secondsPerDay);
 }
 
@@ -53,11 +47,11 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 Value withMonths(double dateTime, qint64 months)
 {
-    if (std::abs(months) > 120000)
-        badArgument();
+    if (months < -120000 || months > 120000)
+        invalidArgument();
     const QDate moved = dateOf(dateTime).addMonths(int(months));
     if (!moved.isValid())
-        badArgument();
+        invalidArgument();
     return Value::date(dayNumber(moved) + timeOfDay(dateTime));
 }
 
@@ -82,14 +76,14 @@ Interval intervalOf(const Value &v)
         if (text == QLatin1String(name))
             return interval;
     }
-    badArgument();
+    invalidArgument();
 }
 
 // 1 for the first day of the week (Sunday unless `firstDay` names another, 1 to 7).
 int weekdayOf(double dateTime, qint64 firstDay)
 {
     if (firstDay < 0 || firstDay > 7)
-        badArgument();
+        invalidArgument();
     const int sundayBased = dateOf(dateTime).dayOfWeek() % 7 + 1; // Sunday 1 .. Saturday 7
     const int first = firstDay == 0 ? 1 : int(firstDay);
     return (sundayBased - first + 7) % 7 + 1;
@@ -106,9 +100,11 @@ Value dateAdd(Exec &, Args a)
 {
     const qint64 n = a[1].toInt();
     const double d = a[2].toDouble();
+    // Past the range of dates, but not past the Integers' range when multiplied.
+    const qint64 years = std::clamp<qint64>(n, -1'000'000, 1'000'000);
     switch (intervalOf(a[0])) {
-    case Interval::Year: return withMonths(d, n * 12);
-    case Interval::Quarter: return withMonths(d, n * 3);
+    case Interval::Year: return withMonths(d, years * 12);
+    case Interval::Quarter: return withMonths(d, years * 3);
     case Interval::Month: return withMonths(d, n);
     case Interval::Day:
     case Interval::Weekday: return Value::date(d + double(n));
@@ -117,7 +113,7 @@ Value dateAdd(Exec &, Args a)
     case Interval::Minute: return withSeconds(d, double(n) * 60);
     case Interval::Second: return withSeconds(d, double(n));
     }
-    badArgument();
+    invalidArgument();
 }
 
 // The number of interval boundaries from the first date to the second, as Basic counts them.
@@ -150,7 +146,68 @@ Value dateDiff(Exec &, Args a)
         return Value(floorDiv(secondsOf(to), 60) - floorDiv(secondsOf(from), 60));
     case Interval::Second: return Value(secondsOf(to) - secondsOf(from));
     }
-    badArgument();
+    invalidArgument();
+}
+
+namespace {
+
+// The day that week 1 of the year starts on: the week of January 1 (vbFirstJan1, 1), the
+// first with four days of the year (vbFirstFourDays, 2), the first whole one
+// (vbFirstFullWeek, 3).
+qint64 firstWeekStart(int year, qint64 firstDay, qint64 firstWeek)
+{
+    const double january1 = dayNumber(QDate(year, 1, 1));
+    const int weekday = weekdayOf(january1, firstDay);
+    const qint64 start = qint64(january1) - (weekday - 1);
+    switch (firstWeek) {
+    case 0:
+    case 1: return start;
+    case 2: return weekday <= 4 ? start : start + 7;
+    case 3: return weekday == 1 ? start : start + 7;
+    default: invalidArgument();
+    }
+}
+
+} // namespace
+
+// DatePart(Interval, Date[, FirstDayOfWeek[, FirstWeekOfYear]]): "yyyy" "q" "m" "y" (day of
+// the year) "d" "w" (weekday) "ww" (week of the year) "h" "n" "s".
+Value datePartOf(Exec &, Args a)
+{
+    const QString interval = a[0].toString().trimmed().toLower();
+    const double dateTime = a[1].toDouble();
+    const qint64 firstDay = optionalInt(a, 2, 1);
+    const qint64 firstWeek = optionalInt(a, 3, 1);
+    // Times count in whole seconds, as Hour, Minute and Second count them.
+    const qint64 seconds = secondsOf(dateTime);
+    const QDate date = dateOf(double(floorDiv(seconds, secondsPerDay)));
+    const qint64 ofDay = seconds - floorDiv(seconds, secondsPerDay) * secondsPerDay;
+    if (interval == QLatin1String("yyyy"))
+        return Value(qint64(date.year()));
+    if (interval == QLatin1String("q"))
+        return Value(qint64((date.month() - 1) / 3 + 1));
+    if (interval == QLatin1String("m"))
+        return Value(qint64(date.month()));
+    if (interval == QLatin1String("y"))
+        return Value(qint64(date.dayOfYear()));
+    if (interval == QLatin1String("d"))
+        return Value(qint64(date.day()));
+    if (interval == QLatin1String("w"))
+        return Value(qint64(weekdayOf(dayNumber(date), firstDay)));
+    if (interval == QLatin1String("ww")) {
+        const qint64 day = qint64(dayNumber(date));
+        int year = date.year();
+        if (day < firstWeekStart(year, firstDay, firstWeek))
+            --year;
+        return Value((day - firstWeekStart(year, firstDay, firstWeek)) / 7 + 1);
+    }
+    if (interval == QLatin1String("h"))
+        return Value(ofDay / 3600);
+    if (interval == QLatin1String("n"))
+        return Value(ofDay / 60 % 60);
+    if (interval == QLatin1String("s"))
+        return Value(ofDay % 60);
+    invalidArgument();
 }
 
 Value weekday(Exec &, Args a)
@@ -164,7 +221,7 @@ Value weekdayName(Exec &, Args a)
     const bool abbreviate = a.size() > 1 && a[1].toBool();
     const qint64 first = optionalInt(a, 2, 1);
     if (day < 1 || day > 7 || first < 0 || first > 7)
-        badArgument();
+        invalidArgument();
     // Qt counts Monday 1 .. Sunday 7; Basic's day 1 is the first day of the week.
     const qint64 sundayBased = (day - 1 + (first == 0 ? 1 : first) - 1) % 7 + 1;
     const int qtDay = int((sundayBased + 5) % 7 + 1);
@@ -176,7 +233,7 @@ Value monthName(Exec &, Args a)
 {
     const qint64 month = a[0].toInt();
     if (month < 1 || month > 12)
-        badArgument();
+        invalidArgument();
     const bool abbreviate = a.size() > 1 && a[1].toBool();
     return Value(QLocale::c().monthName(int(month), abbreviate ? QLocale::ShortFormat
                                                                : QLocale::LongFormat));
@@ -206,7 +263,8 @@ Value daysInYear(Exec &, Args a)
 
 Value incYear(Exec &, Args a)
 {
-    return withMonths(a[0].toDouble(), optionalInt(a, 1, 1) * 12);
+    return withMonths(a[0].toDouble(),
+                      std::clamp<qint64>(optionalInt(a, 1, 1), -1'000'000, 1'000'000) * 12);
 }
 
 Value incWeek(Exec &, Args a)

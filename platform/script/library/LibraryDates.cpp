@@ -28,6 +28,9 @@ struct DateParts
 
 DateParts decode(double dateTime)
 {
+    // Beyond the years 100 .. 9999 (and for NaN) there is no date to decode.
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 3e6)
+        invalidArgument();
     const double whole = std::floor(dateTime);
     DateParts parts;
     const qint64 msecs = std::llround((dateTime - whole) * 86400000.0);
@@ -186,7 +189,9 @@ Value incMonth(Exec &, Args a)
     const double time = value - std::floor(value);
     const QDate date = decode(value).date;
     const qint64 months = a.size() > 1 ? a[1].toInt() : 1;
-    const QDate moved = date.addMonths(int(std::clamp<qint64>(months, -120000, 120000)));
+    if (months < -120000 || months > 120000)
+        invalidArgument();
+    const QDate moved = date.addMonths(int(months));
     return Value::date(double(epoch.daysTo(moved)) + time);
 }
 
@@ -205,12 +210,30 @@ Value strToDateTime(Exec &, Args a)
                        + parseTime(text.mid(space + 1), "date and time"));
 }
 
+namespace {
+
+qint64 partOf(double dateTime, int part)
+{
+    const DateParts parts = decode(dateTime);
+    const int values[] = {parts.date.year(),
+                          parts.date.month(),
+                          parts.date.day(),
+                          parts.hour,
+                          parts.minute,
+                          parts.second};
+    return values[part];
+}
+
+} // namespace
+
+Value roundedDatePart(Args a, int part)
+{
+    return Value(partOf(std::round(a[0].toDouble() * 86400.0) / 86400.0, part));
+}
+
 Value datePart(Exec &, Args a, int part)
 {
-    const DateParts parts = decode(a[0].toDouble());
-    const int values[] = {parts.date.year(), parts.date.month(), parts.date.day(),
-                          parts.hour,        parts.minute,       parts.second};
-    return Value(qint64(values[part]));
+    return Value(partOf(a[0].toDouble(), part));
 }
 
 Value year(Exec &x, Args a)
@@ -241,12 +264,15 @@ Value second(Exec &x, Args a)
 // DateSerial(2024, 14, 1) is 2025-02-01: months and days out of range carry over, as in VB.
 Value dateSerial(Exec &, Args a)
 {
-    const qint64 year = a[0].toInt();
+    qint64 year = a[0].toInt();
     const qint64 month = a[1].toInt();
     const qint64 day = a[2].toInt();
-    if (year < 100 || year > 9999 || std::abs(month) > 120000 || std::abs(day) > 4000000)
-        throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
-                              QStringLiteral("EConvertError"));
+    // Years 0 to 99 are 1900 to 1999, as VBScript reads them.
+    if (year >= 0 && year < 100)
+        year += 1900;
+    if (year < 100 || year > 9999 || month < -120000 || month > 120000 || day < -4000000
+        || day > 4000000)
+        invalidArgument();
     const QDate date = QDate(int(year), 1, 1).addMonths(int(month - 1)).addDays(day - 1);
     return Value::date(double(epoch.daysTo(date)));
 }

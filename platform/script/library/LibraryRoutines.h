@@ -25,8 +25,18 @@ inline const QString &textOf(const Value &v, QString &scratch)
     return scratch;
 }
 
+// "Invalid procedure call or argument" (Basic's error 5).
+[[noreturn]] void invalidArgument();
+
+// A length a routine was asked to make (StringOfChar, Space, String, IntToHex's digits):
+// "Invalid length" beyond the limit on texts; a negative one makes an empty text.
+qint64 checkedLength(qint64 count);
+
 // The ordinal `by` places after v: Chars by their codes, Integers, Booleans (Succ, Inc).
 Value ordinalStep(const Value &v, qint64 by);
+
+// value rounded half to even at `decimals` places (negative: tens, hundreds, ...).
+double roundHalfEven(double value, int decimals);
 
 // Strings and numbers
 Value succ(Exec &, Args a);
@@ -54,6 +64,32 @@ Value isNumeric(Exec &, Args a);
 Value inStrRev(Exec &, Args a);
 Value formatNumber(Exec &, Args a);
 Value formatBoth(Exec &, Args a);
+
+// Basic's own, as VBScript defines them
+Value asc(Exec &, Args a);
+Value chrWide(Exec &, Args a);
+Value toCurrency(Exec &, Args a);
+Value rgb(Exec &, Args a);
+Value formatDateTimeNamed(Exec &, Args a);
+Value formatPercent(Exec &, Args a);
+Value datePartOf(Exec &, Args a);
+
+// A routine of Basic that passes Null through: Null as its first argument gives Null, as
+// Mid(Null, 2) and Len(Null) do.
+template<auto Routine>
+Value nullPassing(Exec &x, Args a)
+{
+    if (!a.empty() && a[0].isNull())
+        return Value::null();
+    return Routine(x, a);
+}
+template<auto Routine>
+Value nullPassingReader(Exec &x, ArgRefs a)
+{
+    if (a.size() > 0 && a[0].isNull())
+        return Value::null();
+    return Routine(x, a);
+}
 
 // Math
 Value arcTan2(Exec &, Args a);
@@ -122,6 +158,14 @@ Value day(Exec &x, Args a);
 Value hour(Exec &x, Args a);
 Value minute(Exec &x, Args a);
 Value second(Exec &x, Args a);
+// Basic's Year .. Second (Part 0 .. 5) read the time rounded to the second, as VB does:
+// 2.02083 (00:29:59.7) is in minute 30.
+Value roundedDatePart(Args a, int part);
+template<int Part>
+Value basicDatePart(Exec &, Args a)
+{
+    return roundedDatePart(a, Part);
+}
 Value dateSerial(Exec &, Args a);
 Value timeSerial(Exec &, Args a);
 Value timer(Exec &, Args a);

@@ -1,16 +1,31 @@
 #include "platform/script/library/LibraryRoutines.h"
 
 #include "platform/script/library/TextFormat.h"
+#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/Operators.h"
 
 #include <cmath>
 
 namespace quenvaris::platform::script::library {
 
+void invalidArgument()
+{
+    throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
+                          QStringLiteral("EArgumentException"));
+}
+
+qint64 checkedLength(qint64 count)
+{
+    if (count > maxTextLength)
+        throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
+                              QStringLiteral("ERangeError"));
+    return std::max<qint64>(count, 0);
+}
+
 Value ordinalStep(const Value &v, qint64 by)
 {
     if (v.isString())
-        return charValue(ordinalOf(v) + by);
+        return charValue(qint64(quint64(ordinalOf(v)) + quint64(by)));
     if (v.isBool())
         return Value(v.rawBool() ? by < 0 : by > 0);
     if (v.isDouble())
@@ -20,12 +35,13 @@ Value ordinalStep(const Value &v, qint64 by)
     return Value(qint64(quint64(v.toInt()) + quint64(by)));
 }
 
-namespace {
-
 // Rounds half to even at `decimals` places, as Delphi's RoundTo and VB's Round do.
-double roundAt(double value, int decimals)
+double roundHalfEven(double value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
+    // A unit larger than any Double: everything rounds to zero.
+    if (scale == 0.0)
+        return 0.0;
     const double scaled = value * scale;
     if (!std::isfinite(scaled) || std::fabs(scaled) > 9e15)
         return value;
@@ -35,6 +51,8 @@ double roundAt(double value, int decimals)
         return nearest / scale;
     return std::round(scaled) / scale;
 }
+
+namespace {
 
 QString radix(qint64 v, int base)
 {
@@ -115,14 +133,15 @@ Value sign(Exec &, Args a)
 // RoundTo(1234.567, -2) = 1234.57; RoundTo(1234.567, 2) = 1200.
 Value roundTo(Exec &, Args a)
 {
-    return Value(roundAt(a[0].toDouble(), int(-a[1].toInt())));
+    // Beyond 400 places either way the result no longer changes.
+    return Value(roundHalfEven(a[0].toDouble(), int(-std::clamp<qint64>(a[1].toInt(), -400, 400))));
 }
 
 // Basic's Round(X) and Round(X, Decimals), half to even.
 Value roundDigits(Exec &, Args a)
 {
     const int decimals = a.size() > 1 ? int(std::clamp<qint64>(a[1].toInt(), 0, 15)) : 0;
-    const double rounded = roundAt(a[0].toDouble(), decimals);
+    const double rounded = roundHalfEven(a[0].toDouble(), decimals);
     if (decimals == 0 && std::fabs(rounded) < 9e18)
         return Value(qint64(rounded));
     return Value(rounded);
@@ -145,8 +164,7 @@ Qt::CaseSensitivity comparison(const Arguments &a, size_t i)
         return Qt::CaseSensitive;
     const qint64 mode = a[i].toInt();
     if (mode != 0 && mode != 1)
-        throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
-                              QStringLiteral("EConvertError"));
+        invalidArgument();
     return mode == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;
 }
 
@@ -186,10 +204,12 @@ Value strComp(Exec &, Args a)
 Value inStr(Exec &, ArgRefs a)
 {
     const bool withStart = a.size() >= 3;
+    // Null for a text to search or to find gives Null, as in VB.
+    if (a[withStart ? 1 : 0].isNull() || a[withStart ? 2 : 1].isNull())
+        return Value::null();
     const qint64 start = withStart ? a[0].toInt() : 1;
     if (start < 1)
-        throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
-                              QStringLiteral("EConvertError"));
+        invalidArgument();
     QString textScratch;
     QString findScratch;
     const QString &text = textOf(a[withStart ? 1 : 0], textScratch);
@@ -210,8 +230,7 @@ Value replace(Exec &, Args a)
     qint64 count = a.size() > 4 && !a[4].isEmpty() ? a[4].toInt() : -1;
     const Qt::CaseSensitivity cs = comparison(a, 5);
     if (start < 1 || count < -1)
-        throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
-                              QStringLiteral("EConvertError"));
+        invalidArgument();
     QString rest = text.mid(qsizetype(std::min<qint64>(start - 1, text.size())));
     if (find.isEmpty())
         return Value(rest);
@@ -221,8 +240,8 @@ Value replace(Exec &, Args a)
         const qsizetype at = rest.indexOf(find, from, cs);
         if (at < 0)
             break;
-        out += QStringView(rest).mid(from, at - from);
-        out += with;
+        appendWithinLimit(out, QStringView(rest).mid(from, at - from));
+        appendWithinLimit(out, with);
         from = at + find.size();
         if (count > 0)
             --count;
@@ -255,8 +274,11 @@ Value dupeString(Exec &, Args a)
     const qint64 count = a[1].toInt();
     if (count <= 0 || text.isEmpty())
         return Value(QString());
-    if (count * text.size() > 100'000'000)
-        throw ScriptException(QStringLiteral("Invalid length %1").arg(count * text.size()),
+    const qint64 length = boundedProduct(count, text.size(), maxTextLength);
+    if (length < 0)
+        throw ScriptException(QStringLiteral("Invalid length: %1 times %2 characters")
+                                  .arg(count)
+                                  .arg(text.size()),
                               QStringLiteral("ERangeError"));
     return Value(text.repeated(qsizetype(count)));
 }
@@ -267,9 +289,15 @@ Value join(Exec &, Args a)
         throw ScriptException(QStringLiteral("Array expected"),
                               QStringLiteral("EVariantInvalidOpError"));
     const QString delimiter = a.size() > 1 ? a[1].toString() : QStringLiteral(" ");
-    QStringList parts;
-    a[0].rawArray()->forEach([&](const Value &item) { parts << item.toString(); });
-    return Value(parts.join(delimiter));
+    QString text;
+    bool first = true;
+    a[0].rawArray()->forEach([&](const Value &item) {
+        if (!first)
+            appendWithinLimit(text, delimiter);
+        first = false;
+        appendWithinLimit(text, item.toString());
+    });
+    return Value(text);
 }
 
 Value strReverse(Exec &, Args a)
@@ -285,7 +313,7 @@ Value stringOf(Exec &, Args a)
     if (a.size() == 1)
         return Value(a[0].toString());
     const qint64 count = a[0].toInt();
-    if (count < 0 || count > 100'000'000)
+    if (!textLengthFits(count))
         throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
                               QStringLiteral("ERangeError"));
     const QChar c = a[1].isString() ? (a[1].rawString().isEmpty() ? QChar(u' ')
@@ -302,9 +330,10 @@ Value makeArray(Exec &, Args a)
     return Value(std::move(array));
 }
 
+// IsNumeric: numbers, Booleans, Empty (as 0) and texts that spell a number.
 Value isNumeric(Exec &, Args a)
 {
-    if (a[0].isNumber())
+    if (a[0].isNumber() || a[0].isEmpty())
         return Value(true);
     if (!a[0].isString())
         return Value(a[0].isBool());
@@ -313,18 +342,27 @@ Value isNumeric(Exec &, Args a)
     return Value(ok);
 }
 
-// InStrRev(Text, Find[, Start]): the last place of Find that starts at or before Start.
+// InStrRev(Text, Find[, Start[, Compare]]): the last place of Find that lies wholly within the
+// first Start characters (all of them when Start is -1).
 Value inStrRev(Exec &, Args a)
 {
+    if (a[0].isNull() || a[1].isNull())
+        return Value::null();
     const QString text = a[0].toString();
     const QString find = a[1].toString();
-    const qint64 start = a.size() > 2 ? a[2].toInt() : -1;
-    if (start == 0 || start > text.size())
+    const qint64 start = a.size() > 2 && !a[2].isEmpty() ? a[2].toInt() : -1;
+    const Qt::CaseSensitivity cs = comparison(a, 3);
+    if (start == 0 || start < -1)
+        invalidArgument();
+    if (start > text.size())
         return Value(qint64(0));
-    const qsizetype from = start < 0 ? -1 : qsizetype(start - 1);
+    const qint64 within = start < 0 ? text.size() : start;
     if (find.isEmpty())
-        return Value(start < 0 ? qint64(text.size()) : start);
-    return Value(qint64(text.lastIndexOf(find, from) + 1));
+        return Value(within);
+    const qint64 from = within - find.size();
+    if (from < 0)
+        return Value(qint64(0));
+    return Value(qint64(text.lastIndexOf(find, qsizetype(from), cs) + 1));
 }
 
 // FormatNumber(X[, Decimals]): grouped thousands, two decimals by default.

@@ -3,7 +3,9 @@
 #include "platform/script/host/HostBridge.h"
 #include "platform/script/library/LibraryRoutines.h"
 #include "platform/script/library/TextFormat.h"
+#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/ObjectMembers.h"
+#include "platform/script/syntax/Token.h"
 
 #include "platform/core/Component.h"
 
@@ -196,9 +198,8 @@ Value varToStr(Exec &, Args a)
 }
 Value intToHex(Exec &, Args a)
 {
-    const int digits = a.size() > 1 ? int(a[1].toInt()) : 0;
-    return Value(
-        QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
+    const int digits = a.size() > 1 ? int(library::checkedLength(a[1].toInt())) : 0;
+    return Value(QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
 }
 Value toInteger(Exec &, Args a)
 {
@@ -234,9 +235,15 @@ Value val(Exec &, Args a)
         ++end;
     return Value(text.left(end).toDouble());
 }
+// A code above $FFFF gives its surrogate pair; one beyond Unicode is refused.
 Value chr(Exec &, Args a)
 {
-    return Value(QString(QChar(char16_t(a[0].toInt()))));
+    const qint64 code = a[0].toInt();
+    std::optional<QString> text = codePointText(code);
+    if (!text)
+        throw ScriptException(QStringLiteral("Invalid character code %1").arg(code),
+                              QStringLiteral("EArgumentException"));
+    return Value(std::move(*text));
 }
 Value ord(Exec &, Args a)
 {
@@ -366,37 +373,37 @@ Value stringReplace(Exec &, Args a)
     const Qt::CaseSensitivity cs = flags & 2 ? Qt::CaseInsensitive : Qt::CaseSensitive;
     if (from.isEmpty())
         return Value(s);
-    if (flags & 1)
+    if (flags & 1) {
+        if (to.size() > from.size()) {
+            const qint64 grows = boundedProduct(s.count(from, cs),
+                                                to.size() - from.size(),
+                                                maxTextLength);
+            requireTextLength(grows < 0 ? -1 : grows + s.size());
+        }
         return Value(s.replace(from, to, cs));
+    }
+    requireTextLength(qint64(s.size()) + to.size());
     const qsizetype at = s.indexOf(from, 0, cs);
     if (at >= 0)
         s.replace(at, from.size(), to);
     return Value(s);
 }
-// The longest string or array that SetLength, StringOfChar and Space make.
-constexpr qint64 maxLength = 100'000'000;
-qint64 checkedLength(qint64 count)
-{
-    if (count > maxLength)
-        throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
-                              QStringLiteral("ERangeError"));
-    return std::max<qint64>(count, 0);
-}
 Value stringOfChar(Exec &, Args a)
 {
     const QString c = a[0].toString();
-    const qint64 n = checkedLength(a[1].toInt());
+    const qint64 n = library::checkedLength(a[1].toInt());
     if (c.isEmpty())
         return Value(QString());
     return Value(QString(qsizetype(n), c.at(0)));
 }
 Value space(Exec &, Args a)
 {
-    return Value(QString(qsizetype(checkedLength(a[0].toInt())), u' '));
+    return Value(QString(qsizetype(library::checkedLength(a[0].toInt())), u' '));
 }
 Value quotedStr(Exec &, Args a)
 {
     QString s = a[0].toString();
+    requireTextLength(qint64(s.size()) + s.count(u'\'') + 2);
     return Value(u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\'');
 }
 Value compareText(Exec &, Args a)
@@ -427,7 +434,9 @@ Value insertText(Exec &, Args a)
     Value &s = target(a[1]);
     QString text = s.toString();
     const qint64 index = std::clamp<qint64>(a[2].toInt(), 1, text.size() + 1);
-    text.insert(qsizetype(index - 1), a[0].toString());
+    const QString inserted = a[0].toString();
+    requireTextLength(qint64(text.size()) + inserted.size());
+    text.insert(qsizetype(index - 1), inserted);
     s = Value(std::move(text));
     return Value();
 }
@@ -572,7 +581,7 @@ Value randomize(Exec &, Args)
 Value addTo(Args a, qint64 sign)
 {
     Value &v = target(a[0]);
-    const qint64 by = (a.size() > 1 ? a[1].toInt() : 1) * sign;
+    const qint64 by = qint64(quint64(a.size() > 1 ? a[1].toInt() : 1) * quint64(sign));
     v = library::ordinalStep(v, by);
     return Value();
 }
@@ -588,10 +597,9 @@ Value setLength(Exec &, Args a)
 {
     Value &v = target(a[0]);
     const qint64 count = a[1].toInt();
-    if (count < 0)
+    if (count < 0 || count > (v.isString() ? maxTextLength : maxArrayElements))
         throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
                               QStringLiteral("ERangeError"));
-    checkedLength(count);
     if (v.isString()) {
         QString text = v.rawString();
         text.resize(qsizetype(count), u' ');
@@ -631,7 +639,7 @@ const ArrayData &dimensionOf(Args a)
 {
     const ArrayData *array = &arrayOf(a[0]);
     const qint64 dimension = a.size() > 1 ? a[1].toInt() : 1;
-    if (dimension < 1)
+    if (dimension < 1 || (array->dimensions != 1 && dimension > array->dimensions))
         throw ScriptException(QStringLiteral("Subscript out of range"),
                               QStringLiteral("ERangeError"));
     for (qint64 d = 1; d < dimension; ++d) {
@@ -661,16 +669,31 @@ Value freeAndNil(Exec &, Args a)
         freeObject(object);
     return Value();
 }
-// Erase: every element back to its type's first value; the bounds stay.
+// Erase: every element back to its type's first value; the bounds stay. The rows of an array
+// of several dimensions stay too.
+void eraseElements(ArrayData &array, int dimensions)
+{
+    if (dimensions > 1) {
+        for (size_t i = 0, count = size_t(array.size()); i < count; ++i) {
+            const Value *row = array.valueItem(i);
+            if (row && row->isArray())
+                eraseElements(*row->rawArray(), dimensions - 1);
+            else
+                array.setItem(i, defaultValue(array.elementType()));
+        }
+        return;
+    }
+    // Emptied and grown again: the bulk fill with the type's first value.
+    const qint64 count = array.size();
+    array.resize(0);
+    array.resize(count);
+}
 Value erase(Exec &, Args a)
 {
     Value &v = target(a[0]);
     if (!v.isArray())
         throw ScriptException(QStringLiteral("Type mismatch"), QStringLiteral("EInvalidCast"));
-    ArrayData &array = *v.rawArray();
-    const qint64 count = array.size();
-    array.resize(0);
-    array.resize(count);
+    eraseElements(*v.rawArray(), v.rawArray()->dimensions);
     return Value();
 }
 Value isObject(Exec &, Args a)
@@ -840,28 +863,48 @@ const Builtin table[] = {
     {"Val", 1, 1, 0, T::Double, val, "FUNCTION Val(Text) AS Double"},
     {"Chr", 1, 1, 0, T::String, chr, "function Chr(X: Integer): Char"},
     {"Ord", 1, 1, 0, T::Integer, ord, "function Ord(X): Integer"},
-    {"Asc", 1, 1, 0, T::Integer, ord, "FUNCTION Asc(Text) AS Integer"},
+    {"Asc", 1, 1, 0, T::Integer, library::asc, "FUNCTION Asc(Text) AS Integer", basic},
+    {"AscW", 1, 1, 0, T::Integer, library::asc, "FUNCTION AscW(Text) AS Integer", basic},
+    {"ChrW", 1, 1, 0, T::String, library::chrWide, "FUNCTION ChrW(Code) AS String", basic},
     {"Length", 1, 1, 0, T::Integer, length, "function Length(S): Integer"},
-    {"Len", 1, 1, 0, T::Integer, length, "FUNCTION Len(Text) AS Integer"},
+    {"Len", 1, 1, 0, T::Integer, length, "function Len(S): Integer", pascal},
+    {"Len", 1, 1, 0, T::Variant, library::nullPassingReader<length>,
+     "FUNCTION Len(Text) AS Integer", basic},
     {"Copy", 2, 3, 0, T::String, copy,
      "function Copy(const S: string; Index, Count: Integer): string"},
-    {"Mid", 2, 3, 0, T::String, mid, "FUNCTION Mid(Text, Start, Length) AS String"},
-    {"Left", 2, 2, 0, T::String, left, "FUNCTION Left(Text, Length) AS String"},
-    {"Right", 2, 2, 0, T::String, right, "FUNCTION Right(Text, Length) AS String"},
+    {"Mid", 2, 3, 0, T::String, mid, "function Mid(S; Start, Count: Integer): string", pascal},
+    {"Mid", 2, 3, 0, T::Variant, library::nullPassingReader<mid>,
+     "FUNCTION Mid(Text, Start, Length) AS String", basic},
+    {"Left", 2, 2, 0, T::String, left, "function Left(S; Count: Integer): string", pascal},
+    {"Left", 2, 2, 0, T::Variant, library::nullPassing<left>,
+     "FUNCTION Left(Text, Length) AS String", basic},
+    {"Right", 2, 2, 0, T::String, right, "function Right(S; Count: Integer): string", pascal},
+    {"Right", 2, 2, 0, T::Variant, library::nullPassing<right>,
+     "FUNCTION Right(Text, Length) AS String", basic},
     {"Pos", 2, 2, 0, T::Integer, pos, "function Pos(const SubStr, S: string): Integer"},
-    {"InStr", 2, 4, 0, T::Integer, library::inStr,
+    {"InStr", 2, 4, 0, T::Variant, library::inStr,
      "FUNCTION InStr(Start, Text, Find, Compare) AS Integer"},
     {"StrComp", 2, 3, 0, T::Variant, library::strComp,
      "FUNCTION StrComp(Text1, Text2, Compare) AS Integer", basic},
     {"UpperCase", 1, 1, 0, T::String, upperCase, "function UpperCase(const S: string): string"},
     {"LowerCase", 1, 1, 0, T::String, lowerCase, "function LowerCase(const S: string): string"},
-    {"UCase", 1, 1, 0, T::String, upperCase, "FUNCTION UCase(Text) AS String"},
-    {"LCase", 1, 1, 0, T::String, lowerCase, "FUNCTION LCase(Text) AS String"},
-    {"Trim", 1, 1, 0, T::String, trim, "function Trim(const S: string): string"},
+    {"UCase", 1, 1, 0, T::String, upperCase, "function UCase(S): string", pascal},
+    {"UCase", 1, 1, 0, T::Variant, library::nullPassing<upperCase>,
+     "FUNCTION UCase(Text) AS String", basic},
+    {"LCase", 1, 1, 0, T::String, lowerCase, "function LCase(S): string", pascal},
+    {"LCase", 1, 1, 0, T::Variant, library::nullPassing<lowerCase>,
+     "FUNCTION LCase(Text) AS String", basic},
+    {"Trim", 1, 1, 0, T::String, trim, "function Trim(const S: string): string", pascal},
+    {"Trim", 1, 1, 0, T::Variant, library::nullPassing<trim>, "FUNCTION Trim(Text) AS String",
+     basic},
     {"TrimLeft", 1, 1, 0, T::String, trimLeft, "function TrimLeft(const S: string): string"},
     {"TrimRight", 1, 1, 0, T::String, trimRight, "function TrimRight(const S: string): string"},
-    {"LTrim", 1, 1, 0, T::String, trimLeft, "FUNCTION LTrim(Text) AS String"},
-    {"RTrim", 1, 1, 0, T::String, trimRight, "FUNCTION RTrim(Text) AS String"},
+    {"LTrim", 1, 1, 0, T::String, trimLeft, "function LTrim(S): string", pascal},
+    {"LTrim", 1, 1, 0, T::Variant, library::nullPassing<trimLeft>,
+     "FUNCTION LTrim(Text) AS String", basic},
+    {"RTrim", 1, 1, 0, T::String, trimRight, "function RTrim(S): string", pascal},
+    {"RTrim", 1, 1, 0, T::Variant, library::nullPassing<trimRight>,
+     "FUNCTION RTrim(Text) AS String", basic},
     {"StringReplace", 3, 4, 0, T::String, stringReplace,
      "function StringReplace(const S, OldPattern, NewPattern: string; Flags): string"},
     {"Replace", 3, 6, 0, T::String, library::replace,
@@ -886,12 +929,17 @@ const Builtin table[] = {
      basic},
     {"FormatFloat", 2, 2, 0, T::String, formatFloat,
      "function FormatFloat(const Format: string; Value: Double): string"},
-    {"Abs", 1, 1, 0, T::Variant, absolute, "function Abs(X)"},
+    {"Abs", 1, 1, 0, T::Variant, absolute, "function Abs(X)", pascal},
+    {"Abs", 1, 1, 0, T::Variant, library::nullPassing<absolute>, "FUNCTION Abs(Number)",
+     basic},
     {"Round", 1, 1, 0, T::Integer, roundNumber, "function Round(X: Double): Integer", pascal},
     {"Trunc", 1, 1, 0, T::Integer, truncNumber, "function Trunc(X: Double): Integer"},
     {"Int", 1, 1, 0, T::Double, intPart, "function Int(X: Double): Double", pascal},
-    {"Int", 1, 1, 0, T::Double, intFloor, "FUNCTION Int(Number) AS Double", basic},
-    {"Fix", 1, 1, 0, T::Double, fix, "FUNCTION Fix(Number) AS Double"},
+    {"Int", 1, 1, 0, T::Variant, library::nullPassing<intFloor>, "FUNCTION Int(Number) AS Double",
+     basic},
+    {"Fix", 1, 1, 0, T::Double, fix, "function Fix(X: Double): Double", pascal},
+    {"Fix", 1, 1, 0, T::Variant, library::nullPassing<fix>, "FUNCTION Fix(Number) AS Double",
+     basic},
     {"Frac", 1, 1, 0, T::Double, frac, "function Frac(X: Double): Double"},
     {"Ceil", 1, 1, 0, T::Integer, ceil, "function Ceil(X: Double): Integer"},
     {"Floor", 1, 1, 0, T::Integer, floor, "function Floor(X: Double): Integer"},
@@ -951,7 +999,16 @@ const Builtin table[] = {
     {"Date", 0, 0, 0, T::Variant, date, "function Date: TDateTime"},
     {"Time", 0, 0, 0, T::Variant, time, "function Time: TDateTime"},
     {"FormatDateTime", 2, 2, 0, T::String, formatDateTime,
-     "function FormatDateTime(const Format: string; DateTime: TDateTime): string"},
+     "function FormatDateTime(const Format: string; DateTime: TDateTime): string", pascal},
+    {"FormatDateTime", 1, 2, 0, T::String, library::formatDateTimeNamed,
+     "FUNCTION FormatDateTime(Date, NamedFormat) AS String", basic},
+    {"FormatPercent", 1, 2, 0, T::String, library::formatPercent,
+     "FUNCTION FormatPercent(Number, Decimals) AS String", basic},
+    {"DatePart", 2, 4, 0, T::Integer, library::datePartOf,
+     "FUNCTION DatePart(Interval, Date, FirstDayOfWeek, FirstWeekOfYear) AS Integer", basic},
+    {"CCur", 1, 1, 0, T::Double, library::toCurrency, "FUNCTION CCur(Value) AS Currency", basic},
+    {"RGB", 3, 3, 0, T::Integer, library::rgb, "FUNCTION RGB(Red, Green, Blue) AS Integer",
+     basic},
     {"DateToStr", 1, 1, 0, T::String, dateToStr,
      "function DateToStr(const DateTime: TDateTime): string"},
     {"TimeToStr", 1, 1, 0, T::String, timeToStr,
@@ -998,15 +1055,17 @@ const Builtin table[] = {
      "function ExtractFilePath(const FileName: string): string"},
     {"ChangeFileExt", 2, 2, 0, T::String, library::changeFileExt,
      "function ChangeFileExt(const FileName, Extension: string): string"},
-    {"Hex", 1, 1, 0, T::String, library::hex, "FUNCTION Hex(Number) AS String", basic},
-    {"Oct", 1, 1, 0, T::String, library::oct, "FUNCTION Oct(Number) AS String", basic},
+    {"Hex", 1, 1, 0, T::Variant, library::nullPassing<library::hex>,
+     "FUNCTION Hex(Number) AS String", basic},
+    {"Oct", 1, 1, 0, T::Variant, library::nullPassing<library::oct>,
+     "FUNCTION Oct(Number) AS String", basic},
     {"Split", 1, 4, 0, T::Array, library::split,
      "FUNCTION Split(Text, Delimiter, Limit, Compare) AS Array", basic},
     {"Join", 1, 2, 0, T::String, library::join, "FUNCTION Join(List, Delimiter) AS String",
      basic},
     {"Sgn", 1, 1, 0, T::Integer, library::sign, "FUNCTION Sgn(Number) AS Integer", basic},
-    {"Round", 1, 2, 0, T::Variant, library::roundDigits, "FUNCTION Round(Number, Decimals)",
-     basic},
+    {"Round", 1, 2, 0, T::Variant, library::nullPassing<library::roundDigits>,
+     "FUNCTION Round(Number, Decimals)", basic},
     {"StrReverse", 1, 1, 0, T::String, library::strReverse,
      "FUNCTION StrReverse(Text) AS String", basic},
     {"IIf", 3, 3, 0, T::Variant, library::ifThen, "FUNCTION IIf(Condition, TruePart, FalsePart)",
@@ -1016,14 +1075,20 @@ const Builtin table[] = {
     {"Array", 0, -1, 0, T::Array, library::makeArray, "FUNCTION Array(Values) AS Array", basic},
     {"IsNumeric", 1, 1, 0, T::Boolean, library::isNumeric, "FUNCTION IsNumeric(Value) AS Boolean",
      basic},
-    {"InStrRev", 2, 3, 0, T::Integer, library::inStrRev,
-     "FUNCTION InStrRev(Text, Find, Start) AS Integer", basic},
-    {"Year", 1, 1, 0, T::Integer, library::year, "FUNCTION Year(Date) AS Integer", basic},
-    {"Month", 1, 1, 0, T::Integer, library::month, "FUNCTION Month(Date) AS Integer", basic},
-    {"Day", 1, 1, 0, T::Integer, library::day, "FUNCTION Day(Date) AS Integer", basic},
-    {"Hour", 1, 1, 0, T::Integer, library::hour, "FUNCTION Hour(Time) AS Integer", basic},
-    {"Minute", 1, 1, 0, T::Integer, library::minute, "FUNCTION Minute(Time) AS Integer", basic},
-    {"Second", 1, 1, 0, T::Integer, library::second, "FUNCTION Second(Time) AS Integer", basic},
+    {"InStrRev", 2, 4, 0, T::Variant, library::inStrRev,
+     "FUNCTION InStrRev(Text, Find, Start, Compare) AS Integer", basic},
+    {"Year", 1, 1, 0, T::Integer, library::basicDatePart<0>,
+     "FUNCTION Year(Date) AS Integer", basic},
+    {"Month", 1, 1, 0, T::Integer, library::basicDatePart<1>,
+     "FUNCTION Month(Date) AS Integer", basic},
+    {"Day", 1, 1, 0, T::Integer, library::basicDatePart<2>,
+     "FUNCTION Day(Date) AS Integer", basic},
+    {"Hour", 1, 1, 0, T::Integer, library::basicDatePart<3>,
+     "FUNCTION Hour(Time) AS Integer", basic},
+    {"Minute", 1, 1, 0, T::Integer, library::basicDatePart<4>,
+     "FUNCTION Minute(Time) AS Integer", basic},
+    {"Second", 1, 1, 0, T::Integer, library::basicDatePart<5>,
+     "FUNCTION Second(Time) AS Integer", basic},
     {"DateSerial", 3, 3, 0, T::Variant, library::dateSerial,
      "FUNCTION DateSerial(Year, Month, Day) AS Date", basic},
     {"TimeSerial", 3, 3, 0, T::Variant, library::timeSerial,
@@ -1222,8 +1287,62 @@ const QHash<QString, Value> &constants()
         {QStringLiteral("vbthursday"), Value(qint64(5))},
         {QStringLiteral("vbfriday"), Value(qint64(6))},
         {QStringLiteral("vbsaturday"), Value(qint64(7))},
-        // VarType's Empty.
+        // VarType's numbers.
         {QStringLiteral("vbempty"), Value(qint64(0))},
+        {QStringLiteral("vbnull"), Value(qint64(1))},
+        {QStringLiteral("vbinteger"), Value(qint64(2))},
+        {QStringLiteral("vblong"), Value(qint64(3))},
+        {QStringLiteral("vbsingle"), Value(qint64(4))},
+        {QStringLiteral("vbdouble"), Value(qint64(5))},
+        {QStringLiteral("vbcurrency"), Value(qint64(6))},
+        {QStringLiteral("vbdate"), Value(qint64(7))},
+        {QStringLiteral("vbstring"), Value(qint64(8))},
+        {QStringLiteral("vbobject"), Value(qint64(9))},
+        {QStringLiteral("vberror"), Value(qint64(10))},
+        {QStringLiteral("vbboolean"), Value(qint64(11))},
+        {QStringLiteral("vbvariant"), Value(qint64(12))},
+        {QStringLiteral("vbdataobject"), Value(qint64(13))},
+        {QStringLiteral("vbdecimal"), Value(qint64(14))},
+        {QStringLiteral("vbbyte"), Value(qint64(17))},
+        {QStringLiteral("vbarray"), Value(qint64(8192))},
+        // FormatDateTime's named formats.
+        {QStringLiteral("vbgeneraldate"), Value(qint64(0))},
+        {QStringLiteral("vblongdate"), Value(qint64(1))},
+        {QStringLiteral("vbshortdate"), Value(qint64(2))},
+        {QStringLiteral("vblongtime"), Value(qint64(3))},
+        {QStringLiteral("vbshorttime"), Value(qint64(4))},
+        // The tristate of FormatNumber's options.
+        {QStringLiteral("vbtrue"), Value(qint64(-1))},
+        {QStringLiteral("vbfalse"), Value(qint64(0))},
+        {QStringLiteral("vbusedefault"), Value(qint64(-2))},
+        // Err.Raise vbObjectError + n for an object's own errors.
+        {QStringLiteral("vbobjecterror"), Value(qint64(-2147221504))},
+        // Colours as RGB makes them.
+        {QStringLiteral("vbblack"), Value(qint64(0x000000))},
+        {QStringLiteral("vbred"), Value(qint64(0x0000FF))},
+        {QStringLiteral("vbgreen"), Value(qint64(0x00FF00))},
+        {QStringLiteral("vbyellow"), Value(qint64(0x00FFFF))},
+        {QStringLiteral("vbblue"), Value(qint64(0xFF0000))},
+        {QStringLiteral("vbmagenta"), Value(qint64(0xFF00FF))},
+        {QStringLiteral("vbcyan"), Value(qint64(0xFFFF00))},
+        {QStringLiteral("vbwhite"), Value(qint64(0xFFFFFF))},
+        // DatePart's first week of the year.
+        {QStringLiteral("vbusesystem"), Value(qint64(0))},
+        {QStringLiteral("vbfirstjan1"), Value(qint64(1))},
+        {QStringLiteral("vbfirstfourdays"), Value(qint64(2))},
+        {QStringLiteral("vbfirstfullweek"), Value(qint64(3))},
+        // Texts of single control characters.
+        {QStringLiteral("vbnullstring"), Value(QString())},
+        {QStringLiteral("vbnullchar"), Value(QString(QChar(u'\0')))},
+        {QStringLiteral("vbformfeed"), Value(QStringLiteral("\f"))},
+        {QStringLiteral("vbverticaltab"), Value(QStringLiteral("\v"))},
+        // MsgBox's default buttons and modality.
+        {QStringLiteral("vbdefaultbutton1"), Value(qint64(0))},
+        {QStringLiteral("vbdefaultbutton2"), Value(qint64(256))},
+        {QStringLiteral("vbdefaultbutton3"), Value(qint64(512))},
+        {QStringLiteral("vbdefaultbutton4"), Value(qint64(768))},
+        {QStringLiteral("vbapplicationmodal"), Value(qint64(0))},
+        {QStringLiteral("vbsystemmodal"), Value(qint64(4096))},
         {QStringLiteral("nan"), Value(std::numeric_limits<double>::quiet_NaN())},
         {QStringLiteral("infinity"), Value(std::numeric_limits<double>::infinity())},
         {QStringLiteral("neginfinity"), Value(-std::numeric_limits<double>::infinity())},
@@ -1299,30 +1418,76 @@ std::optional<Value> findBuiltinConstant(const QString &name)
 
 QStringList builtinConstantNames()
 {
-    return {
-        QStringLiteral("True"),           QStringLiteral("False"),
-        QStringLiteral("Null"),           QStringLiteral("Unassigned"),
-        QStringLiteral("MaxInt"),         QStringLiteral("rfReplaceAll"),
-        QStringLiteral("rfIgnoreCase"),   QStringLiteral("vbCrLf"),
-        QStringLiteral("vbTab"),          QStringLiteral("caNone"),
-        QStringLiteral("caHide"),         QStringLiteral("caFree"),
-        QStringLiteral("caMinimize"),     QStringLiteral("mtWarning"),
-        QStringLiteral("mtError"),        QStringLiteral("mtInformation"),
-        QStringLiteral("mtConfirmation"), QStringLiteral("mtCustom"),
-        QStringLiteral("mbYes"),          QStringLiteral("mbNo"),
-        QStringLiteral("mbOK"),           QStringLiteral("mbCancel"),
-        QStringLiteral("mrOk"),           QStringLiteral("mrCancel"),
-        QStringLiteral("mrYes"),          QStringLiteral("mrNo"),
-        QStringLiteral("vbOKOnly"),       QStringLiteral("vbOKCancel"),
-        QStringLiteral("vbYesNo"),        QStringLiteral("vbYesNoCancel"),
-        QStringLiteral("vbOK"),           QStringLiteral("vbCancel"),
-        QStringLiteral("vbYes"),          QStringLiteral("vbNo"),
-        QStringLiteral("ffGeneral"),      QStringLiteral("ffExponent"),
-        QStringLiteral("ffFixed"),        QStringLiteral("ffNumber"),
-        QStringLiteral("ffCurrency"),     QStringLiteral("vbBinaryCompare"),
-        QStringLiteral("vbTextCompare"),  QStringLiteral("vbSunday"),
-        QStringLiteral("vbMonday"),       QStringLiteral("vbEmpty"),
-        QStringLiteral("NaN"),            QStringLiteral("Infinity")};
+    return {QStringLiteral("True"),
+            QStringLiteral("False"),
+            QStringLiteral("Null"),
+            QStringLiteral("Unassigned"),
+            QStringLiteral("MaxInt"),
+            QStringLiteral("rfReplaceAll"),
+            QStringLiteral("rfIgnoreCase"),
+            QStringLiteral("vbCrLf"),
+            QStringLiteral("vbTab"),
+            QStringLiteral("caNone"),
+            QStringLiteral("caHide"),
+            QStringLiteral("caFree"),
+            QStringLiteral("caMinimize"),
+            QStringLiteral("mtWarning"),
+            QStringLiteral("mtError"),
+            QStringLiteral("mtInformation"),
+            QStringLiteral("mtConfirmation"),
+            QStringLiteral("mtCustom"),
+            QStringLiteral("mbYes"),
+            QStringLiteral("mbNo"),
+            QStringLiteral("mbOK"),
+            QStringLiteral("mbCancel"),
+            QStringLiteral("mrOk"),
+            QStringLiteral("mrCancel"),
+            QStringLiteral("mrYes"),
+            QStringLiteral("mrNo"),
+            QStringLiteral("vbOKOnly"),
+            QStringLiteral("vbOKCancel"),
+            QStringLiteral("vbYesNo"),
+            QStringLiteral("vbYesNoCancel"),
+            QStringLiteral("vbOK"),
+            QStringLiteral("vbCancel"),
+            QStringLiteral("vbYes"),
+            QStringLiteral("vbNo"),
+            QStringLiteral("ffGeneral"),
+            QStringLiteral("ffExponent"),
+            QStringLiteral("ffFixed"),
+            QStringLiteral("ffNumber"),
+            QStringLiteral("ffCurrency"),
+            QStringLiteral("vbBinaryCompare"),
+            QStringLiteral("vbTextCompare"),
+            QStringLiteral("vbSunday"),
+            QStringLiteral("vbMonday"),
+            QStringLiteral("vbEmpty"),
+            QStringLiteral("NaN"),
+            QStringLiteral("Infinity"),
+            QStringLiteral("vbNull"),
+            QStringLiteral("vbInteger"),
+            QStringLiteral("vbLong"),
+            QStringLiteral("vbDouble"),
+            QStringLiteral("vbDate"),
+            QStringLiteral("vbString"),
+            QStringLiteral("vbObject"),
+            QStringLiteral("vbBoolean"),
+            QStringLiteral("vbArray"),
+            QStringLiteral("vbGeneralDate"),
+            QStringLiteral("vbLongDate"),
+            QStringLiteral("vbShortDate"),
+            QStringLiteral("vbLongTime"),
+            QStringLiteral("vbShortTime"),
+            QStringLiteral("vbTrue"),
+            QStringLiteral("vbFalse"),
+            QStringLiteral("vbUseDefault"),
+            QStringLiteral("vbObjectError"),
+            QStringLiteral("vbBlack"),
+            QStringLiteral("vbRed"),
+            QStringLiteral("vbGreen"),
+            QStringLiteral("vbBlue"),
+            QStringLiteral("vbWhite"),
+            QStringLiteral("vbFirstJan1")};
 }
 
 QStringList exceptionClassNames()
@@ -1349,6 +1514,9 @@ QStringList exceptionClassNames()
         QStringLiteral("EStringListError"),
         QStringLiteral("EFOpenError"),
         QStringLiteral("EFCreateError"),
+        QStringLiteral("EArgumentException"),
+        QStringLiteral("EVariantArrayLockedError"),
+        QStringLiteral("EInvalidNull"),
     };
 }
 

@@ -1,5 +1,6 @@
 #include "TextFormat.h"
 
+#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/Value.h"
 #include "platform/script/syntax/ScriptError.h"
 
@@ -76,27 +77,29 @@ QString formatText(const QString &format, std::span<const Value> args)
             continue;
         }
         bool left = false;
-        int width = -1;
-        int precision = -1;
-        auto readNumber = [&]() {
-            int n = 0;
+        qint64 width = -1;
+        qint64 precision = -1;
+        // Widths and precisions beyond any text's length stop growing there; the text they
+        // ask for is refused below.
+        auto readNumber = [&]() -> qint64 {
+            qint64 n = 0;
             bool any = false;
             if (i < format.size() && format.at(i) == u'*') {
                 if (next >= args.size())
                     badFormat(format);
                 ++i;
-                return int(args[next++].toInt());
+                return std::min(args[next++].toInt(), maxTextLength + 1);
             }
             while (i < format.size() && format.at(i).isDigit()) {
-                n = n * 10 + format.at(i).digitValue();
+                n = std::min(n * 10 + format.at(i).digitValue(), maxTextLength + 1);
                 ++i;
                 any = true;
             }
             return any ? n : -1;
         };
-        int number = readNumber();
+        qint64 number = readNumber();
         if (i < format.size() && format.at(i) == u':') {
-            next = size_t(std::max(number, 0));
+            next = size_t(std::clamp<qint64>(number, 0, qint64(args.size())));
             ++i;
             number = -1;
         }
@@ -109,8 +112,9 @@ QString formatText(const QString &format, std::span<const Value> args)
         width = number;
         if (i < format.size() && format.at(i) == u'.') {
             ++i;
-            precision = std::max(readNumber(), 0);
+            precision = std::max<qint64>(readNumber(), 0);
         }
+        requireTextLength(std::max({width, precision, qint64(0)}));
         if (i >= format.size() || next >= args.size())
             badFormat(format);
         const Value &arg = args[next++];
@@ -121,7 +125,8 @@ QString formatText(const QString &format, std::span<const Value> args)
             if (!arg.isInt() && !arg.isBool())
                 badFormat(format);
             const qint64 v = arg.toInt();
-            text = QString::number(v < 0 ? -v : v);
+            // The magnitude without a sign: -Low(Int64) has no Int64 of its own.
+            text = QString::number(v < 0 ? 0 - quint64(v) : quint64(v));
             if (precision > text.size())
                 text = QString(precision - text.size(), u'0') + text;
             if (v < 0)
@@ -143,18 +148,19 @@ QString formatText(const QString &format, std::span<const Value> args)
         case 'm':
             if (!arg.isNumber() && !arg.isDate())
                 badFormat(format);
-            text = fixedText(arg.toDouble(), precision < 0 ? 2 : precision, false);
+            text = fixedText(arg.toDouble(), precision < 0 ? 2 : int(precision), false);
             break;
         case 'n':
             if (!arg.isNumber() && !arg.isDate())
                 badFormat(format);
-            text = fixedText(arg.toDouble(), precision < 0 ? 2 : precision, true);
+            text = fixedText(arg.toDouble(), precision < 0 ? 2 : int(precision), true);
             break;
         case 'e':
             if (!arg.isNumber() && !arg.isDate())
                 badFormat(format);
-            text = QString::number(arg.toDouble(), 'E',
-                                   std::max((precision < 0 ? 15 : precision) - 1, 0));
+            text = QString::number(arg.toDouble(),
+                                   'E',
+                                   int(std::max<qint64>((precision < 0 ? 15 : precision) - 1, 0)));
             // The exponent has three digits: 1.5E+003
             if (const qsizetype e = text.indexOf(u'E'); e >= 0 && text.size() - e - 2 < 3)
                 text.insert(e + 2, QString(3 - (text.size() - e - 2), u'0'));
@@ -162,8 +168,9 @@ QString formatText(const QString &format, std::span<const Value> args)
         case 'g':
             if (!arg.isNumber() && !arg.isDate())
                 badFormat(format);
-            text = precision < 0 ? floatToText(arg.toDouble())
-                                 : delphiExponent(QString::number(arg.toDouble(), 'g', precision));
+            text = precision < 0
+                       ? floatToText(arg.toDouble())
+                       : delphiExponent(QString::number(arg.toDouble(), 'g', int(precision)));
             break;
         case 's':
             if (arg.isObject() || arg.isArray())
@@ -179,7 +186,7 @@ QString formatText(const QString &format, std::span<const Value> args)
         }
         if (width > text.size())
             text = left ? text.leftJustified(width) : text.rightJustified(width);
-        out += text;
+        appendWithinLimit(out, text);
     }
     return out;
 }
@@ -393,6 +400,9 @@ bool twelveHourClock(const QString &format, qsizetype from)
 
 QString formatDateTimeText(const QString &format, double dateTime)
 {
+    // No date to show: the number, as a date's text shows it.
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > 3e6)
+        return floatToText(dateTime);
     const double whole = std::floor(dateTime);
     const QDate date = dateTimeEpoch.addDays(qint64(whole));
     const int msecs = int(std::llround((dateTime - whole) * 86400000.0)) % 86400000;

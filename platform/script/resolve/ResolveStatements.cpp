@@ -406,7 +406,11 @@ StmtNodePtr Resolver::Impl::initialiser(const VarDecl &decl, bool always)
             std::vector<ArrayAllocNode::Bound> bounds;
             for (const auto &[low, high] : decl.type->bounds)
                 bounds.push_back({expr(*low), expr(*high)});
-            value = std::make_unique<ArrayAllocNode>(std::move(bounds), type.element);
+            const bool declaredBounds = !isPascal() && !bounds.empty();
+            value = std::make_unique<ArrayAllocNode>(std::move(bounds),
+                                                     type.element,
+                                                     !isPascal(),
+                                                     declaredBounds);
         } else if (always) {
             value = std::make_unique<ConstNode>(defaultValue(type.tag), type.tag);
         } else {
@@ -437,9 +441,10 @@ StmtNodePtr Resolver::Impl::reDim(const ReDimStmt &r)
         std::vector<ArrayAllocNode::Bound> bounds;
         for (const auto &[low, high] : item.bounds)
             bounds.push_back({expr(*low), expr(*high)});
-        auto array = std::make_unique<ArrayAllocNode>(std::move(bounds), b.type.element);
-        nodes.push_back(located(
-            std::make_unique<ReDimNode>(variableNode(b), std::move(array), r.preserve), name.pos));
+        auto array = std::make_unique<ArrayAllocNode>(std::move(bounds), b.type.element, true);
+        nodes.push_back(
+            located(std::make_unique<ReDimNode>(variableNode(b), std::move(array), r.preserve),
+                    name.pos));
     }
     if (nodes.size() == 1)
         return std::move(nodes.front());

@@ -1,4 +1,5 @@
 #include "platform/script/resolve/ResolverImpl.h"
+#include "platform/script/resolve/LibraryUnits.h"
 
 #include "platform/script/library/RuntimeLibrary.h"
 #include "platform/script/run/StmtNodes.h"
@@ -648,8 +649,13 @@ void Resolver::Impl::resolve()
     for (const UsesEntry &entry : ast.uses) {
         if (entry.name.compare(unit.name, Qt::CaseInsensitive) == 0 || !provider.unitNamed)
             continue;
-        if (CompiledUnit *used = provider.unitNamed(entry.name))
+        if (CompiledUnit *used = provider.unitNamed(entry.name)) {
             unit.usedUnits.push_back(used);
+        } else if (!isLibraryUnit(entry.name)) {
+            // Said here, at the entry: otherwise the first use of one of its names would be
+            // reported as an unknown identifier, far from the cause (a unit removed or renamed).
+            error(entry.pos, QStringLiteral("Unit '%1' not found").arg(entry.name));
+        }
     }
     for (size_t i = 0; i < routineDecls.size(); ++i)
         resolveRoutine(*unit.routines[i], *routineDecls[i]);

@@ -2,6 +2,7 @@
 
 #include "platform/script/host/ErrObject.h"
 #include "platform/script/host/HostBridge.h"
+#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/ObjectMembers.h"
 
 #include <cmath>
@@ -142,12 +143,13 @@ Value BinaryNode::eval(Exec &x)
             QString &text = operands.leftScratch.rawString();
             // A shared left text (a literal) is copied once, with room for what usually
             // follows it in a chain.
+            requireTextLength(qint64(text.size()) + b.rawString().size());
             if (!text.isDetached())
                 text.reserve(text.size() + b.rawString().size() + concatSlack);
             text += b.rawString();
             return std::move(operands.leftScratch);
         }
-        return Value(a.rawString() + b.rawString());
+        return Value(joinedText(a.rawString(), b.rawString()));
     }
     if (a.isDouble() && b.isDouble()) {
         switch (m_op) {
@@ -197,6 +199,16 @@ bool BinaryNode::evalBool(Exec &x)
     }
 }
 
+Value BasicCompareNode::eval(Exec &x)
+{
+    const Operands operands(m_left, m_right, x);
+    const Value &l = *operands.left;
+    const Value &r = *operands.right;
+    if (l.isNull() || r.isNull())
+        return Value::null();
+    return Value(basicCompare(m_op, l, r));
+}
+
 bool BasicCompareNode::evalBool(Exec &x)
 {
     const Operands operands(m_left, m_right, x);
@@ -220,7 +232,7 @@ Value ChainNode::eval(Exec &x)
             continue;
         const Value operand = step.operand->eval(x);
         if (step.op == BinaryOp::Concat && result.isString())
-            result.rawString().append(operand.toString());
+            appendWithinLimit(result.rawString(), operand.toString());
         else
             result = applyBinary(step.op, result, operand);
     }
@@ -371,6 +383,8 @@ const ArrayData *IndexNode::innermost(const Value &base, const qint64 *indices,
         if (!level->isArray())
             return nullptr;
         const ArrayData *array = level->rawArray();
+        if (i == 0)
+            array->checkIndexCount(m_indices.size());
         offset = array->offsetOf(indices[i]);
         if (i == last)
             return array;
@@ -396,6 +410,8 @@ const Value *IndexNode::levelOf(const Value &base, const qint64 *indices, size_t
         if (!level->isArray())
             return nullptr;
         const ArrayData &array = *level->rawArray();
+        if (i == 0)
+            array.checkIndexCount(m_indices.size());
         const size_t offset = array.offsetOf(indices[i]);
         level = array.valueItem(offset);
         if (!level)
@@ -413,6 +429,7 @@ Result IndexNode::read(Exec &x, Read read, Convert convert)
         return convert(general(x));
     if (count == 1 && m_indicesReadInPlace && base->isArray()) [[likely]] {
         const ArrayData &array = *base->rawArray();
+        array.checkIndexCount(1);
         return read(array, array.offsetOf(m_indices.front().get(x)));
     }
     // The arrays are walked where they are, each index computed before the level it indexes
@@ -482,7 +499,9 @@ bool IndexNode::evalBool(Exec &x)
 const Value *IndexNode::elementInPlace(Exec &x)
 {
     const Value *base = m_indicesReadInPlace ? basePlace(x) : nullptr;
-    if (!base)
+    // An array of several dimensions is left to the general way, which checks the number of
+    // indices in its order.
+    if (!base || (base->isArray() && base->rawArray()->dimensions != 1))
         return nullptr;
     qint64 indices[maxIndicesInPlace];
     for (size_t i = 0; i < m_indices.size(); ++i)
@@ -497,6 +516,8 @@ const Value *IndexNode::elementInPlace(Exec &x)
 Value IndexNode::general(Exec &x)
 {
     Value v = m_base->eval(x);
+    if (v.isArray())
+        v.rawArray()->checkIndexCount(m_indices.size());
     for (IntOperand &indexNode : m_indices) {
         if (v.isObject()) {
             indexOnce(v, indexNode.node().eval(x), x, m_members);
@@ -537,6 +558,7 @@ void IndexNode::assign(Exec &x, Value value)
     if (count == 1 && m_indicesReadInPlace) {
         if (const Value *base = basePlace(x); base && base->isArray()) {
             ArrayData &array = *base->rawArray();
+            array.checkIndexCount(1);
             array.setItem(array.offsetOf(m_indices.front().get(x)),
                           isOfType(value, type()) ? std::move(value)
                                                   : coerce(std::move(value), type()));
@@ -592,21 +614,45 @@ Value ArrayAllocNode::eval(Exec &x)
 {
     if (m_bounds.empty())
         return Value(ArrayData::create(0, 0, m_elementType));
-    return build(x, 0);
+    // Every bound first, then the whole array is weighed against the limit before any of it
+    // is made: A(100000, 100000) is refused at once.
+    std::vector<std::pair<qint64, qint64>> ranges;
+    ranges.reserve(m_bounds.size());
+    qint64 rows = 1;
+    qint64 cost = 0;
+    for (size_t i = 0; i < m_bounds.size(); ++i) {
+        const qint64 low = m_bounds[i].low->evalInt(x);
+        const qint64 high = m_bounds[i].high->evalInt(x);
+        qint64 count = 0;
+        if (__builtin_sub_overflow(high, low, &count) || count < -1)
+            throw ScriptException(QStringLiteral("Invalid array bounds %1..%2").arg(low).arg(high),
+                                  QStringLiteral("ERangeError"));
+        ++count;
+        ranges.emplace_back(low, count);
+        // An inner dimension's rows cost a few elements each.
+        const qint64 weight = i + 1 < m_bounds.size() ? 4 : 1;
+        rows = boundedProduct(rows, count, maxArrayElements);
+        const qint64 levelCost = boundedProduct(rows, weight, maxArrayElements);
+        if (rows < 0 || levelCost < 0 || levelCost > maxArrayElements - cost)
+            allocationRefused(rows < 0 || levelCost < 0 ? -1 : cost + levelCost, arrayElementBytes);
+        cost += levelCost;
+    }
+    Value array = build(ranges, 0);
+    if (m_dimensioned)
+        array.rawArray()->dimensions = quint8(std::min<size_t>(ranges.size(), 60));
+    array.rawArray()->fixedSize = m_fixedSize;
+    return array;
 }
 
-Value ArrayAllocNode::build(Exec &x, size_t dimension)
+Value ArrayAllocNode::build(const std::vector<std::pair<qint64, qint64>> &ranges,
+                            size_t dimension) const
 {
-    const qint64 low = m_bounds[dimension].low->evalInt(x);
-    const qint64 high = m_bounds[dimension].high->evalInt(x);
-    if (high - low + 1 > 100'000'000 || high - low + 1 < 0)
-        throw ScriptException(QStringLiteral("Invalid array bounds %1..%2").arg(low).arg(high),
-                              QStringLiteral("ERangeError"));
-    const bool inner = dimension + 1 < m_bounds.size();
-    auto array = ArrayData::create(low, high - low + 1, inner ? TypeTag::Array : m_elementType);
+    const auto [low, count] = ranges[dimension];
+    const bool inner = dimension + 1 < ranges.size();
+    auto array = ArrayData::create(low, count, inner ? TypeTag::Array : m_elementType);
     if (inner) {
         for (size_t i = 0, count = size_t(array->size()); i < count; ++i)
-            array->setItem(i, build(x, dimension + 1));
+            array->setItem(i, build(ranges, dimension + 1));
     }
     return Value(std::move(array));
 }

@@ -371,7 +371,9 @@ private:
     MemberCache m_members;
 };
 
-// A new array for a declaration: array[1..10] of Integer, DIM a(10) AS String.
+// A new array for a declaration: array[1..10] of Integer, DIM a(10) AS String. Basic's arrays
+// of several dimensions are `dimensioned` (one array indexed by all of them, not an array of
+// arrays); `fixedSize` ones were declared with their bounds, which REDIM may not change.
 class ArrayAllocNode final : public ExprNode
 {
 public:
@@ -380,17 +382,26 @@ public:
         ExprNodePtr low;
         ExprNodePtr high;
     };
-    ArrayAllocNode(std::vector<Bound> bounds, TypeTag elementType)
+    ArrayAllocNode(std::vector<Bound> bounds,
+                   TypeTag elementType,
+                   bool dimensioned = false,
+                   bool fixedSize = false)
         : ExprNode(TypeTag::Array)
         , m_bounds(std::move(bounds))
         , m_elementType(elementType)
+        , m_dimensioned(dimensioned)
+        , m_fixedSize(fixedSize)
     {}
     Value eval(Exec &x) override;
+    size_t dimensionCount() const { return m_bounds.size(); }
 
 private:
-    Value build(Exec &x, size_t dimension);
+    // ranges: the low bound and element count of each dimension.
+    Value build(const std::vector<std::pair<qint64, qint64>> &ranges, size_t dimension) const;
     std::vector<Bound> m_bounds;
     TypeTag m_elementType;
+    bool m_dimensioned;
+    bool m_fixedSize;
 };
 
 // A call of a script routine.
@@ -519,7 +530,8 @@ public:
         , m_left(std::move(left))
         , m_right(std::move(right))
     {}
-    Value eval(Exec &x) override { return Value(evalBool(x)); }
+    // Null when a side is Null.
+    Value eval(Exec &x) override;
     bool evalBool(Exec &x) override;
 
 private:

@@ -1,5 +1,6 @@
 #include "Operators.h"
 
+#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/syntax/ScriptError.h"
 
 #include <cmath>
@@ -97,8 +98,41 @@ Value arithmetic(BinaryOp op, const Value &l, const Value &r)
     }
 }
 
+// Whether v has every bit set (True, -1) or none (False, 0).
+bool allBits(const Value &v, bool set)
+{
+    if (v.isBool())
+        return v.rawBool() == set;
+    return v.isInt() && v.rawInt() == (set ? -1 : 0);
+}
+
+// A logical operator with a Null side is Null, unless the other side decides it alone:
+// Null And False is False, Null Or True is True, Null Imp True and False Imp Null are True.
+Value nullLogic(BinaryOp op, const Value &l, const Value &r)
+{
+    switch (op) {
+    case BinaryOp::And: {
+        const Value &other = l.isNull() ? r : l;
+        return allBits(other, false) ? other : Value::null();
+    }
+    case BinaryOp::Or: {
+        const Value &other = l.isNull() ? r : l;
+        return allBits(other, true) ? other : Value::null();
+    }
+    case BinaryOp::Imp:
+        if (l.isNull())
+            return allBits(r, true) ? r : Value::null();
+        if (allBits(l, false))
+            return l.isBool() ? Value(true) : Value(qint64(-1));
+        return Value::null();
+    default: return Value::null();
+    }
+}
+
 Value bitwise(BinaryOp op, const Value &l, const Value &r)
 {
+    if (l.isNull() || r.isNull())
+        return nullLogic(op, l, r);
     if (l.isBool() && r.isBool()) {
         switch (op) {
         case BinaryOp::And: return Value(l.rawBool() && r.rawBool());
@@ -125,12 +159,16 @@ Value bitwise(BinaryOp op, const Value &l, const Value &r)
     }
 }
 
+// The order of two values: -1, 0, 1, or unordered when a side is a NaN.
+constexpr int unordered = 2;
+
 int compareOrder(const Value &l, const Value &r)
 {
+    auto sign = [](int order) { return order < 0 ? -1 : order > 0 ? 1 : 0; };
     if (l.isString() && r.isString())
-        return l.rawString().compare(r.rawString(), Qt::CaseSensitive);
+        return sign(l.rawString().compare(r.rawString(), Qt::CaseSensitive));
     if ((l.isString() && r.isEmpty()) || (l.isEmpty() && r.isString()))
-        return l.toString().compare(r.toString());
+        return sign(l.toString().compare(r.toString()));
     if (l.isObject() || r.isObject() || l.isArray() || r.isArray() || l.isNull() || r.isNull())
         invalidOperation(BinaryOp::Lt, l, r);
     const Value a = numeric(l);
@@ -139,7 +177,7 @@ int compareOrder(const Value &l, const Value &r)
         return a.rawInt() < b.rawInt() ? -1 : a.rawInt() > b.rawInt() ? 1 : 0;
     const double x = a.toDouble();
     const double y = b.toDouble();
-    return x < y ? -1 : x > y ? 1 : 0;
+    return x < y ? -1 : x > y ? 1 : x == y ? 0 : unordered;
 }
 
 } // namespace
@@ -244,7 +282,7 @@ Value applyBinary(BinaryOp op, const Value &l, const Value &r)
         if (l.isInt() && r.isInt())
             return Value(wrapAdd(l.rawInt(), r.rawInt()));
         if (l.isString() && (r.isString() || r.isEmpty()))
-            return Value(l.rawString() + r.toString());
+            return Value(joinedText(l.rawString(), r.toString()));
         if (l.isEmpty() && r.isString())
             return r;
         return arithmetic(op, l, r);
@@ -263,7 +301,7 @@ Value applyBinary(BinaryOp op, const Value &l, const Value &r)
     case BinaryOp::Concat:
         if (l.isNull() && r.isNull())
             return Value::null();
-        return Value(l.toString() + r.toString());
+        return Value(joinedText(l.toString(), r.toString()));
     case BinaryOp::And:
     case BinaryOp::Or:
     case BinaryOp::Xor:
@@ -330,10 +368,16 @@ bool compareValues(BinaryOp op, const Value &l, const Value &r)
     switch (op) {
     case BinaryOp::Eq: return valuesEqual(l, r);
     case BinaryOp::Ne: return !valuesEqual(l, r);
-    case BinaryOp::Lt: return compareOrder(l, r) < 0;
-    case BinaryOp::Le: return compareOrder(l, r) <= 0;
-    case BinaryOp::Gt: return compareOrder(l, r) > 0;
-    case BinaryOp::Ge: return compareOrder(l, r) >= 0;
+    case BinaryOp::Lt: return compareOrder(l, r) == -1;
+    case BinaryOp::Le: {
+        const int order = compareOrder(l, r);
+        return order == -1 || order == 0;
+    }
+    case BinaryOp::Gt: return compareOrder(l, r) == 1;
+    case BinaryOp::Ge: {
+        const int order = compareOrder(l, r);
+        return order == 1 || order == 0;
+    }
     default: break;
     }
     invalidOperation(op, l, r);
@@ -360,6 +404,9 @@ bool numberLike(const Value &v)
 
 bool basicCompare(BinaryOp op, const Value &l, const Value &r)
 {
+    // A comparison with Null is Null, which no test takes for true.
+    if (l.isNull() || r.isNull())
+        return false;
     int order = 0;
     if (numberLike(l) && r.isString() && !spellsNumber(r.rawString()))
         order = -1;

@@ -3,6 +3,7 @@
 #include "platform/script/host/ErrObject.h"
 #include "platform/script/host/HostBridge.h"
 #include "platform/script/host/StringList.h"
+#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/ExceptionObject.h"
 #include "platform/script/run/Program.h"
 
@@ -30,13 +31,43 @@ void copyOverlap(const ArrayData &from, ArrayData &to)
 
 } // namespace
 
+namespace {
+
+[[noreturn]] void subscriptOutOfRange()
+{
+    throw ScriptException(QStringLiteral("Subscript out of range"), QStringLiteral("ERangeError"));
+}
+
+// PRESERVE keeps the number of dimensions and the bounds of all but the last.
+void checkPreservable(const ArrayData &old, const ArrayData &fresh)
+{
+    if (old.dimensions != fresh.dimensions)
+        subscriptOutOfRange();
+    const ArrayData *a = &old;
+    const ArrayData *b = &fresh;
+    for (int d = 1; d < old.dimensions; ++d) {
+        if (a->low != b->low || a->size() != b->size())
+            subscriptOutOfRange();
+        if (a->isEmpty())
+            return;
+        a = a->valueItem(0)->rawArray();
+        b = b->valueItem(0)->rawArray();
+    }
+}
+
+} // namespace
+
 Flow ReDimNode::exec(Exec &x)
 {
+    const Value *current = m_target->peek(x);
+    const Value old = current ? *current : m_target->eval(x);
+    if (old.isArray() && old.rawArray()->fixedSize)
+        throw ScriptException(QStringLiteral("This array is fixed or temporarily locked"),
+                              QStringLiteral("EVariantArrayLockedError"));
     Value fresh = m_array->eval(x);
-    if (m_preserve) {
-        const Value old = m_target->eval(x);
-        if (old.isArray())
-            copyOverlap(*old.rawArray(), *fresh.rawArray());
+    if (m_preserve && old.isArray()) {
+        checkPreservable(*old.rawArray(), *fresh.rawArray());
+        copyOverlap(*old.rawArray(), *fresh.rawArray());
     }
     m_target->assign(x, std::move(fresh));
     return Flow::Normal;
@@ -141,7 +172,7 @@ Flow AppendNode::exec(Exec &x)
     if (m_parts.size() == 1 && m_partsInPlace == 1) {
         const Value *v = m_parts.front()->peek(x);
         if (v != place && v->isString()) {
-            place->rawString().append(v->rawString());
+            appendWithinLimit(place->rawString(), v->rawString());
             return Flow::Normal;
         }
     }
@@ -202,9 +233,9 @@ Value AppendNode::joined(const Value &sum, const Value &part) const
 void AppendNode::appendPart(Exec &x, Value *place, const Value &v)
 {
     if (place->isString() && v.isString())
-        place->rawString().append(v.rawString());
+        appendWithinLimit(place->rawString(), v.rawString());
     else if (place->isString() && m_concat)
-        place->rawString().append(v.toString());
+        appendWithinLimit(place->rawString(), v.toString());
     else
         m_target->assign(x, joined(*place, v));
 }
@@ -237,7 +268,7 @@ Flow AppendNode::appendAfterParts(Exec &x, Value *place)
     for (size_t i = 0; i < count; ++i) {
         const Value &v = values[i];
         if (sum.isString() && (v.isString() || m_concat))
-            sum.rawString().append(v.isString() ? v.rawString() : v.toString());
+            appendWithinLimit(sum.rawString(), v.isString() ? v.rawString() : v.toString());
         else
             sum = joined(sum, v);
     }
@@ -319,7 +350,7 @@ Flow ForEachNode::exec(Exec &x)
     const Value collection = m_collection->eval(x);
     std::vector<Value> items;
     if (collection.isArray()) {
-        items = collection.rawArray()->values();
+        items = elementsInOrder(*collection.rawArray());
     } else if (auto *list = collection.isObject() ? qobject_cast<TStrings *>(collection.rawObject())
                                                   : nullptr) {
         for (const QString &item : list->items())

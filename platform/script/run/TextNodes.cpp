@@ -1,5 +1,6 @@
 #include "TextNodes.h"
 
+#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/ExprNodes.h"
 
 #include <charconv>
@@ -12,7 +13,7 @@ namespace {
 Value joined(ast::BinaryOp op, const Value &a, const Value &b)
 {
     if (a.isString() && b.isString())
-        return Value(a.rawString() + b.rawString());
+        return Value(joinedText(a.rawString(), b.rawString()));
     return applyBinary(op, a, b);
 }
 
@@ -86,6 +87,7 @@ bool ConcatNode::gather(Exec &x, Parts &parts, Value &result)
         parts.pieces[i] = place->rawString();
         parts.size += parts.pieces[i].size();
     }
+    requireTextLength(parts.size);
     return true;
 }
 

@@ -101,29 +101,29 @@ private:
     Right m_rightOperand;
 };
 
-// Whether a comparison holds for the order of its operands (-1, 0 or 1).
-template<ast::BinaryOp Op>
-Q_ALWAYS_INLINE bool orderHolds(int order)
+// a op b for = <> < <= > >=. A NaN compares as IEEE says, as the untyped comparison does:
+// unequal to everything, itself included, and neither less nor greater.
+template<ast::BinaryOp Op, class Number>
+Q_ALWAYS_INLINE bool comparisonHolds(Number a, Number b)
 {
     using enum ast::BinaryOp;
     if constexpr (Op == Eq)
-        return order == 0;
+        return a == b;
     else if constexpr (Op == Ne)
-        return order != 0;
+        return a != b;
     else if constexpr (Op == Lt)
-        return order < 0;
+        return a < b;
     else if constexpr (Op == Le)
-        return order <= 0;
+        return a <= b;
     else if constexpr (Op == Gt)
-        return order > 0;
+        return a > b;
     else {
         static_assert(Op == Ge);
-        return order >= 0;
+        return a >= b;
     }
 }
 
-// a op b for = <> < <= > >=, ordered as the untyped comparison orders numbers: neither less
-// nor greater counts as equal.
+// a op b for = <> < <= > >= (comparisonHolds).
 template<class Kind, ast::BinaryOp Op, class Left, class Right>
 class CompareNode final : public ExprNode
 {
@@ -140,7 +140,7 @@ public:
     {
         const auto a = m_leftOperand.get(x);
         const auto b = m_rightOperand.get(x);
-        return orderHolds<Op>(a < b ? -1 : a > b ? 1 : 0);
+        return comparisonHolds<Op>(a, b);
     }
 
 private:

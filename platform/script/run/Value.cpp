@@ -1,5 +1,6 @@
 #include "Value.h"
 
+#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/Operators.h"
 #include "platform/script/run/ValueText.h"
 #include "platform/script/syntax/ScriptError.h"
@@ -304,6 +305,8 @@ QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy(int depth) const
         throw ScriptException(QStringLiteral("Arrays nested too deeply to copy"),
                               QStringLiteral("ERangeError"));
     QExplicitlySharedDataPointer<ArrayData> array(new ArrayData(*this));
+    // The copy's size is the declaration of whatever it is assigned to, not the original's.
+    array->fixedSize = false;
     for (Value &item : array->m_values) {
         if (item.isArray())
             item = Value(item.rawArray()->deepCopy(depth + 1));
@@ -313,6 +316,7 @@ QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy(int depth) const
 
 void ArrayData::setElementType(TypeTag type)
 {
+    requireArrayElements(size());
     std::vector<Value> items = values();
     for (Value &item : items)
         item = coerce(std::move(item), type);
@@ -328,6 +332,7 @@ void ArrayData::setElementType(TypeTag type)
 
 void ArrayData::resize(qint64 count)
 {
+    requireArrayElements(std::max<qint64>(count, 0));
     const size_t length = size_t(std::max<qint64>(count, 0));
     switch (m_storage) {
     case Storage::Values:
@@ -365,6 +370,7 @@ void ArrayData::setConverted(size_t offset, Value value)
 
 void ArrayData::append(Value value)
 {
+    requireArrayElements(size() + 1);
     value = coerce(std::move(value), m_elementType);
     switch (m_storage) {
     case Storage::Values:
@@ -390,6 +396,41 @@ std::vector<Value> ArrayData::values() const
     items.reserve(size_t(size()));
     forEach([&](Value item) { items.push_back(std::move(item)); });
     return items;
+}
+
+void ArrayData::wrongIndexCount()
+{
+    throw ScriptException(QStringLiteral("Subscript out of range"), QStringLiteral("ERangeError"));
+}
+
+std::vector<Value> elementsInOrder(const ArrayData &array)
+{
+    if (array.dimensions == 1)
+        return array.values();
+    // The extent of each dimension, from the first row of each level (the rows of one
+    // dimension are all alike).
+    std::vector<size_t> extents;
+    const ArrayData *level = &array;
+    for (int d = 0; d < array.dimensions; ++d) {
+        extents.push_back(size_t(level->size()));
+        if (level->isEmpty())
+            return {};
+        if (d + 1 < array.dimensions)
+            level = level->valueItem(0)->rawArray();
+    }
+    std::vector<Value> out;
+    std::vector<size_t> index(extents.size(), 0);
+    for (;;) {
+        const ArrayData *row = &array;
+        for (size_t d = 0; d + 1 < index.size(); ++d)
+            row = row->valueItem(index[d])->rawArray();
+        out.push_back(row->item(index.back()));
+        size_t d = 0;
+        while (d < index.size() && ++index[d] == extents[d])
+            index[d++] = 0;
+        if (d == index.size())
+            return out;
+    }
 }
 
 void ArrayData::outOfBounds(qint64 index)

@@ -264,6 +264,11 @@ class ArrayData : public QSharedData
 {
 public:
     qint64 low = 0;
+    // Basic's DIM a(2, 3) is one array of two dimensions, held as rows that a script never
+    // sees alone; 1 for any other array (whose elements may be arrays of their own).
+    quint8 dimensions = 1;
+    // Declared with its bounds (Basic's DIM a(10)): REDIM may not change them.
+    bool fixedSize = false;
 
     static QExplicitlySharedDataPointer<ArrayData> create(qint64 low,
                                                           qint64 count,
@@ -401,6 +406,13 @@ public:
     }
 
     [[noreturn]] static void outOfBounds(qint64 index);
+    // An array of several dimensions indexed by another number of indices.
+    [[noreturn]] static void wrongIndexCount();
+    void checkIndexCount(size_t count) const
+    {
+        if (dimensions != 1 && count != dimensions) [[unlikely]]
+            wrongIndexCount();
+    }
 
 private:
     enum class Storage : quint8 { Values, Integers, Doubles, Booleans };
@@ -414,6 +426,10 @@ private:
     std::vector<double> m_doubles;
     std::vector<quint8> m_booleans;
 };
+
+// The elements a FOR EACH visits: an array's own, or every element of an array of several
+// dimensions, the first index changing fastest as in Basic.
+std::vector<Value> elementsInOrder(const ArrayData &array);
 
 // Hot in element reads: inline where ArrayData is complete.
 inline ArrayData *Value::rawArray() const

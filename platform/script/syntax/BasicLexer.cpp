@@ -6,6 +6,7 @@ namespace quenvaris::platform::script {
 
 namespace {
 
+// FOR's STEP is no keyword: a variable may be named Step.
 const QSet<QString> &basicKeywords()
 {
     static const QSet<QString> words = {
@@ -19,12 +20,11 @@ const QSet<QString> &basicKeywords()
         QStringLiteral("loop"),     QStringLiteral("mod"),     QStringLiteral("next"),
         QStringLiteral("not"),      QStringLiteral("nothing"), QStringLiteral("or"),
         QStringLiteral("orelse"),   QStringLiteral("raise"),   QStringLiteral("return"),
-        QStringLiteral("select"),   QStringLiteral("step"),    QStringLiteral("sub"),
-        QStringLiteral("then"),     QStringLiteral("throw"),   QStringLiteral("to"),
-        QStringLiteral("try"),      QStringLiteral("until"),   QStringLiteral("uses"),
-        QStringLiteral("wend"),     QStringLiteral("while"),   QStringLiteral("xor"),
-        QStringLiteral("imports"),  QStringLiteral("in"),      QStringLiteral("eqv"),
-        QStringLiteral("imp"),
+        QStringLiteral("select"),   QStringLiteral("sub"),     QStringLiteral("then"),
+        QStringLiteral("throw"),    QStringLiteral("to"),      QStringLiteral("try"),
+        QStringLiteral("until"),    QStringLiteral("uses"),    QStringLiteral("wend"),
+        QStringLiteral("while"),    QStringLiteral("xor"),     QStringLiteral("imports"),
+        QStringLiteral("in"),       QStringLiteral("eqv"),     QStringLiteral("imp"),
     };
     return words;
 }
@@ -36,11 +36,9 @@ Token readBasicNumber(SourceCursor &src)
     const bool hex = src.peek() == u'&';
     Token token = src.start(TokenKind::Float);
     if (src.peek() == u'.') {
-        const qsizetype from = src.position();
-        src.take();
-        while (src.peek().isDigit())
-            src.take();
-        token.text = src.slice(from);
+        // .5 and .5e1: the common decimal form without its leading zero.
+        token = readDecimalNumber(src);
+        token.kind = TokenKind::Float;
         token.floatValue = (u'0' + token.text).toDouble();
         return token;
     }

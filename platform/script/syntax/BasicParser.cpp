@@ -560,8 +560,10 @@ StmtPtr BasicParser::parseFor()
         statement->from = parseExpression();
         expectKeyword(u"to");
         statement->to = parseExpression();
-        if (acceptKeyword(u"step"))
+        if (peek().isIdentifier(u"step")) {
+            next();
             statement->step = parseExpression();
+        }
     }
     statement->body = parseBlock({u"next"}, "NEXT");
     expectKeyword(u"next");

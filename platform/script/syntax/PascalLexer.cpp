@@ -83,6 +83,8 @@ Token readString(SourceCursor &src)
     Token token = src.start(TokenKind::String);
     while (src.peek() == u'\'' || src.peek() == u'#') {
         if (src.take() == u'#') {
+            const int line = src.line();
+            const int column = src.column() - 1;
             qint64 code = 0;
             if (src.peek() == u'$') {
                 src.take();
@@ -92,7 +94,10 @@ Token readString(SourceCursor &src)
                     src.fail(src.line(), src.column(), QStringLiteral("Expected character code"));
                 code = readDecimalNumber(src).intValue;
             }
-            token.text += QChar(char16_t(code));
+            const std::optional<QString> character = codePointText(code);
+            if (!character)
+                src.fail(line, column, QStringLiteral("Invalid character code %1").arg(code));
+            token.text += *character;
             continue;
         }
         for (;;) {

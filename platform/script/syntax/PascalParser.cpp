@@ -249,7 +249,9 @@ void PascalParser::parseConstSection(std::vector<ConstDecl> &into)
                          : parseExpression();
         expectSymbol(u";");
         into.push_back(std::move(decl));
-    } while (peek().kind == TokenKind::Identifier);
+        // A statement of a main block written without begin may follow the section.
+    } while (peek().kind == TokenKind::Identifier
+             && (peek(1).isSymbol(u"=") || peek(1).isSymbol(u":")));
 }
 
 std::shared_ptr<TypeSpec> PascalParser::parseType()

@@ -108,8 +108,19 @@ Token readNumber(SourceCursor &src, QStringView hexPrefix)
     return token;
 }
 
+std::optional<QString> codePointText(qint64 code)
+{
+    if (code < 0 || code > 0x10FFFF)
+        return std::nullopt;
+    if (code <= 0xFFFF)
+        return QString(QChar(char16_t(code)));
+    const char32_t point = char32_t(code);
+    return QString::fromUcs4(&point, 1);
+}
+
 qint64 readHexDigits(SourceCursor &src)
 {
+    const Token at = src.start(TokenKind::Integer);
     quint64 value = 0;
     for (;;) {
         const QChar c = src.peek().toLower();
@@ -120,6 +131,8 @@ qint64 readHexDigits(SourceCursor &src)
             digit = 10 + (c.unicode() - 'a');
         if (digit < 0)
             return qint64(value);
+        if (value > (~quint64(0) >> 4))
+            src.fail(at.line, at.column, QStringLiteral("Hexadecimal constant wider than 64 bits"));
         value = value * 16 + quint64(digit);
         src.take();
     }

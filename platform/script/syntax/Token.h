@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 namespace quenvaris::platform::script {
@@ -84,6 +85,10 @@ private:
 Token readNumber(SourceCursor &src, QStringView hexPrefix);
 Token readDecimalNumber(SourceCursor &src);
 qint64 readHexDigits(SourceCursor &src);
+
+// The text of a character code (#$41, Chr): one UTF-16 unit up to $FFFF, the surrogate pair
+// of a code point above it; nothing for a code outside 0..$10FFFF.
+std::optional<QString> codePointText(qint64 code);
 
 TokenList tokenizePascal(const QString &text, const QString &unit);
 TokenList tokenizeBasic(const QString &text, const QString &unit);

@@ -2,6 +2,7 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/streaming/ComponentText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +91,8 @@ const QString stampZero = "    Stamp = 0.0d";
 const QString noGroups = "    OPCServer.Groups = <>";
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, DeviceRoundTrip,
+    Values,
+    DeviceRoundTrip,
     ::testing::Values(
         RoundTripCase{"negative integer",
                       [](TTestDevice *d, Component *) { d->setRate(-7); },
@@ -150,15 +152,21 @@ INSTANTIATE_TEST_SUITE_P(
                       [](TTestDevice *d) { EXPECT_EQ(d->text(), "one\r\ntwo"); }},
         RoundTripCase{"long string",
                       [](TTestDevice *d, Component *) { d->setText(x70); },
-                      {stampZero, "    Text = ", "      '" + QString(64, u'x') + "' +",
-                       "      'xxxxxx'", noGroups},
-                      [](TTestDevice *d) { EXPECT_EQ(d->text(), x70); }},
-        RoundTripCase{"string list",
-                      [](TTestDevice *d, Component *) { d->setLines({"a=1", "", "b"}); },
-                      {stampZero, "    Lines.Strings = (", "      'a=1'", "      ''",
-                       "      'b')",
+                      {stampZero,
+                       "    Text = ",
+                       "      '" + QString(64, u'x') + "' +",
+                       "      'xxxxxx'",
                        noGroups},
-                      [](TTestDevice *d) { EXPECT_EQ(d->lines(), QStringList({"a=1", "", "b"})); }},
+                      [](TTestDevice *d) { EXPECT_EQ(d->text(), x70); }},
+        RoundTripCase{
+            "string list",
+            [](TTestDevice *d, Component *) {
+                d->setLines({"a=1", "", "b"});
+            },
+            {stampZero, "    Lines.Strings = (", "      'a=1'", "      ''", "      'b')", noGroups},
+            [](TTestDevice *d) {
+                EXPECT_EQ(d->lines(), QStringList({"a=1", "", "b"}));
+            }},
         RoundTripCase{"binary",
                       [](TTestDevice *d, Component *) { d->setData(QByteArray("\x01\xfe", 2)); },
                       {stampZero, "    Data = {", "      01FE}", noGroups},
@@ -175,9 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
                           g1->setRate(3);
                           d->opcServer()->groups()->add();
                       },
-                      {stampZero, "    OPCServer.UpdateRate = 500", "    OPCServer.Groups = <",
-                       "      item", "        Name = 'Group1'", "        Rate = 3", "      end",
-                       "      item", "      end>"},
+                      {stampZero,
+                       "    OPCServer.UpdateRate = 500",
+                       "    OPCServer.Groups = <",
+                       "      item",
+                       "        Name = 'Group1'",
+                       "        Rate = 3",
+                       "      end",
+                       "      item",
+                       "      end>"},
                       [](TTestDevice *d) {
                           EXPECT_EQ(d->opcServer()->updateRate(), 500);
                           ASSERT_EQ(d->opcServer()->groups()->count(), 2);
@@ -213,25 +227,31 @@ INSTANTIATE_TEST_SUITE_P(
                           d->setEventHandler("OnError", "Dev1Error");
                           d->opcServer()->setEventHandler("OnRead", "ServerRead");
                       },
-                      {stampZero, noGroups, "    OPCServer.OnRead = ServerRead",
-                       "    OnConnect = Dev1Connect", "    OnError = Dev1Error"},
+                      {stampZero,
+                       noGroups,
+                       "    OPCServer.OnRead = ServerRead",
+                       "    OnConnect = Dev1Connect",
+                       "    OnError = Dev1Error"},
                       [](TTestDevice *d) {
                           EXPECT_EQ(d->eventHandler("OnConnect"), "Dev1Connect");
                           EXPECT_EQ(d->eventHandler("onerror"), "Dev1Error");
                           EXPECT_EQ(d->opcServer()->eventHandler("OnRead"), "ServerRead");
                       }},
-        RoundTripCase{"design position last",
-                      [](TTestDevice *d, Component *) {
-                          d->setDesignPosition({100, 40});
-                          d->setEventHandler("OnConnect", "Dev1Connect");
-                      },
-                      {stampZero, noGroups, "    OnConnect = Dev1Connect", "    Left = 100",
-                       "    Top = 40"},
-                      [](TTestDevice *d) { EXPECT_EQ(d->designPosition(), QPoint(100, 40)); }},
+        RoundTripCase{
+            "design position last",
+            [](TTestDevice *d, Component *) {
+                d->setDesignPosition({100, 40});
+                d->setEventHandler("OnConnect", "Dev1Connect");
+            },
+            {stampZero, noGroups, "    OnConnect = Dev1Connect", "    Left = 100", "    Top = 40"},
+            [](TTestDevice *d) { EXPECT_EQ(d->designPosition(), QPoint(100, 40)); }},
         RoundTripCase{"design position of 0 is not written",
-                      [](TTestDevice *d, Component *) { d->setDesignPosition({0, -3}); },
+                      [](TTestDevice *d, Component *) {
+                          d->setDesignPosition({0, -3});
+                      },
                       {stampZero, noGroups, "    Top = -3"},
-                      [](TTestDevice *d) { EXPECT_EQ(d->designPosition(), QPoint(0, -3)); }}));
+                      [](TTestDevice *d) { EXPECT_EQ(d->designPosition(), QPoint(0, -3)); }}),
+    quenvaris::testing::CaseNameOf());
 
 TEST_F(ComponentText, ReadsAFormOfTheSystemAndWritesItBackUnchanged)
 {

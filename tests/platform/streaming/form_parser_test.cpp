@@ -1,5 +1,6 @@
 #include "platform/streaming/FormParser.h"
 #include "platform/streaming/StreamError.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -33,36 +34,39 @@ TEST_P(ParsedValue, ReadsAsExpected)
 using FT = Value::FloatType;
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, ParsedValue,
-    ::testing::Values(
-        ValueCase{"42", Value::ofInteger(42)},
-        ValueCase{"-42", Value::ofInteger(-42)},
-        ValueCase{"$FF", Value::ofInteger(255)},
-        ValueCase{"-$10", Value::ofInteger(-16)},
-        ValueCase{"9223372036854775807", Value::ofInteger(9223372036854775807LL)},
-        ValueCase{"1.5", Value::ofFloat(1.5)},
-        ValueCase{"-0.25", Value::ofFloat(-0.25)},
-        ValueCase{"1E3", Value::ofFloat(1000)},
-        ValueCase{"2.5e-2", Value::ofFloat(0.025)},
-        ValueCase{"0.1s", Value::ofFloat(0.1, FT::Single)},
-        ValueCase{"5c", Value::ofFloat(5, FT::Currency)},
-        ValueCase{"45352.5D", Value::ofFloat(45352.5, FT::Date)},
-        ValueCase{"'It''s'", Value::ofString("It's")},
-        ValueCase{"''", Value::ofString("")},
-        ValueCase{"'a'#13#10'b'", Value::ofString("a\r\nb")},
-        ValueCase{"#$41#66", Value::ofString("AB")},
-        ValueCase{"'5'#176'C'", Value::ofString(QString::fromUtf8("5°C"))},
-        ValueCase{"'one ' +\r\n    'two' + #33", Value::ofString("one two!")},
-        ValueCase{"True", Value::ofIdentifier("True")},
-        ValueCase{"Form3.Dev1", Value::ofIdentifier("Form3.Dev1")},
-        ValueCase{"[]", Value::ofSet({})},
-        ValueCase{"[opRead, opLog]", Value::ofSet({"opRead", "opLog"})},
-        ValueCase{"{}", Value::ofBinary({})},
-        ValueCase{"{\r\n    00fF10\r\n    7a}", Value::ofBinary(QByteArray("\x00\xff\x10\x7a", 4))},
-        ValueCase{"(\r\n 'a'\r\n 1\r\n (\r\n 'b'))",
-                  Value::ofList({Value::ofString("a"), Value::ofInteger(1),
-                                 Value::ofList({Value::ofString("b")})})},
-        ValueCase{"<>", Value::ofCollection({})}));
+    Values,
+    ParsedValue,
+    ::testing::Values(ValueCase{"42", Value::ofInteger(42)},
+                      ValueCase{"-42", Value::ofInteger(-42)},
+                      ValueCase{"$FF", Value::ofInteger(255)},
+                      ValueCase{"-$10", Value::ofInteger(-16)},
+                      ValueCase{"9223372036854775807", Value::ofInteger(9223372036854775807LL)},
+                      ValueCase{"1.5", Value::ofFloat(1.5)},
+                      ValueCase{"-0.25", Value::ofFloat(-0.25)},
+                      ValueCase{"1E3", Value::ofFloat(1000)},
+                      ValueCase{"2.5e-2", Value::ofFloat(0.025)},
+                      ValueCase{"0.1s", Value::ofFloat(0.1, FT::Single)},
+                      ValueCase{"5c", Value::ofFloat(5, FT::Currency)},
+                      ValueCase{"45352.5D", Value::ofFloat(45352.5, FT::Date)},
+                      ValueCase{"'It''s'", Value::ofString("It's")},
+                      ValueCase{"''", Value::ofString("")},
+                      ValueCase{"'a'#13#10'b'", Value::ofString("a\r\nb")},
+                      ValueCase{"#$41#66", Value::ofString("AB")},
+                      ValueCase{"'5'#176'C'", Value::ofString(QString::fromUtf8("5°C"))},
+                      ValueCase{"'one ' +\r\n    'two' + #33", Value::ofString("one two!")},
+                      ValueCase{"True", Value::ofIdentifier("True")},
+                      ValueCase{"Form3.Dev1", Value::ofIdentifier("Form3.Dev1")},
+                      ValueCase{"[]", Value::ofSet({})},
+                      ValueCase{"[opRead, opLog]", Value::ofSet({"opRead", "opLog"})},
+                      ValueCase{"{}", Value::ofBinary({})},
+                      ValueCase{"{\r\n    00fF10\r\n    7a}",
+                                Value::ofBinary(QByteArray("\x00\xff\x10\x7a", 4))},
+                      ValueCase{"(\r\n 'a'\r\n 1\r\n (\r\n 'b'))",
+                                Value::ofList({Value::ofString("a"),
+                                               Value::ofInteger(1),
+                                               Value::ofList({Value::ofString("b")})})},
+                      ValueCase{"<>", Value::ofCollection({})}),
+    [](const auto &info) { return quenvaris::testing::caseName(info.param.text); });
 
 TEST(FormParser, ReadsCollectionItemsWithTheirPropertiesAndOrderMarks)
 {
@@ -129,13 +133,16 @@ TEST_P(MalformedText, FailsWithLineAndReason)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Syntax, MalformedText,
+    Syntax,
+    MalformedText,
     ::testing::Values(
         BadText{"", 1, "'object' expected but end of text found"},
-        BadText{"object A: TA\r\n  P = 1\r\n", 3,
+        BadText{"object A: TA\r\n  P = 1\r\n",
+                3,
                 "Property, object or 'end' expected but end of text found"},
         BadText{"object A: TA\r\n  P = 'abc\r\nend\r\n", 2, "Unterminated string"},
-        BadText{"object A: TA\r\nend\r\nend\r\n", 3,
+        BadText{"object A: TA\r\nend\r\nend\r\n",
+                3,
                 "End of text expected after the root object but identifier end found"},
         BadText{"object A: TA\r\n  P 1\r\nend", 2, "'=' expected but number found"},
         BadText{"object A: TA\r\n  P = )\r\nend", 2, "Value expected but ')' found"},
@@ -144,20 +151,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"object A: TA\r\n  P = 12abc\r\nend", 2, "Invalid number"},
         BadText{"object A: TA\r\n  P = 99999999999999999999\r\nend", 2, "Number out of range"},
         BadText{"object A: TA\r\n  P = #70000\r\nend", 2, "Invalid character code"},
-        BadText{"object A: TA\r\n  P = {0A1}\r\nend", 2,
-                "Invalid binary data: odd number of digits"},
+        BadText{"object A: TA\r\n  P = {0A1}\r\nend", 2, "Invalid binary data: odd number of digits"},
         BadText{"object A: TA\r\n  P = {0A\r\n", 3, "Unterminated binary data"},
         BadText{"object A: TA\r\n  P = {0G}\r\nend", 2, "Invalid binary data"},
         BadText{"object A: TA\r\n  P = [a b]\r\nend", 2, "']' expected but identifier b found"},
-        BadText{"object A: TA\r\n  P = <\r\n    Name = 1\r\n  >\r\nend", 3,
+        BadText{"object A: TA\r\n  P = <\r\n    Name = 1\r\n  >\r\nend",
+                3,
                 "'item' expected but identifier Name found"},
         BadText{"object A: TA\r\n  P = ('a'\r\nend", 3, "Value expected but end of text found"},
         BadText{"object 1A: TA\r\nend", 1, "Invalid number"},
-        BadText{"object 'A': TA\r\nend", 1,
-                "Object name or class name expected but string found"},
+        BadText{"object 'A': TA\r\nend", 1, "Object name or class name expected but string found"},
         BadText{"object A: 5\r\nend", 1, "Class name expected but number found"},
-        BadText{"object A: TA\r\n  = 1\r\nend", 2,
-                "Property, object or 'end' expected but '=' found"}));
+        BadText{"object A: TA\r\n  = 1\r\nend",
+                2,
+                "Property, object or 'end' expected but '=' found"}),
+    // Reasons repeat for different texts: the case's number keeps the names apart.
+    [](const auto &info) {
+        return quenvaris::testing::caseName(info.param.reason) + "_" + std::to_string(info.index);
+    });
 
 TEST(FormParser, RefusesNestingDeeperThanTheLimit)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/streaming/FormParser.h"
 #include "platform/streaming/FormWriter.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -55,14 +56,16 @@ TEST_P(Layout, WritesAndReadsBack)
 const QString x64(64, u'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, Layout,
+    Values,
+    Layout,
     ::testing::Values(
         LayoutCase{"integer", Value::ofInteger(-12), {"    P = -12"}},
-        LayoutCase{"quote and code", Value::ofString(QString::fromUtf8("It's 5°C")),
+        LayoutCase{"quote and code",
+                   Value::ofString(QString::fromUtf8("It's 5°C")),
                    {"    P = 'It''s 5'#176'C'"}},
-        LayoutCase{"control characters", Value::ofString("a\r\nb\t"),
-                   {"    P = 'a'#13#10'b'#9"}},
-        LayoutCase{"surrogate pair", Value::ofString(QString::fromUtf8("\xF0\x9F\x98\x80")),
+        LayoutCase{"control characters", Value::ofString("a\r\nb\t"), {"    P = 'a'#13#10'b'#9"}},
+        LayoutCase{"surrogate pair",
+                   Value::ofString(QString::fromUtf8("\xF0\x9F\x98\x80")),
                    {"    P = #55357#56832"}},
         LayoutCase{"exactly 64 characters", Value::ofString(x64), {"    P = '" + x64 + "'"}},
         LayoutCase{"65 characters",
@@ -81,14 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                    {"    P = (", "      ", "        '" + x64 + "' +", "        'y')"}},
         LayoutCase{"empty collection", Value::ofCollection({}), {"    P = <>"}},
         LayoutCase{"collection",
-                   Value::ofCollection(
-                       {CollectionItemNode{{{"Name", Value::ofString("G1"), 0}}, 0},
-                        CollectionItemNode{}}),
-                   {"    P = <", "      item", "        Name = 'G1'", "      end", "      item",
+                   Value::ofCollection({CollectionItemNode{{{"Name", Value::ofString("G1"), 0}}, 0},
+                                        CollectionItemNode{}}),
+                   {"    P = <",
+                    "      item",
+                    "        Name = 'G1'",
+                    "      end",
+                    "      item",
                     "      end>"}},
         LayoutCase{"binary",
                    Value::ofBinary(QByteArray(33, '\xab')),
-                   {"    P = {", "      " + QString("AB").repeated(32), "      AB}"}}));
+                   {"    P = {", "      " + QString("AB").repeated(32), "      AB}"}}),
+    quenvaris::testing::CaseNameOf());
 
 struct FloatCase
 {
@@ -118,7 +125,8 @@ TEST_P(FloatText, IsShortestWithAPointAndReadsBackExactly)
 
 using FT = Value::FloatType;
 
-INSTANTIATE_TEST_SUITE_P(Numbers, FloatText,
+INSTANTIATE_TEST_SUITE_P(Numbers,
+                         FloatText,
                          ::testing::Values(FloatCase{1.5, FT::Plain, "1.5"},
                                            FloatCase{2, FT::Plain, "2.0"},
                                            FloatCase{-0.1, FT::Plain, "-0.1"},
@@ -127,7 +135,10 @@ INSTANTIATE_TEST_SUITE_P(Numbers, FloatText,
                                            FloatCase{0.1 + 0.2, FT::Plain, "0.30000000000000004"},
                                            FloatCase{double(0.1f), FT::Single, "0.1s"},
                                            FloatCase{12.3457, FT::Currency, "12.3457c"},
-                                           FloatCase{45352.5, FT::Date, "45352.5d"}));
+                                           FloatCase{45352.5, FT::Date, "45352.5d"}),
+                         [](const auto &info) {
+                             return quenvaris::testing::caseName(info.param.text);
+                         });
 
 TEST(FormWriter, NestsObjectsTwoSpacesPerLevelAndWritesUnnamedObjects)
 {

@@ -1,5 +1,6 @@
 #include "platform/text/FileSteps.h"
 #include "platform/text/SaveJournal.h"
+#include "platform/text/SaveRecovery.h"
 #include "platform/text/TextFile.h"
 
 #include "support/KilledSave.h"
@@ -34,6 +35,13 @@ int refuseNewFilesIn(const char *step, const QString &path)
         && QFileInfo(path).absolutePath() == g_refusingFolder)
         return EACCES;
     return 0;
+}
+
+// Finishes what the project's saves left, the user agreeing.
+QStringList recoverProject(const TempDir &project)
+{
+    return recoverInterruptedSaves({{project.path()}, {project.file("U.pascal"), project.file("U.form")}},
+                                   [](const QString &) { return true; });
 }
 
 QStringList savingLeftovers(const QString &folder)
@@ -109,7 +117,7 @@ TEST_F(SavePair, AKillAtAnyStepLeavesBothOldOrBothNewOnceRecoveryRan)
 
             const auto outcome = KilledSave::run(step, [this] { saveBoth(); },
                                                  &refuseNewFilesIn);
-            const QStringList report = recoverInterruptedSaves({project.path()});
+            const QStringList report = recoverProject(project);
             const QByteArray u = project.read("U.pascal");
             const QByteArray f = project.read("U.form");
             const std::string where = std::string(c.label) + ", step " + std::to_string(step);
@@ -170,7 +178,7 @@ TEST_F(SavePair, AFailureHalfWayPutsBothFilesBack)
         EXPECT_EQ(project.read("U.form"), kOldForm) << c.label;
         EXPECT_EQ(savingLeftovers(project.path()), QStringList()) << c.label;
         EXPECT_EQ(savingLeftovers(journals.path()), QStringList()) << c.label;
-        EXPECT_EQ(recoverInterruptedSaves({project.path()}), QStringList()) << c.label;
+        EXPECT_EQ(recoverProject(project), QStringList()) << c.label;
     }
 }
 
@@ -204,7 +212,7 @@ TEST_F(SavePair, AnOldTextThatCannotBeWrittenBackIsKeptPrivatelyAndNamed)
     EXPECT_EQ(statOf(journals.path()).st_mode & 0777, 0700u);
 
     // The next open puts the old text back from it.
-    const QStringList report = recoverInterruptedSaves({project.path()});
+    const QStringList report = recoverProject(project);
     EXPECT_TRUE(report.join('\n').contains("taken back")) << report.join('\n').toStdString();
     EXPECT_EQ(project.read("U.form"), kOldForm);
     EXPECT_EQ(savingLeftovers(journals.path()), QStringList());

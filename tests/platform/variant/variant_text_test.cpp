@@ -1,5 +1,6 @@
 #include "platform/variant/OleDate.h"
 #include "platform/variant/VariantText.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -81,19 +82,33 @@ TEST_P(QualityText, NamesQualityAndSubStatus)
     EXPECT_EQ(qualityText(GetParam().quality), QString::fromLatin1(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, QualityText,
-    ::testing::Values(QualityCase{0, "bad"}, QualityCase{4, "badConfigurationError"},
-                      QualityCase{8, "badNotConnected"}, QualityCase{12, "badDeviceFailure"},
-                      QualityCase{16, "badSensorFailure"}, QualityCase{20, "badLastKnownValue"},
-                      QualityCase{24, "badCommFailure"}, QualityCase{27, "badCommFailure"},
-                      QualityCase{28, "badOutOfService"}, QualityCase{64, "uncertain"},
-                      QualityCase{68, "uncertainLastUsableValue"},
-                      QualityCase{80, "uncertainSensorNotAccurate"},
-                      QualityCase{84, "uncertainEUExceeded"}, QualityCase{88, "uncertainSubNormal"},
-                      QualityCase{128, ""}, QualityCase{192, "good"},
-                      QualityCase{216, "goodLocalOverride"}, QualityCase{200, "good"},
-                      QualityCase{0x100 | 192, "good"}, QualityCase{72, "uncertain"}));
+INSTANTIATE_TEST_SUITE_P(Table,
+                         QualityText,
+                         ::testing::Values(QualityCase{0, "bad"},
+                                           QualityCase{4, "badConfigurationError"},
+                                           QualityCase{8, "badNotConnected"},
+                                           QualityCase{12, "badDeviceFailure"},
+                                           QualityCase{16, "badSensorFailure"},
+                                           QualityCase{20, "badLastKnownValue"},
+                                           QualityCase{24, "badCommFailure"},
+                                           QualityCase{27, "badCommFailure"},
+                                           QualityCase{28, "badOutOfService"},
+                                           QualityCase{64, "uncertain"},
+                                           QualityCase{68, "uncertainLastUsableValue"},
+                                           QualityCase{80, "uncertainSensorNotAccurate"},
+                                           QualityCase{84, "uncertainEUExceeded"},
+                                           QualityCase{88, "uncertainSubNormal"},
+                                           QualityCase{128, ""},
+                                           QualityCase{192, "good"},
+                                           QualityCase{216, "goodLocalOverride"},
+                                           QualityCase{200, "good"},
+                                           QualityCase{0x100 | 192, "good"},
+                                           QualityCase{72, "uncertain"}),
+                         // Several codes share a text: the code keeps the names apart.
+                         [](const auto &info) {
+                             return quenvaris::testing::caseName(info.param.text) + "_"
+                                    + std::to_string(info.param.quality);
+                         });
 
 struct TypeNameCase
 {
@@ -109,24 +124,39 @@ TEST_P(TypeName, NamesTheCode)
     EXPECT_EQ(varTypeName(GetParam().type), QString::fromLatin1(GetParam().name));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TypeName,
-    ::testing::Values(TypeNameCase{0, "Empty"}, TypeNameCase{1, "Null"}, TypeNameCase{2, "Smallint"},
-                      TypeNameCase{3, "Integer"}, TypeNameCase{4, "Single"},
-                      TypeNameCase{5, "Double"}, TypeNameCase{6, "Currency"},
-                      TypeNameCase{7, "Date"}, TypeNameCase{8, "OleStr"},
-                      TypeNameCase{9, "Dispatch"}, TypeNameCase{10, "Error"},
-                      TypeNameCase{11, "Boolean"}, TypeNameCase{12, "Variant"},
-                      TypeNameCase{13, "Unknown"}, TypeNameCase{14, "Decimal"},
-                      TypeNameCase{15, "$0F"}, TypeNameCase{16, "ShortInt"},
-                      TypeNameCase{17, "Byte"}, TypeNameCase{18, "Word"},
-                      TypeNameCase{19, "Cardinal"}, TypeNameCase{20, "Int64"},
-                      TypeNameCase{21, "UInt64"}, TypeNameCase{256, "String"},
-                      TypeNameCase{257, "Any"}, TypeNameCase{258, "UnicodeString"},
-                      TypeNameCase{22, "$0016"}, TypeNameCase{0x0ABC, "$0ABC"},
-                      TypeNameCase{8192 | 17, "Array Byte"},
-                      TypeNameCase{16384 | 3, "ByRef Integer"},
-                      TypeNameCase{8192 | 16384 | 5, "ByRef Array Double"}));
+INSTANTIATE_TEST_SUITE_P(Table,
+                         TypeName,
+                         ::testing::Values(TypeNameCase{0, "Empty"},
+                                           TypeNameCase{1, "Null"},
+                                           TypeNameCase{2, "Smallint"},
+                                           TypeNameCase{3, "Integer"},
+                                           TypeNameCase{4, "Single"},
+                                           TypeNameCase{5, "Double"},
+                                           TypeNameCase{6, "Currency"},
+                                           TypeNameCase{7, "Date"},
+                                           TypeNameCase{8, "OleStr"},
+                                           TypeNameCase{9, "Dispatch"},
+                                           TypeNameCase{10, "Error"},
+                                           TypeNameCase{11, "Boolean"},
+                                           TypeNameCase{12, "Variant"},
+                                           TypeNameCase{13, "Unknown"},
+                                           TypeNameCase{14, "Decimal"},
+                                           TypeNameCase{15, "$0F"},
+                                           TypeNameCase{16, "ShortInt"},
+                                           TypeNameCase{17, "Byte"},
+                                           TypeNameCase{18, "Word"},
+                                           TypeNameCase{19, "Cardinal"},
+                                           TypeNameCase{20, "Int64"},
+                                           TypeNameCase{21, "UInt64"},
+                                           TypeNameCase{256, "String"},
+                                           TypeNameCase{257, "Any"},
+                                           TypeNameCase{258, "UnicodeString"},
+                                           TypeNameCase{22, "$0016"},
+                                           TypeNameCase{0x0ABC, "$0ABC"},
+                                           TypeNameCase{8192 | 17, "Array Byte"},
+                                           TypeNameCase{16384 | 3, "ByRef Integer"},
+                                           TypeNameCase{8192 | 16384 | 5, "ByRef Array Double"}),
+                         quenvaris::testing::CaseNameOf());
 
 TEST(TypeNameOfValue, IsTheNameOfItsCode)
 {

@@ -57,8 +57,12 @@ class ReplyLines : public SerialProtocol, public ::testing::WithParamInterface<R
 
 TEST_P(ReplyLines, AReplyBecomesTheTextUpToItsLineFeed)
 {
+    // The read ends at the line feed, or after the silence that cuts a reply short: a board
+    // held back by a loaded machine must not cut it short before its time.
+    link.waitSecondsForEachByte();
     board.setReply("temp", GetParam().bytes);
     EXPECT_EQ(link.readItemText(QStringLiteral("temp")), GetParam().text);
+    ASSERT_TRUE(board.waitForCommands(1));
     EXPECT_EQ(board.commands(), QList<QByteArray>{"temp"});
 }
 
@@ -90,7 +94,7 @@ TEST_F(SerialProtocol, ALineThatStopsAtTheFrameReaderReportsWhetherItEnded)
 TEST_F(SerialProtocol, AStrayLineSentBeforeACommandIsNeverTakenForItsReply)
 {
     board.sendUnasked("99\r\n");
-    QThread::msleep(150);
+    ASSERT_TRUE(pair.waitForBytesAtHost(4));
     board.setReply("temp", "21\r\n");
     EXPECT_EQ(link.readItemText(QStringLiteral("temp")), QStringLiteral("21"));
 }
@@ -143,8 +147,9 @@ TEST_F(SerialProtocol, IdsAndValuesThatWouldBreakTheLineAreRefusedAndNothingIsSe
                      ArduinoError);
     }
     EXPECT_TRUE(link.WriteOPCItemValue(QStringLiteral("led"), platform::Variant(0)));
+    // The line keeps the order of what was sent: had any refused command gone out, it would
+    // have come before this last one.
     ASSERT_TRUE(board.waitForCommands(1));
-    QThread::msleep(50);
     EXPECT_EQ(board.commands(), QList<QByteArray>{"led=0"});
 }
 

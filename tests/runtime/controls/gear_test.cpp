@@ -1,5 +1,6 @@
 #include "runtime/controls/MyGear.h"
 
+#include "support/CaseName.h"
 #include "support/FakeRunContext.h"
 #include "support/WritableDevice.h"
 
@@ -95,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         GearCase{"no number", {{Variant("abc")}}, 0, {}},
         GearCase{"uncertain quality", {{Variant(50), 64}}, 0, {}},
         GearCase{"bad quality", {{Variant(50), 0}}, 0, {}},
-        GearCase{"the same value twice", {{Variant(30)}, {Variant(30)}}, 30, {30}}));
+        GearCase{"the same value twice", {{Variant(30)}, {Variant(30)}}, 30, {30}}),
+    quenvaris::testing::CaseNameOf());
 
 TEST(MyGear, StepsFollowTheDigitalRange)
 {

@@ -1,5 +1,6 @@
 #include "runtime/controls/MyLed.h"
 
+#include "support/CaseName.h"
 #include "support/FakeRunContext.h"
 #include "support/WritableDevice.h"
 
@@ -92,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LedCase{"on, then empty text", {Variant("true"), Variant("")}, false},
                       LedCase{"on, then 0", {Variant(1), Variant(0)}, false},
                       LedCase{"on, then 'False'", {Variant(1), Variant("False")}, false},
-                      LedCase{"on, then no Boolean", {Variant("true"), Variant("abc")}, true}));
+                      LedCase{"on, then no Boolean", {Variant("true"), Variant("abc")}, true}),
+    quenvaris::testing::CaseNameOf());
 
 TEST(MyLed, ValuesEqualToTheFirstEmptyOneKeepWhatTheLampShowedBefore)
 {

@@ -1,4 +1,5 @@
 #include "runtime/controls/ValueRules.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ TEST_P(ValuesDiffer, ComparesAsVariantsDo)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ValuesDiffer,
+    Table,
+    ValuesDiffer,
     ::testing::Values(Comparison{"empty, empty", Variant(), Variant(), false},
                       Comparison{"empty, 0", Variant(), Variant(0), false},
                       Comparison{"empty, False", Variant(), Variant(false), false},
@@ -39,6 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Comparison{"'12', 12", Variant("12"), Variant(12), false},
                       Comparison{"'abc', 12", Variant("abc"), Variant(12), true},
                       Comparison{"'abc', 'ABC'", Variant("abc"), Variant("ABC"), true},
-                      Comparison{"'abc', 'abc'", Variant("abc"), Variant("abc"), false}));
+                      Comparison{"'abc', 'abc'", Variant("abc"), Variant("abc"), false}),
+    quenvaris::testing::CaseNameOf());
 
 } // namespace

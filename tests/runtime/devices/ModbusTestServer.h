@@ -13,13 +13,15 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace quenvaris::testing {
 
 // A Modbus TCP server on a free loopback port, on libmodbus, serving 128 coils and 125 holding
 // registers to one client at a time. It can answer the coil read with an exception, hold its
 // next answer back, drop the connection at the next request, hang up on every client at once,
-// or answer with another function's reply or with bytes that are no reply at all.
+// or answer with another function's reply or with bytes that are no reply at all; it can answer
+// register reads as another unit, or send them a byte at a time.
 class ModbusTestServer
 {
 public:
@@ -78,6 +80,8 @@ public:
     std::atomic<bool> hangUpAtOnce{false};
     enum Garble { Clean, OtherFunction, Noise };
     std::atomic<Garble> garble{Clean};
+    std::atomic<int> answerAsUnit{0}; // register reads answered as this unit when not 0
+    std::atomic<int> trickleMs{0};    // register reads sent a byte every so many ms
     std::atomic<int> coilReads{0};
     std::atomic<int> registerReads{0};
     std::atomic<int> registerWrites{0};
@@ -144,13 +148,17 @@ private:
             if (const Garble how = garble; how != Clean) {
                 // The request's transaction id, and then a reply of a function it did not ask
                 // for (with a well-formed length), or bytes that make no reply.
-                const uint8_t other[] = {query[0], query[1], 0, 0, 0, 4, query[6],
-                                         uint8_t(function == 4 ? 3 : 4), 1, 0};
+                const uint8_t other[] = {
+                    query[0], query[1], 0, 0, 0, 4, query[6], uint8_t(function == 4 ? 3 : 4), 1, 0};
                 const uint8_t noise[] = {0xde, 0xad, 0xbe, 0xef, 0x00, 0x03, 0x01, 0x99, 0x42};
                 if (how == OtherFunction)
                     ::send(client, other, sizeof other, MSG_NOSIGNAL);
                 else
                     ::send(client, noise, sizeof noise, MSG_NOSIGNAL);
+                continue;
+            }
+            if (function == MODBUS_FC_READ_HOLDING_REGISTERS && (answerAsUnit || trickleMs)) {
+                sendRegisters(client, query);
                 continue;
             }
             if (function == MODBUS_FC_READ_COILS && coilException) {
@@ -159,6 +167,41 @@ private:
             }
             std::lock_guard lock(m_lock);
             modbus_reply(m_context, query, length, m_mapping);
+        }
+    }
+
+    // A register read's answer made here, where its unit and pace can be chosen.
+    void sendRegisters(int client, const uint8_t *query)
+    {
+        const int start = (query[8] << 8) | query[9];
+        const int count = (query[10] << 8) | query[11];
+        const int unit = answerAsUnit ? answerAsUnit.load() : query[6];
+        const int length = 3 + 2 * count;
+        std::vector<uint8_t> answer{query[0],
+                                    query[1],
+                                    0,
+                                    0,
+                                    uint8_t(length >> 8),
+                                    uint8_t(length),
+                                    uint8_t(unit),
+                                    query[7],
+                                    uint8_t(2 * count)};
+        {
+            std::lock_guard lock(m_lock);
+            for (int i = 0; i < count; ++i) {
+                const uint16_t value = m_mapping->tab_registers[start + i];
+                answer.push_back(uint8_t(value >> 8));
+                answer.push_back(uint8_t(value));
+            }
+        }
+        const int pace = trickleMs;
+        for (size_t sent = 0; sent < answer.size() && !m_stop;) {
+            const size_t chunk = pace ? 1 : answer.size() - sent;
+            if (::send(client, answer.data() + sent, chunk, MSG_NOSIGNAL) <= 0)
+                return;
+            sent += chunk;
+            if (pace && sent < answer.size())
+                std::this_thread::sleep_for(std::chrono::milliseconds(pace));
         }
     }
 

@@ -1,7 +1,7 @@
-#include "support/GatedDevice.h"
-#include "support/Waiting.h"
 #include "LoopbackNameServer.h"
 #include "ModbusTestServer.h"
+#include "support/GatedDevice.h"
+#include "support/Waiting.h"
 
 #include "runtime/devices/MyArduinoEthernetModBus.h"
 #include "runtime/opc/Groups.h"
@@ -264,6 +264,48 @@ TEST(ModbusDevice, ALateAnswerFailsItsRoundOnlyAndTheNextRoundReadsAgain)
     EXPECT_TRUE(board.reads("Mb.R4", 2));
     EXPECT_TRUE(board.device->GetActive());
     EXPECT_GE(board.server.connections, 2);
+}
+
+// Answers of another unit are not the board's values, however well-formed: none is delivered,
+// and once the board answers as itself again its values come through.
+TEST(ModbusDevice, AnswersFromAnotherUnitAreRefusedAndSaid)
+{
+    Board board({"Mb.R3"});
+    board.server.setRegister(3, 30);
+    board.device->SetActive(true);
+    ASSERT_TRUE(board.reads("Mb.R3", 30));
+    const int readsBefore = board.server.registerReads;
+    board.server.answerAsUnit = 2;
+    board.server.setRegister(3, 31);
+    ASSERT_TRUE(qtest::waitUntil([&] {
+        return board.lastText().contains(
+            QStringLiteral("answer from unit 2 to a request for unit 1"));
+    })) << board.lastText().toStdString();
+    ASSERT_TRUE(qtest::waitUntil([&] { return board.server.registerReads >= readsBefore + 2; }));
+    EXPECT_EQ(platform::variantToInt64(board.item("Mb.R3")->Value(), -99), 30);
+    board.server.answerAsUnit = 0;
+    EXPECT_TRUE(board.reads("Mb.R3", 31, 15000));
+}
+
+// The response time-out bounds the whole answer: a board that sends it a byte at a time
+// fails the round when the time is up, and the device asks again on a new connection.
+TEST(ModbusDevice, AnAnswerTrickledPastTheResponseTimeOutFailsItsRound)
+{
+    Board board({"Mb.R2"}, 600);
+    board.server.setRegister(2, 20);
+    board.device->SetActive(true);
+    ASSERT_TRUE(board.reads("Mb.R2", 20));
+    const int connectionsBefore = board.server.connections;
+    // 9 + 2 * 125 bytes at 100 ms a byte would take 26 s.
+    board.server.trickleMs = 100;
+    board.server.setRegister(2, 21);
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(
+        qtest::waitUntil([&] { return board.server.connections > connectionsBefore; }, 10000));
+    EXPECT_LT(clock.elapsed(), 5000);
+    board.server.trickleMs = 0;
+    EXPECT_TRUE(board.reads("Mb.R2", 21, 15000));
 }
 
 // An active device polling the board on the port; its connection is set up first.

@@ -9,6 +9,7 @@
 #include "platform/streaming/ComponentText.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -275,6 +277,57 @@ TEST(MqttFaults, ALabelShowingOneMegabyteDoesNoWorkWhenTheSameTextComesAgain)
     // A new text is still shown.
     s.broker->publish(QStringLiteral("big/t"), QStringLiteral("small"));
     EXPECT_TRUE(qtest::waitUntil([&] { return label->Caption() == QLatin1String("small"); }));
+    s.device->SetActive(false);
+    label->free();
+}
+
+// Resident memory of the process in bytes.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/statm"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
+// A label that sizes itself to its text, bound to a topic that carries 5 MB and then 50 MB: the
+// main thread keeps answering its timer while the messages arrive and are shown, the label
+// shows the start of the text, scripts read it whole, and memory stays a small multiple of it.
+TEST(MqttFaults, AHugeMessageIntoASelfSizingLabelNeverHoldsTheMainThread)
+{
+    BrokerSetup s({QStringLiteral("huge/t")}, {QStringLiteral("huge/t")});
+    s.engine.runMode = true;
+    TMyOPCItem *item = s.item(QStringLiteral("huge/t"));
+    item->SetCanonicalDatatype(platform::vt::BStr);
+    auto *label = platform::createComponent<TMyLabel>(nullptr);
+    label->setName(QStringLiteral("Label1"));
+    s.device->AddGUIItem(item, label, QStringLiteral("Label1"));
+    label->show();
+    s.device->SetUpdateRate(100);
+    s.device->SetActive(true);
+    ASSERT_TRUE(s.subscribed(s.device, 0));
+
+    for (const int megabytes : {5, 50}) {
+        SCOPED_TRACE(megabytes);
+        const QByteArray huge(megabytes * 1024 * 1024, 'y');
+        const QString file = s.secrets.write(QStringLiteral("huge.txt"), huge);
+        const qint64 memoryBefore = residentBytes();
+        qtest::TickWatch watch;
+        QStringList arguments = s.broker->clientArguments();
+        arguments << QStringLiteral("-t") << QStringLiteral("huge/t") << QStringLiteral("-f")
+                  << file;
+        qtest::ChildProcess publisher(QStringLiteral("mosquitto_pub"), arguments, true);
+        ASSERT_TRUE(qtest::waitUntil([&] { return label->Caption().size() == huge.size(); },
+                                     60000));
+        idle(500); // the rounds after it hand the same text over again
+        EXPECT_LT(watch.longestLate(), 200);
+        EXPECT_EQ(publisher.wait(10000), 0) << publisher.output().toStdString();
+        // The label grew to the start of the text it shows, not to megabytes of it.
+        EXPECT_GT(label->width(), 100);
+        EXPECT_LT(label->width(), 100000);
+        EXPECT_LT(residentBytes() - memoryBefore, qint64(huge.size()) * 16);
+    }
     s.device->SetActive(false);
     label->free();
 }

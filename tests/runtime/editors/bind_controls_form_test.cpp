@@ -21,9 +21,11 @@
 #include "runtime/opc/Groups.h"
 #include "runtime/opc/Item.h"
 
+#include "platform/ide/designer/FormDesigner.h"
 #include "platform/streaming/ComponentText.h"
 
 #include <QAction>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -540,6 +542,105 @@ TEST_F(EditedBindings, ASeriesDeletedWhileTheFormIsOpenIsOfferedNoMore)
     bind(editor, itemOf(0, "default", item(0)->ItemID()), QStringLiteral("Chart1.Hum"));
     ASSERT_EQ(device->OPCGUI()->linkCount(), 1);
     EXPECT_EQ(device->OPCGUI()->link(0)->CtrlPropName(), "Chart1.Hum");
+}
+
+// The chart's editor renames one bound series and deletes the other: the first link follows the
+// new title, the second is marked and the box shows no other series for it. A title with "."
+// (as a form file of an earlier version may hold) is marked too and not offered.
+TEST_F(EditedBindings, ARenamedSeriesTakesItsLinksAlongAndADeletedOneLeavesThemMarked)
+{
+    TMyCustomInstallationEditorForm *editor = open();
+    bind(editor, itemOf(0, "default", item(0)->ItemID()), QStringLiteral("Chart1.Temp"));
+    bind(editor, itemOf(0, "default", item(1)->ItemID()), QStringLiteral("Chart1.Hum"));
+    ASSERT_EQ(device->OPCGUI()->linkCount(), 2);
+
+    qtest::onModal([&](QWidget *dialog) {
+        auto *series = qobject_cast<ChartSeriesEditor *>(dialog);
+        ASSERT_NE(series, nullptr);
+        QListWidget *list = series->seriesList();
+        auto clickEntry = [&](const char *title) {
+            const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << title;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(found.front()).center());
+        };
+        clickEntry("Temp");
+        qtest::retype(series->titleEdit(), QStringLiteral("Temperature"));
+        QTest::keyClick(series->titleEdit(), Qt::Key_Return);
+        clickEntry("Hum");
+        for (auto *button : series->findChildren<QPushButton *>()) {
+            if (button->text() == "&Delete")
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        series->accept();
+    });
+    ASSERT_TRUE(doubleClick(chart));
+    EXPECT_EQ(device->OPCGUI()->link(0)->CtrlPropName(), "Chart1.Temperature");
+    EXPECT_EQ(device->OPCGUI()->link(1)->CtrlPropName(), "Chart1.Hum");
+
+    const QModelIndex renamed = rowNamed(itemOf(0, "default", item(0)->ItemID()),
+                                         QStringLiteral("Chart1.Temperature"));
+    ASSERT_TRUE(renamed.isValid());
+    EXPECT_FALSE(model->data(renamed, Qt::DecorationRole).isValid()) << "not marked";
+    const QModelIndex gone = model->index(0, 0, itemOf(0, "default", item(1)->ItemID()));
+    EXPECT_EQ(model->cellText(gone), "Chart1.Hum: Chart1 has no series \"Hum\"");
+    EXPECT_EQ(model->data(gone, Qt::ForegroundRole).value<QColor>(), QColor(0xb0, 0x1c, 0x1c));
+    ASSERT_TRUE(qtest::waitUntil([&] {
+        return editor->componentBox()->findText(QStringLiteral("Chart1.Temperature")) >= 0;
+    })) << "the box lists the series under its new title";
+    qtest::clickRow(editor->tree(), gone);
+    editor->updateActions();
+    qtest::saveShot(editor, "bind_controls_series_deleted");
+    EXPECT_EQ(editor->componentBox()->currentIndex(), -1)
+        << "shown: " << qPrintable(editor->componentBox()->currentText());
+    qtest::clickRow(editor->tree(), renamed);
+    EXPECT_EQ(editor->componentBox()->currentText(), "Chart1.Temperature");
+
+    chart->series().front()->setTitle(QStringLiteral("Temp.C"));
+    EXPECT_EQ(device->OPCGUI()->link(0)->CtrlPropName(), "Chart1.Temp.C");
+    const QModelIndex dotted = model->index(0, 0, itemOf(0, "default", item(0)->ItemID()));
+    EXPECT_EQ(model->cellText(dotted), "Chart1.Temp.C: a series title cannot hold \".\"");
+    ASSERT_TRUE(qtest::waitUntil([&] {
+        return editor->componentBox()->findText(QStringLiteral("Chart1.Temperature")) < 0;
+    }));
+    EXPECT_LT(editor->componentBox()->findText(QStringLiteral("Chart1.Temp.C")), 0);
+}
+
+// A bound control renamed in the designer: its links and the box call it by its new name, in the
+// form open meanwhile, in one opened later and in the form file.
+TEST_F(EditedBindings, ARenamedControlIsListedUnderItsNewNameAlsoInTheFormFile)
+{
+    TMyCustomInstallationEditorForm *editor = open();
+    bind(editor, itemOf(0, "default", item(0)->ItemID()), QStringLiteral("Label1"));
+    bind(editor, itemOf(0, "default", item(1)->ItemID()), QStringLiteral("Chart1.Hum"));
+
+    platform::TIDEFormDesigner *designer = engine->designerOf(file);
+    ASSERT_TRUE(designer->changeProperty({label}, QStringLiteral("Name"),
+                                         QStringLiteral("Temperature")));
+    ASSERT_TRUE(designer->changeProperty({chart}, QStringLiteral("Name"),
+                                         QStringLiteral("History")));
+    EXPECT_EQ(model->cellText(model->index(0, 0, itemOf(0, "default", item(0)->ItemID()))),
+              "Temperature");
+    EXPECT_EQ(model->cellText(model->index(0, 0, itemOf(0, "default", item(1)->ItemID()))),
+              "History.Hum");
+    ASSERT_TRUE(qtest::waitUntil([&] {
+        return editor->componentBox()->findText(QStringLiteral("Temperature")) >= 0;
+    }));
+    EXPECT_LT(editor->componentBox()->findText(QStringLiteral("Label1")), 0);
+    EXPECT_GE(editor->componentBox()->findText(QStringLiteral("History.Hum")), 0);
+    closeAndProcess(editor);
+
+    const QString text = platform::writeComponentText(form);
+    EXPECT_TRUE(text.contains(QStringLiteral("CtrlPropName = 'Temperature'"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("CtrlPropName = 'History.Hum'")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Label1")));
+
+    // Undone, the names come back, and so do the links' names.
+    designer->undoStack()->undo();
+    designer->undoStack()->undo();
+    editor = open();
+    EXPECT_EQ(model->cellText(model->index(0, 0, itemOf(0, "default", item(0)->ItemID()))),
+              "Label1");
 }
 
 // The sequence that used to end in freed memory: topics discovered on the broker and copied in

@@ -2,10 +2,14 @@
 #include "MosquittoBroker.h"
 #include "UserActions.h"
 
+#include "support/TempDir.h"
+
 #include "runtime/arduino/ArduinoYun.h"
 #include "runtime/arduino/MySerialArduino.h"
 #include "runtime/devices/MyArduinoEthernetModBus.h"
 #include "runtime/devices/MyArduinoOPCServer.h"
+#include "runtime/devices/MyMQTTDevice.h"
+#include "runtime/devices/SecretStore.h"
 
 #include "runtime/component/IEditingRestriction.h"
 #include "runtime/devices/MyTestDevice.h"
@@ -439,6 +443,96 @@ TEST_F(DeviceItemsForm, TheGroupFormRefusesAnEmptyTakenOrNegativeEntryAndStaysOp
         EXPECT_EQ(device->OPCGroups()->GetItem(0)->UpdateRate(), 1000);
     }
 }
+
+struct BrokerAttempt
+{
+    const char *what;
+    bool tlsBroker;
+    bool useSSL;
+    const char *password; // the device's; the broker with a password wants "secret"
+    const char *said;     // the start of what the user is told, "%1" the broker's port
+    bool mended;          // the settings can be put right and then it connects
+};
+
+void PrintTo(const BrokerAttempt &a, std::ostream *os)
+{
+    *os << a.what;
+}
+
+class MqttConnection : public DeviceItemsForm, public ::testing::WithParamInterface<BrokerAttempt>
+{
+protected:
+    void SetUp() override
+    {
+        DeviceItemsForm::SetUp();
+        setSecretFolderForTests(secrets.path());
+    }
+    void TearDown() override
+    {
+        DeviceItemsForm::TearDown();
+        setSecretFolderForTests({});
+    }
+    qtest::TempDir secrets;
+};
+
+// A connection the broker or TLS refuses is said where the user looks; the form never shows a
+// device that is not connected as connected, and a later connection clears the old error.
+TEST_P(MqttConnection, AFailedConnectionIsSaidAndTheFormShowsTheRealState)
+{
+    const BrokerAttempt &a = GetParam();
+    qtest::MosquittoBroker::Options options;
+    options.tls = a.tlsBroker;
+    if (a.password) {
+        options.user = QStringLiteral("alice");
+        options.password = QStringLiteral("secret");
+    }
+    qtest::MosquittoBroker broker(options);
+    auto *mqtt = platform::createComponent<TMyMQTTDevice>(form);
+    mqtt->setName(QStringLiteral("Mqtt1"));
+    mqtt->SetBrokerHostName(QStringLiteral("127.0.0.1"));
+    mqtt->SetBrokerPort(broker.port());
+    mqtt->SetUseSSL(a.useSSL);
+    if (a.password) {
+        mqtt->SetUserName(QStringLiteral("alice"));
+        mqtt->SetPassword(QString::fromLatin1(a.password));
+    }
+    ASSERT_TRUE(doubleClick(mqtt));
+    auto *editor = topLevel<TIDEComponentOPCServerEditorForm>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(qtest::clickToolButton(editor->acConnect));
+    ASSERT_TRUE(qtest::waitUntil([&] { return !errors.isEmpty(); }, 15000))
+        << "the failure is said";
+    QString said = QString::fromLatin1(a.said);
+    if (said.contains(QLatin1String("%1")))
+        said = said.arg(broker.port());
+    EXPECT_TRUE(errors[0].startsWith(said)) << errors[0].toStdString();
+    EXPECT_EQ(editor->statusBar()->currentMessage(), errors[0]);
+    editor->updateActions();
+    EXPECT_FALSE(editor->acConnect->isChecked());
+    EXPECT_EQ(editor->acConnect->text(), "Connect to device");
+    qtest::saveShot(editor, (QByteArray("device_items_mqtt_") + a.what).constData());
+    if (!a.mended)
+        return;
+
+    mqtt->SetUseSSL(false);
+    mqtt->SetPassword(QStringLiteral("secret"));
+    ASSERT_TRUE(qtest::clickToolButton(editor->acConnect));
+    ASSERT_TRUE(qtest::waitUntil([&] { return editor->acConnect->isChecked(); }, 15000));
+    EXPECT_EQ(editor->acConnect->text(), "Disconnect from device");
+    EXPECT_EQ(editor->statusBar()->currentMessage(), "Connected") << "the old error is gone";
+    EXPECT_EQ(errors.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Brokers,
+    MqttConnection,
+    ::testing::Values(
+        BrokerAttempt{"tls_to_a_plain_broker", false, true, nullptr,
+                      "Cannot connect to the broker 127.0.0.1:%1: ", true},
+        BrokerAttempt{"tls_with_a_self_signed_certificate", true, true, nullptr,
+                      "Cannot connect to the broker 127.0.0.1:%1: ", false},
+        BrokerAttempt{"wrong_password", false, false, "wrong", "Connection refused: ", true}),
+    [](const auto &info) { return std::string(info.param.what); });
 
 } // namespace
 

@@ -360,3 +360,33 @@ TEST_F(DesignSurface, TheOptionsDialogShowsItsTitleAndEveryControlWhole)
     });
     EXPECT_FALSE(engine->designers().showOptionsDialog());
 }
+
+TEST_F(DesignSurface, AWindowlessComponentsNameIsShownWholeUnderItsPicture)
+{
+    clickPalette("Devices", "TMyTestDevice");
+    QTest::mouseClick(layer, Qt::LeftButton, {}, QPoint(200, 200));
+    Component *device = named("MyTestDevice1");
+    ASSERT_NE(device, nullptr);
+    const QString name = QStringLiteral("GreenhouseVentilation1");
+    device->setName(name);
+    const QImage shot = picture();
+    // The name's row under the picture: its dark pixels span the whole name.
+    const QRect icon = engine->Designer()->boundsOnForm(device);
+    QFont font;
+    font.setPixelSize(10);
+    const QFontMetrics metrics(font);
+    const QPoint rowStart = layer->mapTo(surface->viewport(), QPoint(0, icon.bottom() + 2));
+    int left = shot.width();
+    int right = -1;
+    for (int y = rowStart.y(); y < rowStart.y() + metrics.height() && y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (shot.pixelColor(x, y).lightness() < 100) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, left) << "no name under the picture";
+    EXPECT_GE(right - left, metrics.horizontalAdvance(name) * 8 / 10)
+        << "the name is cut: " << right - left << " of " << metrics.horizontalAdvance(name);
+}

@@ -2,19 +2,23 @@
 #include "platform/ide/dialogs/WidgetDialogs.h"
 
 #include "support/TempDir.h"
+#include "support/Waiting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 
@@ -72,6 +76,45 @@ TEST(WidgetDialogs, TheSaveDialogShowsTheRequestAndAddsTheExtension)
     EXPECT_EQ(chosen, dir.file(QStringLiteral("Mine.IoT")));
 }
 
+TEST(WidgetDialogs, TheOpenDialogShowsEveryColumnWhole)
+{
+    TempDir dir;
+    dir.write(QStringLiteral("Greenhouse irrigation controller.IoT"), "[Files]\r\nFileCount=0\r\n");
+    FileDialogRequest request;
+    request.title = QStringLiteral("Open project");
+    request.filter = QStringLiteral("Quenvaris Studio project (*.IoT)|*.IoT");
+    request.initialDir = dir.path();
+    QStringList cut;
+    bool shown = false;
+    onNextDialog<QFileDialog>([&](QFileDialog *files) {
+        auto *view = files->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (view && view->isVisible()) {
+            shown = quenvaris::testing::waitUntil(
+                [&] { return view->model()->rowCount(view->rootIndex()) > 0; });
+            QApplication::processEvents();
+            QHeaderView *header = view->header();
+            for (int column = 0; column < header->count(); ++column) {
+                if (header->isSectionHidden(column))
+                    continue;
+                // Public on the item view, protected on the tree view.
+                const QAbstractItemView *items = view;
+                const int needed = std::max(items->sizeHintForColumn(column),
+                                            header->sectionSizeHint(column));
+                if (header->sectionSize(column) < needed) {
+                    cut << view->model()->headerData(column, Qt::Horizontal).toString();
+                }
+            }
+            if (header->length() > view->viewport()->width())
+                cut << QStringLiteral("past the right edge");
+        }
+        files->reject();
+    });
+    WidgetDialogs dialogs;
+    EXPECT_EQ(dialogs.askFileName(request), QString());
+    EXPECT_TRUE(shown) << "the folder's project is listed in the detail view";
+    EXPECT_TRUE(cut.isEmpty()) << "cut: " << qPrintable(cut.join(QStringLiteral(", ")));
+}
+
 TEST(WidgetDialogs, QuestionsAnswerWithTheButtonPressed)
 {
     struct Case
@@ -86,6 +129,8 @@ TEST(WidgetDialogs, QuestionsAnswerWithTheButtonPressed)
         {DialogButtons::YesNoCancel, QMessageBox::Cancel, DialogAnswer::Cancel},
         {DialogButtons::OkCancel, QMessageBox::Ok, DialogAnswer::Ok},
         {DialogButtons::OkCancel, QMessageBox::Cancel, DialogAnswer::Cancel},
+        {DialogButtons::YesNo, QMessageBox::Yes, DialogAnswer::Yes},
+        {DialogButtons::YesNo, QMessageBox::No, DialogAnswer::No},
     };
     WidgetDialogs dialogs;
     for (const Case &c : cases) {

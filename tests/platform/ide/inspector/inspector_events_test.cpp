@@ -3,6 +3,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/EngineCodeHook.h"
 #include "platform/ide/IDEEngine.h"
+#include "platform/ide/designer/FormDesigner.h"
 #include "platform/ide/inspector/Inspector.h"
 #include "platform/ide/project/ScriptFormBase.h"
 #include "platform/script/ScriptEngine.h"
@@ -33,7 +34,9 @@ protected:
         gadget = createComponent<Gadget>(unit->Form());
         gadget->setName("Gadget1");
         inspector.setProjectFiles(&engine->Files());
-        inspector.setUndoStack(&stack);
+        TIDEFormDesigner *designer = engine->designerOf(unit);
+        inspector.setDesignHook(designer);
+        stack = designer->undoStack();
         inspector.setMode(TIDEInspector::imEvents);
         inspector.setCodeHook(&engine->codeHook());
         engine->codeHook().setShowLine([this](TIDEProjectFile *file, int line, int column) {
@@ -60,7 +63,7 @@ protected:
     TIDEEngine *engine = nullptr;
     TIDEProjectFile *unit = nullptr;
     Gadget *gadget = nullptr;
-    QUndoStack stack;
+    QUndoStack *stack = nullptr;
     TIDEInspector inspector;
     QStringList shown;
 };
@@ -93,7 +96,7 @@ TEST_P(InspectorEvents, DoubleClickWritesAHandlerStubAndBindsIt)
     inspector.activateEvent("OnClick");
     EXPECT_EQ(unit->Script, text);
 
-    stack.undo();
+    stack->undo();
     EXPECT_EQ(gadget->eventHandler("OnClick"), "");
 }
 
@@ -110,7 +113,7 @@ TEST_P(InspectorEvents, VarParametersAndTheFormsOwnEvents)
                                 : "SUB " + routine + "(Sender, BYREF Action)";
     EXPECT_TRUE(unit->Script.contains(heading)) << unit->Script.toStdString();
     expectCompiles();
-    stack.undo();
+    stack->undo();
     EXPECT_TRUE(form->SaveEvents().isEmpty());
 }
 

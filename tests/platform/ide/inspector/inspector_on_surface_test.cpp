@@ -7,16 +7,23 @@
 #include "support/Waiting.h"
 
 #include "platform/ide/inspector/Inspector.h"
+#include "runtime/engine/EventTable.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <tuple>
 
 using namespace quenvaris;
 using platform::Component;
@@ -91,6 +98,21 @@ public:
             },
             2000);
         return line && inspector->isAncestorOf(line) ? line : nullptr;
+    }
+
+    // The line of the row's value (a typed list's line too), opened with F2 on its name.
+    QLineEdit *valueLine(const char *row)
+    {
+        clickCell(row, 0);
+        QTest::keyClick(inspector->tree(), Qt::Key_F2);
+        QLineEdit *line = nullptr;
+        quenvaris::testing::waitUntil([&] {
+            QWidget *focus = QApplication::focusWidget();
+            auto *combo = qobject_cast<QComboBox *>(focus);
+            line = combo ? combo->lineEdit() : qobject_cast<QLineEdit *>(focus);
+            return line && inspector->isAncestorOf(line);
+        });
+        return line;
     }
 
     // The list editor a click on the row's value opens, once it has the keyboard.
@@ -357,3 +379,254 @@ TEST_F(InspectorOnSurface, ANarrowInspectorNeverScrollsSideways)
 }
 
 } // namespace
+
+namespace {
+
+using Step = std::function<void(InspectorOnSurface &)>;
+
+// The inspector's edits of MyLabel1, each through its own editor as the user works it.
+const std::map<std::string, Step> &inspectorEdits()
+{
+    static const std::map<std::string, Step> edits = {
+        {"typed value",
+         [](InspectorOnSurface &t) {
+             t.clickCell("Caption", 1);
+             QLineEdit *line = t.typingLine();
+             ASSERT_NE(line, nullptr);
+             QTest::keyClicks(line, "Typed");
+             QTest::keyClick(line, Qt::Key_Return);
+         }},
+        {"list choice",
+         [](InspectorOnSurface &t) {
+             QComboBox *combo = t.choiceEditor("Alignment");
+             ASSERT_NE(combo, nullptr);
+             QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+             QAbstractItemView *list = combo->view();
+             ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return list->isVisible(); }));
+             QTest::keyClick(list, combo->currentIndex() == 0 ? Qt::Key_Down : Qt::Key_Up);
+             QTest::keyClick(list, Qt::Key_Return);
+         }},
+        {"font dialog",
+         [](InspectorOnSurface &t) {
+             t.clickCell("Font", 1);
+             QToolButton *button = nullptr;
+             ASSERT_TRUE(quenvaris::testing::waitUntil([&] {
+                 button = t.inspector->tree()->findChild<QToolButton *>();
+                 return button && button->isVisible();
+             }));
+             // The dialog is modal: it is answered from the loop it runs.
+             QTimer answer;
+             QObject::connect(&answer, &QTimer::timeout, [&answer] {
+                 auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+                 if (!dialog)
+                     return;
+                 answer.stop();
+                 QFont bold = dialog->currentFont();
+                 bold.setBold(!bold.bold());
+                 dialog->setCurrentFont(bold);
+                 dialog->accept();
+             });
+             answer.start(10);
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+    };
+    return edits;
+}
+
+// Steps that read the form anew from its text, made on another label.
+const std::map<std::string, Step> &rebuildingSteps()
+{
+    static const std::map<std::string, Step> steps = {
+        {"Delete",
+         [](InspectorOnSurface &t) {
+             t.clickOn("MyLabel2");
+             QTest::keyClick(t.layer, Qt::Key_Delete);
+         }},
+        {"Cut",
+         [](InspectorOnSurface &t) {
+             t.clickOn("MyLabel2");
+             ASSERT_TRUE(t.designer->cut());
+         }},
+        {"component editor",
+         [](InspectorOnSurface &t) {
+             // What a component editor does: change the component, then say so.
+             t.designer->markBaseline();
+             t.named("MyLabel3")->object()->setProperty("Caption", "Edited");
+             t.designer->notifyChanged("Edit");
+         }},
+    };
+    return steps;
+}
+
+class AnInspectorEditThenAStep
+    : public InspectorOnSurface,
+      public ::testing::WithParamInterface<std::tuple<std::string, std::string>>
+{};
+
+} // namespace
+
+// Each inspector edit is a designer step that names its components: after a step that made
+// every component anew, undo and redo still find them and the form is as it was at each point.
+TEST_P(AnInspectorEditThenAStep, UndoAndRedoGiveBackTheFormAtEachPoint)
+{
+    const auto &[edit, then] = GetParam();
+    // A value other than the default, so that the form's text holds it before and after.
+    designer->changeProperty({named("MyLabel1")}, "Alignment", 2);
+    designer->undoStack()->clear();
+    const QString start = text();
+    clickOn("MyLabel1");
+    inspectorEdits().at(edit)(*this);
+    ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return text() != start; })) << edit;
+    const QString edited = text();
+    rebuildingSteps().at(then)(*this);
+    ASSERT_NE(text(), edited) << then;
+    const QString end = text();
+    EXPECT_EQ(engine->NextUndoDesignerAction(),
+              then == "component editor" ? QString("Edit") : QString::fromStdString(then));
+    engine->UndoDesigner();
+    EXPECT_EQ(text(), edited);
+    engine->UndoDesigner();
+    EXPECT_EQ(text(), start) << "the " << edit << " is undone";
+    engine->RedoDesigner();
+    EXPECT_EQ(text(), edited);
+    engine->RedoDesigner();
+    EXPECT_EQ(text(), end);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << qPrintable(dialogs->messages.join('\n'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEditorAndStep, AnInspectorEditThenAStep,
+    ::testing::Combine(::testing::Values("typed value", "list choice", "font dialog"),
+                       ::testing::Values("Delete", "Cut", "component editor")),
+    [](const auto &info) {
+        QString name = QString::fromStdString(std::get<0>(info.param) + "_then_"
+                                              + std::get<1>(info.param));
+        return name.replace(u' ', u'_').toStdString();
+    });
+
+// A name or handler name that is none is refused where the user sees it, on either tab, and the
+// form stays as it was.
+TEST_F(InspectorOnSurface, BadNamesAreRefusedOnBothTabsWithAMessage)
+{
+    struct Refused
+    {
+        platform::TIDEInspector::TInspectorMode tab;
+        const char *row;
+        const char *typed; // empty: the name is cleared
+        const char *message;
+    };
+    const Refused cases[] = {
+        {platform::TIDEInspector::imProperties, "Name", "", "A component must have a name"},
+        {platform::TIDEInspector::imProperties, "Name", "1bad",
+         "\"1bad\" is not a valid component name"},
+        {platform::TIDEInspector::imProperties, "Name", "my label",
+         "\"my label\" is not a valid component name"},
+        {platform::TIDEInspector::imEvents, "OnClick", "1bad",
+         "\"1bad\" is not a valid name for an event handler"},
+        {platform::TIDEInspector::imEvents, "OnClick", "my handler",
+         "\"my handler\" is not a valid name for an event handler"},
+    };
+    runtime::registerEventTable();
+    clickOn("MyLabel1");
+    const QString before = text();
+    const QString unit = file->Script;
+    for (const Refused &refused : cases) {
+        SCOPED_TRACE(refused.typed);
+        dialogs->messages.clear();
+        inspector->setMode(refused.tab);
+        QLineEdit *line = valueLine(refused.row);
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        if (*refused.typed)
+            QTest::keyClicks(line, refused.typed);
+        else
+            QTest::keyClick(line, Qt::Key_Backspace);
+        QTest::keyClick(line, Qt::Key_Return);
+        ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return !dialogs->messages.isEmpty(); }))
+            << "no message";
+        EXPECT_EQ(dialogs->messages.first(), refused.message);
+        EXPECT_EQ(text(), before);
+        EXPECT_EQ(file->Script, unit) << "no routine was written";
+    }
+    EXPECT_EQ(designer->undoStack()->count(), 0);
+}
+
+// A double-click on an event's empty value makes its handler, as on the event's name.
+TEST_F(InspectorOnSurface, ADoubleClickOnAnEmptyEventValueMakesTheHandler)
+{
+    runtime::registerEventTable();
+    clickOn("MyLabel1");
+    inspector->setMode(platform::TIDEInspector::imEvents);
+    ASSERT_EQ(inspector->valueText("OnClick"), "");
+    QLineEdit *line = valueLine("OnClick");
+    ASSERT_NE(line, nullptr);
+    QTest::mouseDClick(line, Qt::LeftButton, {}, line->rect().center());
+    ASSERT_TRUE(quenvaris::testing::waitUntil(
+        [&] { return inspector->valueText("OnClick") == "MyLabel1Click"; }))
+        << qPrintable(inspector->valueText("OnClick"));
+    EXPECT_TRUE(file->Script.contains("MyLabel1Click")) << qPrintable(file->Script);
+    EXPECT_TRUE(dialogs->messages.isEmpty()) << qPrintable(dialogs->messages.join('\n'));
+}
+
+// Typing while a row without a line or list is current changes nothing, on no other row.
+TEST_F(InspectorOnSurface, TypingOnARowWithoutAnEditorChangesNothing)
+{
+    clickOn("MyLabel1");
+    const QString before = text();
+    for (int column : {0, 1}) {
+        clickCell("Constraints", column);
+        QWidget *typedInto = QApplication::focusWidget();
+        ASSERT_TRUE(typedInto && inspector->isAncestorOf(typedInto));
+        QTest::keyClicks(typedInto, "clYellow");
+        QTest::keyClick(typedInto, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(text(), before) << "column " << column;
+        EXPECT_EQ(inspector->tree()->currentItem(), inspector->rowItem("Constraints"));
+    }
+    EXPECT_EQ(designer->undoStack()->count(), 0);
+}
+
+// The broker's password is masked while typed and after, and a port that is none is refused
+// where the user sees it.
+TEST_F(InspectorOnSurface, TheBrokerPasswordIsMaskedAndBadPortsAreRefused)
+{
+    place("TMyMQTTDevice", {300, 40, 28, 28});
+    clickOn("MyMQTTDevice1");
+    clickCell("Password", 1);
+    QLineEdit *line = typingLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+    QTest::keyClicks(line, "s3cret");
+    QTest::keyClick(line, Qt::Key_Return);
+    QObject *device = named("MyMQTTDevice1")->object();
+    EXPECT_EQ(device->property("Password").toString(), "s3cret");
+    QTreeWidgetItem *row = inspector->rowItem("Password");
+    ASSERT_NE(row, nullptr);
+    for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+        EXPECT_FALSE(row->data(1, role).toString().contains("s3cret")) << role;
+    EXPECT_FALSE(inspector->valueText("Password").isEmpty()) << "a password is there";
+    save("inspector_password_masked");
+
+    const int port = device->property("BrokerPort").toInt();
+    for (const char *typed : {"-5", "0", "65536"}) {
+        dialogs->messages.clear();
+        clickCell("BrokerPort", 1);
+        QLineEdit *portLine = typingLine();
+        ASSERT_NE(portLine, nullptr);
+        portLine->selectAll();
+        QTest::keyClicks(portLine, typed);
+        QTest::keyClick(portLine, Qt::Key_Return);
+        ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return !dialogs->messages.isEmpty(); }))
+            << typed << ": no message";
+        EXPECT_TRUE(dialogs->messages.first().contains("between 1 and 65535"))
+            << qPrintable(dialogs->messages.first());
+        EXPECT_EQ(device->property("BrokerPort").toInt(), port) << typed;
+    }
+    clickCell("BrokerPort", 1);
+    QLineEdit *portLine = typingLine();
+    ASSERT_NE(portLine, nullptr);
+    portLine->selectAll();
+    QTest::keyClicks(portLine, "8883");
+    QTest::keyClick(portLine, Qt::Key_Return);
+    EXPECT_EQ(device->property("BrokerPort").toInt(), 8883);
+}

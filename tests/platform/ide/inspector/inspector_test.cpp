@@ -1,6 +1,7 @@
 #include "InspectedComponents.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/ide/designer/FormDesigner.h"
 #include "platform/ide/inspector/Inspector.h"
 #include "platform/ide/inspector/PropertyEditorBase.h"
 #include "platform/ide/project/ScriptFormBase.h"
@@ -30,14 +31,31 @@ protected:
         a->setName("GadgetA");
         b = createComponent<Gadget>(form);
         b->setName("GadgetB");
-        inspector.setUndoStack(&stack);
+        // Undoing a dialog's step reads the form back from its text.
+        registerClass<Gadget>();
+        registerClass<Widgetish>();
+        registerClass<inspectortest::Holder>();
+        designer = std::make_unique<TIDEFormDesigner>(form);
+        stack = designer->undoStack();
+        inspector.setDesignHook(designer.get());
+        QObject::connect(designer.get(), &TIDEFormDesigner::errorOccurred,
+                         [this](const QString &message) { refusals << message; });
+        // As the studio's engine follows the designer.
+        QObject::connect(designer.get(), &TIDEFormDesigner::formChanged, &inspector,
+                         &TIDEInspector::updateValues);
     }
-    void TearDown() override { form->free(); }
+    void TearDown() override
+    {
+        designer.reset();
+        form->free();
+    }
 
     TComponent *form = nullptr;
     Gadget *a = nullptr;
     Gadget *b = nullptr;
-    QUndoStack stack;
+    std::unique_ptr<TIDEFormDesigner> designer;
+    QUndoStack *stack = nullptr;
+    QStringList refusals; // what the designer said it refused
     TIDEInspector inspector;
 };
 
@@ -68,16 +86,18 @@ TEST_F(Inspector, EachKindOfValueIsEditedAndUndone)
     inspector.setSelection({a});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
+        // Changes of one row one after the other merge into one step: each case apart.
+        stack->clear();
         const QVariant before = c.read();
         const QString shownBefore = inspector.valueText(c.row);
         ASSERT_TRUE(inspector.setValueText(c.row, c.typed));
         EXPECT_EQ(inspector.valueText(c.row), c.shown);
         const QVariant after = c.read();
         EXPECT_NE(after, before);
-        stack.undo();
+        stack->undo();
         EXPECT_EQ(c.read(), before);
         EXPECT_EQ(inspector.valueText(c.row), shownBefore);
-        stack.redo();
+        stack->redo();
         EXPECT_EQ(c.read(), after);
     }
     EXPECT_EQ(a->m_color, 0x00123456);
@@ -94,27 +114,25 @@ TEST_F(Inspector, ValuesThatDoNotFitLeaveNoUndoStep)
     for (const auto &[row, text] : cases) {
         EXPECT_FALSE(inspector.setValueText(row, text)) << row;
     }
-    EXPECT_EQ(stack.count(), 0);
+    EXPECT_EQ(stack->count(), 0);
     EXPECT_EQ(a->m_count, 0);
 }
 
 TEST_F(Inspector, ARefusedNameChangesNothing)
 {
-    QStringList errors;
-    inspector.OnError = [&](const QString &message) { errors << message; };
     inspector.setSelection({b});
     EXPECT_FALSE(inspector.setValueText("Name", "GadgetA"));
     EXPECT_FALSE(inspector.setValueText("Name", "1st"));
     EXPECT_EQ(b->name(), "GadgetB");
-    EXPECT_EQ(errors.size(), 2);
-    EXPECT_EQ(stack.count(), 0);
+    EXPECT_EQ(refusals.size(), 2);
+    EXPECT_EQ(stack->count(), 0);
     ASSERT_TRUE(inspector.setValueText("Name", "Renamed"));
     EXPECT_EQ(b->name(), "Renamed");
-    stack.undo();
+    stack->undo();
     EXPECT_EQ(b->name(), "GadgetB");
     // Meanwhile another component took the name: redo fails quietly.
     a->setName("Renamed");
-    EXPECT_NO_THROW(stack.redo());
+    EXPECT_NO_THROW(stack->redo());
     EXPECT_EQ(b->name(), "GadgetB");
 }
 
@@ -122,13 +140,16 @@ TEST_F(Inspector, AFormsRunTimeSettingsGoToItsSaveProps)
 {
     auto *form = createComponent<TScriptForm>(nullptr);
     form->setSaveProps({"Visible=False"});
+    TIDEFormDesigner formDesigner(form);
+    QUndoStack *stack = formDesigner.undoStack();
+    inspector.setDesignHook(&formDesigner);
     inspector.setSelection({form});
     ASSERT_TRUE(inspector.setValueText("Position", "poScreenCenter"));
     ASSERT_TRUE(inspector.setValueText("Caption", "Main"));
     EXPECT_EQ(form->SaveProps(), (QStringList{"Visible=False", "Position=poScreenCenter"}))
         << "a stored property stays out of SaveProps";
-    stack.undo();
-    stack.undo();
+    stack->undo();
+    stack->undo();
     EXPECT_EQ(form->SaveProps(), (QStringList{"Visible=False"}));
     form->free();
 }
@@ -138,13 +159,14 @@ TEST_F(Inspector, StringListsTakeOneLinePerEntry)
     inspector.setSelection({a});
     ASSERT_TRUE(inspector.setValueText("Lines", "one\ntwo"));
     EXPECT_EQ(a->m_lines, (QStringList{"one", "two"}));
-    stack.undo();
+    stack->undo();
     EXPECT_TRUE(a->m_lines.isEmpty());
 }
 
 TEST_F(Inspector, SeveralComponentsShowCommonPropertiesAndChangeTogether)
 {
     auto *w = createComponent<Widgetish>(form);
+    w->setName("Widgetish1");
     a->m_caption = "same";
     w->m_caption = "same";
     a->m_active = true;
@@ -157,9 +179,9 @@ TEST_F(Inspector, SeveralComponentsShowCommonPropertiesAndChangeTogether)
     ASSERT_TRUE(inspector.setValueText("Caption", "both"));
     EXPECT_EQ(a->m_caption, "both");
     EXPECT_EQ(w->m_caption, "both");
-    EXPECT_EQ(stack.count(), 2) << "one step per edit, however many components";
-    stack.undo();
-    stack.undo();
+    EXPECT_EQ(stack->count(), 2) << "one step per edit, however many components";
+    stack->undo();
+    stack->undo();
     EXPECT_TRUE(a->m_active) << "each component gets its own value back";
     EXPECT_FALSE(w->m_active);
     EXPECT_EQ(w->m_caption, "same");
@@ -173,7 +195,7 @@ TEST_F(Inspector, SetElementsOfSeveralComponentsKeepTheirOtherFlags)
     ASSERT_TRUE(inspector.setValueText("Options.opBlink", "True"));
     EXPECT_EQ(int(a->m_options), Gadget::opBeep | Gadget::opBlink);
     EXPECT_EQ(int(b->m_options), Gadget::opGlow | Gadget::opBlink);
-    stack.undo();
+    stack->undo();
     EXPECT_EQ(int(a->m_options), Gadget::opBeep);
     EXPECT_EQ(int(b->m_options), Gadget::opGlow);
 }
@@ -188,10 +210,11 @@ TEST_F(Inspector, ReferencesOfferComponentsOfTheRightClass)
     ASSERT_TRUE(inspector.setReference("Partner", "GadgetB"));
     EXPECT_EQ(a->Partner(), b);
     EXPECT_EQ(inspector.valueText("Partner"), "GadgetB");
+    stack->clear(); // else the next change of the row merges into this step
     ASSERT_TRUE(inspector.setReference("Partner", ""));
     EXPECT_EQ(a->Partner(), nullptr);
     EXPECT_FALSE(inspector.setReference("Partner", "Other"));
-    stack.undo();
+    stack->undo();
     EXPECT_EQ(a->Partner(), b);
 }
 
@@ -203,38 +226,34 @@ TEST_F(Inspector, UndoAfterTheComponentWasFreedDoesNothing)
     a = nullptr;
     inspector.refresh();
     EXPECT_EQ(inspector.valueText("Count"), "7");
-    stack.undo();
+    stack->undo();
     EXPECT_EQ(b->m_count, 0);
 }
 
 TEST_F(Inspector, CollectionItemsAreRowsOfTheirOwn)
 {
     auto *holder = createComponent<inspectortest::Holder>(form);
+    holder->setName("Holder1");
     holder->Entries()->add();
     holder->Entries()->add();
     inspector.setSelection({holder});
     ASSERT_TRUE(inspector.rowItem("Entries[1].Title"));
     ASSERT_TRUE(inspector.setValueText("Entries[1].Title", "second"));
     EXPECT_EQ(holder->Entries()->itemAs<inspectortest::Entry>(1)->m_title, "second");
-    stack.undo();
+    stack->undo();
     EXPECT_EQ(holder->Entries()->itemAs<inspectortest::Entry>(1)->m_title, "");
 }
 
-TEST_F(Inspector, ADesignerCanTakeOverTheChanges)
+TEST_F(Inspector, WithoutADesignerNothingChangesAndTheUserIsTold)
 {
-    QStringList calls;
-    inspector.OnChangeProperty = [&](const QList<QObject *> &objects, const QString &path,
-                                     const QVariant &value) {
-        calls << QStringLiteral("%1 %2 %3").arg(objects.size()).arg(path, value.toString());
-        return true;
-    };
-    a->m_options = Gadget::opBeep;
-    inspector.setSelection({a, b});
-    ASSERT_TRUE(inspector.setValueText("Count", "5"));
-    ASSERT_TRUE(inspector.setValueText("Options.opGlow", "True"));
-    EXPECT_EQ(calls, (QStringList{"2 Count 5", "1 Options 6", "1 Options 4"}))
-        << "a set element keeps each component's other flags";
-    EXPECT_EQ(a->m_count, 0) << "the designer makes the change";
+    QStringList errors;
+    inspector.OnError = [&](const QString &message) { errors << message; };
+    inspector.setDesignHook(nullptr);
+    inspector.setSelection({a});
+    EXPECT_FALSE(inspector.setValueText("Count", "5"));
+    EXPECT_EQ(a->m_count, 0);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("designed")) << qPrintable(errors.first());
 }
 
 namespace {
@@ -272,7 +291,7 @@ protected:
 TEST_F(Inspector, DialogEditorsChangeTheValueAsOneUndoStep)
 {
     RegistryInspector registry;
-    registry.setUndoStack(&stack);
+    registry.setDesignHook(designer.get());
     a->m_caption = "hey";
     b->m_caption = "you";
     registry.setSelection({a, b});
@@ -286,17 +305,23 @@ TEST_F(Inspector, DialogEditorsChangeTheValueAsOneUndoStep)
     ASSERT_TRUE(registry.openDialog("Caption"));
     EXPECT_EQ(a->m_caption, "hey!");
     EXPECT_EQ(b->m_caption, "hey!");
-    stack.undo();
+    stack->undo();
     EXPECT_EQ(b->m_caption, "you");
 
     auto *holder = createComponent<inspectortest::Holder>(form);
+    holder->setName("Holder1");
     registry.setSelection({holder});
     ASSERT_TRUE(registry.openDialog("Entries"));
     EXPECT_EQ(holder->Entries()->count(), 1);
-    stack.undo();
-    EXPECT_EQ(holder->Entries()->count(), 0);
-    stack.redo();
-    EXPECT_EQ(holder->Entries()->count(), 1);
+    // The step reads the form back from its text: the holder is made anew.
+    auto entries = [this] {
+        Component *now = form->findComponent("Holder1");
+        return now ? qobject_cast<inspectortest::Holder *>(now->object())->Entries()->count() : -1;
+    };
+    stack->undo();
+    EXPECT_EQ(entries(), 0);
+    stack->redo();
+    EXPECT_EQ(entries(), 1);
 }
 
 #include "inspector_test.moc"
@@ -325,7 +350,7 @@ TEST_F(Inspector, TheValueCellsEditorsCommitWhatTheUserChose)
     line->setText("typed");
     emit line->returnPressed();
     EXPECT_EQ(a->m_caption, "typed");
-    EXPECT_EQ(stack.count(), 2);
+    EXPECT_EQ(stack->count(), 2);
 
     // An open row stays open for the next component and after a change.
     inspector.rowItem("Font")->setExpanded(true);

@@ -1,4 +1,5 @@
 #include "platform/ide/project/ProjectIni.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -32,30 +33,46 @@ TEST_P(ProjectIniReading, ReadsFilesLanguagesAndMainUnit)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, ProjectIniReading,
+    Rules,
+    ProjectIniReading,
     ::testing::Values(
-        IniCase{"plain", "[Files]\r\nFile1=Unit1.pascal\r\nLanguage1=0\r\nFile2=Unit2.basic\r\n"
-                         "Language2=1\r\nFileCount=2\r\nMainUnit=Unit1\r\n",
-                {{"Unit1.pascal", slPascal}, {"Unit2.basic", slBasic}}, "Unit1"},
-        IniCase{"language wins over extension", "[Files]\nFile1=A.basic\nLanguage1=0\nFileCount=1\n",
-                {{"A.basic", slPascal}}, ""},
+        IniCase{"plain",
+                "[Files]\r\nFile1=Unit1.pascal\r\nLanguage1=0\r\nFile2=Unit2.basic\r\n"
+                "Language2=1\r\nFileCount=2\r\nMainUnit=Unit1\r\n",
+                {{"Unit1.pascal", slPascal}, {"Unit2.basic", slBasic}},
+                "Unit1"},
+        IniCase{"language wins over extension",
+                "[Files]\nFile1=A.basic\nLanguage1=0\nFileCount=1\n",
+                {{"A.basic", slPascal}},
+                ""},
         IniCase{"missing language: by extension, ignoring case",
                 "[Files]\nFile1=A.BASIC\nFile2=B.pascal\nFileCount=2\n",
-                {{"A.BASIC", slBasic}, {"B.pascal", slPascal}}, ""},
-        IniCase{"out of range language: by extension", "[Files]\nFile1=A.basic\nLanguage1=7\nFileCount=1\n",
-                {{"A.basic", slBasic}}, ""},
+                {{"A.BASIC", slBasic}, {"B.pascal", slPascal}},
+                ""},
+        IniCase{"out of range language: by extension",
+                "[Files]\nFile1=A.basic\nLanguage1=7\nFileCount=1\n",
+                {{"A.basic", slBasic}},
+                ""},
         IniCase{"missing FileCount reads as none", "[Files]\nFile1=A.pascal\nMainUnit=A\n", {}, "A"},
-        IniCase{"comments, blanks and spaces", "; saved by hand\n\n  [files]  \n ; File1=X.pascal\n"
-                                               "  file1 = Unit1.pascal  \nFILECOUNT=1\n",
-                {{"Unit1.pascal", slPascal}}, ""},
+        IniCase{"comments, blanks and spaces",
+                "; saved by hand\n\n  [files]  \n ; File1=X.pascal\n"
+                "  file1 = Unit1.pascal  \nFILECOUNT=1\n",
+                {{"Unit1.pascal", slPascal}},
+                ""},
         IniCase{"backslashes become slashes and .. stays",
                 "[Files]\nFile1=..\\shared\\Tools.basic\nFile2=sub\\U.pascal\nFileCount=2\n",
-                {{"../shared/Tools.basic", slBasic}, {"sub/U.pascal", slPascal}}, ""},
-        IniCase{"absolute paths kept", "[Files]\nFile1=/opt/p/U.pascal\nFile2=C:\\P\\V.basic\nFileCount=2\n",
-                {{"/opt/p/U.pascal", slPascal}, {"C:/P/V.basic", slBasic}}, ""},
-        IniCase{"a missing File entry is skipped", "[Files]\nFile2=B.pascal\nFileCount=2\n",
-                {{"B.pascal", slPascal}}, ""},
-        IniCase{"other sections ignored", "[Other]\nFileCount=3\n[Files]\nFileCount=0\n", {}, ""}));
+                {{"../shared/Tools.basic", slBasic}, {"sub/U.pascal", slPascal}},
+                ""},
+        IniCase{"absolute paths kept",
+                "[Files]\nFile1=/opt/p/U.pascal\nFile2=C:\\P\\V.basic\nFileCount=2\n",
+                {{"/opt/p/U.pascal", slPascal}, {"C:/P/V.basic", slBasic}},
+                ""},
+        IniCase{"a missing File entry is skipped",
+                "[Files]\nFile2=B.pascal\nFileCount=2\n",
+                {{"B.pascal", slPascal}},
+                ""},
+        IniCase{"other sections ignored", "[Other]\nFileCount=3\n[Files]\nFileCount=0\n", {}, ""}),
+    quenvaris::testing::CaseNameOf());
 
 TEST(ProjectIni, AFileWithoutAFilesSectionIsNoProject)
 {

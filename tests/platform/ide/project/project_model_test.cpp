@@ -1,4 +1,5 @@
 #include "platform/ide/project/ProjectModel.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NeighbourCase{"the last goes: the one before", {true, true, true, true}, 3, 2},
                       NeighbourCase{"closed ones are passed over", {true, true, false, true}, 1, 3},
                       NeighbourCase{"back past closed ones", {true, false, true, false}, 2, 0},
-                      NeighbourCase{"nothing else shown", {false, true, false, false}, 1, -1}));
+                      NeighbourCase{"nothing else shown", {false, true, false, false}, 1, -1}),
+    quenvaris::testing::CaseNameOf());
 
 TEST(ProjectModel, NewNamesTakeTheFirstFreeNumberAndTheWantedFormNumberWhenFree)
 {

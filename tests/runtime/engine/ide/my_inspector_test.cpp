@@ -9,6 +9,7 @@
 #include "runtime/engine/Memo.h"
 #include "runtime/engine/MyInspector.h"
 
+#include "platform/core/ClassRegistry.h"
 #include "platform/ide/designer/FormDesigner.h"
 #include "platform/ide/inspector/PropertyEditorBase.h"
 #include "platform/widgets/Font.h"
@@ -60,6 +61,8 @@ protected:
     {
         startEngine(slPascal);
         registerEventTable();
+        // A step that reads the form back from its text makes its components by class name.
+        registerClass<inspectortest::LabelDerived>();
         static bool registered = false;
         if (!registered) {
             RegisterPropertyEditor(&inspectortest::TextEditor::staticMetaObject,
@@ -68,11 +71,9 @@ protected:
                                    &TFont::staticMetaObject, QString());
             registered = true;
         }
-        inspector.setUndoStack(&stack);
         engine->SetInspector(&inspector);
     }
 
-    QUndoStack stack;
     TMyIDEInspector inspector;
 };
 
@@ -113,8 +114,11 @@ TEST_F(MyInspector, RegistryEditorsByClassAndNameOrByValueClass)
     ASSERT_TRUE(inspector.openDialog("Font"));
     EXPECT_EQ(label->Font()->Name(), "Courier");
     EXPECT_TRUE(formUnit()->Modified);
-    inspector.undoStack()->undo();
-    EXPECT_EQ(label->Font()->Name(), "Tahoma");
+    engine->UndoDesigner();
+    // The step read the form back from its text: the label is made anew.
+    Component *now = formUnit()->Form()->findComponent("MyLabel1");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(qobject_cast<TMyLabel *>(now->object())->Font()->Name(), "Tahoma");
 }
 
 TEST_F(MyInspector, InstallationLinksOfferTheInstallationsOfEveryForm)
@@ -132,9 +136,9 @@ TEST_F(MyInspector, InstallationLinksOfferTheInstallationsOfEveryForm)
     ASSERT_TRUE(inspector.setReference("MyInstallation", "Plant"));
     EXPECT_EQ(device->GetMyInstallation(), here);
     // Edits of one row in a row are one designer step: undo goes back to before both.
-    inspector.undoStack()->undo();
+    engine->UndoDesigner();
     EXPECT_EQ(device->GetMyInstallation(), nullptr);
-    inspector.undoStack()->redo();
+    engine->RedoDesigner();
     EXPECT_EQ(device->GetMyInstallation(), here);
 }
 

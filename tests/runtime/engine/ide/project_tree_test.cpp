@@ -29,11 +29,23 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectTree, AProjectWithoutFilesShowsOnlyTheProjectNode)
+TEST_F(ProjectTree, NoProjectShowsNoNodeAndAProjectWithoutFilesOnlyTheProjectNode)
 {
     quenvaris::runtime::setProjectsFolderOverride(dir.file("projects"));
     engine = createComponent<TMyIDEEngine>(nullptr);
     engine->SetIDEProjectTree(&tree);
+    EXPECT_EQ(tree.model()->rowCount(), 0) << "no project is open yet";
+    EXPECT_FALSE(tree.projectNode().isValid());
+
+    dialogs = std::make_shared<quenvaris::testing::ScriptedDialogs>();
+    engine->setDialogs(dialogs);
+    RegisterPaletteComponents(engine);
+    ASSERT_TRUE(engine->MyNewProject(slPascal));
+    tree.selectionModel()->select(tree.fileNode(0), QItemSelectionModel::ClearAndSelect);
+    tree.selectionModel()->select(tree.fileNode(1), QItemSelectionModel::Select);
+    ASSERT_TRUE(engine->MyDlgRemoveActiveFile());
+    ASSERT_EQ(engine->Files().Count(), 0);
+    EXPECT_EQ(tree.model()->rowCount(), 1);
     EXPECT_EQ(tree.nodeText(tree.projectNode()), "Project1");
     EXPECT_EQ(tree.nodePicture(tree.projectNode()), "PROJECT");
     EXPECT_EQ(tree.model()->rowCount(tree.projectNode()), 0);

@@ -17,6 +17,18 @@ struct Dialect
     int language;
 };
 
+// A Pascal project whose main unit creates the form of the given form unit and shows it.
+inline Dialect pascalFormProject(const char *formUnit)
+{
+    return {"Pascal",
+            "Unit1.pascal",
+            "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
+            "  F.Show;\r\nend;",
+            "Unit2.pascal",
+            formUnit,
+            0};
+}
+
 // Writes the units, the form and the project file `projectName` into `dir`; answers the
 // project file's path.
 inline QString writeScriptProject(TempDir &dir,

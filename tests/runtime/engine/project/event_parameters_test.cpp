@@ -151,29 +151,13 @@ INSTANTIATE_TEST_SUITE_P(Dialects,
                          ::testing::ValuesIn(kDialects),
                          [](const auto &info) { return std::string(info.param.name); });
 
-namespace {
-
-// A Pascal project whose main unit shows the form of the given form unit.
-Dialect pascalProject(const char *formUnit)
-{
-    return {"Pascal",
-            "Unit1.pascal",
-            "uses Unit2;\r\nvar F: TForm2;\r\nbegin\r\n  F := TForm2.Create(MyApplication);\r\n"
-            "  F.Show;\r\nend;",
-            "Unit2.pascal",
-            formUnit,
-            0};
-}
-
-} // namespace
-
 // With KeyPreview a form sees its controls' keys first, and may take them; without, only the
 // keys that reach the form itself.
 TEST(FormKeys, WithKeyPreviewTheFormSeesTheControlsKeysFirstAndMayTakeThem)
 {
     for (const bool preview : {true, false}) {
         TempDir dir;
-        const Dialect pascal = pascalProject(
+        const Dialect pascal = qtest::pascalFormProject(
             "{$FORM TForm2, Unit2.form}\r\n\r\n"
             "procedure FormKeyPress(Sender: TObject; var Key: Char);\r\nbegin\r\n"
             "  WriteLn('form ' + Key);\r\n  if Key = 'z' then Key := #0;\r\nend;\r\n\r\n"
@@ -213,7 +197,7 @@ TEST(FormKeys, WithKeyPreviewTheFormSeesTheControlsKeysFirstAndMayTakeThem)
 TEST(PanelSize, ThePanelsSizeHandlersRefuseChangeAndLimitItsNewSize)
 {
     TempDir dir;
-    const Dialect pascal = pascalProject(
+    const Dialect pascal = qtest::pascalFormProject(
         "{$FORM TForm2, Unit2.form}\r\n\r\n"
         "procedure PanelCanResize(Sender: TObject; var NewWidth, NewHeight: Integer;\r\n"
         "  var Resize: Boolean);\r\nbegin\r\n"

@@ -137,6 +137,9 @@ TEST_P(EveryEvent, EachListedEventLoadsAndEachOneWithAMomentReachesItsHandler)
     QTest::mouseMove(form, free);
     QTest::mouseClick(form, Qt::LeftButton, {}, free);
     QTest::mouseDClick(form, Qt::LeftButton, {}, free);
+    // A form without KeyPreview hears the keys typed while none of its controls has the focus.
+    if (QWidget *focus = form->focusWidget())
+        focus->clearFocus();
     QTest::keyClick(form, Qt::Key_B);
     form->resize(form->width() + 10, form->height());
     form->repaint();

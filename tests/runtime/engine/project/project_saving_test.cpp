@@ -126,6 +126,7 @@ TEST_F(SavedProject, AnOpenAfterAKilledSaveReadsTheUnitBesideTheFormOfTheSameSav
             const auto outcome = KilledSave::run(step, [&] { engine->SaveFile(unit); });
 
             TMyIDEEngine *next = openEngine();
+            dialogs->answers = {DialogAnswer::Yes}; // the user agrees to finish the save
             const std::string where = std::string(way.label) + ", step " + std::to_string(step);
             TIDEProjectFile *reopened = way.read(next);
             ASSERT_TRUE(reopened && reopened->IsForm()) << where;
@@ -141,6 +142,7 @@ TEST_F(SavedProject, AnOpenAfterAKilledSaveReadsTheUnitBesideTheFormOfTheSameSav
             if (!dialogs->messages.isEmpty()) {
                 EXPECT_TRUE(isNew && dialogs->messages.join('\n').contains("was completed"))
                     << where;
+                EXPECT_EQ(dialogs->questions.size(), 1) << where << ": asked first";
                 completedSeen = true;
             }
             next->free();
@@ -229,4 +231,88 @@ TEST_F(SavedProject, AUnitNameWithALineBreakIsRefusedWhereTheUserNamesIt)
     EXPECT_TRUE(QFileInfo::exists(folder + "Fine.pascal"));
     EXPECT_EQ(QDir(folder).entryList({"*line*", "*bed*", "sub*"}, QDir::AllEntries),
               QStringList());
+}
+
+// The studio or the launcher opening a project whose last save was cut short asks first, through
+// its dialogs, with nothing changed yet; No opens the files as they are and keeps the record.
+TEST_F(SavedProject, AnOpenAsksBeforeFinishingACutShortSave)
+{
+    TIDEProjectFile *unit = engine->Files().Items(1);
+    const QByteArray oldUnit = read("Unit2.pascal");
+    const QByteArray oldForm = read("Unit2.form");
+    unit->Script = QStringLiteral("{$FORM TForm2, Unit2.form}\r\n// new\r\nbegin\r\nend;");
+    formOf(unit)->setCaption(QStringLiteral("after the save"));
+    bool cutShort = false;
+    for (int step = 1; step < 100 && !cutShort; ++step) {
+        for (const QString &place : {folder, journals.path() + "/"}) {
+            for (const QString &left : QDir(place).entryList({".~qv*"}, QDir::Files | QDir::Hidden))
+                QFile::remove(place + left);
+        }
+        write("Unit2.pascal", oldUnit);
+        write("Unit2.form", oldForm);
+        ASSERT_EQ(KilledSave::run(step, [&] { engine->SaveFile(unit); }), KilledSave::Killed);
+        cutShort = read("Unit2.pascal") != oldUnit && read("Unit2.form") == oldForm;
+    }
+    ASSERT_TRUE(cutShort);
+    const QByteArray torn = read("Unit2.pascal");
+
+    TMyIDEEngine *declined = openEngine();
+    dialogs->answers = {DialogAnswer::No};
+    ASSERT_TRUE(declined->OpenProject(folder + "Project1.IoT"));
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_TRUE(dialogs->questions.front().contains(folder + "Unit2.form"))
+        << dialogs->questions.front().toStdString();
+    EXPECT_EQ(read("Unit2.pascal"), torn);
+    EXPECT_EQ(read("Unit2.form"), oldForm);
+    EXPECT_EQ(QDir(journals.path()).entryList({".~qv*.journal"}, QDir::Files | QDir::Hidden).size(),
+              1);
+    declined->free();
+
+    TMyIDEEngine *agreed = openEngine();
+    dialogs->answers = {DialogAnswer::Yes};
+    ASSERT_TRUE(agreed->OpenProject(folder + "Project1.IoT"));
+    EXPECT_EQ(formOf(agreed->Files().Items(1))->Caption(), QStringLiteral("after the save"));
+    EXPECT_TRUE(dialogs->messages.join('\n').contains("was completed"));
+    agreed->free();
+}
+
+// Another program saves the project again and again while this one opens it: every open reads
+// each unit beside the form of the same save.
+TEST_F(SavedProject, AnOpenDuringSavesOfAnotherProgramSeesOneSaveWhole)
+{
+    TIDEProjectFile *unit = engine->Files().Items(1);
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        for (int i = 0; i < 400; ++i) {
+            const QString mark = QString::number(i);
+            unit->Script = QStringLiteral("{$FORM TForm2, Unit2.form}\r\n// %1\r\nbegin\r\nend;")
+                               .arg(mark);
+            formOf(unit)->setCaption(mark);
+            try {
+                engine->SaveFile(unit);
+            } catch (...) {
+                ::_exit(2);
+            }
+            ::usleep(1000); // a user saves now and then, not without a pause
+        }
+        ::_exit(0);
+    }
+    int opens = 0;
+    int status = 0;
+    while (::waitpid(saver, &status, WNOHANG) == 0 && opens < 40) {
+        TMyIDEEngine *reader = openEngine();
+        ASSERT_TRUE(reader->OpenProject(folder + "Project1.IoT"));
+        TIDEProjectFile *read = reader->Files().Items(1);
+        const QString caption = formOf(read)->Caption();
+        if (read->Script.contains("// ")) {
+            EXPECT_TRUE(read->Script.contains("// " + caption + "\r\n"))
+                << read->Script.toStdString() << " beside " << caption.toStdString();
+        }
+        EXPECT_EQ(dialogs->questions, QStringList()) << "a running save is no interrupted one";
+        reader->free();
+        ++opens;
+    }
+    ::waitpid(saver, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(opens, 0);
 }

@@ -1,0 +1,84 @@
+#include "TabOrder.h"
+
+#include "platform/core/Component.h"
+#include "platform/streaming/FormNode.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <any>
+#include <optional>
+
+namespace quenvaris::runtime {
+
+namespace {
+
+// The TabOrder the form file gave the control; the controls keep it as read.
+std::optional<qint64> storedTabOrder(const QWidget *control)
+{
+    const platform::Component *component = platform::Component::fromObject(control);
+    if (!component)
+        return std::nullopt;
+    for (const auto &[name, value] : component->keptProperties()) {
+        if (name.compare(QLatin1String("TabOrder"), Qt::CaseInsensitive) != 0)
+            continue;
+        const auto *read = std::any_cast<platform::Value>(&value);
+        if (read && read->kind == platform::Value::Kind::Integer)
+            return read->integer;
+    }
+    return std::nullopt;
+}
+
+void appendInTabOrder(QWidget *container, QList<QWidget *> &chain)
+{
+    QList<QWidget *> controls;
+    for (QObject *child : container->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isWindow() && platform::Component::fromObject(widget))
+            controls << widget;
+    }
+    std::stable_sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) {
+        const auto first = storedTabOrder(a);
+        const auto second = storedTabOrder(b);
+        return first && (!second || *first < *second);
+    });
+    for (QWidget *control : controls) {
+        chain << control;
+        appendInTabOrder(control, chain);
+    }
+}
+
+bool isTabStop(const QWidget *control)
+{
+    return control->focusPolicy() & Qt::TabFocus;
+}
+
+} // namespace
+
+QList<QWidget *> tabOrderChain(QWidget *form)
+{
+    QList<QWidget *> chain;
+    if (form)
+        appendInTabOrder(form, chain);
+    return chain;
+}
+
+void focusFirstControl(QWidget *form)
+{
+    const QList<QWidget *> chain = tabOrderChain(form);
+    QWidget *previous = nullptr;
+    for (QWidget *control : chain) {
+        if (!isTabStop(control))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    const auto first = std::find_if(chain.begin(), chain.end(), [form](QWidget *control) {
+        return isTabStop(control) && control->isEnabled() && control->isVisibleTo(form);
+    });
+    if (first != chain.end())
+        (*first)->setFocus(Qt::TabFocusReason);
+}
+
+} // namespace quenvaris::runtime

@@ -1,0 +1,6 @@
+uses Unit2;
+var F: TForm2;
+begin
+  F := TForm2.Create(MyApplication);
+  F.Show;
+end;
