@@ -9,4 +9,5 @@ for r = 1, 5000 do
     s = s + a[i]
   end
 end
-print(s, os.clock() - start)
+print(s, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

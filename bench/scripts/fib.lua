@@ -5,4 +5,5 @@ end
 
 local start = os.clock()
 local result = fib(27)
-print(result, os.clock() - start)
+print(result, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

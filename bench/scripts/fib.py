@@ -7,4 +7,5 @@ def fib(n):
 
 start = time.process_time()
 result = fib(27)
-print(result, time.process_time() - start)
+print(result, time.process_time() - start,
+      [line.split()[1] for line in open('/proc/self/status') if line.startswith('VmHWM')][0])

@@ -3,4 +3,5 @@ local s = 0
 for i = 1, 10000000 do
   s = s + i
 end
-print(s, os.clock() - start)
+print(s, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

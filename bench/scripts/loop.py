@@ -8,4 +8,5 @@ def run():
 
 start = time.process_time()
 result = run()
-print(result, time.process_time() - start)
+print(result, time.process_time() - start,
+      [line.split()[1] for line in open('/proc/self/status') if line.startswith('VmHWM')][0])

@@ -10,4 +10,5 @@ local start = os.clock()
 for i = 1, 1000000 do
   target.value = i
 end
-print(target.value, os.clock() - start)
+print(target.value, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

@@ -5,4 +5,5 @@ for i = 1, 300000 do
   local t = string.upper(string.sub(s, 1, 6))
   n = n + string.find(s, "-", 1, true) + #t
 end
-print(n, os.clock() - start)
+print(n, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

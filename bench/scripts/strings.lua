@@ -6,4 +6,5 @@ for i = 1, 1000000 do
   parts[#parts + 1] = "x"
 end
 local s = table.concat(parts)
-print(#s, os.clock() - start)
+print(#s, os.clock() - start,
+  string.match(io.open("/proc/self/status"):read("a"), "VmHWM:%s*(%d+)"))

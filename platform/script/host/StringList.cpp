@@ -103,6 +103,10 @@ void TStrings::Move(int from, int to)
 
 int TStrings::IndexOf(const QString &item) const
 {
+    if (m_sorted) {
+        int index = 0;
+        return Find(item, index) ? index : -1;
+    }
     for (int i = 0; i < count(); ++i) {
         if (compare(m_items.at(i), item) == 0)
             return i;
@@ -278,8 +282,13 @@ void TStrings::split(const QString &text, QChar delimiter, QChar quote, bool str
                 item += text.at(i++);
             }
         }
+        const qsizetype start = i;
         while (i < n && !isSeparator(text.at(i)))
-            item += text.at(i++);
+            ++i;
+        if (item.isEmpty())
+            item = text.mid(start, i - start);
+        else
+            item += QStringView(text).mid(start, i - start);
         Add(item);
         if (!strict) {
             while (i < n && text.at(i) <= u' ')

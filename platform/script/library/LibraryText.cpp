@@ -180,14 +180,14 @@ Value split(Exec &, Args a)
     if (text.isEmpty() || limit == 0)
         return Value(std::move(array));
     qsizetype from = 0;
-    while (!delimiter.isEmpty() && (limit < 0 || qint64(array->items.size()) < limit - 1)) {
+    while (!delimiter.isEmpty() && (limit < 0 || array->size() < limit - 1)) {
         const qsizetype at = text.indexOf(delimiter, from, cs);
         if (at < 0)
             break;
-        array->items.emplace_back(text.mid(from, at - from));
+        array->append(Value(text.mid(from, at - from)));
         from = at + delimiter.size();
     }
-    array->items.emplace_back(text.mid(from));
+    array->append(Value(text.mid(from)));
     return Value(std::move(array));
 }
 
@@ -260,11 +260,11 @@ Value filter(Exec &, Args a)
     const bool include = a.size() < 3 || a[2].isEmpty() || a[2].toBool();
     const Qt::CaseSensitivity cs = comparison(a, 3);
     auto array = ArrayData::create(0, 0);
-    for (const Value &item : a[0].rawArray()->items) {
-        const QString text = item.toString();
+    a[0].rawArray()->forEach([&](const Value &item) {
+        QString text = item.toString();
         if (text.contains(match, cs) == include)
-            array->items.emplace_back(text);
-    }
+            array->append(Value(std::move(text)));
+    });
     return Value(std::move(array));
 }
 
@@ -291,12 +291,12 @@ Value join(Exec &, Args a)
     const QString delimiter = a.size() > 1 ? a[1].toString() : QStringLiteral(" ");
     QString text;
     bool first = true;
-    for (const Value &item : a[0].rawArray()->items) {
+    a[0].rawArray()->forEach([&](const Value &item) {
         if (!first)
             appendWithinLimit(text, delimiter);
         first = false;
         appendWithinLimit(text, item.toString());
-    }
+    });
     return Value(text);
 }
 
@@ -325,7 +325,8 @@ Value stringOf(Exec &, Args a)
 Value makeArray(Exec &, Args a)
 {
     auto array = ArrayData::create(0, 0);
-    array->items.assign(a.begin(), a.end());
+    for (const Value &item : a)
+        array->append(item);
     return Value(std::move(array));
 }
 
@@ -410,8 +411,12 @@ Value formatBoth(Exec &, Args a)
         }
         return Value(a[0].toString());
     }
-    if (a.size() > 1 && a[1].isArray())
-        return Value(formatText(a[0].toString(), a[1].rawArray()->items));
+    if (a.size() > 1 && a[1].isArray()) {
+        const ArrayData &list = *a[1].rawArray();
+        if (const std::vector<Value> *values = list.valueStorage())
+            return Value(formatText(a[0].toString(), *values));
+        return Value(formatText(a[0].toString(), list.values()));
+    }
     return Value(formatText(a[0].toString(), a.subspan(1)));
 }
 

@@ -95,8 +95,7 @@ QList<int> dialogButtons(const Value &set)
             buttons << results[ordinal];
     };
     if (set.isArray()) {
-        for (const Value &button : set.rawArray()->items)
-            add(button);
+        set.rawArray()->forEach(add);
     } else {
         add(set);
     }
@@ -263,7 +262,7 @@ Value ord(Exec &, Args a)
 Value length(Exec &, ArgRefs a)
 {
     if (a[0].isArray())
-        return Value(qint64(a[0].rawArray()->items.size()));
+        return Value(a[0].rawArray()->size());
     if (a[0].isEmpty())
         return Value(qint64(0));
     QString scratch;
@@ -366,8 +365,7 @@ Value stringReplace(Exec &, Args a)
     qint64 flags = 0;
     if (a.size() > 3) {
         if (a[3].isArray()) {
-            for (const Value &flag : a[3].rawArray()->items)
-                flags |= flag.toInt();
+            a[3].rawArray()->forEach([&](const Value &flag) { flags |= flag.toInt(); });
         } else {
             flags = a[3].toInt();
         }
@@ -645,10 +643,11 @@ const ArrayData &dimensionOf(Args a)
         throw ScriptException(QStringLiteral("Subscript out of range"),
                               QStringLiteral("ERangeError"));
     for (qint64 d = 1; d < dimension; ++d) {
-        if (array->items.empty() || !array->items.front().isArray())
+        const Value *first = array->isEmpty() ? nullptr : array->valueItem(0);
+        if (!first || !first->isArray())
             throw ScriptException(QStringLiteral("Subscript out of range"),
                                   QStringLiteral("ERangeError"));
-        array = array->items.front().rawArray();
+        array = first->rawArray();
     }
     return *array;
 }
@@ -674,12 +673,20 @@ Value freeAndNil(Exec &, Args a)
 // of several dimensions stay too.
 void eraseElements(ArrayData &array, int dimensions)
 {
-    for (Value &item : array.items) {
-        if (dimensions > 1 && item.isArray())
-            eraseElements(*item.rawArray(), dimensions - 1);
-        else
-            item = defaultValue(array.elementType);
+    if (dimensions > 1) {
+        for (size_t i = 0, count = size_t(array.size()); i < count; ++i) {
+            const Value *row = array.valueItem(i);
+            if (row && row->isArray())
+                eraseElements(*row->rawArray(), dimensions - 1);
+            else
+                array.setItem(i, defaultValue(array.elementType()));
+        }
+        return;
     }
+    // Emptied and grown again: the bulk fill with the type's first value.
+    const qint64 count = array.size();
+    array.resize(0);
+    array.resize(count);
 }
 Value erase(Exec &, Args a)
 {

@@ -211,35 +211,36 @@ Value Resolver::Impl::constantOf(const ConstDecl &decl)
     return coerceAt(std::move(value), typeOf(decl.type.get()).tag, decl.pos);
 }
 
-Value Resolver::Impl::shapedArray(Value value, const TypeSpec &type, size_t dimension,
-                                  SourcePos at)
+Value Resolver::Impl::shapedArray(Value value, const TypeSpec &type, size_t dimension, SourcePos at)
 {
     if (!value.isArray())
         error(at, QStringLiteral("Array constant expected"));
-    ArrayData &array = *value.rawArray();
+    const ArrayData &given = *value.rawArray();
     const bool innerDimension = dimension + 1 < type.bounds.size();
+    qint64 low = given.low;
     if (dimension < type.bounds.size()) {
-        const qint64 low = foldConstant(*type.bounds[dimension].first).toInt();
+        low = foldConstant(*type.bounds[dimension].first).toInt();
         const qint64 high = foldConstant(*type.bounds[dimension].second).toInt();
-        if (qint64(array.items.size()) != high - low + 1)
-            error(at, QStringLiteral("Number of elements (%1) differs from declaration (%2)")
-                          .arg(array.items.size())
-                          .arg(high - low + 1));
-        array.low = low;
+        if (given.size() != high - low + 1)
+            error(at,
+                  QStringLiteral("Number of elements (%1) differs from declaration (%2)")
+                      .arg(given.size())
+                      .arg(high - low + 1));
     }
     const TypeSpec *element = innerDimension ? nullptr : type.element.get();
-    array.elementType = innerDimension || (element && element->isArray)
-                            ? TypeTag::Array
-                            : typeOf(element).tag;
-    for (Value &item : array.items) {
+    const TypeTag elementType = innerDimension || (element && element->isArray)
+                                    ? TypeTag::Array
+                                    : typeOf(element).tag;
+    auto shaped = ArrayData::create(low, 0, elementType);
+    for (Value &item : given.values()) {
         if (innerDimension)
-            item = shapedArray(std::move(item), type, dimension + 1, at);
+            shaped->append(shapedArray(std::move(item), type, dimension + 1, at));
         else if (element && element->isArray)
-            item = shapedArray(std::move(item), *element, 0, at);
+            shaped->append(shapedArray(std::move(item), *element, 0, at));
         else
-            item = coerceAt(std::move(item), array.elementType, at);
+            shaped->append(coerceAt(std::move(item), elementType, at));
     }
-    return value;
+    return Value(std::move(shaped));
 }
 
 Value Resolver::Impl::coerceAt(Value value, TypeTag tag, SourcePos at) const
@@ -289,12 +290,12 @@ Value Resolver::Impl::foldConstant(const Expr &expr)
         for (const auto &[low, high] : set.items) {
             const Value from = foldConstant(*low);
             if (!high) {
-                array->items.push_back(from);
+                array->append(from);
                 continue;
             }
             const qint64 to = foldConstant(*high).toInt();
-            for (qint64 v = from.toInt(); v <= to && array->items.size() < 65536; ++v)
-                array->items.emplace_back(v);
+            for (qint64 v = from.toInt(); v <= to && array->size() < 65536; ++v)
+                array->append(Value(v));
         }
         return Value(std::move(array));
     }

@@ -50,6 +50,29 @@ inline void reserveStack(Exec &x, Value *end)
         new (x.constructedEnd++) Value();
 }
 
+// Room for a statement's few values on the stack, or for many on the heap.
+template<class T, size_t Few>
+class Scratch
+{
+public:
+    explicit Scratch(size_t count)
+    {
+        if (count > Few) {
+            m_many.resize(count);
+            m_data = m_many.data();
+        }
+    }
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+    T &operator[](size_t i) { return m_data[i]; }
+    T *data() { return m_data; }
+
+private:
+    T m_few[Few]{};
+    std::vector<T> m_many;
+    T *m_data = m_few;
+};
+
 enum class Flow : quint8 { Normal, Break, Continue, Exit };
 
 // What a loop does after its body ran: go on, stop (its own Break), or leave and pass the

@@ -194,7 +194,8 @@ bool BinaryNode::evalBool(Exec &x)
             return *compareIntegers(m_op, left->rawInt(), right->rawInt());
         return compareValues(m_op, *left, *right);
     }
-    default: return eval(x).toBool();
+    default:
+        return eval(x).toBool();
     }
 }
 
@@ -253,9 +254,12 @@ Value DynamicLogicNode::eval(Exec &x)
 Value UnaryNode::eval(Exec &x)
 {
     switch (type()) {
-    case TypeTag::Integer: return Value(evalInt(x));
-    case TypeTag::Boolean: return Value(evalBool(x));
-    default: return applyUnary(m_op, m_operand->eval(x));
+    case TypeTag::Integer:
+        return Value(evalInt(x));
+    case TypeTag::Boolean:
+        return Value(evalBool(x));
+    default:
+        return applyUnary(m_op, m_operand->eval(x));
     }
 }
 
@@ -285,7 +289,7 @@ Value SetNode::eval(Exec &x)
     for (Item &item : m_items) {
         Value low = item.low->eval(x);
         if (!item.high) {
-            array->items.push_back(std::move(low));
+            array->append(std::move(low));
             continue;
         }
         // A range of Chars ('a'..'z') holds Chars; any other range holds Integers.
@@ -297,7 +301,7 @@ Value SetNode::eval(Exec &x)
             throw ScriptException(QStringLiteral("Set range too large"),
                                   QStringLiteral("ERangeError"));
         for (qint64 v = from; v <= to; ++v)
-            array->items.push_back(chars ? charValue(v) : Value(v));
+            array->append(chars ? charValue(v) : Value(v));
     }
     return Value(std::move(array));
 }
@@ -322,17 +326,17 @@ qsizetype stringIndex(const QString &text, qint64 index)
 
 namespace {
 
-void indexOnce(Value &v, const Value &index, Exec &x)
+void indexOnce(Value &v, const Value &index, Exec &x, MemberCache &members)
 {
     if (v.isArray()) {
-        Value element = v.rawArray()->at(index.toInt());
+        Value element = v.rawArray()->element(index.toInt());
         v = std::move(element);
     } else if (v.isString()) {
         const QString &text = v.rawString();
         v = Value(QString(text.at(stringIndex(text, index.toInt()))));
     } else if (v.isObject() && v.rawObject()) {
         Value key = index;
-        v = readDefaultIndexed(x, v.rawObject(), std::span<Value>(&key, 1));
+        v = readDefaultIndexed(x, v.rawObject(), std::span<Value>(&key, 1), members);
     } else {
         notIndexable(v);
     }
@@ -342,26 +346,20 @@ void indexOnce(Value &v, const Value &index, Exec &x)
 
 Value indexValue(Value value, std::span<const Value> indices, Exec &x)
 {
+    MemberCache members;
     for (const Value &index : indices)
-        indexOnce(value, index, x);
+        indexOnce(value, index, x, members);
     return value;
 }
 
 IndexNode::IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag elementType)
     : ExprNode(elementType)
     , m_base(std::move(base))
-    , m_indices(std::move(indices))
 {
-    if (m_indices.size() != 1)
-        return;
-    ExprNode *index = m_indices.front().get();
-    if (auto *local = dynamic_cast<LocalNode *>(index); local && local->type() == TypeTag::Integer) {
-        m_indexShape = BaseShape::Local;
-        m_indexSlot = local->slot();
-    } else if (auto *global = dynamic_cast<GlobalNode *>(index);
-               global && global->type() == TypeTag::Integer) {
-        m_indexShape = BaseShape::Global;
-        m_indexGlobal = global->globalAddress();
+    m_indicesReadInPlace = !indices.empty() && indices.size() <= maxIndicesInPlace;
+    for (ExprNodePtr &index : indices) {
+        m_indices.emplace_back(std::move(index));
+        m_indicesReadInPlace = m_indicesReadInPlace && m_indices.back().isReadInPlace();
     }
     if (auto *local = dynamic_cast<LocalNode *>(m_base.get())) {
         m_baseShape = BaseShape::Local;
@@ -369,72 +367,165 @@ IndexNode::IndexNode(ExprNodePtr base, std::vector<ExprNodePtr> indices, TypeTag
     } else if (auto *global = dynamic_cast<GlobalNode *>(m_base.get())) {
         m_baseShape = BaseShape::Global;
         m_baseGlobal = global->globalAddress();
+    } else if (dynamic_cast<VariableNode *>(m_base.get())) {
+        m_baseShape = BaseShape::Variable;
     }
 }
 
-const Value *IndexNode::element(Exec &x)
+const ArrayData *IndexNode::innermost(const Value &base, const qint64 *indices,
+                                      size_t &offset) const
 {
-    if (m_baseShape == BaseShape::Other)
+    if (m_indices.empty())
         return nullptr;
-    const qint64 index = m_indexShape == BaseShape::Local    ? x.fp[m_indexSlot].rawInt()
-                         : m_indexShape == BaseShape::Global ? m_indexGlobal->rawInt()
-                                                             : m_indices.front()->evalInt(x);
-    const Value &base = m_baseShape == BaseShape::Local ? x.fp[m_baseSlot] : *m_baseGlobal;
-    if (!base.isArray()) {
-        m_lastIndex = index;
-        return nullptr;
+    const Value *level = &base;
+    const size_t last = m_indices.size() - 1;
+    for (size_t i = 0;; ++i) {
+        if (!level->isArray())
+            return nullptr;
+        const ArrayData *array = level->rawArray();
+        if (i == 0)
+            array->checkIndexCount(m_indices.size());
+        offset = array->offsetOf(indices[i]);
+        if (i == last)
+            return array;
+        level = array->valueItem(offset);
+        if (!level)
+            notIndexable(array->item(offset));
     }
-    ArrayData &array = *base.rawArray();
-    array.checkIndexCount(1);
-    return &array.at(index);
 }
 
-qint64 IndexNode::evalInt(Exec &x)
+// Where a level is no array (a string, an object): the way by value, through the first
+// `count` indices.
+Value IndexNode::generalFrom(Exec &x, Value v, const qint64 *indices, size_t count)
 {
-    if (m_baseShape != BaseShape::Other) {
-        if (const Value *item = element(x))
-            return item->isInt() ? item->rawInt() : item->toInt();
-        return indexed(x).toInt();
-    }
-    return eval(x).toInt();
-}
-
-double IndexNode::evalDouble(Exec &x)
-{
-    if (m_baseShape != BaseShape::Other) {
-        if (const Value *item = element(x))
-            return item->toDouble();
-        return indexed(x).toDouble();
-    }
-    return eval(x).toDouble();
-}
-
-// The base after element() computed the index: a string or an object indexed once.
-Value IndexNode::indexed(Exec &x)
-{
-    Value v = m_base->eval(x);
-    indexOnce(v, Value(m_lastIndex), x);
+    for (size_t i = 0; i < count; ++i)
+        indexOnce(v, Value(indices[i]), x, m_members);
     return v;
+}
+
+const Value *IndexNode::levelOf(const Value &base, const qint64 *indices, size_t depth) const
+{
+    const Value *level = &base;
+    for (size_t i = 0; i < depth; ++i) {
+        if (!level->isArray())
+            return nullptr;
+        const ArrayData &array = *level->rawArray();
+        if (i == 0)
+            array.checkIndexCount(m_indices.size());
+        const size_t offset = array.offsetOf(indices[i]);
+        level = array.valueItem(offset);
+        if (!level)
+            notIndexable(array.item(offset));
+    }
+    return level;
+}
+
+template<class Result, class Read, class Convert>
+Result IndexNode::read(Exec &x, Read read, Convert convert)
+{
+    const size_t count = m_indices.size();
+    const Value *base = count > 0 && count <= maxIndicesInPlace ? basePlace(x) : nullptr;
+    if (!base)
+        return convert(general(x));
+    if (count == 1 && m_indicesReadInPlace && base->isArray()) [[likely]] {
+        const ArrayData &array = *base->rawArray();
+        array.checkIndexCount(1);
+        return read(array, array.offsetOf(m_indices.front().get(x)));
+    }
+    // The arrays are walked where they are, each index computed before the level it indexes
+    // is looked up: an index's code may resize the arrays or store others, so the way is
+    // walked again from the variable after it ran.
+    qint64 indices[maxIndicesInPlace];
+    for (size_t i = 0; i < count; ++i) {
+        if (m_indices[i].isReadInPlace()) {
+            indices[i] = m_indices[i].get(x);
+            continue;
+        }
+        const Value *level = levelOf(*base, indices, i);
+        if (!level || !level->isArray()) {
+            // An object's indexed property takes any key: the rest the general way.
+            Value v = level ? *level : generalFrom(x, *base, indices, i);
+            for (size_t j = i; j < count; ++j)
+                indexOnce(v, m_indices[j].node().eval(x), x, m_members);
+            return convert(std::move(v));
+        }
+        indices[i] = m_indices[i].get(x);
+        base = basePlace(x);
+        if (!base) [[unlikely]] {
+            Value v = generalFrom(x, m_base->eval(x), indices, i + 1);
+            for (size_t j = i + 1; j < count; ++j)
+                indexOnce(v, m_indices[j].node().eval(x), x, m_members);
+            return convert(std::move(v));
+        }
+    }
+    size_t offset = 0;
+    if (const ArrayData *array = innermost(*base, indices, offset))
+        return read(*array, offset);
+    return convert(generalFrom(x, *base, indices, count));
 }
 
 Value IndexNode::eval(Exec &x)
 {
-    if (m_baseShape != BaseShape::Other) {
-        if (const Value *item = element(x))
-            return *item;
-        return indexed(x);
-    }
+    return read<Value>(
+        x,
+        [](const ArrayData &array, size_t offset) { return array.item(offset); },
+        [](Value v) { return v; });
+}
+
+qint64 IndexNode::evalInt(Exec &x)
+{
+    return read<qint64>(
+        x,
+        [](const ArrayData &array, size_t offset) { return array.intItem(offset); },
+        [](const Value &v) { return v.toInt(); });
+}
+
+double IndexNode::evalDouble(Exec &x)
+{
+    return read<double>(
+        x,
+        [](const ArrayData &array, size_t offset) { return array.doubleItem(offset); },
+        [](const Value &v) { return v.toDouble(); });
+}
+
+bool IndexNode::evalBool(Exec &x)
+{
+    return read<bool>(
+        x,
+        [](const ArrayData &array, size_t offset) { return array.boolItem(offset); },
+        [](const Value &v) { return v.toBool(); });
+}
+
+const Value *IndexNode::elementInPlace(Exec &x)
+{
+    const Value *base = m_indicesReadInPlace ? basePlace(x) : nullptr;
+    // An array of several dimensions is left to the general way, which checks the number of
+    // indices in its order.
+    if (!base || (base->isArray() && base->rawArray()->dimensions != 1))
+        return nullptr;
+    qint64 indices[maxIndicesInPlace];
+    for (size_t i = 0; i < m_indices.size(); ++i)
+        indices[i] = m_indices[i].get(x);
+    size_t offset = 0;
+    const ArrayData *array = innermost(*base, indices, offset);
+    return array ? array->valueItem(offset) : nullptr;
+}
+
+// The base computed first, then each index as the level it indexes asks: an Integer for an
+// array or a string, any value for an object's default indexed property.
+Value IndexNode::general(Exec &x)
+{
     Value v = m_base->eval(x);
     if (v.isArray())
         v.rawArray()->checkIndexCount(m_indices.size());
-    for (ExprNodePtr &indexNode : m_indices) {
+    for (IntOperand &indexNode : m_indices) {
         if (v.isObject()) {
-            indexOnce(v, indexNode->eval(x), x);
+            indexOnce(v, indexNode.node().eval(x), x, m_members);
             continue;
         }
-        const qint64 index = indexNode->evalInt(x);
+        const qint64 index = indexNode.get(x);
         if (v.isArray()) {
-            Value element = v.rawArray()->at(index);
+            Value element = v.rawArray()->element(index);
             v = std::move(element);
         } else if (v.isString()) {
             const QString &text = v.rawString();
@@ -450,7 +541,7 @@ void IndexNode::assign(Exec &x, Value value)
 {
     if (m_indices.size() == 1) {
         if (Value *place = m_base->address(x); place && place->isString()) {
-            const qint64 index = m_indices.front()->evalInt(x);
+            const qint64 index = m_indices.front().get(x);
             const QString text = value.toString();
             if (text.size() != 1)
                 throw ScriptException(QStringLiteral("A character was expected"),
@@ -463,30 +554,51 @@ void IndexNode::assign(Exec &x, Value value)
     // Arrays are shared, so setting an element through any copy of the array is enough;
     // strings are values, so a changed string is stored back into the base. The indices are
     // computed first: their code may resize the arrays on the way.
-    std::vector<qint64> indices;
-    indices.reserve(m_indices.size());
-    for (ExprNodePtr &indexNode : m_indices)
-        indices.push_back(indexNode->evalInt(x));
-    Value container = m_base->eval(x);
-    if (container.isArray())
-        container.rawArray()->checkIndexCount(indices.size());
-    Value *target = &container;
-    for (size_t i = 0; i + 1 < indices.size(); ++i) {
+    const size_t count = m_indices.size();
+    if (count == 1 && m_indicesReadInPlace) {
+        if (const Value *base = basePlace(x); base && base->isArray()) {
+            ArrayData &array = *base->rawArray();
+            array.checkIndexCount(1);
+            array.setItem(array.offsetOf(m_indices.front().get(x)),
+                          isOfType(value, type()) ? std::move(value)
+                                                  : coerce(std::move(value), type()));
+            return;
+        }
+    }
+    if (count == 0)
+        notIndexable(m_base->eval(x));
+    Scratch<qint64, maxIndicesInPlace> indices(count);
+    for (size_t i = 0; i < count; ++i)
+        indices[i] = m_indices[i].get(x);
+    const Value *base = basePlace(x);
+    Value container;
+    if (!base) {
+        container = m_base->eval(x);
+        base = &container;
+    }
+    size_t offset = 0;
+    if (const ArrayData *array = innermost(*base, indices.data(), offset)) {
+        const_cast<ArrayData *>(array)->setItem(offset, coerce(std::move(value), type()));
+        return;
+    }
+    // A level that is no array: an object's indexed property or a character of a string.
+    Value *target = const_cast<Value *>(base);
+    for (size_t i = 0; i + 1 < count; ++i) {
         if (!target->isArray())
             notIndexable(*target);
-        target = &target->rawArray()->at(indices[i]);
+        ArrayData &array = *target->rawArray();
+        target = array.valueItem(array.offsetOf(indices[i]));
+        if (!target)
+            notIndexable(array.item(array.offsetOf(indices[i])));
     }
-    const qint64 index = indices.back();
-    if (target->isArray()) {
-        target->rawArray()->at(index) = coerce(std::move(value), type());
-        return;
-    }
+    const qint64 index = indices[count - 1];
     if (target->isObject() && target->rawObject()) {
         Value key(index);
-        writeDefaultIndexed(x, target->rawObject(), std::span<Value>(&key, 1), std::move(value));
+        writeDefaultIndexed(x, target->rawObject(), std::span<Value>(&key, 1), std::move(value),
+                            m_members);
         return;
     }
-    if (!target->isString() || m_indices.size() > 1)
+    if (!target->isString() || count > 1)
         notIndexable(*target);
     const QString text = value.toString();
     if (text.size() != 1)
@@ -539,8 +651,8 @@ Value ArrayAllocNode::build(const std::vector<std::pair<qint64, qint64>> &ranges
     const bool inner = dimension + 1 < ranges.size();
     auto array = ArrayData::create(low, count, inner ? TypeTag::Array : m_elementType);
     if (inner) {
-        for (Value &item : array->items)
-            item = build(ranges, dimension + 1);
+        for (size_t i = 0, count = size_t(array->size()); i < count; ++i)
+            array->setItem(i, build(ranges, dimension + 1));
     }
     return Value(std::move(array));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/script/run/Evaluator.h"
+#include "platform/script/run/ObjectMembers.h"
 #include "platform/script/run/Program.h"
 
 #include <optional>
@@ -226,6 +227,9 @@ public:
         }
         return m_node->evalInt(x);
     }
+    // Read by get() without running code: a constant or an Integer variable.
+    bool isReadInPlace() const { return m_shape != Shape::Node; }
+    ExprNode &node() const { return *m_node; }
 
 private:
     enum class Shape : quint8 { Constant, Local, Global, Node };
@@ -321,38 +325,50 @@ public:
     Value eval(Exec &x) override;
     qint64 evalInt(Exec &x) override;
     double evalDouble(Exec &x) override;
+    bool evalBool(Exec &x) override;
     bool isAssignable() const override { return m_base->isAssignable(); }
     void assign(Exec &x, Value value) override;
-    // The element where it is when finding it runs no code (an array variable indexed by an
-    // Integer variable), to be read before anything else runs; null otherwise.
-    const Value *elementInPlace(Exec &x)
-    {
-        if (m_indexShape == BaseShape::Other || m_baseShape == BaseShape::Other)
-            return nullptr;
-        const Value &base = m_baseShape == BaseShape::Local ? x.fp[m_baseSlot] : *m_baseGlobal;
-        if (!base.isArray() || base.rawArray()->dimensions != 1)
-            return nullptr;
-        return &base.rawArray()->at(m_indexShape == BaseShape::Local ? x.fp[m_indexSlot].rawInt()
-                                                                     : m_indexGlobal->rawInt());
-    }
+    // The element where it is when finding it runs no code (an array variable indexed by
+    // Integer variables or constants), to be read before anything else runs; null otherwise,
+    // and for the bare elements of an array of numbers or Booleans.
+    const Value *elementInPlace(Exec &x);
 
 private:
-    // a[i] on an array in a frame slot or a global: the index first (its code may resize the
-    // array), then the element where it is; null when the base is no such array.
-    const Value *element(Exec &x);
-    Value indexed(Exec &x);
+    // Reads an element of an array where it is (read(array, offset)), or, when the base or a
+    // level of it is no array (a string, an object), the value found the general way
+    // (convert(value)).
+    template<class Result, class Read, class Convert>
+    Result read(Exec &x, Read read, Convert convert);
+    // The base variable's value where it is, or null when the base is no variable.
+    const Value *basePlace(Exec &x)
+    {
+        switch (m_baseShape) {
+        case BaseShape::Local: return &x.fp[m_baseSlot];
+        case BaseShape::Global: return m_baseGlobal;
+        case BaseShape::Variable: return m_base->peek(x);
+        case BaseShape::Other: break;
+        }
+        return nullptr;
+    }
+    // Walks the arrays from the base to the array that holds the element; null when a level
+    // is no array.
+    const ArrayData *innermost(const Value &base, const qint64 *indices, size_t &offset) const;
+    // The value `depth` levels down from the base; null when a level on the way is no array.
+    const Value *levelOf(const Value &base, const qint64 *indices, size_t depth) const;
+    Value general(Exec &x);
+    Value generalFrom(Exec &x, Value v, const qint64 *indices, size_t count);
 
-    enum class BaseShape : quint8 { Local, Global, Other };
+    static constexpr size_t maxIndicesInPlace = 8;
+    // Variable: any other variable node (a var parameter), found by peek.
+    enum class BaseShape : quint8 { Local, Global, Variable, Other };
     BaseShape m_baseShape = BaseShape::Other;
     int m_baseSlot = 0;
     const Value *m_baseGlobal = nullptr;
-    // The one index when it is an Integer local or global, read without a call.
-    BaseShape m_indexShape = BaseShape::Other;
-    int m_indexSlot = 0;
-    const Value *m_indexGlobal = nullptr;
-    qint64 m_lastIndex = 0;
+    bool m_indicesReadInPlace = false;
     ExprNodePtr m_base;
-    std::vector<ExprNodePtr> m_indices;
+    std::vector<IntOperand> m_indices;
+    // An object's default indexed property, as the class seen last has it.
+    MemberCache m_members;
 };
 
 // A new array for a declaration: array[1..10] of Integer, DIM a(10) AS String. Basic's arrays

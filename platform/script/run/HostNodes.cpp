@@ -102,12 +102,12 @@ void IndexedMemberNode::assign(Exec &x, Value value)
     }
     Value container = readMember(x, object, m_name, m_cache);
     if (container.isObject() && container.rawObject()) {
-        writeDefaultIndexed(x, container.rawObject(), indices, std::move(value));
+        writeDefaultIndexed(x, container.rawObject(), indices, std::move(value), m_defaultCache);
         return;
     }
     if (container.isArray() && indices.size() == 1) {
         // Arrays are shared: the element changes in the property's own array.
-        container.rawArray()->at(indices.front().toInt()) = std::move(value);
+        container.rawArray()->setElement(indices.front().toInt(), std::move(value));
         return;
     }
     throw ScriptException(QStringLiteral("Cannot assign to '%1[]'").arg(m_name));

@@ -99,6 +99,7 @@ private:
     std::vector<ExprNodePtr> m_indices;
     MemberCache m_cache;
     MemberCache m_setterCache;
+    MemberCache m_defaultCache; // the default indexed property of what the member holds
 };
 
 // Object.Member := value. The value is computed first (it may free the object); an Integer

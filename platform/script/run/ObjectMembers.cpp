@@ -98,7 +98,7 @@ Value readSet(const QMetaProperty &property, qint64 bits)
     for (int k = 0; k < e.keyCount(); ++k) {
         const qint64 v = e.value(k);
         if (v != 0 && (bits & v) == v && (v & (v - 1)) == 0)
-            array->items.emplace_back(v);
+            array->append(Value(v));
     }
     return Value(std::move(array));
 }
@@ -117,8 +117,7 @@ qint64 enumValue(const QMetaProperty &property, const Value &value)
     }
     if (value.isArray()) {
         qint64 bits = 0;
-        for (const Value &item : value.rawArray()->items)
-            bits |= enumValue(property, item);
+        value.rawArray()->forEach([&](const Value &item) { bits |= enumValue(property, item); });
         return bits;
     }
     return value.toInt();
@@ -198,15 +197,30 @@ QVariant toType(const Value &value, QMetaType type, const QString &what)
 }
 
 
-QString defaultIndexed(const QObject *object)
+// The names of the reader and the writer of the class's default indexed property, kept for
+// the class seen last: a loop over a list's items asks for them once per item.
+struct DefaultIndexed
 {
+    const QMetaObject *meta = nullptr;
+    QString reader;
+    QString writer;
+};
+
+const DefaultIndexed &defaultIndexed(const QObject *object)
+{
+    thread_local DefaultIndexed last;
     const QMetaObject *meta = object->metaObject();
+    if (last.meta == meta)
+        return last;
     const int info = meta->indexOfClassInfo("DefaultIndexed");
     if (info < 0)
         throw ScriptException(
             QStringLiteral("%1 has no default indexed property").arg(classNameOf(object)),
             QStringLiteral("EVariantInvalidOpError"));
-    return QString::fromLatin1(meta->classInfo(info).value());
+    last.reader = QString::fromLatin1(meta->classInfo(info).value());
+    last.writer = QStringLiteral("Set") + last.reader;
+    last.meta = meta;
+    return last;
 }
 
 } // namespace
@@ -230,18 +244,19 @@ bool hasMethod(QObject *object, const QString &name, MemberCache &cache)
     return cache.kind == MemberCache::Kind::Method;
 }
 
-Value readDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices)
+Value readDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, MemberCache &cache)
 {
-    MemberCache cache;
-    return callMember(x, object, defaultIndexed(object), indices, cache);
+    const QString name = defaultIndexed(object).reader;
+    return callMember(x, object, name, indices, cache);
 }
 
-void writeDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, Value value)
+void writeDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, Value value,
+                         MemberCache &cache)
 {
     std::vector<Value> args(indices.begin(), indices.end());
     args.push_back(std::move(value));
-    MemberCache cache;
-    callMember(x, object, QStringLiteral("Set") + defaultIndexed(object), args, cache);
+    const QString name = defaultIndexed(object).writer;
+    callMember(x, object, name, args, cache);
 }
 
 bool inheritsClass(const QObject *object, const QString &className)

@@ -40,9 +40,10 @@ bool hasMethod(QObject *object, const QString &name, MemberCache &cache);
 
 // Object[I]: the class's default indexed property (the class information "DefaultIndexed",
 // Strings of a TStrings), read through the method of its name and written through Set and
-// its name.
-Value readDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices);
-void writeDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, Value value);
+// its name. The cache is the reading or writing node's own.
+Value readDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, MemberCache &cache);
+void writeDefaultIndexed(Exec &x, QObject *object, std::span<Value> indices, Value value,
+                         MemberCache &cache);
 
 // Free: a component frees itself as components do, the library's objects go at once.
 void freeObject(QObject *object);

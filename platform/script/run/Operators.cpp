@@ -428,8 +428,9 @@ bool basicCompare(BinaryOp op, const Value &l, const Value &r)
 bool isMember(const Value &item, const Value &set)
 {
     if (set.isArray()) {
-        for (const Value &element : set.rawArray()->items) {
-            if (valuesEqual(item, element))
+        const ArrayData &elements = *set.rawArray();
+        for (size_t i = 0, count = size_t(elements.size()); i < count; ++i) {
+            if (valuesEqual(item, elements.item(i)))
                 return true;
         }
         return false;

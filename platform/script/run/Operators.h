@@ -22,6 +22,18 @@ inline Value defaultValue(TypeTag tag)
 }
 // Converts for a store into a variable of that type; throws ScriptException.
 Value coerce(Value value, TypeTag tag);
+// True when coerce would return the value as it is.
+inline bool isOfType(const Value &value, TypeTag tag)
+{
+    switch (tag) {
+    case TypeTag::Variant: return !value.isReference();
+    case TypeTag::Integer: return value.isInt();
+    case TypeTag::Double: return value.isDouble();
+    case TypeTag::Boolean: return value.isBool();
+    case TypeTag::String: return value.isString();
+    default: return false;
+    }
+}
 
 // The operators of both dialects on dynamic values, with the variant rules: integers stay
 // integers where they can, "/" always divides in floating point, strings concatenate with

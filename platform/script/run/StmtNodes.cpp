@@ -19,12 +19,13 @@ void copyOverlap(const ArrayData &from, ArrayData &to)
     const qint64 low = std::max(from.low, to.low);
     const qint64 high = std::min(from.high(), to.high());
     for (qint64 i = low; i <= high; ++i) {
-        const Value &item = from.items[size_t(i - from.low)];
-        Value &place = to.items[size_t(i - to.low)];
-        if (item.isArray() && place.isArray())
-            copyOverlap(*item.rawArray(), *place.rawArray());
+        const size_t offset = size_t(i - to.low);
+        const Value item = from.item(size_t(i - from.low));
+        const Value *place = to.valueItem(offset);
+        if (item.isArray() && place && place->isArray())
+            copyOverlap(*item.rawArray(), *place->rawArray());
         else
-            place = coerce(item, to.elementType);
+            to.setItem(offset, item);
     }
 }
 
@@ -45,12 +46,12 @@ void checkPreservable(const ArrayData &old, const ArrayData &fresh)
     const ArrayData *a = &old;
     const ArrayData *b = &fresh;
     for (int d = 1; d < old.dimensions; ++d) {
-        if (a->low != b->low || a->items.size() != b->items.size())
+        if (a->low != b->low || a->size() != b->size())
             subscriptOutOfRange();
-        if (a->items.empty())
+        if (a->isEmpty())
             return;
-        a = a->items.front().rawArray();
-        b = b->items.front().rawArray();
+        a = a->valueItem(0)->rawArray();
+        b = b->valueItem(0)->rawArray();
     }
 }
 
@@ -247,13 +248,7 @@ Flow AppendNode::appendAfterParts(Exec &x, Value *place)
     // Shared, so any change of the variable leaves it alone and shows as another buffer.
     QString before = place->rawString();
     const size_t count = m_parts.size();
-    Value local[maxPartsInPlace];
-    std::vector<Value> many;
-    Value *values = local;
-    if (count > maxPartsInPlace) {
-        many.resize(count);
-        values = many.data();
-    }
+    Scratch<Value, maxPartsInPlace> values(count);
     for (size_t i = 0; i < count; ++i) {
         if (!isReadInPlace(m_partsInPlace, i))
             values[i] = m_parts[i]->eval(x);

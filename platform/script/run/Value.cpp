@@ -55,20 +55,34 @@ void Value::copyHeap(const Value &other)
 {
     auto *raw = const_cast<unsigned char *>(other.m_raw);
     switch (other.m_kind) {
-    case Kind::String: new (m_raw) QString(other.rawString()); break;
-    case Kind::Object: new (m_raw) QPointer<QObject>(objectSlot(raw)); break;
-    case Kind::Array: new (m_raw) ArrayPointer(arraySlot(raw)); break;
-    default: break;
+    case Kind::String:
+        new (m_raw) QString(other.rawString());
+        break;
+    case Kind::Object:
+        new (m_raw) QPointer<QObject>(objectSlot(raw));
+        break;
+    case Kind::Array:
+        new (m_raw) ArrayPointer(arraySlot(raw));
+        break;
+    default:
+        break;
     }
 }
 
 void Value::releaseHeap() noexcept
 {
     switch (m_kind) {
-    case Kind::String: rawString().~QString(); break;
-    case Kind::Object: objectSlot(m_raw).~QPointer<QObject>(); break;
-    case Kind::Array: arraySlot(m_raw).~ArrayPointer(); break;
-    default: break;
+    case Kind::String:
+        rawString().~QString();
+        break;
+    case Kind::Object:
+        objectSlot(m_raw).~QPointer<QObject>();
+        break;
+    case Kind::Array:
+        arraySlot(m_raw).~ArrayPointer();
+        break;
+    default:
+        break;
     }
     m_kind = Kind::Empty;
 }
@@ -210,8 +224,7 @@ QVariant Value::toVariant() const
     case Kind::Object: return QVariant::fromValue(rawObject());
     case Kind::Array: {
         QVariantList list;
-        for (const Value &item : rawArray()->items)
-            list.append(item.toVariant());
+        rawArray()->forEach([&](const Value &item) { list.append(item.toVariant()); });
         return list;
     }
     case Kind::Reference: return m_ref->toVariant();
@@ -248,9 +261,9 @@ Value Value::fromVariant(const QVariant &variant)
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         const QVariantList list = variant.toList();
-        auto array = ArrayData::create(0, list.size());
-        for (int i = 0; i < list.size(); ++i)
-            array->items[size_t(i)] = fromVariant(list.at(i));
+        auto array = ArrayData::create(0, 0);
+        for (const QVariant &item : list)
+            array->append(fromVariant(item));
         return Value(std::move(array));
     }
     default: break;
@@ -260,14 +273,30 @@ Value Value::fromVariant(const QVariant &variant)
     return Value();
 }
 
-QExplicitlySharedDataPointer<ArrayData> ArrayData::create(qint64 low, qint64 count,
+QExplicitlySharedDataPointer<ArrayData> ArrayData::create(qint64 low,
+                                                          qint64 count,
                                                           TypeTag elementType)
 {
     QExplicitlySharedDataPointer<ArrayData> array(new ArrayData);
     array->low = low;
-    array->elementType = elementType;
+    array->m_elementType = elementType;
+    array->m_storage = storageFor(elementType);
     array->resize(count);
     return array;
+}
+
+ArrayData::Storage ArrayData::storageFor(TypeTag type)
+{
+    switch (type) {
+    case TypeTag::Integer:
+        return Storage::Integers;
+    case TypeTag::Double:
+        return Storage::Doubles;
+    case TypeTag::Boolean:
+        return Storage::Booleans;
+    default:
+        return Storage::Values;
+    }
 }
 
 QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy(int depth) const
@@ -275,23 +304,98 @@ QExplicitlySharedDataPointer<ArrayData> ArrayData::deepCopy(int depth) const
     if (depth > 200)
         throw ScriptException(QStringLiteral("Arrays nested too deeply to copy"),
                               QStringLiteral("ERangeError"));
-    QExplicitlySharedDataPointer<ArrayData> array(new ArrayData);
-    array->low = low;
-    array->elementType = elementType;
-    array->dimensions = dimensions;
-    array->items.reserve(items.size());
-    for (const Value &item : items)
-        array->items.push_back(item.isArray() ? Value(item.rawArray()->deepCopy(depth + 1)) : item);
+    QExplicitlySharedDataPointer<ArrayData> array(new ArrayData(*this));
+    // The copy's size is the declaration of whatever it is assigned to, not the original's.
+    array->fixedSize = false;
+    for (Value &item : array->m_values) {
+        if (item.isArray())
+            item = Value(item.rawArray()->deepCopy(depth + 1));
+    }
     return array;
+}
+
+void ArrayData::setElementType(TypeTag type)
+{
+    requireArrayElements(size());
+    std::vector<Value> items = values();
+    for (Value &item : items)
+        item = coerce(std::move(item), type);
+    m_values.clear();
+    m_integers.clear();
+    m_doubles.clear();
+    m_booleans.clear();
+    m_elementType = type;
+    m_storage = storageFor(type);
+    for (Value &item : items)
+        append(std::move(item));
 }
 
 void ArrayData::resize(qint64 count)
 {
     requireArrayElements(std::max<qint64>(count, 0));
-    const size_t old = items.size();
-    items.resize(size_t(std::max<qint64>(count, 0)));
-    for (size_t i = old; i < items.size(); ++i)
-        items[i] = defaultValue(elementType);
+    const size_t length = size_t(std::max<qint64>(count, 0));
+    switch (m_storage) {
+    case Storage::Values:
+        m_values.resize(length, defaultValue(m_elementType));
+        break;
+    case Storage::Integers:
+        m_integers.resize(length, 0);
+        break;
+    case Storage::Doubles:
+        m_doubles.resize(length, 0.0);
+        break;
+    case Storage::Booleans:
+        m_booleans.resize(length, 0);
+        break;
+    }
+}
+
+void ArrayData::setConverted(size_t offset, Value value)
+{
+    switch (m_storage) {
+    case Storage::Values:
+        m_values[offset] = coerce(std::move(value), m_elementType);
+        break;
+    case Storage::Integers:
+        m_integers[offset] = coerce(std::move(value), m_elementType).rawInt();
+        break;
+    case Storage::Doubles:
+        m_doubles[offset] = coerce(std::move(value), m_elementType).rawDouble();
+        break;
+    case Storage::Booleans:
+        m_booleans[offset] = coerce(std::move(value), m_elementType).rawBool() ? 1 : 0;
+        break;
+    }
+}
+
+void ArrayData::append(Value value)
+{
+    requireArrayElements(size() + 1);
+    value = coerce(std::move(value), m_elementType);
+    switch (m_storage) {
+    case Storage::Values:
+        m_values.push_back(std::move(value));
+        break;
+    case Storage::Integers:
+        m_integers.push_back(value.rawInt());
+        break;
+    case Storage::Doubles:
+        m_doubles.push_back(value.rawDouble());
+        break;
+    case Storage::Booleans:
+        m_booleans.push_back(value.rawBool() ? 1 : 0);
+        break;
+    }
+}
+
+std::vector<Value> ArrayData::values() const
+{
+    if (m_storage == Storage::Values)
+        return m_values;
+    std::vector<Value> items;
+    items.reserve(size_t(size()));
+    forEach([&](Value item) { items.push_back(std::move(item)); });
+    return items;
 }
 
 void ArrayData::wrongIndexCount()
@@ -302,25 +406,25 @@ void ArrayData::wrongIndexCount()
 std::vector<Value> elementsInOrder(const ArrayData &array)
 {
     if (array.dimensions == 1)
-        return array.items;
+        return array.values();
     // The extent of each dimension, from the first row of each level (the rows of one
     // dimension are all alike).
     std::vector<size_t> extents;
     const ArrayData *level = &array;
     for (int d = 0; d < array.dimensions; ++d) {
-        extents.push_back(level->items.size());
-        if (level->items.empty())
+        extents.push_back(size_t(level->size()));
+        if (level->isEmpty())
             return {};
         if (d + 1 < array.dimensions)
-            level = level->items.front().rawArray();
+            level = level->valueItem(0)->rawArray();
     }
     std::vector<Value> out;
     std::vector<size_t> index(extents.size(), 0);
     for (;;) {
         const ArrayData *row = &array;
         for (size_t d = 0; d + 1 < index.size(); ++d)
-            row = row->items[index[d]].rawArray();
-        out.push_back(row->items[index.back()]);
+            row = row->valueItem(index[d])->rawArray();
+        out.push_back(row->item(index.back()));
         size_t d = 0;
         while (d < index.size() && ++index[d] == extents[d])
             index[d++] = 0;

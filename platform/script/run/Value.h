@@ -258,35 +258,153 @@ static_assert(QTypeInfo<QString>::isRelocatable && QTypeInfo<QPointer<QObject>>:
               && QTypeInfo<QExplicitlySharedDataPointer<ArrayData>>::isRelocatable);
 
 // Array storage: shared by reference, with the low bound of its declaration (0 for dynamic
-// arrays and Basic, any for Pascal's array[lo..hi]).
+// arrays and Basic, any for Pascal's array[lo..hi]). Arrays of Integers, Doubles and Booleans
+// hold their elements bare (8, 8 and 1 bytes each), every other array holds Values.
 class ArrayData : public QSharedData
 {
 public:
     qint64 low = 0;
-    TypeTag elementType = TypeTag::Variant;
     // Basic's DIM a(2, 3) is one array of two dimensions, held as rows that a script never
     // sees alone; 1 for any other array (whose elements may be arrays of their own).
     quint8 dimensions = 1;
     // Declared with its bounds (Basic's DIM a(10)): REDIM may not change them.
     bool fixedSize = false;
-    std::vector<Value> items;
 
-    static QExplicitlySharedDataPointer<ArrayData> create(qint64 low, qint64 count,
+    static QExplicitlySharedDataPointer<ArrayData> create(qint64 low,
+                                                          qint64 count,
                                                           TypeTag elementType = TypeTag::Variant);
     // A copy of its own, and of the arrays its elements hold (Basic's arrays are values).
     // Throws for arrays nested deeper than any declaration makes them (an array that holds
     // itself).
     QExplicitlySharedDataPointer<ArrayData> deepCopy(int depth = 0) const;
+
+    TypeTag elementType() const { return m_elementType; }
+    // Converts every element to the type (throws as coerce does), storing them bare where the
+    // type allows.
+    void setElementType(TypeTag type);
+    bool isPacked() const { return m_storage != Storage::Values; }
+
     // New elements get the element type's default value.
     void resize(qint64 count);
-    qint64 high() const { return low + qint64(items.size()) - 1; }
-    // Throws ScriptException ("Index out of bounds") for an index outside low..high.
-    Value &at(qint64 index)
+    qint64 size() const
+    {
+        switch (m_storage) {
+        case Storage::Values:
+            return qint64(m_values.size());
+        case Storage::Integers:
+            return qint64(m_integers.size());
+        case Storage::Doubles:
+            return qint64(m_doubles.size());
+        case Storage::Booleans:
+            return qint64(m_booleans.size());
+        }
+        return 0;
+    }
+    bool isEmpty() const { return size() == 0; }
+    qint64 high() const { return low + size() - 1; }
+
+    // The place of an index among the elements; throws ScriptException ("Index out of
+    // bounds") for an index outside low..high.
+    size_t offsetOf(qint64 index) const
     {
         if (index < low || index > high()) [[unlikely]]
             outOfBounds(index);
-        return items[size_t(index - low)];
+        return size_t(index - low);
     }
+    // Element reads and writes by place (offsetOf); a write converts to the element type.
+    Value item(size_t offset) const
+    {
+        switch (m_storage) {
+        case Storage::Values:
+            return m_values[offset];
+        case Storage::Integers:
+            return Value(m_integers[offset]);
+        case Storage::Doubles:
+            return Value(m_doubles[offset]);
+        case Storage::Booleans:
+            return Value(m_booleans[offset] != 0);
+        }
+        return Value();
+    }
+    qint64 intItem(size_t offset) const
+    {
+        if (m_storage == Storage::Integers)
+            return m_integers[offset];
+        return m_storage == Storage::Values ? m_values[offset].toInt() : item(offset).toInt();
+    }
+    double doubleItem(size_t offset) const
+    {
+        if (m_storage == Storage::Doubles)
+            return m_doubles[offset];
+        if (m_storage == Storage::Integers)
+            return double(m_integers[offset]);
+        return m_storage == Storage::Values ? m_values[offset].toDouble() : item(offset).toDouble();
+    }
+    bool boolItem(size_t offset) const
+    {
+        if (m_storage == Storage::Booleans)
+            return m_booleans[offset] != 0;
+        return m_storage == Storage::Values ? m_values[offset].toBool() : item(offset).toBool();
+    }
+    void setItem(size_t offset, Value value)
+    {
+        switch (m_storage) {
+        case Storage::Values:
+            if (m_elementType == TypeTag::Variant && !value.isReference()) {
+                m_values[offset] = std::move(value);
+                return;
+            }
+            break;
+        case Storage::Integers:
+            if (value.isInt()) {
+                m_integers[offset] = value.rawInt();
+                return;
+            }
+            break;
+        case Storage::Doubles:
+            if (value.isDouble()) {
+                m_doubles[offset] = value.rawDouble();
+                return;
+            }
+            break;
+        case Storage::Booleans:
+            if (value.isBool()) {
+                m_booleans[offset] = value.rawBool() ? 1 : 0;
+                return;
+            }
+            break;
+        }
+        setConverted(offset, std::move(value));
+    }
+    // Where a Value element is, for arrays that hold Values; null for bare elements.
+    Value *valueItem(size_t offset)
+    {
+        return m_storage == Storage::Values ? &m_values[offset] : nullptr;
+    }
+    const Value *valueItem(size_t offset) const
+    {
+        return m_storage == Storage::Values ? &m_values[offset] : nullptr;
+    }
+
+    Value element(qint64 index) const { return item(offsetOf(index)); }
+    void setElement(qint64 index, Value value) { setItem(offsetOf(index), std::move(value)); }
+    // The elements of an array that holds Values, read without a copy; null for bare elements.
+    const std::vector<Value> *valueStorage() const
+    {
+        return m_storage == Storage::Values ? &m_values : nullptr;
+    }
+    // Adds an element at the end (building arrays from lists).
+    void append(Value value);
+    // Every element in order, as Values.
+    std::vector<Value> values() const;
+    template<class F>
+    void forEach(F &&f) const
+    {
+        const size_t count = size_t(size());
+        for (size_t i = 0; i < count; ++i)
+            f(item(i));
+    }
+
     [[noreturn]] static void outOfBounds(qint64 index);
     // An array of several dimensions indexed by another number of indices.
     [[noreturn]] static void wrongIndexCount();
@@ -295,6 +413,18 @@ public:
         if (dimensions != 1 && count != dimensions) [[unlikely]]
             wrongIndexCount();
     }
+
+private:
+    enum class Storage : quint8 { Values, Integers, Doubles, Booleans };
+    static Storage storageFor(TypeTag type);
+    void setConverted(size_t offset, Value value);
+
+    TypeTag m_elementType = TypeTag::Variant;
+    Storage m_storage = Storage::Values;
+    std::vector<Value> m_values;
+    std::vector<qint64> m_integers;
+    std::vector<double> m_doubles;
+    std::vector<quint8> m_booleans;
 };
 
 // The elements a FOR EACH visits: an array's own, or every element of an array of several

@@ -10,17 +10,17 @@ ParserBase::ParserBase(TokenList tokens, ast::UnitAst &unit, const OperatorTable
     : m_unit(unit)
     , m_operators(operators)
 {
-    // Directives other than the form directive (the first one) carry nothing for scripts.
-    for (Token &token : tokens) {
-        if (token.kind != TokenKind::Directive) {
-            m_tokens.push_back(std::move(token));
-            continue;
-        }
-        if (!m_unit.form
+    // Directives other than the form directive (the first one) carry nothing for scripts. The
+    // list is kept and thinned where it is: a copy of a long unit's tokens cost as much as
+    // reading them.
+    for (const Token &token : tokens) {
+        if (token.kind == TokenKind::Directive && !m_unit.form
             && token.text.section(u' ', 0, 0).compare(QLatin1String("FORM"), Qt::CaseInsensitive)
                    == 0)
             m_unit.form = readFormDirective(token);
     }
+    std::erase_if(tokens, [](const Token &token) { return token.kind == TokenKind::Directive; });
+    m_tokens = std::move(tokens);
 }
 
 ast::FormDirective readFormDirective(const Token &directive)
