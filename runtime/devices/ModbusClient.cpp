@@ -20,11 +20,6 @@ namespace quenvaris::runtime {
 
 namespace {
 
-void setTimeout(modbus_t *context, int ms)
-{
-    modbus_set_response_timeout(context, uint32_t(ms / 1000), uint32_t(ms % 1000) * 1000);
-}
-
 bool breaksLink(int error)
 {
     return error == ECONNRESET || error == EPIPE || error == EBADF || error == ENOTCONN
@@ -76,13 +71,6 @@ ModbusClient::~ModbusClient()
     close();
 }
 
-void ModbusClient::setResponseTimeoutMs(int value)
-{
-    m_responseTimeoutMs = value;
-    if (m_context)
-        setTimeout(m_context, value);
-}
-
 void ModbusClient::open(const QString &host, quint16 port)
 {
     close();
@@ -114,12 +102,11 @@ void ModbusClient::open(const QString &host, quint16 port)
     }
     ::freeaddrinfo(found);
 
-    // The context frames the requests; the connection is made here, where abort() can end it.
+    // The context holds the connection, which is made here, where abort() can end it; requests
+    // and answers are framed by transact().
     modbus_t *context = modbus_new_tcp_pi(node.constData(), service.constData());
     if (!context)
         fail(QString::fromUtf8(modbus_strerror(errno)));
-    modbus_set_slave(context, m_unitId);
-    setTimeout(context, m_responseTimeoutMs);
     {
         std::lock_guard lock(m_socketLock);
         m_aborted = false;
@@ -364,11 +351,11 @@ std::vector<std::uint8_t> pduOf(int function, int first, int second)
             std::uint8_t(second)};
 }
 
-// Reads answer with a byte count: the function code, the count of the bytes that follow, and
-// those bytes.
+// A read's answer (its size already checked) gives the count of the data bytes after the
+// function code.
 bool byteCountFits(const std::vector<std::uint8_t> &answer, int bytes)
 {
-    return answer.size() == size_t(2 + bytes) && answer[1] == bytes;
+    return answer[1] == bytes;
 }
 
 } // namespace

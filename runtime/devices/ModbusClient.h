@@ -29,7 +29,7 @@ public:
 
     int unitId() const { return m_unitId; }
     int responseTimeoutMs() const { return m_responseTimeoutMs; }
-    void setResponseTimeoutMs(int value);
+    void setResponseTimeoutMs(int value) { m_responseTimeoutMs = value; }
     int connectTimeoutMs() const { return m_connectTimeoutMs; }
     void setConnectTimeoutMs(int value) { m_connectTimeoutMs = value; }
 
