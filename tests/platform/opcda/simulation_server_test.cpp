@@ -91,8 +91,9 @@ const ItemChange *find(const std::vector<ItemChange> &changes, Handle item)
 
 TEST(SimulationServer, ChangingItemsAreReportedAtEachUpdateAndKeptItemsOnlyWhenTheyChange)
 {
-    SimulationServer server;
+    // Declared first so that the server's thread stops before the reports go.
     Reports reports;
+    SimulationServer server;
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     const Handle group = server.addGroup(20, true, reports.sink());
     const Handle counter = server.addItem(group, QStringLiteral("Counter.Int4"), true).handle;
@@ -126,9 +127,9 @@ TEST(SimulationServer, ChangingItemsAreReportedAtEachUpdateAndKeptItemsOnlyWhenT
 
 TEST(SimulationServer, EachGroupIsUpdatedAtItsOwnRate)
 {
-    SimulationServer server;
     Reports fast;
     Reports slow;
+    SimulationServer server;
     const Handle fastGroup = server.addGroup(10, true, fast.sink());
     const Handle slowGroup = server.addGroup(2000, true, slow.sink());
     server.addItem(fastGroup, QStringLiteral("Random.Real8"), true);
@@ -139,8 +140,9 @@ TEST(SimulationServer, EachGroupIsUpdatedAtItsOwnRate)
 
 TEST(SimulationServer, AddingAnItemAnswersItsTypeAndRightsOrAnError)
 {
-    SimulationServer server;
+    // Declared first so that the server's thread stops before the reports go.
     Reports reports;
+    SimulationServer server;
     const Handle group = server.addGroup(1000, false, reports.sink());
     struct Case
     {
@@ -177,8 +179,9 @@ TEST(SimulationServer, AddingAnItemAnswersItsTypeAndRightsOrAnError)
 
 TEST(SimulationServer, TheFlatBrowseListsEveryItemOnceAndEachCanBeAdded)
 {
-    SimulationServer server;
+    // Declared first so that the server's thread stops before the reports go.
     Reports reports;
+    SimulationServer server;
     const Handle group = server.addGroup(1000, false, reports.sink());
     const QStringList ids = server.browseFlat();
     EXPECT_EQ(QStringList(ids).removeDuplicates(), 0);
@@ -190,8 +193,9 @@ TEST(SimulationServer, TheFlatBrowseListsEveryItemOnceAndEachCanBeAdded)
 
 TEST(SimulationServer, WritesAreCheckedAtOnceAndTheirValuesReportedLater)
 {
-    SimulationServer server;
+    // Declared first so that the server's thread stops before the reports go.
     Reports reports;
+    SimulationServer server;
     const Handle group = server.addGroup(10, true, reports.sink());
     auto add = [&](const char *id) {
         return server.addItem(group, QLatin1String(id), true).handle;
@@ -226,8 +230,9 @@ TEST(SimulationServer, WritesAreCheckedAtOnceAndTheirValuesReportedLater)
 
 TEST(SimulationServer, TheRampGoesOnFromAWrittenValueAndStartsAgainAtItsTop)
 {
-    SimulationServer server;
+    // Declared first so that the server's thread stops before the reports go.
     Reports reports;
+    SimulationServer server;
     const Handle group = server.addGroup(10, true, reports.sink());
     const Handle ramp = server.addItem(group, QStringLiteral("Ramp.Real8"), true).handle;
     ASSERT_EQ(server.writeAsync(group, ramp, Variant(97.0)), QString());
@@ -237,8 +242,9 @@ TEST(SimulationServer, TheRampGoesOnFromAWrittenValueAndStartsAgainAtItsTop)
 
 TEST(SimulationServer, InactiveGroupsAndItemsAreNotReportedAndReportAgainWhenActivated)
 {
-    SimulationServer server;
+    // Declared first so that the server's thread stops before the reports go.
     Reports reports;
+    SimulationServer server;
     const Handle group = server.addGroup(10, true, reports.sink());
     const Handle memory = server.addItem(group, QStringLiteral("Memory.Int4"), true).handle;
     ASSERT_TRUE(reports.waitForValue(memory, Variant(0)));
