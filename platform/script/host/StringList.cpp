@@ -1,6 +1,7 @@
 #include "StringList.h"
 
 #include "platform/script/host/HostBridge.h"
+#include "platform/script/host/TextCompare.h"
 #include "platform/script/syntax/ScriptError.h"
 
 #include <QFile>
@@ -36,7 +37,7 @@ int TStrings::checkedIndex(int index, bool end) const
 
 int TStrings::compare(const QString &a, const QString &b) const
 {
-    return a.compare(b, m_caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    return m_caseSensitive ? a.compare(b) : compareIgnoringCase(a, b);
 }
 
 int TStrings::Add(const QString &item)
