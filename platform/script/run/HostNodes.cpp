@@ -3,7 +3,10 @@
 #include "platform/script/host/StringList.h"
 
 #include "platform/script/run/ExceptionObject.h"
+#include "platform/script/run/ExprNodes.h"
 #include "platform/script/run/Program.h"
+
+#include <optional>
 
 namespace quenvaris::platform::script {
 
@@ -41,25 +44,44 @@ Flow MemberAssignNode::exec(Exec &x)
     return Flow::Normal;
 }
 
+MethodCallNode::MethodCallNode(ExprNodePtr object, QString name, std::vector<ExprNodePtr> args)
+    : m_object(std::move(object))
+    , m_name(std::move(name))
+    , m_args(std::move(args))
+{
+    const quint32 all = m_args.size() < 32 ? (1u << m_args.size()) - 1 : ~0u;
+    m_argumentsRunCode = m_args.size() > 32 || operandsReadInPlace(m_args) != all;
+}
+
 Value MethodCallNode::eval(Exec &x)
 {
-    QObject *object = requireObject(m_object->eval(x), m_name);
-    // The arguments may run code that destroys the object.
-    QPointer<QObject> guard(object);
-    std::vector<Value> args;
-    args.reserve(m_args.size());
-    for (ExprNodePtr &arg : m_args) {
-        // A variable goes by reference, for a method that takes it so.
-        if (Value *place = arg->isAssignable() ? arg->address(x) : nullptr)
-            args.push_back(Value::reference(place->isReference() ? place->rawReference() : place));
-        else
-            args.push_back(arg->eval(x));
+    Value held;
+    const Value *place = m_object->peek(x);
+    if (!place) {
+        held = m_object->eval(x);
+        place = &held;
     }
-    if (!guard)
+    QObject *object = requireObject(*place, m_name);
+    // Arguments that run code may destroy the object.
+    std::optional<QPointer<QObject>> guard;
+    if (m_argumentsRunCode)
+        guard.emplace(object);
+    const size_t count = m_args.size();
+    Scratch<Value, 4> args(count);
+    for (size_t i = 0; i < count; ++i) {
+        ExprNode &arg = *m_args[i];
+        // A variable goes by reference, for a method that takes it so.
+        if (Value *variable = arg.isAssignable() ? arg.address(x) : nullptr)
+            args[i] = Value::reference(variable->isReference() ? variable->rawReference()
+                                                               : variable);
+        else
+            args[i] = arg.eval(x);
+    }
+    if (guard && !*guard)
         throw ScriptException(
             QStringLiteral("Object reference is nil (reaching '%1')").arg(m_name),
             QStringLiteral("EAccessViolation"));
-    return callMember(x, object, m_name, args, m_cache);
+    return callMember(x, object, m_name, std::span<Value>(args.data(), count), m_cache);
 }
 
 ExprNodePtr MethodCallNode::toIndexed()

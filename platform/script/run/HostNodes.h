@@ -122,11 +122,7 @@ private:
 class MethodCallNode final : public ExprNode
 {
 public:
-    MethodCallNode(ExprNodePtr object, QString name, std::vector<ExprNodePtr> args)
-        : m_object(std::move(object))
-        , m_name(std::move(name))
-        , m_args(std::move(args))
-    {}
+    MethodCallNode(ExprNodePtr object, QString name, std::vector<ExprNodePtr> args);
     Value eval(Exec &x) override;
     // The same call as the target of an assignment: an indexed property's setter.
     ExprNodePtr toIndexed();
@@ -135,6 +131,7 @@ private:
     ExprNodePtr m_object;
     QString m_name;
     std::vector<ExprNodePtr> m_args;
+    bool m_argumentsRunCode = true; // not only constants and variables
     MemberCache m_cache;
 };
 

@@ -11,8 +11,17 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QStringList>
+#include <QVarLengthArray>
 
 namespace quenvaris::platform::script {
+
+struct MethodShape
+{
+    int index = -1;
+    QMetaType result;
+    std::vector<QMetaType> parameters;
+    quint32 byReference = 0; // bit i: parameter i is taken by reference
+};
 
 namespace {
 
@@ -78,6 +87,7 @@ void lookup(const QMetaObject *meta, const QString &name, MemberCache &cache)
         if (isCallable(method) && sameName(method.name().constData(), name)) {
             cache.kind = MemberCache::Kind::Method;
             cache.index = i;
+            cache.native = nativeStringListMethod(meta, i);
             return;
         }
     }
@@ -221,6 +231,46 @@ const DefaultIndexed &defaultIndexed(const QObject *object)
     last.writer = QStringLiteral("Set") + last.reader;
     last.meta = meta;
     return last;
+}
+
+constexpr size_t maxArguments = 10;
+
+// The overload of a method for a number of arguments (Qt's copies for default arguments
+// differ in their parameter count too), and the types its parameters take.
+std::shared_ptr<const MethodShape> methodShape(const QMetaObject *meta,
+                                               int index,
+                                               const QString &name,
+                                               size_t argumentCount)
+{
+    QMetaMethod method = meta->method(index);
+    if (method.parameterCount() != qsizetype(argumentCount)) {
+        bool found = false;
+        for (int i = meta->methodCount() - 1; i >= 0 && !found; --i) {
+            const QMetaMethod candidate = meta->method(i);
+            if (isCallable(candidate) && sameName(candidate.name().constData(), name)
+                && candidate.parameterCount() == qsizetype(argumentCount)) {
+                method = candidate;
+                found = true;
+            }
+        }
+        if (!found)
+            throw ScriptException(QStringLiteral("Wrong number of arguments for '%1'").arg(name));
+    }
+    if (argumentCount > maxArguments)
+        throw ScriptException(QStringLiteral("Too many arguments for '%1'").arg(name));
+    auto shape = std::make_shared<MethodShape>();
+    shape->index = method.methodIndex();
+    shape->result = method.returnMetaType();
+    const QList<QByteArray> types = method.parameterTypes();
+    for (size_t i = 0; i < argumentCount; ++i) {
+        const QByteArray &typeName = types.at(qsizetype(i));
+        const bool byReference = typeName.endsWith('&');
+        if (byReference)
+            shape->byReference |= 1u << i;
+        shape->parameters.push_back(byReference ? QMetaType::fromName(typeName.chopped(1))
+                                                : method.parameterMetaType(int(i)));
+    }
+    return shape;
 }
 
 } // namespace
@@ -415,46 +465,28 @@ Value callMember(Exec &x, QObject *object, const QString &name, std::span<Value>
             QStringLiteral("'%1' of %2 is not a method").arg(name, classNameOf(object)));
     case MemberCache::Kind::Method: break;
     }
-    // Overloads (and Qt's copies for default arguments) differ in their parameter count.
-    const QMetaObject *meta = cache.meta;
-    QMetaMethod method = meta->method(cache.index);
-    if (method.parameterCount() != qsizetype(args.size())) {
-        bool found = false;
-        for (int i = meta->methodCount() - 1; i >= 0 && !found; --i) {
-            const QMetaMethod candidate = meta->method(i);
-            if (isCallable(candidate) && sameName(candidate.name().constData(), name)
-                && candidate.parameterCount() == qsizetype(args.size())) {
-                method = candidate;
-                found = true;
-            }
-        }
-        if (!found)
-            throw ScriptException(QStringLiteral("Wrong number of arguments for '%1'").arg(name));
-    }
-    std::vector<QVariant> converted;
-    converted.reserve(args.size());
-    void *argv[11] = {};
-    if (args.size() > 10)
-        throw ScriptException(QStringLiteral("Too many arguments for '%1'").arg(name));
-    const QList<QByteArray> types = method.parameterTypes();
+    if (cache.native.call && qsizetype(args.size()) == cache.native.argumentCount)
+        return cache.native.call(object, args);
+    if (!cache.shape || cache.shape->parameters.size() != args.size())
+        cache.shape = methodShape(cache.meta, cache.index, name, args.size());
+    const MethodShape &shape = *cache.shape;
+    QVarLengthArray<QVariant, 4> converted(qsizetype(args.size()));
+    void *argv[maxArguments + 1] = {};
     for (size_t i = 0; i < args.size(); ++i) {
         const Value &arg = args[i].isReference() ? *args[i].rawReference() : args[i];
-        const QByteArray &typeName = types.at(qsizetype(i));
-        const QMetaType type = typeName.endsWith('&') ? QMetaType::fromName(typeName.chopped(1))
-                                                      : method.parameterMetaType(int(i));
-        converted.push_back(toType(arg, type, name));
-        argv[i + 1] = converted.back().data();
+        converted[qsizetype(i)] = toType(arg, shape.parameters[i], name);
+        argv[i + 1] = converted[qsizetype(i)].data();
     }
     QVariant result;
-    if (method.returnMetaType().isValid() && method.returnMetaType().id() != QMetaType::Void) {
-        result = QVariant(method.returnMetaType(), nullptr);
+    if (shape.result.isValid() && shape.result.id() != QMetaType::Void) {
+        result = QVariant(shape.result, nullptr);
         argv[0] = result.data();
     }
-    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv);
+    QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, shape.index, argv);
     // A parameter the method takes by reference (Find's Index) comes back to the variable.
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i].isReference() && types.at(qsizetype(i)).endsWith('&'))
-            *args[i].rawReference() = Value::fromVariant(converted[i]);
+        if (args[i].isReference() && (shape.byReference >> i) & 1u)
+            *args[i].rawReference() = Value::fromVariant(converted[qsizetype(i)]);
     }
     return Value::fromVariant(result);
 }

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "platform/script/run/Evaluator.h"
+#include "platform/script/run/StringListMembers.h"
 
 #include <QMetaObject>
 
+#include <memory>
 #include <span>
 
 namespace quenvaris::platform::script {
 
+struct MethodShape;
+
 // What a member name meant on the class seen last; each member node keeps one, so a loop
-// that writes a property finds it by name only once.
+// that writes a property or calls a method finds it by name, and the method's overload for
+// its number of arguments and their types, only once.
 struct MemberCache
 {
     enum class Kind : quint8 { Unknown, Property, Method, Component, Free, ClassName };
@@ -20,6 +25,8 @@ struct MemberCache
     Fast fast = Fast::None;
     int index = -1;
     bool writable = false;
+    NativeMethod native;                      // a string list's method called as C++
+    std::shared_ptr<const MethodShape> shape; // the overload called last
 };
 
 // Member access on host objects: published properties (enumerations as their values, sets as
