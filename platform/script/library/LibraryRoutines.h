@@ -25,6 +25,17 @@ inline const QString &textOf(const Value &v, QString &scratch)
     return scratch;
 }
 
+// The text of a value the routine owns (its arguments are its own copies): moved out when it
+// is a string, so that a change in place copies nothing nobody else holds.
+inline QString movedText(Value &v)
+{
+    return v.isString() ? std::move(v.rawString()) : v.toString();
+}
+
+// Every occurrence of `from` (not empty) in the text replaced by `to`, left to right; "Out of
+// memory" when the result would pass the limit on texts.
+QString replacedAll(QString &&text, const QString &from, const QString &to, Qt::CaseSensitivity cs);
+
 // "Invalid procedure call or argument" (Basic's error 5).
 [[noreturn]] void invalidArgument();
 

@@ -223,17 +223,22 @@ Value inStr(Exec &, ArgRefs a)
 // Count replacements (-1: all).
 Value replace(Exec &, Args a)
 {
-    const QString text = a[0].toString();
-    const QString find = a[1].toString();
-    const QString with = a[2].toString();
+    QString findScratch;
+    QString withScratch;
+    const QString &find = textOf(a[1], findScratch);
+    const QString &with = textOf(a[2], withScratch);
     const qint64 start = a.size() > 3 && !a[3].isEmpty() ? a[3].toInt() : 1;
     qint64 count = a.size() > 4 && !a[4].isEmpty() ? a[4].toInt() : -1;
     const Qt::CaseSensitivity cs = comparison(a, 5);
     if (start < 1 || count < -1)
         invalidArgument();
-    QString rest = text.mid(qsizetype(std::min<qint64>(start - 1, text.size())));
+    QString rest = movedText(a[0]);
+    if (start > 1)
+        rest = rest.mid(qsizetype(std::min<qint64>(start - 1, rest.size())));
     if (find.isEmpty())
-        return Value(rest);
+        return Value(std::move(rest));
+    if (count < 0)
+        return Value(replacedAll(std::move(rest), find, with, cs));
     QString out;
     qsizetype from = 0;
     while (count != 0) {
@@ -243,11 +248,22 @@ Value replace(Exec &, Args a)
         appendWithinLimit(out, QStringView(rest).mid(from, at - from));
         appendWithinLimit(out, with);
         from = at + find.size();
-        if (count > 0)
-            --count;
+        --count;
     }
     out += QStringView(rest).mid(from);
     return Value(out);
+}
+
+QString replacedAll(QString &&text, const QString &from, const QString &to, Qt::CaseSensitivity cs)
+{
+    if (to.size() > from.size()) {
+        const qint64 grows = boundedProduct(text.count(from, cs),
+                                            to.size() - from.size(),
+                                            maxTextLength);
+        requireTextLength(grows < 0 ? -1 : grows + text.size());
+    }
+    // In place when nobody else holds the text and the lengths are equal.
+    return std::move(text.replace(from, to, cs));
 }
 
 // Filter(List, Match[, Include[, Compare]]): the texts that hold Match (or, with Include

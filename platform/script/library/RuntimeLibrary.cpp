@@ -22,6 +22,7 @@ namespace {
 
 using Args = std::span<Value>;
 
+using library::movedText;
 using library::target;
 using library::textOf;
 
@@ -325,11 +326,6 @@ QString caseMapped(QString &&text, QString (QString::*unicode)() &&)
     return std::move(text);
 }
 
-QString movedText(Value &v)
-{
-    return v.isString() ? std::move(v.rawString()) : v.toString();
-}
-
 Value upperCase(Exec &, Args a)
 {
     return Value(caseMapped<u'a'>(movedText(a[0]), &QString::toUpper));
@@ -359,9 +355,10 @@ Value trimRight(Exec &, Args a)
 }
 Value stringReplace(Exec &, Args a)
 {
-    QString s = a[0].toString();
-    const QString from = a[1].toString();
-    const QString to = a[2].toString();
+    QString fromScratch;
+    QString toScratch;
+    const QString &from = textOf(a[1], fromScratch);
+    const QString &to = textOf(a[2], toScratch);
     qint64 flags = 0;
     if (a.size() > 3) {
         if (a[3].isArray()) {
@@ -371,22 +368,16 @@ Value stringReplace(Exec &, Args a)
         }
     }
     const Qt::CaseSensitivity cs = flags & 2 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QString s = movedText(a[0]);
     if (from.isEmpty())
-        return Value(s);
-    if (flags & 1) {
-        if (to.size() > from.size()) {
-            const qint64 grows = boundedProduct(s.count(from, cs),
-                                                to.size() - from.size(),
-                                                maxTextLength);
-            requireTextLength(grows < 0 ? -1 : grows + s.size());
-        }
-        return Value(s.replace(from, to, cs));
-    }
+        return Value(std::move(s));
+    if (flags & 1)
+        return Value(library::replacedAll(std::move(s), from, to, cs));
     requireTextLength(qint64(s.size()) + to.size());
     const qsizetype at = s.indexOf(from, 0, cs);
     if (at >= 0)
         s.replace(at, from.size(), to);
-    return Value(s);
+    return Value(std::move(s));
 }
 Value stringOfChar(Exec &, Args a)
 {

@@ -58,16 +58,38 @@ QString fixedText(double value, int decimals, bool thousands)
     return showMinus ? u'-' + text : text;
 }
 
+// An Integer's decimal digits appended without a text of their own.
+void appendDecimal(QString &out, qint64 v)
+{
+    char16_t digits[21];
+    char16_t *end = digits + std::size(digits);
+    char16_t *p = end;
+    // The magnitude without a sign: -Low(Int64) has no Int64 of its own.
+    quint64 magnitude = v < 0 ? 0 - quint64(v) : quint64(v);
+    do {
+        *--p = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (v < 0)
+        *--p = u'-';
+    appendWithinLimit(out, QStringView(p, end - p));
+}
+
 } // namespace
 
 QString formatText(const QString &format, std::span<const Value> args)
 {
     QString out;
+    out.reserve(format.size() + 8 * qsizetype(args.size()));
     size_t next = 0;
     for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c != u'%') {
-            out += c;
+        if (format.at(i) != u'%') {
+            // The literal text up to the next specifier, at once.
+            qsizetype end = format.indexOf(u'%', i);
+            if (end < 0)
+                end = format.size();
+            appendWithinLimit(out, QStringView(format).sliced(i, end - i));
+            i = end - 1;
             continue;
         }
         if (++i >= format.size())
@@ -118,8 +140,13 @@ QString formatText(const QString &format, std::span<const Value> args)
         if (i >= format.size() || next >= args.size())
             badFormat(format);
         const Value &arg = args[next++];
+        const char16_t kind = format.at(i).toLower().unicode();
+        if ((kind == u'd' || kind == u'u') && width < 0 && precision < 0 && arg.isInt()) {
+            appendDecimal(out, arg.rawInt());
+            continue;
+        }
         QString text;
-        switch (format.at(i).toLower().unicode()) {
+        switch (kind) {
         case 'd':
         case 'u': {
             if (!arg.isInt() && !arg.isBool())
