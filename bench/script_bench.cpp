@@ -47,6 +47,7 @@ const char *const programs[] = {"fib",
                                 "matrix",
                                 "wordfreq",
                                 "textparse",
+                                "search",
                                 "nbody",
                                 "quicksort",
                                 "variants"};
