@@ -53,7 +53,7 @@ double roundHalfEven(double value, int decimals);
 Value succ(Exec &, Args a);
 Value pred(Exec &, Args a);
 Value upCase(Exec &, Args a);
-Value posEx(Exec &, Args a);
+Value posEx(Exec &, ArgRefs a);
 Value floatToStrF(Exec &, Args a);
 Value ifThen(Exec &, Args a);
 Value sign(Exec &, Args a);
@@ -74,7 +74,7 @@ Value makeArray(Exec &, Args a);
 Value isNumeric(Exec &, Args a);
 Value inStrRev(Exec &, Args a);
 Value formatNumber(Exec &, Args a);
-Value formatBoth(Exec &, Args a);
+Value formatBoth(Exec &, ArgRefs a);
 
 // Basic's own, as VBScript defines them
 Value asc(Exec &, Args a);

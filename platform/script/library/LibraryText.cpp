@@ -1,6 +1,7 @@
 #include "platform/script/library/LibraryRoutines.h"
 
 #include "platform/script/library/TextFormat.h"
+#include "platform/script/library/TextSearch.h"
 #include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/Operators.h"
 
@@ -78,14 +79,16 @@ Value upCase(Exec &, Args a)
     return Value(a[0].toString().toUpper());
 }
 
-Value posEx(Exec &, Args a)
+Value posEx(Exec &, ArgRefs a)
 {
-    const QString sub = a[0].toString();
-    const QString text = a[1].toString();
+    QString subScratch;
+    QString textScratch;
+    const QString &sub = textOf(a[0], subScratch);
+    const QString &text = textOf(a[1], textScratch);
     const qint64 offset = a.size() > 2 ? a[2].toInt() : 1;
     if (sub.isEmpty() || offset < 1 || offset > text.size())
         return Value(qint64(0));
-    return Value(qint64(text.indexOf(sub, qsizetype(offset - 1)) + 1));
+    return Value(qint64(findText(text, sub, qsizetype(offset - 1)) + 1));
 }
 
 // FloatToStrF(Value, Format, Precision, Digits) with ffGeneral, ffExponent, ffFixed, ffNumber
@@ -216,7 +219,10 @@ Value inStr(Exec &, ArgRefs a)
     const QString &find = textOf(a[withStart ? 2 : 1], findScratch);
     if (start > text.size() + 1)
         return Value(qint64(0));
-    return Value(qint64(text.indexOf(find, qsizetype(start - 1), comparison(a, 3)) + 1));
+    const qsizetype from = qsizetype(start - 1);
+    if (comparison(a, 3) == Qt::CaseInsensitive)
+        return Value(qint64(text.indexOf(find, from, Qt::CaseInsensitive) + 1));
+    return Value(qint64(findText(text, find, from) + 1));
 }
 
 // Replace(Text, Find, With[, Start[, Count[, Compare]]]): the text from Start on, with at most
@@ -256,13 +262,18 @@ Value replace(Exec &, Args a)
 
 QString replacedAll(QString &&text, const QString &from, const QString &to, Qt::CaseSensitivity cs)
 {
+    // One character is found without a string matcher.
+    const bool oneChar = from.size() == 1;
     if (to.size() > from.size()) {
-        const qint64 grows = boundedProduct(text.count(from, cs),
-                                            to.size() - from.size(),
-                                            maxTextLength);
+        const qint64 found = oneChar ? text.count(from.front(), cs) : text.count(from, cs);
+        const qint64 grows = boundedProduct(found, to.size() - from.size(), maxTextLength);
         requireTextLength(grows < 0 ? -1 : grows + text.size());
     }
     // In place when nobody else holds the text and the lengths are equal.
+    if (oneChar && to.size() == 1)
+        return std::move(text.replace(from.front(), to.front(), cs));
+    if (oneChar)
+        return std::move(text.replace(from.front(), to, cs));
     return std::move(text.replace(from, to, cs));
 }
 
@@ -411,7 +422,7 @@ QString namedFormat(const QString &name)
 
 // Format('%d items', [N]) in both dialects; in Basic also Format(Value, "0.00") with the
 // value first, when the second argument is a format text rather than the arguments.
-Value formatBoth(Exec &, Args a)
+Value formatBoth(Exec &, ArgRefs a)
 {
     if (a.size() == 2 && a[1].isString() && !a[0].isString()) {
         if (a[0].isDate())
@@ -427,13 +438,20 @@ Value formatBoth(Exec &, Args a)
         }
         return Value(a[0].toString());
     }
+    QString scratch;
+    const QString &format = textOf(a[0], scratch);
     if (a.size() > 1 && a[1].isArray()) {
         const ArrayData &list = *a[1].rawArray();
         if (const std::vector<Value> *values = list.valueStorage())
-            return Value(formatText(a[0].toString(), *values));
-        return Value(formatText(a[0].toString(), list.values()));
+            return Value(formatText(format, *values));
+        return Value(formatText(format, list.values()));
     }
-    return Value(formatText(a[0].toString(), a.subspan(1)));
+    // Basic's Format(Text, Values...): the values side by side.
+    const size_t count = a.size() - 1;
+    Scratch<Value, 4> values(count);
+    for (size_t i = 0; i < count; ++i)
+        values[i] = a[i + 1];
+    return Value(formatText(format, std::span<const Value>(values.data(), count)));
 }
 
 } // namespace quenvaris::platform::script::library

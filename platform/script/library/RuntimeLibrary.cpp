@@ -3,6 +3,7 @@
 #include "platform/script/host/HostBridge.h"
 #include "platform/script/library/LibraryRoutines.h"
 #include "platform/script/library/TextFormat.h"
+#include "platform/script/library/TextSearch.h"
 #include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/ObjectMembers.h"
 #include "platform/script/syntax/Token.h"
@@ -35,10 +36,10 @@ using library::textOf;
 qint64 strictInt(const QString &text)
 {
     bool ok = false;
-    const QString trimmed = text.trimmed();
+    const QStringView trimmed = QStringView(text).trimmed();
     qint64 v = trimmed.toLongLong(&ok);
     if (!ok && trimmed.startsWith(u'$'))
-        v = trimmed.mid(1).toLongLong(&ok, 16);
+        v = trimmed.sliced(1).toLongLong(&ok, 16);
     if (!ok)
         convertError(text, "integer value");
     return v;
@@ -158,14 +159,18 @@ Value intToStr(Exec &, ArgRefs a)
 {
     return Value(QString::number(a[0].toInt()));
 }
-Value strToInt(Exec &, Args a)
+Value strToInt(Exec &, ArgRefs a)
 {
-    return a[0].isInt() ? a[0] : Value(strictInt(a[0].toString()));
+    if (a[0].isInt())
+        return a[0];
+    QString scratch;
+    return Value(strictInt(textOf(a[0], scratch)));
 }
-Value strToIntDef(Exec &, Args a)
+Value strToIntDef(Exec &, ArgRefs a)
 {
     bool ok = false;
-    const qint64 v = a[0].toString().trimmed().toLongLong(&ok);
+    QString scratch;
+    const qint64 v = QStringView(textOf(a[0], scratch)).trimmed().toLongLong(&ok);
     return ok ? Value(v) : Value(a[1].toInt());
 }
 Value floatToStr(Exec &, Args a)
@@ -298,7 +303,7 @@ Value pos(Exec &, ArgRefs a)
     const QString &sub = textOf(a[0], subScratch);
     if (sub.isEmpty())
         return Value(qint64(0));
-    return Value(qint64(textOf(a[1], textScratch).indexOf(sub) + 1));
+    return Value(qint64(findText(textOf(a[1], textScratch), sub) + 1));
 }
 // A case of a text the caller no longer needs: in place where nobody shares it, and for
 // plain ASCII without the Unicode tables. `from`..`from + 25` are the letters to change.
@@ -336,24 +341,28 @@ Value lowerCase(Exec &, Args a)
 }
 Value trim(Exec &, Args a)
 {
-    return Value(a[0].toString().trimmed());
+    return Value(movedText(a[0]).trimmed());
 }
 Value trimLeft(Exec &, Args a)
 {
-    const QString s = a[0].toString();
+    QString s = movedText(a[0]);
     qsizetype i = 0;
     while (i < s.size() && s.at(i).isSpace())
         ++i;
-    return Value(s.mid(i));
+    if (i > 0)
+        s.remove(0, i);
+    return Value(std::move(s));
 }
 Value trimRight(Exec &, Args a)
 {
-    QString s = a[0].toString();
-    while (!s.isEmpty() && s.back().isSpace())
-        s.chop(1);
-    return Value(s);
+    QString s = movedText(a[0]);
+    qsizetype end = s.size();
+    while (end > 0 && s.at(end - 1).isSpace())
+        --end;
+    s.truncate(end);
+    return Value(std::move(s));
 }
-Value stringReplace(Exec &, Args a)
+Value stringReplace(Exec &, ArgRefs a)
 {
     QString fromScratch;
     QString toScratch;
@@ -368,7 +377,7 @@ Value stringReplace(Exec &, Args a)
         }
     }
     const Qt::CaseSensitivity cs = flags & 2 ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    QString s = movedText(a[0]);
+    QString s = a[0].toString();
     if (from.isEmpty())
         return Value(std::move(s));
     if (flags & 1)
@@ -397,17 +406,24 @@ Value quotedStr(Exec &, Args a)
     requireTextLength(qint64(s.size()) + s.count(u'\'') + 2);
     return Value(u'\'' + s.replace(u'\'', QStringLiteral("''")) + u'\'');
 }
-Value compareText(Exec &, Args a)
+// Two texts read where they are, compared.
+qint64 compareTexts(ArgRefs a, Qt::CaseSensitivity cs)
 {
-    return Value(qint64(a[0].toString().compare(a[1].toString(), Qt::CaseInsensitive)));
+    QString first;
+    QString second;
+    return textOf(a[0], first).compare(textOf(a[1], second), cs);
 }
-Value compareStr(Exec &, Args a)
+Value compareText(Exec &, ArgRefs a)
 {
-    return Value(qint64(a[0].toString().compare(a[1].toString())));
+    return Value(compareTexts(a, Qt::CaseInsensitive));
 }
-Value sameText(Exec &, Args a)
+Value compareStr(Exec &, ArgRefs a)
 {
-    return Value(a[0].toString().compare(a[1].toString(), Qt::CaseInsensitive) == 0);
+    return Value(compareTexts(a, Qt::CaseSensitive));
+}
+Value sameText(Exec &, ArgRefs a)
+{
+    return Value(compareTexts(a, Qt::CaseInsensitive) == 0);
 }
 Value deleteText(Exec &, Args a)
 {

@@ -5,6 +5,7 @@
 #include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/ObjectMembers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -283,8 +284,29 @@ bool UnaryNode::evalBool(Exec &x)
     return eval(x).toBool();
 }
 
+std::optional<Value> SetNode::constantArray() const
+{
+    auto array = ArrayData::create(0, qint64(m_items.size()));
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const auto *constant = dynamic_cast<const ConstNode *>(m_items[i].low.get());
+        if (!constant || m_items[i].high)
+            return std::nullopt;
+        array->setItem(i, constant->value());
+    }
+    return Value(std::move(array));
+}
+
 Value SetNode::eval(Exec &x)
 {
+    // Without ranges the elements are as many as the items: the array is made to size.
+    if (std::none_of(m_items.begin(), m_items.end(), [](const Item &item) {
+            return item.high != nullptr;
+        })) {
+        auto array = ArrayData::create(0, qint64(m_items.size()));
+        for (size_t i = 0; i < m_items.size(); ++i)
+            array->setItem(i, m_items[i].low->eval(x));
+        return Value(std::move(array));
+    }
     auto array = ArrayData::create(0, 0);
     for (Item &item : m_items) {
         Value low = item.low->eval(x);
@@ -779,8 +801,17 @@ BuiltinCallNode::BuiltinCallNode(const Builtin &builtin, std::vector<ExprNodePtr
     : ExprNode(builtin.result)
     , m_builtin(builtin)
     , m_args(std::move(args))
-    , m_argsInPlace(operandsReadInPlace(m_args))
-{}
+{
+    // A routine that only reads its arguments reads a constant set where it is, made once.
+    if (m_builtin.code.reader) {
+        for (ExprNodePtr &arg : m_args) {
+            const auto *set = dynamic_cast<const SetNode *>(arg.get());
+            if (std::optional<Value> array = set ? set->constantArray() : std::nullopt)
+                arg = std::make_unique<ConstNode>(std::move(*array), TypeTag::Array);
+        }
+    }
+    m_argsInPlace = operandsReadInPlace(m_args);
+}
 
 Value BuiltinCallNode::eval(Exec &x)
 {

@@ -312,6 +312,9 @@ public:
         , m_items(std::move(items))
     {}
     Value eval(Exec &x) override;
+    // The array of a set whose items are all constants and no ranges ([rfReplaceAll]), for
+    // a routine that only reads it; none otherwise.
+    std::optional<Value> constantArray() const;
 
 private:
     std::vector<Item> m_items;
