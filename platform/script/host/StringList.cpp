@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <vector>
 
 namespace quenvaris::platform::script {
 
@@ -143,8 +144,28 @@ int TStrings::IndexOfName(const QString &name) const
 
 void TStrings::Sort()
 {
-    std::stable_sort(m_items.begin(), m_items.end(),
-                     [&](const QString &a, const QString &b) { return compare(a, b) < 0; });
+    // Each text beside the key of its first characters, which decides most comparisons
+    // without a look at the texts themselves.
+    struct Entry
+    {
+        OrderKey key;
+        QString text;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(m_items.size());
+    for (QString &item : m_items)
+        entries.push_back({orderKey(item, !m_caseSensitive), std::move(item)});
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        if (a.key.serves && b.key.serves) {
+            if (a.key.bits != b.key.bits)
+                return a.key.bits < b.key.bits;
+            if (a.key.whole && b.key.whole)
+                return false;
+        }
+        return compare(a.text, b.text) < 0;
+    });
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        m_items[i] = std::move(entries[size_t(i)].text);
 }
 
 void TStrings::LoadFromFile(const QString &fileName)

@@ -37,4 +37,20 @@ int compareIgnoringCase(QStringView a, QStringView b) noexcept
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+OrderKey orderKey(QStringView text, bool ignoreCase) noexcept
+{
+    OrderKey key;
+    const qsizetype length = std::min<qsizetype>(text.size(), 8);
+    for (qsizetype i = 0; i < length; ++i) {
+        const char16_t c = text.utf16()[i];
+        if (c == 0 || c >= 0x80)
+            return OrderKey{};
+        // A text that ends first has zeros where the other goes on: it orders first.
+        key.bits |= quint64(ignoreCase ? foldAscii(c) : c) << (56 - 8 * i);
+    }
+    key.serves = true;
+    key.whole = text.size() <= 8;
+    return key;
+}
+
 } // namespace quenvaris::platform::script
