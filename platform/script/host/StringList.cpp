@@ -144,28 +144,49 @@ int TStrings::IndexOfName(const QString &name) const
 
 void TStrings::Sort()
 {
-    // Each text beside the key of its first characters, which decides most comparisons
-    // without a look at the texts themselves.
+    // Each item's place beside the key of its first characters, which decides most
+    // comparisons without a look at the texts themselves; the items move once, at the end.
     struct Entry
     {
-        OrderKey key;
-        QString text;
+        quint64 bits;
+        quint32 item;
+        bool serves;
+        bool whole;
     };
+    const qsizetype n = m_items.size();
     std::vector<Entry> entries;
-    entries.reserve(m_items.size());
-    for (QString &item : m_items)
-        entries.push_back({orderKey(item, !m_caseSensitive), std::move(item)});
+    entries.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const OrderKey key = orderKey(m_items.at(i), !m_caseSensitive);
+        entries.push_back({key.bits, quint32(i), key.serves, key.whole});
+    }
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
-        if (a.key.serves && b.key.serves) {
-            if (a.key.bits != b.key.bits)
-                return a.key.bits < b.key.bits;
-            if (a.key.whole && b.key.whole)
+        if (a.serves && b.serves) {
+            if (a.bits != b.bits)
+                return a.bits < b.bits;
+            if (a.whole && b.whole)
                 return false;
         }
-        return compare(a.text, b.text) < 0;
+        return compare(m_items.at(a.item), m_items.at(b.item)) < 0;
     });
-    for (qsizetype i = 0; i < m_items.size(); ++i)
-        m_items[i] = std::move(entries[size_t(i)].text);
+    // Place i takes the item that was at entries[i].item: each cycle of the permutation is
+    // walked once, a place marked done by pointing at itself.
+    for (qsizetype start = 0; start < n; ++start) {
+        if (entries[size_t(start)].item == quint32(start))
+            continue;
+        QString first = std::move(m_items[start]);
+        qsizetype place = start;
+        while (true) {
+            const qsizetype from = entries[size_t(place)].item;
+            entries[size_t(place)].item = quint32(place);
+            if (from == start) {
+                m_items[place] = std::move(first);
+                break;
+            }
+            m_items[place] = std::move(m_items[from]);
+            place = from;
+        }
+    }
 }
 
 void TStrings::LoadFromFile(const QString &fileName)

@@ -482,10 +482,13 @@ Value callMember(Exec &x, QObject *object, const QString &name, std::span<Value>
         result = QVariant(shape.result, nullptr);
         argv[0] = result.data();
     }
+    // The method may run script code that calls here again with another class, which
+    // replaces the cache's shape: nothing of it is read after the call.
+    const quint32 byReference = shape.byReference;
     QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, shape.index, argv);
     // A parameter the method takes by reference (Find's Index) comes back to the variable.
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i].isReference() && (shape.byReference >> i) & 1u)
+        if (args[i].isReference() && (byReference >> i) & 1u)
             *args[i].rawReference() = Value::fromVariant(converted[qsizetype(i)]);
     }
     return Value::fromVariant(result);
