@@ -463,7 +463,11 @@ void TIDEInspector::updateValues()
                                           publishedProperty(object->metaObject(), row->path));
             return *found ? (*found)->read(object) : QVariant();
         };
-        for (qsizetype i = 0; i < objects.size(); ++i) {
+        // A sub-object reads as its class, the same for every component that has the row: read
+        // once, so that sub-objects made on demand (fonts, margins) are not made for thousands.
+        const bool ofClass = row->kind == RowKind::SubObject || row->kind == RowKind::Collection;
+        const qsizetype compared = ofClass ? qMin<qsizetype>(objects.size(), 1) : objects.size();
+        for (qsizetype i = 0; i < compared; ++i) {
             if (byValue) {
                 const QVariant value = read(objects.at(i));
                 if (i == 0)

@@ -5,6 +5,7 @@
 #include "platform/ide/inspector/Inspector.h"
 #include "platform/ide/inspector/PropertyEditorBase.h"
 #include "platform/ide/project/ScriptFormBase.h"
+#include "platform/widgets/Control.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -232,6 +233,25 @@ TEST_F(Inspector, ALargeSelectionShowsAValueOnlyWhereEveryComponentAgrees)
     inspector.setSelection(QList<QObject *>(selection) << w);
     EXPECT_EQ(inspector.rowNames(), (QStringList{"Active", "Caption", "Tag"}));
     EXPECT_EQ(inspector.valueText("Active"), "False");
+}
+
+// Sub-objects that controls make when first asked for (margins, fonts) are not made for every
+// control of a selection only to show the row.
+TEST_F(Inspector, ASelectionOfControlsMakesNoSubObjectsOfTheirs)
+{
+    QList<QObject *> controls;
+    for (int i = 0; i < 20; ++i) {
+        auto *control = createComponent<quenvaris::platform::TControl>(form);
+        control->setName(QStringLiteral("Control%1").arg(i));
+        controls << control;
+    }
+    inspector.setSelection(controls);
+    ASSERT_TRUE(inspector.rowNames().contains("Margins"));
+    EXPECT_EQ(inspector.valueText("Margins"), "(TMargins)");
+    int made = 0;
+    for (QObject *control : controls.mid(1))
+        made += int(control->findChildren<quenvaris::platform::TMargins *>().size());
+    EXPECT_EQ(made, 0);
 }
 
 TEST_F(Inspector, SetElementsOfSeveralComponentsKeepTheirOtherFlags)
