@@ -34,6 +34,24 @@ bool isTabStop(const QWidget *control)
     return control->focusPolicy() & Qt::TabFocus;
 }
 
+// Whether Tab already goes from `previous` (and the widgets inside it) to `control`. Forms are
+// mostly read in their tab order already, and Qt's reordering walks the whole focus chain on
+// each call: with thousands of controls, calling it for every pair takes seconds.
+bool followsInFocusChain(QWidget *previous, QWidget *control)
+{
+    QWidget *window = previous->window();
+    for (QWidget *next = previous->nextInFocusChain(); next && next != previous;
+         next = next->nextInFocusChain()) {
+        if (next == control)
+            return true;
+        if (next == window || next->window() != window)
+            return false;
+        if (!previous->isAncestorOf(next) && isTabStop(next))
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 QList<QWidget *> tabOrderChain(QWidget *form)
@@ -51,7 +69,7 @@ void focusFirstControl(QWidget *form)
     for (QWidget *control : chain) {
         if (!isTabStop(control))
             continue;
-        if (previous)
+        if (previous && !followsInFocusChain(previous, control))
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
