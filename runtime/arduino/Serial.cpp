@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 
 #include <optional>
+#include <utility>
 
 namespace quenvaris::runtime {
 
@@ -123,6 +124,8 @@ bool TZELArduinoSerial::readFrame(QString &frame)
     int taken = 0;
     char byte = 0;
     while (readByte(byte)) {
+        if (std::exchange(m_lineFeedOwed, false) && byte == kLF)
+            continue;
         if (byte == kLF)
             return true;
         if (byte == kCR || byte == '\0')
@@ -231,7 +234,7 @@ void TZELArduinoSerial::readCatalogue(TItemDefinitionList &list)
             } else if (byte == '>') {
                 add();
                 // The byte after ">" belongs to the frame.
-                readByte(byte);
+                m_lineFeedOwed = readByte(byte) && byte == kCR;
                 state = AfterClose;
             } else {
                 type += c;

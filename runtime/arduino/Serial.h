@@ -41,6 +41,9 @@ private:
     void readCatalogue(TItemDefinitionList &list);
 
     int m_catalogueTimeLimitMs = kMaxCatalogueMs;
+    // The item list ended with CR and its LF may still be on the line: it can arrive after the
+    // next command cleared the input, ahead of that command's reply.
+    bool m_lineFeedOwed = false;
 };
 
 } // namespace quenvaris::runtime

@@ -86,7 +86,7 @@ TEST(UpdateCheck, FindsANewerVersionOnTheConfiguredServerOnly)
     timer.start();
     UpdateCheck none(QString(), QStringLiteral("1.0.0 build 1"));
     EXPECT_FALSE(none.NewVersionAvailable());
-    EXPECT_LT(timer.elapsed(), 50) << "no address, no waiting";
+    EXPECT_LT(timer.elapsed(), 1000) << "no address, no waiting for the 3 s time-out";
 }
 
 TEST(UpdateCheck, ASilentOrClosedServerAnswersNoWithinTheTimeOut)

@@ -6,35 +6,62 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <fstream>
 
 namespace quenvaris::testing {
 
-// How late the main thread answers a 100 ms timer, from construction (or restart()) on.
+// How many times slower the thread-checked build runs the same code: bounds on CPU time are
+// widened by it there.
+#if defined(__SANITIZE_THREAD__)
+constexpr double kCheckedBuildSlowdown = 4.0;
+#else
+constexpr double kCheckedBuildSlowdown = 1.0;
+#endif
+
+// Milliseconds the calling thread has spent ready to run while other programs had the
+// processors (the kernel's run-queue wait): on a busy machine, that part of a late tick is
+// not the program's doing. 0 where the kernel does not say.
+inline qint64 runQueueWaitMs()
+{
+    std::ifstream stat("/proc/thread-self/schedstat");
+    long long onCpuNs = 0;
+    long long waitingNs = 0;
+    if (!(stat >> onCpuNs >> waitingNs))
+        return 0;
+    return waitingNs / 1000000;
+}
+
+// How late the main thread answers a 100 ms timer, from construction (or restart()) on, not
+// counting the time the machine kept it waiting for a processor.
 struct TickWatch
 {
     static constexpr int intervalMs = 100;
     QElapsedTimer sinceTick;
+    qint64 waitedBefore = 0;
     qint64 longestGap = 0;
     QTimer ticker;
 
     TickWatch()
     {
         ticker.setInterval(intervalMs);
-        QObject::connect(&ticker, &QTimer::timeout,
-                         [this] { longestGap = std::max(longestGap, sinceTick.restart()); });
+        QObject::connect(&ticker, &QTimer::timeout, [this] {
+            const qint64 waited = runQueueWaitMs();
+            longestGap = std::max(longestGap, sinceTick.restart() - (waited - waitedBefore));
+            waitedBefore = waited;
+        });
         restart();
     }
     void restart()
     {
         longestGap = 0;
-        sinceTick.start();
-        ticker.start();
+        resume();
     }
     // Leaves out a stretch the caller keeps the main thread busy on purpose.
     void pause() { ticker.stop(); }
     void resume()
     {
-        sinceTick.restart();
+        waitedBefore = runQueueWaitMs();
+        sinceTick.start();
         ticker.start();
     }
     qint64 longestLate() const { return std::max<qint64>(0, longestGap - intervalMs); }

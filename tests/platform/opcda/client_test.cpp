@@ -161,10 +161,12 @@ TEST(Client, ReportsThatWaitForTheClientsThreadMergeKeepingEachItemsLatestValue)
         const std::optional<Variant> waiting = client.waitingValue(group, counter);
         return waiting && waiting->signedValue() >= 5;
     }));
+    // The server slows down before the main thread turns to its events, so what comes in
+    // while they are delivered cannot depend on how busy the machine is: an update still due
+    // merges into the waiting report too.
+    client.setGroupState(group, 10000, true);
     QCoreApplication::processEvents();
-    // One report (a second only if the server updated while the first was delivered).
-    ASSERT_GE(reports.size(), 1u);
-    ASSERT_LE(reports.size(), 2u);
+    ASSERT_EQ(reports.size(), 1u);
     const std::vector<ItemChange> merged = reports.front();
     ASSERT_EQ(merged.size(), 2u);
     const auto valueOf = [](const std::vector<ItemChange> &changes, Handle item) {
@@ -177,7 +179,9 @@ TEST(Client, ReportsThatWaitForTheClientsThreadMergeKeepingEachItemsLatestValue)
     EXPECT_EQ(valueOf(merged, memory), 0);
     const qint64 latest = valueOf(merged, counter);
     EXPECT_GE(latest, 5) << "the reports of many updates merged";
-    // Nothing was lost in between: the next report goes on from the merged value.
+    // Nothing was lost in between: the next report goes on from the merged value (one update
+    // a second leaves the main thread time to take each report on its own).
+    client.setGroupState(group, 1000, true);
     ASSERT_TRUE(waitUntil([&] { return reports.size() >= 2; }));
     EXPECT_EQ(valueOf(reports[1], counter), latest + 1);
 }

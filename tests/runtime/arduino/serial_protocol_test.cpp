@@ -262,6 +262,19 @@ TEST_F(SerialProtocol, TheByteAfterTheClosingBracketIsTakenAndTheRestIsClearedBy
     EXPECT_EQ(link.readItemText(QStringLiteral("a")), QStringLiteral("4"));
 }
 
+// On a slow line the list's closing LF comes after the next command cleared the input, just
+// before that command's reply: it ends no reply.
+TEST_F(SerialProtocol, AListsLineFeedArrivingAfterTheNextCommandIsNotTakenForItsReply)
+{
+    board.setCatalogue("<0,a,0,1>\r");
+    board.setReply("a", "\n4\r\n");
+    TItemDefinitionList list;
+    link.GetOPCItemsMap(list);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(link.readItemText(QStringLiteral("a")), QStringLiteral("4"));
+    EXPECT_EQ(link.readItemText(QStringLiteral("a")), QString()) << "owed once only";
+}
+
 // A write from the main thread while a read waits for its reply must not take that reply
 // (its clearing of the buffers would drop it) nor cut into the read's command.
 TEST_F(SerialProtocol, WritesFromAnotherThreadNeverTakeTheReplyOfARead)

@@ -271,7 +271,7 @@ TEST(MqttFaults, ALabelShowingOneMegabyteDoesNoWorkWhenTheSameTextComesAgain)
     idle(3000); // thirty rounds
     const double share = (cpuSeconds() - cpuBefore) / (wall.elapsed() / 1000.0);
     EXPECT_EQ(counter.paints, 0);
-    EXPECT_LT(share, 0.02);
+    EXPECT_LT(share, 0.02 * qtest::kCheckedBuildSlowdown);
     label->removeEventFilter(&counter);
 
     // A new text is still shown.
