@@ -50,6 +50,14 @@ IntOperand::IntOperand(ExprNodePtr node)
                global && global->type() == TypeTag::Integer) {
         m_shape = Shape::Global;
         m_global = global->globalAddress();
+    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get());
+               local && local->type() == TypeTag::Variant) {
+        m_shape = Shape::VariantLocal;
+        m_slot = local->slot();
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get());
+               global && global->type() == TypeTag::Variant) {
+        m_shape = Shape::VariantGlobal;
+        m_global = global->globalAddress();
     }
 }
 
@@ -81,7 +89,7 @@ ValueOperand::ValueOperand(ExprNodePtr node)
         m_shape = Shape::Global;
         m_place = global->globalAddress();
     } else if (auto *index = dynamic_cast<IndexNode *>(m_node.get());
-               index && index->indicesReadInPlace()) {
+               index && index->hasPlainIndex()) {
         m_shape = Shape::Element;
     }
 }
@@ -536,8 +544,12 @@ bool IndexNode::evalBool(Exec &x)
 
 const Value *IndexNode::elementInPlace(Exec &x, Value &scratch)
 {
-    const Value *base = m_indicesReadInPlace ? basePlace(x) : nullptr;
-    if (base && m_indices.size() == 1 && base->isArray()) [[likely]] {
+    // An untyped index is read only once the base shows an array: an object's indexed property
+    // takes any key.
+    if (hasPlainIndex()) [[likely]] {
+        const Value *base = basePlace(x);
+        if (!base || !base->isArray())
+            return nullptr;
         const ArrayData &array = *base->rawArray();
         array.checkIndexCount(1);
         const size_t offset = array.offsetOf(m_indices.front().get(x));
@@ -546,6 +558,7 @@ const Value *IndexNode::elementInPlace(Exec &x, Value &scratch)
         scratch = array.item(offset);
         return &scratch;
     }
+    const Value *base = m_indicesReadInPlace ? basePlace(x) : nullptr;
     // An array of several dimensions is left to the general way, which checks the number of
     // indices in its order.
     if (!base || (base->isArray() && base->rawArray()->dimensions != 1))

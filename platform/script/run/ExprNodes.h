@@ -222,7 +222,8 @@ private:
 };
 
 // An operand of the integer operators. Constants and Integer locals (which always hold an
-// Integer) are read in place; anything else is asked for its value.
+// Integer) are read in place, untyped locals and globals converted where they are; anything
+// else is asked for its value.
 class IntOperand
 {
 public:
@@ -233,16 +234,22 @@ public:
         case Shape::Constant: return m_constant;
         case Shape::Local: return x.fp[m_slot].rawInt();
         case Shape::Global: return m_global->rawInt();
+        case Shape::VariantLocal: return x.fp[m_slot].toInt();
+        case Shape::VariantGlobal: return m_global->toInt();
         case Shape::Node: break;
         }
         return m_node->evalInt(x);
     }
-    // Read by get() without running code: a constant or an Integer variable.
-    bool isReadInPlace() const { return m_shape != Shape::Node; }
+    // Read by get() without running code, and always an Integer: a constant or an Integer
+    // variable.
+    bool isReadInPlace() const { return m_shape < Shape::VariantLocal; }
+    // Read by get() without running code, though an untyped variable's value is converted (and
+    // may fail to).
+    bool runsNoCode() const { return m_shape != Shape::Node; }
     ExprNode &node() const { return *m_node; }
 
 private:
-    enum class Shape : quint8 { Constant, Local, Global, Node };
+    enum class Shape : quint8 { Constant, Local, Global, VariantLocal, VariantGlobal, Node };
     ExprNodePtr m_node;
     Shape m_shape = Shape::Node;
     int m_slot = 0;
@@ -338,7 +345,11 @@ public:
     bool evalBool(Exec &x) override;
     bool isAssignable() const override { return m_base->isAssignable(); }
     void assign(Exec &x, Value value) override;
-    bool indicesReadInPlace() const { return m_indicesReadInPlace; }
+    // One index read without running code.
+    bool hasPlainIndex() const
+    {
+        return m_indices.size() == 1 && m_indices.front().runsNoCode();
+    }
     // The element when finding it runs no code (an array variable indexed by Integer
     // variables or constants), to be read before anything else runs: where it is, or, for
     // an array that holds its elements bare or packed, copied into `scratch`; null otherwise.
