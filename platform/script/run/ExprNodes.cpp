@@ -42,21 +42,18 @@ IntOperand::IntOperand(ExprNodePtr node)
         constant && constant->value().isInt()) {
         m_shape = Shape::Constant;
         m_constant = constant->value().rawInt();
-    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get());
-               local && local->type() == TypeTag::Integer) {
-        m_shape = Shape::Local;
+        return;
+    }
+    // An Integer variable always holds an Integer; an untyped one is converted where it is.
+    const TypeTag type = m_node->type();
+    if (type != TypeTag::Integer && type != TypeTag::Variant)
+        return;
+    const bool integer = type == TypeTag::Integer;
+    if (auto *local = dynamic_cast<LocalNode *>(m_node.get())) {
+        m_shape = integer ? Shape::Local : Shape::VariantLocal;
         m_slot = local->slot();
-    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get());
-               global && global->type() == TypeTag::Integer) {
-        m_shape = Shape::Global;
-        m_global = global->globalAddress();
-    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get());
-               local && local->type() == TypeTag::Variant) {
-        m_shape = Shape::VariantLocal;
-        m_slot = local->slot();
-    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get());
-               global && global->type() == TypeTag::Variant) {
-        m_shape = Shape::VariantGlobal;
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get())) {
+        m_shape = integer ? Shape::Global : Shape::VariantGlobal;
         m_global = global->globalAddress();
     }
 }
