@@ -1,33 +1,15 @@
 #include "TabOrder.h"
 
 #include "platform/core/Component.h"
-#include "platform/streaming/FormNode.h"
+#include "platform/streaming/StoredTabOrder.h"
 
 #include <QWidget>
 
 #include <algorithm>
-#include <any>
-#include <optional>
 
 namespace quenvaris::runtime {
 
 namespace {
-
-// The TabOrder the form file gave the control; the controls keep it as read.
-std::optional<qint64> storedTabOrder(const QWidget *control)
-{
-    const platform::Component *component = platform::Component::fromObject(control);
-    if (!component)
-        return std::nullopt;
-    for (const auto &[name, value] : component->keptProperties()) {
-        if (name.compare(QLatin1String("TabOrder"), Qt::CaseInsensitive) != 0)
-            continue;
-        const auto *read = std::any_cast<platform::Value>(&value);
-        if (read && read->kind == platform::Value::Kind::Integer)
-            return read->integer;
-    }
-    return std::nullopt;
-}
 
 void appendInTabOrder(QWidget *container, QList<QWidget *> &chain)
 {
@@ -38,9 +20,8 @@ void appendInTabOrder(QWidget *container, QList<QWidget *> &chain)
             controls << widget;
     }
     std::stable_sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) {
-        const auto first = storedTabOrder(a);
-        const auto second = storedTabOrder(b);
-        return first && (!second || *first < *second);
+        return platform::beforeInTabOrder(platform::Component::fromObject(a),
+                                          platform::Component::fromObject(b));
     });
     for (QWidget *control : controls) {
         chain << control;
