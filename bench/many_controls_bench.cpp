@@ -1,27 +1,44 @@
 // Forms with many controls against bare Qt windows holding the same widgets, each side a fresh
-// process timed the same way (wall clock from the process start, CPU time of the whole process,
-// resident memory), the runs of the sides alternating:
+// process timed the same way (wall clock, CPU time of the whole process, resident memory), the
+// runs of the sides alternating:
 // - a 16,000-control form (400 panels of 13 rows of a label, a LED and an edit): first shown by
-//   the launcher against the bare widgets shown;
-// - 2,000 labels bound to the items of two load devices read every second, in the launcher,
-//   against a bare window setting 2,000 labels once a second: the CPU of the process over a
-//   measured stretch of seconds.
-// Aims: first show within 3x, memory within 2x, 1 Hz updates within 2x of the bare CPU.
+//   the launcher (from the process start) and in the studio's designer (from the open command
+//   to the form painted on the design surface), against the bare widgets shown from the process
+//   start; then Select All in the designer until the surface and the inspector have painted;
+// - 2,000 labels bound to the items of two load devices read every second, run in the launcher
+//   and in the studio, against a bare window setting 2,000 labels once a second: the CPU of the
+//   process over a measured stretch of seconds.
+// Aims: first show within 3x, memory within 2x, Select All under 0.5 s, 1 Hz updates within 2x
+// of the bare CPU. The studio runs on a fresh settings folder and projects folder, and any
+// question it asks ends its run with the question printed, so that no run waits for an answer.
+// An argument "show" or "updates" runs only that half; "--write FOLDER" only writes the two
+// projects there (to profile one side: "--child launcher-updates FOLDER/Bound/Bound.IoT").
 #include "launcher/LauncherWindow.h"
+
+#include "studio/FileTabs.h"
+#include "studio/MainForm.h"
+#include "studio/StudioCommands.h"
+#include "studio/StudioSettings.h"
 
 #include "runtime/editors/EditorRegistrations.h"
 #include "runtime/engine/Initialization.h"
+#include "runtime/engine/ProjectFolders.h"
 #include "runtime/engine/ScriptForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -216,8 +233,8 @@ QWidget *bareBoundForm()
 
 // --- The measured processes ----------------------------------------------------------------
 
-// Prints wall ms, CPU s and resident MiB at the first paint of a window that `isTarget` picks,
-// and the resident MiB the process had before it made any window.
+// Prints wall ms and CPU s since the start, and resident MiB, at the first paint of a widget
+// that `isTarget` picks, and the resident MiB the process had at the start.
 class FirstPaint : public QObject
 {
 public:
@@ -230,6 +247,13 @@ public:
         , m_then(std::move(then))
     {}
 
+    // Counts from now: the clock is restarted by the caller, CPU and memory are taken here.
+    void restart()
+    {
+        m_cpuAtStart = processCpuSeconds();
+        m_baseline = residentMiB();
+    }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -237,7 +261,7 @@ protected:
             m_done = true;
             std::printf("%.1f %.3f %.1f %.1f\n",
                         m_clock.nsecsElapsed() / 1e6,
-                        processCpuSeconds(),
+                        processCpuSeconds() - m_cpuAtStart,
                         residentMiB(),
                         m_baseline);
             std::fflush(stdout);
@@ -249,6 +273,7 @@ protected:
 private:
     const QElapsedTimer &m_clock;
     double m_baseline = 0;
+    double m_cpuAtStart = 0;
     std::function<bool(QObject *)> m_isTarget;
     std::function<void()> m_then;
     bool m_done = false;
@@ -256,8 +281,40 @@ private:
 
 bool isRunForm(QObject *object)
 {
-    return qobject_cast<runtime::TZELScriptForm *>(object) != nullptr;
+    auto *form = qobject_cast<runtime::TZELScriptForm *>(object);
+    return form && form->isWindow();
 }
+
+// The measured form on the design surface, not the new project's form shown before it.
+bool isDesignedForm(QObject *object)
+{
+    auto *form = qobject_cast<runtime::TZELScriptForm *>(object);
+    return form && !form->isWindow() && form->children().size() >= panels;
+}
+
+// A question waits for an answer that no one gives here. The studio's new project is left
+// unsaved, as a user leaves it; any other question ends the run, saying what was asked.
+class AnswerQuestions : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *dialog = qobject_cast<QDialog *>(watched);
+        if (event->type() != QEvent::Show || !dialog)
+            return false;
+        auto *box = qobject_cast<QMessageBox *>(dialog);
+        if (box && box->text().startsWith(QLatin1String("Save changes to Project"))
+            && box->button(QMessageBox::No)) {
+            QMetaObject::invokeMethod(
+                box, [box] { box->button(QMessageBox::No)->click(); }, Qt::QueuedConnection);
+            return false;
+        }
+        std::fprintf(stderr,
+                     "the studio asked: %s\n",
+                     qPrintable(box ? box->text() : dialog->windowTitle()));
+        std::_Exit(3);
+    }
+};
 
 // After the first paint: the CPU the process spends over the next seconds, then the end.
 void measureUpdates()
@@ -270,6 +327,76 @@ void measureUpdates()
             std::_Exit(0);
         });
     });
+}
+
+// Select All in the designer, as the command runs it, until what it changes has painted.
+void measureSelectAll(studio::TZELYORMainForm *window)
+{
+    QAction *selectAll = window->commands()->acSelectAll;
+    if (!selectAll->isEnabled()) {
+        std::fprintf(stderr, "Select All is not enabled\n");
+        std::_Exit(4);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    selectAll->trigger();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    std::printf("%.1f\n", clock.nsecsElapsed() / 1e6);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Calls `work` once the studio has made its new project, as it does when it first shows.
+void whenStudioReady(studio::TZELYORMainForm *window, std::function<void()> work)
+{
+    auto *poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll, work] {
+        if (window->fileTabs()->count() < 2)
+            return;
+        poll->deleteLater();
+        work();
+    });
+    poll->start(10);
+}
+
+int studioChild(QElapsedTimer &clock, bool updates, const QString &project)
+{
+    // Beside the project, in the folder that the measuring process removes at its end.
+    const QDir settings(QFileInfo(project).absolutePath()
+                        + QStringLiteral("/../studio%1").arg(QCoreApplication::applicationPid()));
+    runtime::setProjectsFolderOverride(settings.filePath(QStringLiteral("projects")));
+    studio::setStudioIniFileOverride(settings.filePath(QStringLiteral("QuenvarisStudio.ini")));
+    AnswerQuestions answers;
+    qApp->installEventFilter(&answers);
+    runtime::initializeRuntime();
+    runtime::registerDesignEditors();
+    auto *window = new studio::TZELYORMainForm;
+    std::unique_ptr<FirstPaint> filter;
+    if (updates) {
+        filter = std::make_unique<FirstPaint>(clock, isRunForm, measureUpdates);
+    } else {
+        filter = std::make_unique<FirstPaint>(clock, isDesignedForm, [window] {
+            QTimer::singleShot(0, window, [window] { measureSelectAll(window); });
+        });
+    }
+    whenStudioReady(window, [&, window, updates, project] {
+        qApp->installEventFilter(filter.get());
+        clock.restart();
+        filter->restart();
+        if (!window->OpenProjectFromMenu(project)) {
+            std::fprintf(stderr, "the project did not open\n");
+            std::_Exit(4);
+        }
+        if (updates) {
+            window->commands()->acRun->trigger();
+            return;
+        }
+        // The form's tab, as the user clicks it.
+        window->fileTabs()->setCurrentIndex(1);
+    });
+    window->show();
+    return qApp->exec();
 }
 
 int child(int argc, char **argv, const QString &mode, const QString &project)
@@ -302,6 +429,8 @@ int child(int argc, char **argv, const QString &mode, const QString &project)
         window->show();
         return app.exec();
     }
+    if (mode.startsWith(QLatin1String("studio")))
+        return studioChild(clock, updates, project);
     return 2;
 }
 
@@ -314,6 +443,8 @@ QList<double> runChild(const QString &self, const QString &mode, const QString &
         process.waitForFinished();
         return {};
 }
+if (process.exitCode() != 0)
+    std::fprintf(stderr, "%s: %s", qPrintable(mode), process.readAllStandardError().constData());
 QList<double> values;
 for (const QByteArray &field : process.readAllStandardOutput().simplified().split(' '))
     values << field.toDouble();
@@ -331,6 +462,31 @@ struct Figure
     }
 };
 
+// The children's figures, each the first-paint line and what follows it.
+struct Run
+{
+    QList<double> bare, launcher, studio;
+};
+
+// `studioExtra`: the figures the studio prints after the first-paint line beyond the others.
+Run runSides(const QString &self,
+             const QString &what,
+             const QString &project,
+             int expected,
+             int studioExtra = 0)
+{
+    Run run;
+    run.bare = runChild(self, QStringLiteral("bare") + what, QString());
+    run.launcher = runChild(self, QStringLiteral("launcher") + what, project);
+    run.studio = runChild(self, QStringLiteral("studio") + what, project);
+    if (run.bare.size() < expected || run.launcher.size() < expected
+        || run.studio.size() < expected + studioExtra) {
+        std::fprintf(stderr, "a run of%s failed\n", qPrintable(what));
+        std::_Exit(2);
+    }
+    return run;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -342,44 +498,61 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QString self = QCoreApplication::applicationFilePath();
     QTemporaryDir dir;
-    const QString big = writeProject(dir.filePath(QStringLiteral("Big")),
+    const bool writeOnly = argc >= 3 && qstrcmp(argv[1], "--write") == 0;
+    const QDir folder(writeOnly ? QString::fromLocal8Bit(argv[2]) : dir.path());
+    const QString big = writeProject(folder.filePath(QStringLiteral("Big")),
                                      QStringLiteral("Big"),
                                      bigForm());
-    const QString bound = writeProject(dir.filePath(QStringLiteral("Bound")),
+    const QString bound = writeProject(folder.filePath(QStringLiteral("Bound")),
                                        QStringLiteral("Bound"),
                                        boundForm());
+    if (writeOnly)
+        return 0;
 
-    Figure showMs, showCpu, showMiB, updateCpu;
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool shows = only.isEmpty() || only == QLatin1String("show");
+    const bool updates = only.isEmpty() || only == QLatin1String("updates");
+    Figure launcherMs, launcherCpu, launcherMiB, studioMs, studioCpu, studioMiB, selectAllMs;
+    Figure launcherUpdates, studioUpdates;
     for (int run = 0; run < runs; ++run) {
-        const QList<double> bare = runChild(self, QStringLiteral("bare"), QString());
-        const QList<double> launcher = runChild(self, QStringLiteral("launcher"), big);
-        if (bare.size() < 4 || launcher.size() < 4) {
-            std::fprintf(stderr, "a run failed\n");
-            return 2;
+        if (shows) {
+            const Run r = runSides(self, QString(), big, 4, 1);
+            launcherMs.keep(r.launcher[0], r.bare[0]);
+            launcherCpu.keep(r.launcher[1], r.bare[1]);
+            launcherMiB.keep(r.launcher[2], r.bare[2]);
+            // The studio counts from its open command, the bare side from its start.
+            studioMs.keep(r.studio[0], r.bare[0]);
+            studioCpu.keep(r.studio[1], r.bare[1]);
+            studioMiB.keep(r.studio[2] - r.studio[3], r.bare[2] - r.bare[3]);
+            selectAllMs.keep(r.studio[4], 500);
         }
-        showMs.keep(launcher[0], bare[0]);
-        showCpu.keep(launcher[1], bare[1]);
-        showMiB.keep(launcher[2], bare[2]);
-        const QList<double> bareUpdates = runChild(self, QStringLiteral("bare-updates"), QString());
-        const QList<double> updates = runChild(self, QStringLiteral("launcher-updates"), bound);
-        if (bareUpdates.size() < 5 || updates.size() < 5) {
-            std::fprintf(stderr, "an update run failed\n");
-            return 2;
+        if (updates) {
+            const Run r = runSides(self, QStringLiteral("-updates"), bound, 5);
+            launcherUpdates.keep(r.launcher[4], r.bare[4]);
+            studioUpdates.keep(r.studio[4], r.bare[4]);
         }
-        updateCpu.keep(updates[4], bareUpdates[4]);
     }
     bool within = true;
     auto row = [&](const char *what, const Figure &f, double aim) {
         const double ratio = f.ours / f.bare;
-        std::printf("| %s | %.1f | %.1f | %.2f | %.1f |\n", what, f.ours, f.bare, ratio, aim);
+        std::printf("| %s | %.2f | %.2f | %.2f | %.1f |\n", what, f.ours, f.bare, ratio, aim);
         within = within && ratio <= aim;
     };
     std::printf("least of %d runs, each side a fresh process\n\n", runs);
     std::printf("| what | Quenvaris | bare Qt | ratio | aim |\n|---|---|---|---|---|\n");
-    row("16,000 controls: launcher, first show (ms)", showMs, 3.0);
-    row("16,000 controls: launcher, CPU to first show (s)", showCpu, 3.0);
-    row("16,000 controls: launcher, resident at first show (MiB)", showMiB, 2.0);
-    row("2,000 bound labels at 1 Hz: CPU over 10 s (s)", updateCpu, 2.0);
+    if (shows) {
+        row("16,000 controls: launcher, first show (ms)", launcherMs, 3.0);
+        row("16,000 controls: launcher, CPU to first show (s)", launcherCpu, 3.0);
+        row("16,000 controls: launcher, resident at first show (MiB)", launcherMiB, 2.0);
+        row("16,000 controls: studio, open to shown in the designer (ms)", studioMs, 3.0);
+        row("16,000 controls: studio, CPU of the open (s)", studioCpu, 3.0);
+        row("16,000 controls: studio, resident growth of the open (MiB)", studioMiB, 2.0);
+        row("16,000 controls: studio, Select All (ms, against 500 ms)", selectAllMs, 1.0);
+    }
+    if (updates) {
+        row("2,000 bound labels at 1 Hz: launcher, CPU over 10 s (s)", launcherUpdates, 2.0);
+        row("2,000 bound labels at 1 Hz: studio, CPU over 10 s (s)", studioUpdates, 2.0);
+    }
     std::printf("\n%s\n", within ? "every aim met" : "NOT every aim met");
     return within ? 0 : 1;
 }

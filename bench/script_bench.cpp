@@ -51,7 +51,8 @@ const char *const programs[] = {"fib",
                                 "nbody",
                                 "quicksort",
                                 "variants"};
-// Arrays of Booleans and of Integers: their memory is held to python3's.
+// Arrays of Booleans and of Integers, typed (Pascal) and untyped (Basic): their memory is held
+// to python3's.
 const char *const arrayPrograms[] = {"sieve", "quicksort"};
 constexpr int rounds = 3;
 constexpr double basicToPascalAim = 1.5;
@@ -312,7 +313,8 @@ int main(int argc, char **argv)
                                                 [&](const char *a) {
                                                     return program == QLatin1String(a);
                                                 });
-        if (isArrayProgram && y && pascal.memoryMiB() > arrayMemoryAim * py.memoryMiB())
+        if (isArrayProgram && y
+            && std::max(pascal.memoryMiB(), basic.memoryMiB()) > arrayMemoryAim * py.memoryMiB())
             arraysSmall = false;
     }
     std::printf("\n%s\n",
@@ -322,8 +324,9 @@ int main(int argc, char **argv)
                 basicNearPascal ? "untyped Basic within 1.5x typed Pascal everywhere"
                                 : "NOT: untyped Basic within 1.5x typed Pascal");
     std::printf("%s\n",
-                arraysSmall ? "typed arrays of Booleans and Integers within 1.5x python3's memory"
-                            : "NOT: typed arrays of Booleans and Integers within 1.5x python3's "
-                              "memory");
+                arraysSmall ? "arrays of Booleans and Integers within 1.5x python3's memory, "
+                              "typed and untyped"
+                            : "NOT: arrays of Booleans and Integers within 1.5x python3's memory, "
+                              "typed and untyped");
     return fasterThanPython && basicNearPascal && arraysSmall ? 0 : 1;
 }

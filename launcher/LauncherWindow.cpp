@@ -166,8 +166,11 @@ void TZELYORLauncherMainForm::FormShow()
 void TZELYORLauncherMainForm::start()
 {
     MyEngine = runtime::CreateMyEngine(this);
-    if (auto *kit = dynamic_cast<platform::TIDEEngine *>(MyEngine))
+    if (auto *kit = dynamic_cast<platform::TIDEEngine *>(MyEngine)) {
         kit->setDialogs(std::make_shared<platform::WidgetDialogs>());
+        // Nothing is designed here: a form is made once, by the run, from its file's text.
+        kit->setFormsAsText(true);
+    }
     if (auto *engine = dynamic_cast<runtime::TMyIDEEngine *>(MyEngine)) {
         auto *errors = new HandlerErrorBox(this);
         engine->scripter()->OnError = [errors](const platform::script::ScriptError &error) {

@@ -285,8 +285,10 @@ void TIDEEngine::CreateMainUnits(TScriptLanguage language)
 
 ProjectStorage TIDEEngine::storage()
 {
-    return ProjectStorage({ProjectExt, FileExtPascalUnit, FileExtBasicUnit, FileExtForm},
-                          [this] { return createDesignForm(); });
+    ProjectStorage storage({ProjectExt, FileExtPascalUnit, FileExtBasicUnit, FileExtForm},
+                           [this] { return createDesignForm(); });
+    storage.setFormsAsText(m_formsAsText);
+    return storage;
 }
 
 void TIDEEngine::loadUnit(TIDEProjectFile *file, const QString &unitPath)

@@ -71,6 +71,9 @@ public:
     ProjectDialogs &projectDialogs() { return m_projectDialogs; }
     void setDialogs(std::shared_ptr<IDEDialogs> dialogs) { m_projectDialogs.setDialogs(dialogs); }
     IDEDialogs *dialogs() const { return m_projectDialogs.dialogs(); }
+    // For a program that only runs projects: the projects opened from here on keep their forms
+    // as text (TIDEProjectFile::FormText) and have no design forms.
+    void setFormsAsText(bool value) { m_formsAsText = value; }
 
     std::function<void(QObject *)> OnViewModeChanged;
     std::function<void(QObject *, bool)> OnRunningChanged;
@@ -193,6 +196,7 @@ private:
     PaletteRegistry m_palette;
     FormDesigners m_designers;
     std::unique_ptr<EngineCodeHook> m_codeHook;
+    bool m_formsAsText = false;
 };
 
 } // namespace quenvaris::platform

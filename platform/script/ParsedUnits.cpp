@@ -31,8 +31,11 @@ struct Base
     // looked for in the text alone.
     bool formFromParser = false;
     int formLine = 0;
-    // A forward heading lends its parameters to a body further on: no routine reads alone.
-    bool hasForward = false;
+    // The routines declared forward: a forward heading lends its parameters to the body of
+    // its name further on, so neither of them reads alone. Not known when a reading of a text
+    // with forward headings stopped at an error: then no routine reads alone.
+    QStringList forwards;
+    bool forwardsUnknown = false;
 
     Base(QString text)
         : text(std::move(text))
@@ -170,8 +173,9 @@ std::shared_ptr<const Base> readWhole(const QString &name, const QString &text, 
         base->formLine = reading.unit->form->pos.line;
     else
         reading.unit->form = scanFormDirective(text, dialect);
-    base->hasForward = dialect == Dialect::Pascal
-                       && text.contains(QLatin1String("forward"), Qt::CaseInsensitive);
+    base->forwards = reading.unit->forwardNames;
+    base->forwardsUnknown = reading.failed && dialect == Dialect::Pascal
+                            && text.contains(QLatin1String("forward"), Qt::CaseInsensitive);
     auto declarations = std::make_shared<UnitDeclarations>();
     declarations->dialect = dialect;
     declarations->form = reading.unit->form;
@@ -209,6 +213,7 @@ struct Part
     int firstLine = 0;
     int lastLine = INT_MAX;
     qsizetype oldEnd = 0;
+    const ast::RoutineDecl *routine = nullptr; // the routine read again
 };
 
 Part partHolding(const Base &base, qsizetype changeStart, qsizetype oldChangeEnd)
@@ -246,6 +251,7 @@ Part partHolding(const Base &base, qsizetype changeStart, qsizetype oldChangeEnd
     if (changeStart >= base.offsetOf(before->firstLine, before->decl->pos.column)
         && oldChangeEnd <= base.lineEnd(before->lastLine)) {
         part.kind = Part::Kind::Routine;
+        part.routine = before->decl;
         part.firstLine = before->firstLine;
         part.lastLine = before->lastLine;
         part.oldEnd = base.lineEnd(part.lastLine);
@@ -295,7 +301,7 @@ Splice spliced(const QString &name, const Base &base, const QString &text)
     const qsizetype delta = text.size() - old.size();
 
     const Part part = partHolding(base, prefix, oldChangeEnd);
-    if (part.kind == Part::Kind::None || base.hasForward)
+    if (part.kind == Part::Kind::None || base.forwardsUnknown)
         return {};
     const qsizetype start = base.lineStarts[part.firstLine - 1];
     const QString partText = text.mid(start, part.oldEnd + delta - start);
@@ -329,9 +335,18 @@ Splice spliced(const QString &name, const Base &base, const QString &text)
     // parser where a routine's end does. A Basic main statement ends with its line; a Pascal one
     // would end the unit's declarations.
     const bool pascalMain = dialect == Dialect::Pascal && read.main;
+    // A body takes the parameters of the forward heading of its name.
+    const auto isForward = [&](const QString &routine) {
+        return base.forwards.contains(routine, Qt::CaseInsensitive);
+    };
+    if (std::any_of(read.routines.begin(), read.routines.end(),
+                    [&](const auto &routine) { return isForward(routine->name); }))
+        return {};
     bool continues = !reading.failed;
     switch (part.kind) {
     case Part::Kind::Routine:
+        if (isForward(part.routine->name))
+            return {};
         if (read.routines.size() != 1 || !read.globals.empty() || !read.consts.empty()
             || !read.uses.empty() || pascalMain || (read.main && !read.main->body.empty()))
             continues = false;
@@ -340,14 +355,20 @@ Splice spliced(const QString &name, const Base &base, const QString &text)
         break;
     case Part::Kind::Head:
     case Part::Kind::Between:
-        if (!read.routines.empty() || pascalMain
-            || (part.kind == Part::Kind::Between && !read.uses.empty()))
+        if (!read.routines.empty() || (part.kind == Part::Kind::Between && !read.uses.empty()))
             return {};
         // A declaration being typed: the error must lie on a line of its own before the next
         // heading, so that neither the heading nor the end of the part decided it.
         if (reading.failed
             && !(reading.error.line > 0 && reading.error.line < part.lastLine + shift))
             return {};
+        // Before the first routine, statements of a Pascal main block end the unit's
+        // declarations: a whole reading stops at the next heading at the latest, which no
+        // statement takes. Between routines a name may call an earlier one instead.
+        if (pascalMain && part.kind == Part::Kind::Between)
+            return {};
+        if (pascalMain)
+            continues = false;
         break;
     case Part::Kind::End:
     case Part::Kind::None:
@@ -379,6 +400,7 @@ Splice spliced(const QString &name, const Base &base, const QString &text)
     if (part.kind != Part::Kind::End)
         addLines(*declarations, base, part.lastLine + 1, INT_MAX, shift);
     auto next = std::make_shared<Base>(text);
+    next->forwards = base.forwards;
     next->formFromParser = formFromParser;
     next->formLine = formFromParser ? declarations->form->pos.line : 0;
     next->declarations = declarations;

@@ -166,8 +166,12 @@ int createWhole(Fd &fd, const QString &path, const QByteArray &bytes, mode_t mod
 
 QString temporaryName(const QString &folder, const QString &suffix)
 {
-    return folder + QStringLiteral("/.~qv%1").arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                  QLatin1Char('0'))
+    // The process id keeps apart the names of a process and its forks, which go on from the
+    // same state of the random generator.
+    return folder
+           + QStringLiteral("/.~qv%1-%2")
+                 .arg(::getpid(), 0, 16)
+                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
            + suffix;
 }
 

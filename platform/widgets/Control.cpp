@@ -11,16 +11,9 @@ namespace quenvaris::platform {
 
 TControl::TControl(QWidget *parent)
     : QWidget(parent)
-    , m_font(new TFont(this))
 {
     registerColorIdents();
     registerCursorIdents();
-    connect(m_font, &TFont::changed, this, [this] {
-        // Setting a font of its own ends following the parent's, as the form file says.
-        if (!m_copyingParentFont)
-            m_parentFont = false;
-        applyFont();
-    });
     // A control made without a parent gets one at once as a rule (form loading, scripts),
     // which applies the font it follows; until then setting one would be wasted work.
     if (parent)
@@ -30,6 +23,27 @@ TControl::TControl(QWidget *parent)
 }
 
 TControl::~TControl() = default;
+
+TFont *TControl::Font() const
+{
+    if (!m_font) {
+        auto *self = const_cast<TControl *>(this);
+        m_font = new TFont(self);
+        connect(m_font, &TFont::changed, self, [self] {
+            // Setting a font of its own ends following the parent's, as the form file says.
+            if (!self->m_copyingParentFont)
+                self->m_parentFont = false;
+            self->applyFont();
+        });
+    }
+    return m_font;
+}
+
+const TFont &TControl::fontSettings() const
+{
+    static const TFont defaults;
+    return m_font ? *m_font : defaults;
+}
 
 // Margins and constraints come into being when first asked for: most controls of a form never
 // set either, and a form may hold thousands of controls.
@@ -178,7 +192,7 @@ void TControl::setParentFont(bool value)
     if (value) {
         if (const TControl *parent = parentControl()) {
             m_copyingParentFont = true;
-            m_font->assign(*parent->Font());
+            Font()->assign(parent->fontSettings());
             m_copyingParentFont = false;
         }
     }
@@ -191,7 +205,7 @@ QColor TControl::fontColor() const
         if (const TControl *parent = parentControl())
             return parent->fontColor();
     }
-    return toQColor(m_font->Color());
+    return toQColor(fontSettings().Color());
 }
 
 void TControl::ensureFont()
@@ -205,9 +219,9 @@ void TControl::applyFont()
     m_fontPending = false;
     QFont wanted;
     if (m_parentFont && !parentControl())
-        wanted = parentWidget() ? parentWidget()->font() : m_font->toQFont();
+        wanted = parentWidget() ? parentWidget()->font() : fontSettings().toQFont();
     else
-        wanted = m_parentFont ? parentControl()->font() : m_font->toQFont();
+        wanted = m_parentFont ? parentControl()->font() : fontSettings().toQFont();
     // Setting a font walks the widget's children and sends events; a control placed on a form
     // usually has the form's font already.
     if (!testAttribute(Qt::WA_SetFont) || font() != wanted)

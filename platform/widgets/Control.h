@@ -122,7 +122,8 @@ public:
     // The colour the control paints with: its own, or with ParentColor its parent's.
     QColor effectiveColor() const;
 
-    TFont *Font() const { return m_font; }
+    // Made when first asked for: most controls follow their parent's font and never need one.
+    TFont *Font() const;
     bool ParentFont() const { return m_parentFont; }
     void setParentFont(bool value);
     // The text colour with the font: the font's own, or with ParentFont the parent's.
@@ -161,6 +162,8 @@ private:
     void rememberBounds();
     void realign();
     const TControl *parentControl() const;
+    // The font's settings: the control's own once made, else those of a new font.
+    const TFont &fontSettings() const;
 
     void applyConstraints();
     void emitEventSignal(QEvent::Type type, bool inside);
@@ -182,7 +185,7 @@ private:
     bool m_visible = true;
     TColor m_color = colors::clBtnFace;
     bool m_parentColor = false;
-    TFont *m_font;
+    mutable TFont *m_font = nullptr;
     bool m_parentFont = true;
     QRect m_anchorBounds;
     QSize m_anchorParentSize;

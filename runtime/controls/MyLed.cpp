@@ -11,20 +11,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
-#include <QTimer>
+#include <QTimerEvent>
 
 namespace quenvaris::runtime {
 
 TMyLed::TMyLed()
     : m_led(new TLEDSettings(this))
-    , m_flashTimer(new QTimer(this))
 {
     resize(32, 32);
     connect(m_led, &TLEDSettings::changed, this, [this] { update(); });
-    connect(m_flashTimer, &QTimer::timeout, this, [this] {
-        m_flashPhase = !m_flashPhase;
-        update();
-    });
     // The reaction sits in the OnClick slot: a handler that the form file assigns replaces it.
     connect(this, &TMyLed::clicked, this, [this] {
         if (eventHandler(QStringLiteral("OnClick")).isEmpty())
@@ -135,13 +130,21 @@ void TMyLed::updateFlashTimer()
     static constexpr int halfPeriods[] = {1000, 500, 250, 125};
     const bool flash = m_flashing && m_checked;
     if (!flash) {
-        m_flashTimer->stop();
+        m_flashTimer.stop();
         m_flashPhase = true;
         return;
     }
-    m_flashTimer->setInterval(halfPeriods[m_frequency]);
-    if (!m_flashTimer->isActive())
-        m_flashTimer->start();
+    m_flashTimer.start(halfPeriods[m_frequency], this);
+}
+
+void TMyLed::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_flashTimer.timerId()) {
+        TControl::timerEvent(event);
+        return;
+    }
+    m_flashPhase = !m_flashPhase;
+    update();
 }
 
 void TMyLed::releaseGroup()

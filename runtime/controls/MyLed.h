@@ -8,9 +8,8 @@
 #include "platform/variant/Variant.h"
 #include "platform/widgets/Control.h"
 
+#include <QBasicTimer>
 #include <QPointer>
-
-class QTimer;
 
 namespace quenvaris::runtime {
 
@@ -109,6 +108,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
@@ -129,7 +129,8 @@ private:
     TLEDMode m_mode = mIndicator;
     TLEDPosition m_position = lpLeft;
     int m_spacing = 5;
-    QTimer *m_flashTimer;
+    // A timer of the widget itself: forms hold thousands of LEDs, few of them flashing.
+    QBasicTimer m_flashTimer;
 
     QPointer<TMyOPCItem> fMyOPCItem;
     platform::Variant fValue;

@@ -1,33 +1,15 @@
 #include "TabOrder.h"
 
 #include "platform/core/Component.h"
-#include "platform/streaming/FormNode.h"
+#include "platform/streaming/StoredTabOrder.h"
 
 #include <QWidget>
 
 #include <algorithm>
-#include <any>
-#include <optional>
 
 namespace quenvaris::runtime {
 
 namespace {
-
-// The TabOrder the form file gave the control; the controls keep it as read.
-std::optional<qint64> storedTabOrder(const QWidget *control)
-{
-    const platform::Component *component = platform::Component::fromObject(control);
-    if (!component)
-        return std::nullopt;
-    for (const auto &[name, value] : component->keptProperties()) {
-        if (name.compare(QLatin1String("TabOrder"), Qt::CaseInsensitive) != 0)
-            continue;
-        const auto *read = std::any_cast<platform::Value>(&value);
-        if (read && read->kind == platform::Value::Kind::Integer)
-            return read->integer;
-    }
-    return std::nullopt;
-}
 
 void appendInTabOrder(QWidget *container, QList<QWidget *> &chain)
 {
@@ -38,9 +20,8 @@ void appendInTabOrder(QWidget *container, QList<QWidget *> &chain)
             controls << widget;
     }
     std::stable_sort(controls.begin(), controls.end(), [](QWidget *a, QWidget *b) {
-        const auto first = storedTabOrder(a);
-        const auto second = storedTabOrder(b);
-        return first && (!second || *first < *second);
+        return platform::beforeInTabOrder(platform::Component::fromObject(a),
+                                          platform::Component::fromObject(b));
     });
     for (QWidget *control : controls) {
         chain << control;
@@ -51,6 +32,24 @@ void appendInTabOrder(QWidget *container, QList<QWidget *> &chain)
 bool isTabStop(const QWidget *control)
 {
     return control->focusPolicy() & Qt::TabFocus;
+}
+
+// Whether Tab already goes from `previous` (and the widgets inside it) to `control`. Forms are
+// mostly read in their tab order already, and Qt's reordering walks the whole focus chain on
+// each call: with thousands of controls, calling it for every pair takes seconds.
+bool followsInFocusChain(QWidget *previous, QWidget *control)
+{
+    QWidget *window = previous->window();
+    for (QWidget *next = previous->nextInFocusChain(); next && next != previous;
+         next = next->nextInFocusChain()) {
+        if (next == control)
+            return true;
+        if (next == window || next->window() != window)
+            return false;
+        if (!previous->isAncestorOf(next) && isTabStop(next))
+            return false;
+    }
+    return false;
 }
 
 } // namespace
@@ -70,7 +69,7 @@ void focusFirstControl(QWidget *form)
     for (QWidget *control : chain) {
         if (!isTabStop(control))
             continue;
-        if (previous)
+        if (previous && !followsInFocusChain(previous, control))
             QWidget::setTabOrder(previous, control);
         previous = control;
     }

@@ -12,6 +12,7 @@
 #include "platform/core/PublishedProperties.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/streaming/ComponentText.h"
+#include "platform/streaming/FormParser.h"
 #include "platform/text/FileLookup.h"
 #include "platform/text/TextFile.h"
 
@@ -21,6 +22,7 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <functional>
 
 namespace quenvaris::runtime {
 
@@ -193,6 +195,10 @@ QString TZELScripter::formText(const QString &unit, const QString &formFile, QSt
         *fileName = m_engine->formFileName(file);
         if (file->IsForm())
             return platform::writeComponentText(file->Form());
+        if (!file->FormFileName.isEmpty()) {
+            *fileName = file->FormFileName;
+            return file->FormText;
+        }
         const QString path = QFileInfo(m_engine->unitFileName(file)).absolutePath()
                              + QLatin1Char('/') + formFile;
         *fileName = platform::resolveIgnoringCase(path);
@@ -303,6 +309,29 @@ bool TZELScripter::bindEvent(QObject *object, const QString &eventName, const Sc
                                [handler](QVariantList &args) { callEventHandler(handler, args); });
 }
 
+namespace {
+
+// The classes of a form text's components by their names in lower case, as a design form of the
+// text would hold them: every object the text nests, owned by the form.
+QHash<QString, const QMetaObject *> componentClasses(const QString &formText,
+                                                     const QString &fileName)
+{
+    QHash<QString, const QMetaObject *> classes;
+    std::function<void(const platform::ObjectNode &)> collect;
+    collect = [&](const platform::ObjectNode &node) {
+        for (const platform::ObjectNode &child : node.children) {
+            const auto *entry = platform::ClassRegistry::instance().find(child.className);
+            if (entry && !child.name.isEmpty())
+                classes.insert(child.name.toLower(), entry->metaObject);
+            collect(child);
+        }
+    };
+    collect(platform::parseFormText(formText, fileName));
+    return classes;
+}
+
+} // namespace
+
 void TZELScripter::registerFormClasses()
 {
     HostBridge &host = m_scripts.host();
@@ -324,6 +353,9 @@ void TZELScripter::registerFormClasses()
             for (Component *c : file->Form()->components())
                 components.insert(c->name().toLower(), c->object()->metaObject());
             host.setClassComponents(directive->className, components);
+        } else if (!file->FormFileName.isEmpty()) {
+            host.setClassComponents(directive->className,
+                                    componentClasses(file->FormText, file->FormFileName));
         }
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/streaming/ComponentText.h"
 #include "platform/streaming/ComponentWriter.h"
 #include "platform/streaming/FormWriter.h"
+#include "platform/streaming/StoredTabOrder.h"
 #include "platform/streaming/StreamError.h"
 
 #include <QApplication>
@@ -26,7 +27,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <any>
 #include <optional>
 
 namespace quenvaris::platform {
@@ -425,24 +425,6 @@ bool TIDEFormDesigner::sendToBack()
 
 // --- Tab order -------------------------------------------------------------------------------
 
-namespace {
-
-constexpr auto tabOrderName = "TabOrder";
-
-// The TabOrder that the control's file gave it (the controls keep it as read), else none.
-std::optional<qint64> storedTabOrder(const Component *component)
-{
-    for (const auto &[name, value] : component->keptProperties()) {
-        if (name.compare(QLatin1String(tabOrderName), Qt::CaseInsensitive) != 0)
-            continue;
-        if (const Value *read = std::any_cast<Value>(&value); read && read->kind == Value::Kind::Integer)
-            return read->integer;
-    }
-    return std::nullopt;
-}
-
-} // namespace
-
 QList<Component *> TIDEFormDesigner::tabOrder(Component *parent) const
 {
     auto *container = qobject_cast<QWidget *>((parent ? parent : m_form)->object());
@@ -452,14 +434,10 @@ QList<Component *> TIDEFormDesigner::tabOrder(Component *parent) const
     for (QObject *child : container->children()) {
         Component *component = Component::fromObject(child);
         if (child->isWidgetType() && component && isEditable(component)
-            && isKeptProperty(child->metaObject(), QLatin1String(tabOrderName)))
+            && isKeptProperty(child->metaObject(), kTabOrderProperty))
             controls.append(component);
     }
-    std::stable_sort(controls.begin(), controls.end(), [](Component *a, Component *b) {
-        const auto first = storedTabOrder(a);
-        const auto second = storedTabOrder(b);
-        return first && (!second || *first < *second);
-    });
+    std::stable_sort(controls.begin(), controls.end(), beforeInTabOrder);
     return controls;
 }
 
@@ -467,7 +445,7 @@ bool TIDEFormDesigner::setTabOrder(const QList<Component *> &ordered)
 {
     markBaseline();
     for (qsizetype i = 0; i < ordered.size(); ++i)
-        ordered[i]->keepProperty(QLatin1String(tabOrderName), Value::ofInteger(i));
+        ordered[i]->keepProperty(kTabOrderProperty, Value::ofInteger(i));
     notifyChanged(QStringLiteral("Tab order"));
     return true;
 }

@@ -16,15 +16,18 @@
 #include "platform/widgets/Font.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace quenvaris::platform {
 
@@ -264,11 +267,31 @@ void TIDEInspector::collectRows(std::vector<InspectorRow> &rows,
         buildEventRows(rows, events);
 }
 
+namespace {
+
+// One object of each class in the selection, in the order the classes first appear: what the
+// rows show depends on the class alone, so a selection of thousands is looked at a few times.
+QList<QObject *> oneOfEachClass(const QList<QObject *> &objects)
+{
+    QList<QObject *> representatives;
+    QSet<const QMetaObject *> seen;
+    for (QObject *object : objects) {
+        if (!seen.contains(object->metaObject())) {
+            seen.insert(object->metaObject());
+            representatives << object;
+        }
+    }
+    return representatives;
+}
+
+} // namespace
+
 void TIDEInspector::buildPropertyRows(std::vector<InspectorRow> &rows) const
 {
     const QList<QObject *> objects = liveSelection();
     if (objects.isEmpty())
         return;
+    const QList<QObject *> classes = oneOfEachClass(objects);
     QObject *first = objects.first();
     const QMetaObject *meta = first->metaObject();
     for (const QMetaProperty &property : publishedProperties(meta)) {
@@ -277,7 +300,7 @@ void TIDEInspector::buildPropertyRows(std::vector<InspectorRow> &rows) const
             continue;
         const RowKind kind = rowKindOf(first, property);
         bool common = true;
-        for (QObject *other : objects) {
+        for (QObject *other : classes) {
             const auto theirs = publishedProperty(other->metaObject(), name);
             if (!theirs || theirs->metaType() != property.metaType()
                 || !isListed(other->metaObject(), name, false)
@@ -309,12 +332,13 @@ void TIDEInspector::buildEventRows(std::vector<InspectorRow> &rows,
     const QList<QObject *> objects = liveSelection();
     if (objects.isEmpty())
         return;
+    const QList<QObject *> classes = oneOfEachClass(objects);
     const QMetaObject *meta = objects.first()->metaObject();
     for (const PublishedEvent &event : publishedEvents(meta)) {
         if (!isListed(meta, event.name, true))
             continue;
         bool common = true;
-        for (QObject *other : objects) {
+        for (QObject *other : classes) {
             const QList<PublishedEvent> theirs = publishedEvents(other->metaObject());
             common = common && std::any_of(theirs.begin(), theirs.end(), [&](const auto &e) {
                          return e.name == event.name && e.parameters == event.parameters;
@@ -423,7 +447,34 @@ void TIDEInspector::updateValues()
         if (!row)
             continue;
         QString text;
-        for (qsizetype i = 0; i < objects.size(); ++i) {
+        // A value equal to the first one reads the same: on a large selection most do, and
+        // only the others are put into words.
+        const bool byValue = row->kind != RowKind::Event && row->kind != RowKind::CollectionItem;
+        const bool topLevel = !row->path.contains(u'.') && !row->path.contains(u'[');
+        QVariant firstValue;
+        // The row's property in each class met, looked up once.
+        QHash<const QMetaObject *, std::optional<QMetaProperty>> properties;
+        auto read = [&](QObject *object) {
+            if (!topLevel)
+                return readPropertyPath(object, row->path);
+            auto found = properties.find(object->metaObject());
+            if (found == properties.end())
+                found = properties.insert(object->metaObject(),
+                                          publishedProperty(object->metaObject(), row->path));
+            return *found ? (*found)->read(object) : QVariant();
+        };
+        // A sub-object reads as its class, the same for every component that has the row: read
+        // once, so that sub-objects made on demand (fonts, margins) are not made for thousands.
+        const bool ofClass = row->kind == RowKind::SubObject || row->kind == RowKind::Collection;
+        const qsizetype compared = ofClass ? qMin<qsizetype>(objects.size(), 1) : objects.size();
+        for (qsizetype i = 0; i < compared; ++i) {
+            if (byValue) {
+                const QVariant value = read(objects.at(i));
+                if (i == 0)
+                    firstValue = value;
+                else if (value.isValid() && value == firstValue)
+                    continue;
+            }
             const QString own = row->kind == RowKind::Event
                                     ? eventHandlerOf(objects.at(i), row->name)
                                     : rowValueText(objects.at(i), *row);

@@ -39,6 +39,11 @@ public:
     TViewMode ViewMode = vmUnit;
     bool Visible = true;
 
+    // A program that designs nothing (the launcher) keeps the text of the form file read beside
+    // the unit instead of a design form, and the file's path; both are empty otherwise.
+    QString FormText;
+    QString FormFileName;
+
     Component *Form() const { return m_form; }
     void setForm(Component *form); // takes ownership; frees the previous form
     bool IsForm() const { return m_form != nullptr; }

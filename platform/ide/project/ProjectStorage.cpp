@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/ide/project/ProjectIni.h"
 #include "platform/streaming/ComponentText.h"
+#include "platform/streaming/FormParser.h"
 #include "platform/text/FileError.h"
 #include "platform/text/FileLookup.h"
 #include "platform/text/FolderLock.h"
@@ -147,6 +148,16 @@ void ProjectStorage::loadUnit(TIDEProjectFile *file, const QString &unitPath) co
         text = readTextFile(formPath);
     } catch (const FileError &e) {
         throw ProjectError(e.message());
+    }
+    if (m_formsAsText) {
+        try {
+            parseFormText(text, formPath);
+        } catch (const std::exception &e) {
+            throw ProjectError(QString::fromUtf8(e.what()));
+        }
+        file->FormText = text;
+        file->FormFileName = formPath;
+        return;
     }
     Component *form = m_createDesignForm();
     form->setDesigning(true); // before reading, so that what the text creates is designed too

@@ -62,6 +62,9 @@ public:
     ProjectStorage(ProjectFileKinds kinds, FormFactory createDesignForm);
 
     const ProjectFileKinds &kinds() const { return m_kinds; }
+    // Forms are read as text only (FormText), checked to be well-formed, and no design form is
+    // made: for a program that runs projects and designs nothing.
+    void setFormsAsText(bool value) { m_formsAsText = value; }
 
     // Throws ProjectError; nothing of the project read so far survives a failure. Saves of the
     // project's files found cut short are finished first when the user agrees; nothing else is
@@ -91,6 +94,7 @@ public:
 private:
     ProjectFileKinds m_kinds;
     FormFactory m_createDesignForm;
+    bool m_formsAsText = false;
 };
 
 } // namespace quenvaris::platform

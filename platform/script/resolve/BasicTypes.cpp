@@ -195,10 +195,11 @@ QString nameOf(const Expr *e)
                                             : QString();
 }
 
-bool mentions(const ExprPtr &e, const QString &name)
+bool mentions(const Expr *e, const QString &name)
 {
     std::vector<const Expr *> exprs;
-    addExpr(exprs, e);
+    if (e)
+        exprs.push_back(e);
     while (!exprs.empty()) {
         const Expr *at = exprs.back();
         exprs.pop_back();
@@ -214,14 +215,50 @@ bool givesFirstValue(const Stmt &s, const QString &name)
 {
     if (s.kind == Stmt::Kind::Assign) {
         const auto &a = static_cast<const AssignStmt &>(s);
-        return nameOf(a.target.get()) == name && !mentions(a.value, name);
+        return nameOf(a.target.get()) == name && !mentions(a.value.get(), name);
     }
     if (s.kind == Stmt::Kind::For) {
         const auto &f = static_cast<const ForStmt &>(s);
-        return nameOf(f.variable.get()) == name && !mentions(f.from, name)
-               && !mentions(f.to, name) && !mentions(f.step, name);
+        return nameOf(f.variable.get()) == name && !mentions(f.from.get(), name)
+               && !mentions(f.to.get(), name) && !mentions(f.step.get(), name);
     }
     return false;
+}
+
+bool mentionsIn(const Stmt &root, const QString &name)
+{
+    bool found = false;
+    forEachExpr(root, [&](const Expr &e) { found = found || nameOf(&e) == name; });
+    return found;
+}
+
+// Whether the statement gives the variable a value before anything in it reads it: it gives
+// the first value, or it is a compound statement (a loop, an IF, a block) whose own
+// expressions leave the variable alone and each of whose statements that mention it does so
+// in turn (in a block, up to one that gives the first value). Each time such a statement runs
+// it sets the variable before reading it; a jump out (EXIT, an error) leaves its reads behind.
+bool setsBeforeReading(const Stmt &s, const QString &name, int depth = 0)
+{
+    if (givesFirstValue(s, name))
+        return true;
+    if (depth > 32 || s.kind == Stmt::Kind::Assign || s.kind == Stmt::Kind::Try)
+        return false;
+    std::vector<const Stmt *> inner;
+    std::vector<const Expr *> exprs;
+    stmtChildren(s, inner, exprs);
+    if (std::any_of(exprs.begin(), exprs.end(), [&](const Expr *e) { return mentions(e, name); }))
+        return false;
+    bool mentioned = false;
+    for (const Stmt *statement : inner) {
+        if (!mentionsIn(*statement, name))
+            continue;
+        mentioned = true;
+        if (s.kind == Stmt::Kind::Block && givesFirstValue(*statement, name))
+            return true;
+        if (!setsBeforeReading(*statement, name, depth + 1))
+            return false;
+    }
+    return mentioned;
 }
 
 // What DIM X, or DIM A, X, B (a block of declarations), declares.
@@ -407,8 +444,14 @@ public:
             keyOf.emplace(QStringView(key), &key);
         QSet<QString> declared;
         QSet<QString> accepted;
+        // Accepted for a value given inside the statement that first mentions them: every later
+        // statement that mentions them must give it too, until one gives it outright. Looked for
+        // a bounded number of times, each costing a walk of its statement per level.
+        QSet<QString> nested;
+        int nestedChecks = 0;
+        constexpr int maxNestedChecks = 256;
         for (const StmtPtr &s : body.body) {
-            if (undecided.isEmpty())
+            if (undecided.isEmpty() && nested.isEmpty())
                 break;
             QSet<QString> mentioned;
             forEachExpr(*s, [&](const Expr &e) {
@@ -424,10 +467,29 @@ public:
                     declared.insert(name);
             }
             for (const QString &name : mentioned) {
+                if (nested.contains(name)) {
+                    if (givesFirstValue(*s, name)) {
+                        nested.remove(name);
+                    } else if (nestedChecks >= maxNestedChecks || !setsBeforeReading(*s, name)) {
+                        nested.remove(name);
+                        accepted.remove(name);
+                    }
+                    ++nestedChecks;
+                    continue;
+                }
                 if (declaring.contains(name) || !undecided.remove(name))
                     continue;
-                if (declared.contains(name) && givesFirstValue(*s, name))
+                if (!declared.contains(name))
+                    continue;
+                if (givesFirstValue(*s, name)) {
                     accepted.insert(name);
+                } else if (nestedChecks < maxNestedChecks) {
+                    ++nestedChecks;
+                    if (setsBeforeReading(*s, name)) {
+                        accepted.insert(name);
+                        nested.insert(name);
+                    }
+                }
             }
         }
         for (auto it = candidates.begin(); it != candidates.end();)

@@ -313,11 +313,10 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
         std::unique_ptr<ConcatNode> join(static_cast<ConcatNode *>(valueNode.release()));
         return std::make_unique<AssignJoinedNode>(std::move(targetNode), std::move(join));
     }
-    if (auto *local = dynamic_cast<LocalNode *>(targetNode.get());
-        local && local->type() == TypeTag::Variant) {
-        targetNode.release();
-        return std::make_unique<AssignVariantLocalNode>(std::unique_ptr<LocalNode>(local),
-                                                        std::move(valueNode));
+    if (targetNode->type() == TypeTag::Variant) {
+        if (const std::optional<VariablePlace> place = VariablePlace::of(*targetNode))
+            return std::make_unique<AssignVariantNode>(*place, std::move(targetNode),
+                                                       std::move(valueNode));
     }
     return std::make_unique<AssignNode>(std::move(targetNode), std::move(valueNode));
 }

@@ -43,13 +43,18 @@ IntOperand::IntOperand(ExprNodePtr node)
         constant && constant->value().isInt()) {
         m_shape = Shape::Constant;
         m_constant = constant->value().rawInt();
-    } else if (auto *local = dynamic_cast<LocalNode *>(m_node.get());
-               local && local->type() == TypeTag::Integer) {
-        m_shape = Shape::Local;
+        return;
+    }
+    // An Integer variable always holds an Integer; an untyped one is converted where it is.
+    const TypeTag type = m_node->type();
+    if (type != TypeTag::Integer && type != TypeTag::Variant)
+        return;
+    const bool integer = type == TypeTag::Integer;
+    if (auto *local = dynamic_cast<LocalNode *>(m_node.get())) {
+        m_shape = integer ? Shape::Local : Shape::VariantLocal;
         m_slot = local->slot();
-    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get());
-               global && global->type() == TypeTag::Integer) {
-        m_shape = Shape::Global;
+    } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get())) {
+        m_shape = integer ? Shape::Global : Shape::VariantGlobal;
         m_global = global->globalAddress();
     }
 }
@@ -81,7 +86,15 @@ ValueOperand::ValueOperand(ExprNodePtr node)
     } else if (auto *global = dynamic_cast<GlobalNode *>(m_node.get())) {
         m_shape = Shape::Global;
         m_place = global->globalAddress();
+    } else if (auto *index = dynamic_cast<IndexNode *>(m_node.get());
+               index && index->hasPlainIndex()) {
+        m_shape = Shape::Element;
     }
+}
+
+const Value *ValueOperand::element(Exec &x, Value &scratch) const
+{
+    return static_cast<IndexNode *>(m_node.get())->elementInPlace(x, scratch);
 }
 
 namespace {
@@ -98,11 +111,30 @@ struct Operands
     const Value *left = nullptr;
     const Value *right = nullptr;
 
-    Operands(const ValueOperand &leftOperand, const ValueOperand &rightOperand, Exec &x)
+    Q_ALWAYS_INLINE Operands(const ValueOperand &leftOperand,
+                             const ValueOperand &rightOperand,
+                             Exec &x)
     {
-        right = rightOperand.peek(x);
+        if (rightOperand.isElement()) {
+            left = leftOperand.peek(x, leftScratch);
+            if (!left) {
+                leftScratch = leftOperand.node().eval(x);
+                left = &leftScratch;
+            }
+            right = rightOperand.peek(x, rightScratch);
+            if (right)
+                return;
+            if (left != &leftScratch) {
+                leftScratch = *left;
+                left = &leftScratch;
+            }
+            rightScratch = rightOperand.node().eval(x);
+            right = &rightScratch;
+            return;
+        }
+        right = rightOperand.peek(x, rightScratch);
         if (right) {
-            left = leftOperand.peek(x);
+            left = leftOperand.peek(x, leftScratch);
             if (!left) {
                 leftScratch = leftOperand.node().eval(x);
                 left = &leftScratch;
@@ -449,10 +481,21 @@ Result IndexNode::read(Exec &x, Read read, Convert convert)
     const Value *base = count > 0 && count <= maxIndicesInPlace ? basePlace(x) : nullptr;
     if (!base)
         return convert(general(x));
-    if (count == 1 && m_indicesReadInPlace && base->isArray()) [[likely]] {
-        const ArrayData &array = *base->rawArray();
-        array.checkIndexCount(1);
-        return read(array, array.offsetOf(m_indices.front().get(x)));
+    if (count == 1 && base->isArray()) [[likely]] {
+        if (m_indicesReadInPlace) {
+            const ArrayData &array = *base->rawArray();
+            array.checkIndexCount(1);
+            return read(array, array.offsetOf(m_indices.front().get(x)));
+        }
+        // The index first: its code may resize the array or store another.
+        const qint64 index = m_indices.front().get(x);
+        base = basePlace(x);
+        if (base && base->isArray()) [[likely]] {
+            const ArrayData &array = *base->rawArray();
+            array.checkIndexCount(1);
+            return read(array, array.offsetOf(index));
+        }
+        return convert(generalFrom(x, base ? *base : m_base->eval(x), &index, 1));
     }
     // The arrays are walked where they are, each index computed before the level it indexes
     // is looked up: an index's code may resize the arrays or store others, so the way is
@@ -518,8 +561,22 @@ bool IndexNode::evalBool(Exec &x)
         [](const Value &v) { return v.toBool(); });
 }
 
-const Value *IndexNode::elementInPlace(Exec &x)
+const Value *IndexNode::elementInPlace(Exec &x, Value &scratch)
 {
+    // An untyped index is read only once the base shows an array: an object's indexed property
+    // takes any key.
+    if (hasPlainIndex()) [[likely]] {
+        const Value *base = basePlace(x);
+        if (!base || !base->isArray())
+            return nullptr;
+        const ArrayData &array = *base->rawArray();
+        array.checkIndexCount(1);
+        const size_t offset = array.offsetOf(m_indices.front().get(x));
+        if (const Value *place = array.valueItem(offset))
+            return place;
+        scratch = array.item(offset);
+        return &scratch;
+    }
     const Value *base = m_indicesReadInPlace ? basePlace(x) : nullptr;
     // An array of several dimensions is left to the general way, which checks the number of
     // indices in its order.
@@ -530,7 +587,12 @@ const Value *IndexNode::elementInPlace(Exec &x)
         indices[i] = m_indices[i].get(x);
     size_t offset = 0;
     const ArrayData *array = innermost(*base, indices, offset);
-    return array ? array->valueItem(offset) : nullptr;
+    if (!array)
+        return nullptr;
+    if (const Value *place = array->valueItem(offset))
+        return place;
+    scratch = array->item(offset);
+    return &scratch;
 }
 
 // The base computed first, then each index as the level it indexes asks: an Integer for an
@@ -561,9 +623,21 @@ Value IndexNode::general(Exec &x)
 
 void IndexNode::assign(Exec &x, Value value)
 {
-    if (m_indices.size() == 1) {
+    // Arrays are shared, so setting an element through any copy of the array is enough;
+    // strings are values, so a changed string is stored back into the base. The indices are
+    // computed first: their code may resize the arrays on the way.
+    const size_t count = m_indices.size();
+    if (count == 1) {
+        const qint64 index = m_indices.front().get(x);
+        if (const Value *base = basePlace(x); base && base->isArray()) [[likely]] {
+            ArrayData &array = *base->rawArray();
+            array.checkIndexCount(1);
+            array.setItem(array.offsetOf(index),
+                          isOfType(value, type()) ? std::move(value)
+                                                  : coerce(std::move(value), type()));
+            return;
+        }
         if (Value *place = m_base->address(x); place && place->isString()) {
-            const qint64 index = m_indices.front().get(x);
             const QString text = value.toString();
             if (text.size() != 1)
                 throw ScriptException(QStringLiteral("A character was expected"),
@@ -572,26 +646,21 @@ void IndexNode::assign(Exec &x, Value value)
             own[stringIndex(own, index)] = text.at(0);
             return;
         }
-    }
-    // Arrays are shared, so setting an element through any copy of the array is enough;
-    // strings are values, so a changed string is stored back into the base. The indices are
-    // computed first: their code may resize the arrays on the way.
-    const size_t count = m_indices.size();
-    if (count == 1 && m_indicesReadInPlace) {
-        if (const Value *base = basePlace(x); base && base->isArray()) {
-            ArrayData &array = *base->rawArray();
-            array.checkIndexCount(1);
-            array.setItem(array.offsetOf(m_indices.front().get(x)),
-                          isOfType(value, type()) ? std::move(value)
-                                                  : coerce(std::move(value), type()));
-            return;
-        }
+        assignThrough(x, &index, std::move(value));
+        return;
     }
     if (count == 0)
         notIndexable(m_base->eval(x));
     Scratch<qint64, maxIndicesInPlace> indices(count);
     for (size_t i = 0; i < count; ++i)
         indices[i] = m_indices[i].get(x);
+    assignThrough(x, indices.data(), std::move(value));
+}
+
+// The indices computed: the element stored by walking the levels from the base.
+void IndexNode::assignThrough(Exec &x, const qint64 *indices, Value value)
+{
+    const size_t count = m_indices.size();
     const Value *base = basePlace(x);
     Value container;
     if (!base) {
@@ -599,7 +668,7 @@ void IndexNode::assign(Exec &x, Value value)
         base = &container;
     }
     size_t offset = 0;
-    if (const ArrayData *array = innermost(*base, indices.data(), offset)) {
+    if (const ArrayData *array = innermost(*base, indices, offset)) {
         const_cast<ArrayData *>(array)->setItem(offset, coerce(std::move(value), type()));
         return;
     }

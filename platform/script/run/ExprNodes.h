@@ -140,27 +140,37 @@ private:
     quintptr m_offset = 0;    // the slot's byte offset in the frame, or the global's address
 };
 
-// An operand of the general operators, read in place without a call when it is a constant
-// or a plain local or global variable.
+class IndexNode;
+
+// An operand of the general operators, read in place without a call when it is a constant,
+// a plain local or global variable, or an element of an array variable indexed by Integer
+// variables or constants.
 class ValueOperand
 {
 public:
     explicit ValueOperand(ExprNodePtr node);
-    // As ExprNode::peek: the value where it already is, or null when it has to be computed.
-    Q_ALWAYS_INLINE const Value *peek(Exec &x) const
+    // As ExprNode::peek: the value where it already is, or null when it has to be computed. An
+    // element that the array holds bare or packed is read into `scratch`.
+    Q_ALWAYS_INLINE const Value *peek(Exec &x, Value &scratch) const
     {
         switch (m_shape) {
         case Shape::Constant: return m_place;
         case Shape::Local: return &x.fp[m_slot];
         case Shape::Global: return m_place;
+        case Shape::Element: return element(x, scratch);
         case Shape::Node: break;
         }
         return m_node->peek(x);
     }
+    // An element is found where the array is when it is read: an operand that runs code before
+    // may have changed the array.
+    bool isElement() const { return m_shape == Shape::Element; }
     ExprNode &node() const { return *m_node; }
 
 private:
-    enum class Shape : quint8 { Constant, Local, Global, Node };
+    const Value *element(Exec &x, Value &scratch) const;
+
+    enum class Shape : quint8 { Constant, Local, Global, Element, Node };
     ExprNodePtr m_node;
     Shape m_shape = Shape::Node;
     int m_slot = 0;
@@ -212,7 +222,8 @@ private:
 };
 
 // An operand of the integer operators. Constants and Integer locals (which always hold an
-// Integer) are read in place; anything else is asked for its value.
+// Integer) are read in place, untyped locals and globals converted where they are; anything
+// else is asked for its value.
 class IntOperand
 {
 public:
@@ -223,16 +234,22 @@ public:
         case Shape::Constant: return m_constant;
         case Shape::Local: return x.fp[m_slot].rawInt();
         case Shape::Global: return m_global->rawInt();
+        case Shape::VariantLocal: return x.fp[m_slot].toInt();
+        case Shape::VariantGlobal: return m_global->toInt();
         case Shape::Node: break;
         }
         return m_node->evalInt(x);
     }
-    // Read by get() without running code: a constant or an Integer variable.
-    bool isReadInPlace() const { return m_shape != Shape::Node; }
+    // Read by get() without running code, and always an Integer: a constant or an Integer
+    // variable.
+    bool isReadInPlace() const { return m_shape < Shape::VariantLocal; }
+    // Read by get() without running code, though an untyped variable's value is converted (and
+    // may fail to).
+    bool runsNoCode() const { return m_shape != Shape::Node; }
     ExprNode &node() const { return *m_node; }
 
 private:
-    enum class Shape : quint8 { Constant, Local, Global, Node };
+    enum class Shape : quint8 { Constant, Local, Global, VariantLocal, VariantGlobal, Node };
     ExprNodePtr m_node;
     Shape m_shape = Shape::Node;
     int m_slot = 0;
@@ -331,10 +348,15 @@ public:
     bool evalBool(Exec &x) override;
     bool isAssignable() const override { return m_base->isAssignable(); }
     void assign(Exec &x, Value value) override;
-    // The element where it is when finding it runs no code (an array variable indexed by
-    // Integer variables or constants), to be read before anything else runs; null otherwise,
-    // and for the bare elements of an array of numbers or Booleans.
-    const Value *elementInPlace(Exec &x);
+    // One index read without running code.
+    bool hasPlainIndex() const
+    {
+        return m_indices.size() == 1 && m_indices.front().runsNoCode();
+    }
+    // The element when finding it runs no code (an array variable indexed by Integer
+    // variables or constants), to be read before anything else runs: where it is, or, for
+    // an array that holds its elements bare or packed, copied into `scratch`; null otherwise.
+    const Value *elementInPlace(Exec &x, Value &scratch);
 
 private:
     // Reads an element of an array where it is (read(array, offset)), or, when the base or a
@@ -359,6 +381,7 @@ private:
     // The value `depth` levels down from the base; null when a level on the way is no array.
     const Value *levelOf(const Value &base, const qint64 *indices, size_t depth) const;
     Value general(Exec &x);
+    void assignThrough(Exec &x, const qint64 *indices, Value value);
     Value generalFrom(Exec &x, Value v, const qint64 *indices, size_t count);
 
     static constexpr size_t maxIndicesInPlace = 8;

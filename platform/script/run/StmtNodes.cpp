@@ -186,7 +186,7 @@ Flow AppendNode::appendValues(Exec &x, Value *place)
     for (size_t i = 0; i < m_parts.size(); ++i) {
         // A variable, constant or element part is read where it is.
         Value computed;
-        const Value *v = partInPlace(i, x);
+        const Value *v = partInPlace(i, x, computed);
         if (!v) {
             computed = m_parts[i]->eval(x);
             v = &computed;

@@ -114,12 +114,13 @@ private:
     ExprNodePtr m_value;
 };
 
-// Store into an untyped local variable: the value is moved into the slot without a call.
-class AssignVariantLocalNode final : public StmtNode
+// Store into an untyped local or global variable: the value is moved into its place without a
+// call.
+class AssignVariantNode final : public StmtNode
 {
 public:
-    AssignVariantLocalNode(std::unique_ptr<LocalNode> target, ExprNodePtr value)
-        : m_slot(target->slot())
+    AssignVariantNode(VariablePlace place, ExprNodePtr target, ExprNodePtr value)
+        : m_place(place)
         , m_target(std::move(target))
         , m_value(std::move(value))
     {}
@@ -129,13 +130,13 @@ public:
         if (v.isReference()) [[unlikely]]
             m_target->assign(x, std::move(v));
         else
-            x.fp[m_slot] = std::move(v);
+            m_place.get(x) = std::move(v);
         return Flow::Normal;
     }
 
 private:
-    int m_slot;
-    std::unique_ptr<LocalNode> m_target;
+    VariablePlace m_place;
+    ExprNodePtr m_target;
     ExprNodePtr m_value;
 };
 
@@ -166,14 +167,15 @@ private:
         const Value *fixed = nullptr;
         IndexNode *element = nullptr;
     };
-    // A part where it is; null when it has to be computed.
-    const Value *partInPlace(size_t i, Exec &x) const
+    // A part where it is (or an element of bare or packed elements, read into `scratch`);
+    // null when it has to be computed.
+    const Value *partInPlace(size_t i, Exec &x, Value &scratch) const
     {
         const PartPlace &part = m_places[i];
         switch (part.shape) {
         case PartPlace::Shape::Fixed: return part.fixed;
         case PartPlace::Shape::Local: return &x.fp[part.slot];
-        case PartPlace::Shape::Element: return part.element->elementInPlace(x);
+        case PartPlace::Shape::Element: return part.element->elementInPlace(x, scratch);
         case PartPlace::Shape::Other: break;
         }
         return m_parts[i]->peek(x);
@@ -193,8 +195,9 @@ private:
     {
         quint64 sum = quint64(place.rawInt());
         const size_t count = m_parts.size();
+        Value scratch;
         for (size_t i = 0; i < count; ++i) {
-            const Value *v = partInPlace(i, x);
+            const Value *v = partInPlace(i, x, scratch);
             if (!v || !v->isInt())
                 return false;
             sum += quint64(v->rawInt());

@@ -294,6 +294,8 @@ ArrayData::Storage ArrayData::storageFor(TypeTag type)
         return Storage::Doubles;
     case TypeTag::Boolean:
         return Storage::Booleans;
+    case TypeTag::Variant:
+        return Storage::Variants;
     default:
         return Storage::Values;
     }
@@ -324,6 +326,7 @@ void ArrayData::setElementType(TypeTag type)
     m_integers.clear();
     m_doubles.clear();
     m_booleans.clear();
+    m_packed = PackedVariants();
     m_elementType = type;
     m_storage = storageFor(type);
     for (Value &item : items)
@@ -334,6 +337,11 @@ void ArrayData::resize(qint64 count)
 {
     requireArrayElements(std::max<qint64>(count, 0));
     const size_t length = size_t(std::max<qint64>(count, 0));
+    // An untyped array emptied (Erase, REDIM) packs its elements again.
+    if (length == 0 && m_storage == Storage::Values && m_elementType == TypeTag::Variant) {
+        m_values = std::vector<Value>();
+        m_storage = Storage::Variants;
+    }
     switch (m_storage) {
     case Storage::Values:
         m_values.resize(length, defaultValue(m_elementType));
@@ -347,7 +355,21 @@ void ArrayData::resize(qint64 count)
     case Storage::Booleans:
         m_booleans.resize(length, 0);
         break;
+    case Storage::Variants:
+        m_packed.resize(length);
+        break;
     }
+}
+
+void ArrayData::unpack()
+{
+    std::vector<Value> values;
+    values.reserve(m_packed.size());
+    for (size_t i = 0, count = m_packed.size(); i < count; ++i)
+        values.push_back(packedItem(i));
+    m_values = std::move(values);
+    m_packed = PackedVariants();
+    m_storage = Storage::Values;
 }
 
 void ArrayData::setConverted(size_t offset, Value value)
@@ -364,6 +386,13 @@ void ArrayData::setConverted(size_t offset, Value value)
         break;
     case Storage::Booleans:
         m_booleans[offset] = coerce(std::move(value), m_elementType).rawBool() ? 1 : 0;
+        break;
+    case Storage::Variants:
+        value = coerce(std::move(value), m_elementType);
+        if (setPacked(offset, value))
+            break;
+        unpack();
+        m_values[offset] = std::move(value);
         break;
     }
 }
@@ -384,6 +413,13 @@ void ArrayData::append(Value value)
         break;
     case Storage::Booleans:
         m_booleans.push_back(value.rawBool() ? 1 : 0);
+        break;
+    case Storage::Variants:
+        m_packed.appendEmpty();
+        if (!setPacked(m_packed.size() - 1, value)) {
+            unpack();
+            m_values.back() = std::move(value);
+        }
         break;
     }
 }

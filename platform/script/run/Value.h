@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/script/run/PackedVariants.h"
+
 #include <QExplicitlySharedDataPointer>
 #include <QObject>
 #include <QPointer>
@@ -107,7 +109,7 @@ public:
         else
             m_bits = other.m_bits;
     }
-    Value(Value &&other) noexcept
+    Q_ALWAYS_INLINE Value(Value &&other) noexcept
         : m_kind(other.m_kind)
     {
         relocateFrom(other);
@@ -125,7 +127,7 @@ public:
         }
         return *this;
     }
-    Value &operator=(Value &&other) noexcept
+    Q_ALWAYS_INLINE Value &operator=(Value &&other) noexcept
     {
         if (this != &other) {
             if (ownsHeap())
@@ -220,7 +222,7 @@ private:
     // The heap kinds (QString, QPointer, QExplicitlySharedDataPointer) are relocatable, as Qt's
     // containers move them: their bytes move, and the bytes left behind, all zero, are the
     // kind's empty value (a null text, pointer or array) as its move would leave it.
-    void relocateFrom(Value &other) noexcept
+    Q_ALWAYS_INLINE void relocateFrom(Value &other) noexcept
     {
         if (other.ownsHeap()) {
             std::memcpy(m_raw, other.m_raw, sizeof(m_raw));
@@ -259,7 +261,9 @@ static_assert(QTypeInfo<QString>::isRelocatable && QTypeInfo<QPointer<QObject>>:
 
 // Array storage: shared by reference, with the low bound of its declaration (0 for dynamic
 // arrays and Basic, any for Pascal's array[lo..hi]). Arrays of Integers, Doubles and Booleans
-// hold their elements bare (8, 8 and 1 bytes each), every other array holds Values.
+// hold their elements bare (8, 8 and 1 bytes each); untyped arrays hold theirs packed (a kind
+// and a number) until an element is given a text, an object or an array, and hold Values from
+// then on; every other array holds Values.
 class ArrayData : public QSharedData
 {
 public:
@@ -282,7 +286,6 @@ public:
     // Converts every element to the type (throws as coerce does), storing them bare where the
     // type allows.
     void setElementType(TypeTag type);
-    bool isPacked() const { return m_storage != Storage::Values; }
 
     // New elements get the element type's default value.
     void resize(qint64 count);
@@ -297,6 +300,8 @@ public:
             return qint64(m_doubles.size());
         case Storage::Booleans:
             return qint64(m_booleans.size());
+        case Storage::Variants:
+            return qint64(m_packed.size());
         }
         return 0;
     }
@@ -305,14 +310,14 @@ public:
 
     // The place of an index among the elements; throws ScriptException ("Index out of
     // bounds") for an index outside low..high.
-    size_t offsetOf(qint64 index) const
+    Q_ALWAYS_INLINE size_t offsetOf(qint64 index) const
     {
         if (index < low || index > high()) [[unlikely]]
             outOfBounds(index);
         return size_t(index - low);
     }
     // Element reads and writes by place (offsetOf); a write converts to the element type.
-    Value item(size_t offset) const
+    Q_ALWAYS_INLINE Value item(size_t offset) const
     {
         switch (m_storage) {
         case Storage::Values:
@@ -323,6 +328,8 @@ public:
             return Value(m_doubles[offset]);
         case Storage::Booleans:
             return Value(m_booleans[offset] != 0);
+        case Storage::Variants:
+            return packedItem(offset);
         }
         return Value();
     }
@@ -330,6 +337,8 @@ public:
     {
         if (m_storage == Storage::Integers)
             return m_integers[offset];
+        if (m_storage == Storage::Variants && m_packed.tag(offset) == PackedVariants::Tag::Integer)
+            return m_packed.integer(offset);
         return m_storage == Storage::Values ? m_values[offset].toInt() : item(offset).toInt();
     }
     double doubleItem(size_t offset) const
@@ -338,15 +347,26 @@ public:
             return m_doubles[offset];
         if (m_storage == Storage::Integers)
             return double(m_integers[offset]);
+        if (m_storage == Storage::Variants) {
+            if (m_packed.tag(offset) == PackedVariants::Tag::Double)
+                return m_packed.floating(offset);
+            if (m_packed.tag(offset) == PackedVariants::Tag::Integer)
+                return double(m_packed.integer(offset));
+        }
         return m_storage == Storage::Values ? m_values[offset].toDouble() : item(offset).toDouble();
     }
     bool boolItem(size_t offset) const
     {
         if (m_storage == Storage::Booleans)
             return m_booleans[offset] != 0;
+        if (m_storage == Storage::Variants) {
+            const PackedVariants::Tag tag = m_packed.tag(offset);
+            if (tag == PackedVariants::Tag::True || tag == PackedVariants::Tag::False)
+                return tag == PackedVariants::Tag::True;
+        }
         return m_storage == Storage::Values ? m_values[offset].toBool() : item(offset).toBool();
     }
-    void setItem(size_t offset, Value value)
+    Q_ALWAYS_INLINE void setItem(size_t offset, Value value)
     {
         switch (m_storage) {
         case Storage::Values:
@@ -372,6 +392,10 @@ public:
                 m_booleans[offset] = value.rawBool() ? 1 : 0;
                 return;
             }
+            break;
+        case Storage::Variants:
+            if (setPacked(offset, value))
+                return;
             break;
         }
         setConverted(offset, std::move(value));
@@ -415,9 +439,59 @@ public:
     }
 
 private:
-    enum class Storage : quint8 { Values, Integers, Doubles, Booleans };
+    enum class Storage : quint8 { Values, Integers, Doubles, Booleans, Variants };
     static Storage storageFor(TypeTag type);
     void setConverted(size_t offset, Value value);
+    Q_ALWAYS_INLINE Value packedItem(size_t offset) const
+    {
+        using Tag = PackedVariants::Tag;
+        switch (m_packed.tag(offset)) {
+        case Tag::Empty:
+            return Value();
+        case Tag::Null:
+            return Value::null();
+        case Tag::False:
+            return Value(false);
+        case Tag::True:
+            return Value(true);
+        case Tag::Integer:
+            return Value(m_packed.integer(offset));
+        case Tag::Double:
+            return Value(m_packed.floating(offset));
+        case Tag::Date:
+            return Value::date(m_packed.floating(offset));
+        }
+        return Value();
+    }
+    // Stores a value of a kind that packs; false for any other.
+    Q_ALWAYS_INLINE bool setPacked(size_t offset, const Value &value)
+    {
+        using Tag = PackedVariants::Tag;
+        switch (value.kind()) {
+        case Value::Kind::Empty:
+            m_packed.setTag(offset, Tag::Empty);
+            return true;
+        case Value::Kind::Null:
+            m_packed.setTag(offset, Tag::Null);
+            return true;
+        case Value::Kind::Boolean:
+            m_packed.setTag(offset, value.rawBool() ? Tag::True : Tag::False);
+            return true;
+        case Value::Kind::Integer:
+            m_packed.setInteger(offset, value.rawInt());
+            return true;
+        case Value::Kind::Double:
+            m_packed.setFloating(offset, Tag::Double, value.rawDouble());
+            return true;
+        case Value::Kind::Date:
+            m_packed.setFloating(offset, Tag::Date, value.rawDouble());
+            return true;
+        default:
+            return false;
+        }
+    }
+    // From packed elements to Values, once an element is to hold a kind that does not pack.
+    void unpack();
 
     TypeTag m_elementType = TypeTag::Variant;
     Storage m_storage = Storage::Values;
@@ -425,6 +499,7 @@ private:
     std::vector<qint64> m_integers;
     std::vector<double> m_doubles;
     std::vector<quint8> m_booleans;
+    PackedVariants m_packed;
 };
 
 // The elements a FOR EACH visits: an array's own, or every element of an array of several

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -506,6 +507,8 @@ struct UnitAst
     std::vector<std::shared_ptr<VarDecl>> globals;
     std::vector<ConstDecl> consts;
     std::vector<std::unique_ptr<RoutineDecl>> routines;
+    // Pascal: the names of the routines declared forward, whose bodies take their parameters.
+    QStringList forwardNames;
     std::unique_ptr<BlockStmt> main;
 };
 

@@ -76,6 +76,7 @@ TokenList tokenizeBasic(const QString &text, const QString &unit)
     };
     SourceCursor src(text, unit);
     TokenList tokens;
+    tokens.reserve(expectedTokens(text));
     auto atLineStart
         = [&]() { return tokens.empty() || tokens.back().kind == TokenKind::Newline; };
     while (!src.atEnd()) {
@@ -112,10 +113,9 @@ TokenList tokenizeBasic(const QString &text, const QString &unit)
             while (SourceCursor::isIdentPart(src.peek()))
                 src.take();
             // Type suffixes of old Basic (Name$) are accepted and ignored.
-            token.text = src.slice(from);
+            src.sliceWord(from, &token.text, &token.lower);
             if (src.peek() == u'$')
                 src.take();
-            token.lower = token.text.toLower();
             if (token.lower == QLatin1String("rem")) {
                 skipToLineEnd(src);
                 continue;

@@ -129,6 +129,7 @@ TokenList tokenizePascal(const QString &text, const QString &unit)
     };
     SourceCursor src(text, unit);
     TokenList tokens;
+    tokens.reserve(expectedTokens(text));
     while (!src.atEnd()) {
         const QChar c = src.peek();
         if (c.isSpace()) {
@@ -155,8 +156,7 @@ TokenList tokenizePascal(const QString &text, const QString &unit)
             const qsizetype from = src.position();
             while (SourceCursor::isIdentPart(src.peek()))
                 src.take();
-            token.text = src.slice(from);
-            token.lower = token.text.toLower();
+            src.sliceWord(from, &token.text, &token.lower);
             if (pascalKeywords().contains(token.lower))
                 token.kind = TokenKind::Keyword;
             tokens.push_back(std::move(token));

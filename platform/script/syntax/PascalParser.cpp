@@ -153,6 +153,7 @@ void PascalParser::addRoutine(std::unique_ptr<RoutineDecl> routine)
     if (routine->forward) {
         if (forward != m_forwards.end())
             fail(routine->pos, QStringLiteral("Identifier redeclared: '%1'").arg(routine->name));
+        m_unit.forwardNames << routine->name;
         m_forwards.push_back(std::move(routine));
         return;
     }

@@ -29,6 +29,18 @@ QChar SourceCursor::take()
     return c;
 }
 
+const SourceCursor::Word &SourceCursor::word(qsizetype from)
+{
+    const QStringView key = QStringView(m_text).mid(from, m_pos - from);
+    auto found = m_words.find(key);
+    if (found == m_words.end()) {
+        QString text = key.toString();
+        QString lower = text.toLower();
+        found = m_words.insert(key, {std::move(text), std::move(lower)});
+    }
+    return *found;
+}
+
 Token SourceCursor::start(TokenKind kind) const
 {
     Token token;

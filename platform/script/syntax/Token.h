@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -62,7 +63,15 @@ public:
     int line() const { return m_line; }
     int column() const { return m_column; }
     qsizetype position() const { return m_pos; }
-    QString slice(qsizetype from) const { return m_text.mid(from, m_pos - from); }
+    // The text from `from` up to here; a text sliced before is shared, not copied again.
+    QString slice(qsizetype from) { return word(from).text; }
+    // Likewise a name with its lower-case form.
+    void sliceWord(qsizetype from, QString *text, QString *lower)
+    {
+        const Word &found = word(from);
+        *text = found.text;
+        *lower = found.lower;
+    }
 
     Token start(TokenKind kind) const;
     // The longest of the symbols (listed longest first) at the position, or an error.
@@ -73,8 +82,17 @@ public:
     static bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 
 private:
+    // A long unit writes the same few names and numbers over and over: each is allocated once.
+    struct Word
+    {
+        QString text;
+        QString lower;
+    };
+    const Word &word(qsizetype from);
+
     const QString &m_text;
     const QString &m_unit;
+    QHash<QStringView, Word> m_words; // the keys view the text being read
     qsizetype m_pos = 0;
     int m_line = 1;
     int m_column = 1;
@@ -89,6 +107,12 @@ qint64 readHexDigits(SourceCursor &src);
 // The text of a character code (#$41, Chr): one UTF-16 unit up to $FFFF, the surrogate pair
 // of a code point above it; nothing for a code outside 0..$10FFFF.
 std::optional<QString> codePointText(qint64 code);
+
+// Room for the tokens of a text, so that the list of a long unit is not moved as it grows.
+inline qsizetype expectedTokens(const QString &text)
+{
+    return text.size() / 2 + 16;
+}
 
 TokenList tokenizePascal(const QString &text, const QString &unit);
 TokenList tokenizeBasic(const QString &text, const QString &unit);

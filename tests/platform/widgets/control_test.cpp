@@ -94,6 +94,28 @@ TEST(ParentFont, AControlWithItsOwnFontStopsFollowingItsParent)
     outer->free();
 }
 
+// Following the parent's font again takes the parent's settings, whether the parent ever had a
+// font of its own made or not.
+TEST(ParentFont, FollowingTheParentAgainTakesItsFontSettings)
+{
+    auto *outer = platform::createComponent<TControl>(nullptr);
+    auto *inner = platform::createComponent<TControl>(nullptr);
+    inner->setParent(outer);
+    inner->Font()->setName(QStringLiteral("Courier"));
+    inner->Font()->setHeight(-20);
+    inner->Font()->setColor(platform::colors::clRed);
+    EXPECT_FALSE(inner->ParentFont());
+    EXPECT_EQ(inner->fontColor(), QColor(255, 0, 0));
+    inner->setParentFont(true);
+    const platform::TFont defaults;
+    EXPECT_TRUE(inner->ParentFont());
+    EXPECT_EQ(inner->Font()->Name(), defaults.Name());
+    EXPECT_EQ(inner->Font()->Height(), defaults.Height());
+    EXPECT_EQ(inner->fontColor(), platform::toQColor(defaults.Color()));
+    EXPECT_EQ(inner->font(), outer->font());
+    outer->free();
+}
+
 // A control made without a parent takes its own font when it is shown, or its parent's when it
 // gets one, whichever comes first.
 TEST(ParentFont, AParentlessControlTakesItsOwnFontOnShowingAndItsParentsOnParenting)

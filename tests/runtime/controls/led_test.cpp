@@ -2,11 +2,13 @@
 
 #include "support/CaseName.h"
 #include "support/FakeRunContext.h"
+#include "support/Waiting.h"
 #include "support/WritableDevice.h"
 
 #include <QMouseEvent>
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +171,24 @@ TEST(MyLed, AClickHandlerOfTheFormFileReplacesTheWrite)
     f.click();
     EXPECT_TRUE(f.device->written.empty());
     EXPECT_EQ(heard, 1) << "the project's handler still hears the click";
+}
+
+// A flashing lamp that is on alternates its look at its frequency and keeps the look of "off"
+// once it is switched off.
+TEST(LedFlashing, AnOnLampFlashesAndAnOffOneStaysDark)
+{
+    TMyLed led;
+    led.resize(32, 32);
+    const QImage off = led.grab().toImage();
+    led.setFrequency(TMyLed::ff4Hz);
+    led.setFlashing(true);
+    led.setChecked(true);
+    const QImage on = led.grab().toImage();
+    ASSERT_NE(on, off);
+    EXPECT_TRUE(qtest::waitUntil([&] { return led.grab().toImage() != on; }, 3000))
+        << "the lamp never went dark";
+    EXPECT_TRUE(qtest::waitUntil([&] { return led.grab().toImage() == on; }, 3000))
+        << "the lamp never lit again";
+    led.setChecked(false);
+    EXPECT_EQ(led.grab().toImage(), off);
 }

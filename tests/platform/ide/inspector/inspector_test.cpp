@@ -5,6 +5,7 @@
 #include "platform/ide/inspector/Inspector.h"
 #include "platform/ide/inspector/PropertyEditorBase.h"
 #include "platform/ide/project/ScriptFormBase.h"
+#include "platform/widgets/Control.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace quenvaris::platform;
 using inspectortest::Gadget;
@@ -185,6 +188,70 @@ TEST_F(Inspector, SeveralComponentsShowCommonPropertiesAndChangeTogether)
     EXPECT_TRUE(a->m_active) << "each component gets its own value back";
     EXPECT_FALSE(w->m_active);
     EXPECT_EQ(w->m_caption, "same");
+}
+
+// Hundreds selected: each row shows the value that all share, and nothing once one component
+// far down the selection differs; a component of another class, last, leaves only the rows that
+// both classes have.
+TEST_F(Inspector, ALargeSelectionShowsAValueOnlyWhereEveryComponentAgrees)
+{
+    QList<Gadget *> gadgets{a, b};
+    for (int i = 0; i < 300; ++i) {
+        auto *gadget = createComponent<Gadget>(form);
+        gadget->setName(QStringLiteral("Gadget%1").arg(i));
+        gadgets << gadget;
+    }
+    const QList<QObject *> selection(gadgets.cbegin(), gadgets.cend());
+    Gadget *late = gadgets.at(280);
+    struct Case
+    {
+        const char *row;
+        std::function<void(Gadget *)> differ;
+    };
+    const Case cases[] = {
+        {"Caption", [](Gadget *g) { g->m_caption = "other"; }},
+        {"Count", [](Gadget *g) { g->m_count = 7; }},
+        {"Ratio", [](Gadget *g) { g->m_ratio = 0.25; }},
+        {"Shape", [](Gadget *g) { g->m_shape = Gadget::shSquare; }},
+        {"Options", [](Gadget *g) { g->setOptions(Gadget::opBeep); }},
+        {"Color", [](Gadget *g) { g->m_color = 0xFF; }},
+        {"Partner", [this](Gadget *g) { g->setPartner(a); }},
+    };
+    for (const Case &c : cases) {
+        inspector.setSelection({late});
+        const QString shared = inspector.valueText(c.row);
+        inspector.setSelection(selection);
+        EXPECT_EQ(inspector.valueText(c.row), shared) << c.row;
+        c.differ(late);
+        inspector.updateValues();
+        EXPECT_EQ(inspector.valueText(c.row), "") << c.row;
+    }
+
+    auto *w = createComponent<Widgetish>(form);
+    w->setName("Widgetish1");
+    w->m_caption = late->m_caption;
+    inspector.setSelection(QList<QObject *>(selection) << w);
+    EXPECT_EQ(inspector.rowNames(), (QStringList{"Active", "Caption", "Tag"}));
+    EXPECT_EQ(inspector.valueText("Active"), "False");
+}
+
+// Sub-objects that controls make when first asked for (margins, fonts) are not made for every
+// control of a selection only to show the row.
+TEST_F(Inspector, ASelectionOfControlsMakesNoSubObjectsOfTheirs)
+{
+    QList<QObject *> controls;
+    for (int i = 0; i < 20; ++i) {
+        auto *control = createComponent<quenvaris::platform::TControl>(form);
+        control->setName(QStringLiteral("Control%1").arg(i));
+        controls << control;
+    }
+    inspector.setSelection(controls);
+    ASSERT_TRUE(inspector.rowNames().contains("Margins"));
+    EXPECT_EQ(inspector.valueText("Margins"), "(TMargins)");
+    int made = 0;
+    for (QObject *control : controls.mid(1))
+        made += int(control->findChildren<quenvaris::platform::TMargins *>().size());
+    EXPECT_EQ(made, 0);
 }
 
 TEST_F(Inspector, SetElementsOfSeveralComponentsKeepTheirOtherFlags)

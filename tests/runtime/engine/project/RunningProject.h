@@ -21,6 +21,7 @@ public:
         : engine(static_cast<runtime::TMyIDEEngine *>(runtime::CreateMyEngine(nullptr)))
     {
         runtime::RegisterPaletteComponents(engine);
+        engine->setFormsAsText(true);
         engine->scripter()->OnOutput = [this](const QString &text) { output << text; };
         engine->scripter()->OnError = [this](const platform::script::ScriptError &error) {
             errors << error.text();
