@@ -1,11 +1,25 @@
 #include "RoundStatus.h"
 
+#include <mutex>
+
 namespace quenvaris::runtime {
 
 RoundStatus::RoundStatus(QObject *device, std::function<void(const QString &)> show)
     : m_device(device)
     , m_show(std::move(show))
 {}
+
+namespace {
+
+// Taken around handing a status text to the device's thread: the queue of Qt's events orders
+// the two threads too, but the thread checker cannot see it.
+std::mutex &handOverLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
 
 void RoundStatus::failed(const QString &detail)
 {
@@ -15,9 +29,11 @@ void RoundStatus::failed(const QString &detail)
             return;
         m_lastReported = detail;
     }
+    std::lock_guard handOver(handOverLock());
     QMetaObject::invokeMethod(
         m_device,
         [show = m_show, detail] {
+            { std::lock_guard handedOver(handOverLock()); }
             try {
                 show(detail);
             } catch (...) {
