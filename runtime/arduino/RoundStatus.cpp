@@ -1,6 +1,6 @@
 #include "RoundStatus.h"
 
-#include <mutex>
+#include "platform/core/QueuedCall.h"
 
 namespace quenvaris::runtime {
 
@@ -8,18 +8,6 @@ RoundStatus::RoundStatus(QObject *device, std::function<void(const QString &)> s
     : m_device(device)
     , m_show(std::move(show))
 {}
-
-namespace {
-
-// Taken around handing a status text to the device's thread: the queue of Qt's events orders
-// the two threads too, but the thread checker cannot see it.
-std::mutex &handOverLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-} // namespace
 
 void RoundStatus::failed(const QString &detail)
 {
@@ -29,18 +17,13 @@ void RoundStatus::failed(const QString &detail)
             return;
         m_lastReported = detail;
     }
-    std::lock_guard handOver(handOverLock());
-    QMetaObject::invokeMethod(
-        m_device,
-        [show = m_show, detail] {
-            { std::lock_guard handedOver(handOverLock()); }
-            try {
-                show(detail);
-            } catch (...) {
-                // A status text that cannot be shown is not worth ending the program for.
-            }
-        },
-        Qt::QueuedConnection);
+    platform::queueOnThreadOf(m_device, [show = m_show, detail] {
+        try {
+            show(detail);
+        } catch (...) {
+            // A status text that cannot be shown is not worth ending the program for.
+        }
+    });
 }
 
 void RoundStatus::succeeded()

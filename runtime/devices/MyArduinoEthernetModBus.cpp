@@ -1,5 +1,6 @@
 #include "MyArduinoEthernetModBus.h"
 
+#include "platform/core/QueuedCall.h"
 #include "platform/variant/OleDate.h"
 #include "platform/variant/VariantChangeType.h"
 #include "platform/variant/VariantText.h"
@@ -212,24 +213,10 @@ void TMyArduinoEthernetModBus::reportLater(const QString &text)
 {
     // A notice about a connection that has been closed or replaced since is dropped: the
     // main thread ends a round's request by breaking its link.
-    queueToMainThread([this, text, generation = m_roundGeneration] {
+    platform::queueOnThreadOf(this, [this, text, generation = m_roundGeneration] {
         if (generation == m_generation)
             SetNotifyInformation(text);
     });
-}
-
-void TMyArduinoEthernetModBus::queueToMainThread(std::function<void()> call)
-{
-    // Queued under the lock that the main thread takes first: race checkers, which cannot see
-    // the event queue's own locking, then see the queueing ordered before the call.
-    std::lock_guard lock(m_queueLock);
-    QMetaObject::invokeMethod(
-        this,
-        [this, call = std::move(call)] {
-            { std::lock_guard lock(m_queueLock); }
-            call();
-        },
-        Qt::QueuedConnection);
 }
 
 bool TMyArduinoEthernetModBus::ReadOPCItem(TMyOPCItem *item)

@@ -80,8 +80,6 @@ private:
     // "host:port" of the board.
     QString where() const;
     void reportLater(const QString &text);
-    // From a round: the call runs on the main thread.
-    void queueToMainThread(std::function<void()> call);
 
     bool m_activateWhenLoaded = false;
     QString m_host;
@@ -97,7 +95,6 @@ private:
     int m_retryDelayMs = kFirstRetryMs;
     bool m_failing = false; // said so; the next success is said too
     std::mutex m_writesLock;
-    std::mutex m_queueLock;
     std::vector<Write> m_writes;
 };
 

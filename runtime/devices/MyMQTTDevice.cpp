@@ -2,6 +2,7 @@
 
 #include "runtime/devices/SecretStore.h"
 
+#include "platform/core/QueuedCall.h"
 #include "platform/text/ShownText.h"
 #include "platform/variant/OleDate.h"
 #include "platform/variant/VariantText.h"
@@ -340,17 +341,7 @@ bool TMyMQTTDevice::ReadOPCItem(TMyOPCItem *item)
 
 void TMyMQTTDevice::reportLater(const QString &text)
 {
-    // Queued by a round that holds the topics' lock; the main thread takes it first, which
-    // orders the queueing before the report for race checkers too.
-    QMetaObject::invokeMethod(
-        this,
-        [this, text] {
-            {
-                std::lock_guard lock(fTopics->lock());
-            }
-            SetNotifyInformation(text);
-        },
-        Qt::QueuedConnection);
+    platform::queueOnThreadOf(this, [this, text] { SetNotifyInformation(text); });
 }
 
 void TMyMQTTDevice::GetItemDefinitions(TItemDefinitionList &list)
