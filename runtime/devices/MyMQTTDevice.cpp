@@ -97,14 +97,20 @@ void TMyMQTTDevice::SetPassword(const QString &value)
     if (value == fMQTTComponent->Password)
         return;
     fMQTTComponent->Password = value;
+    // A key read from a form may name the secret of another form as well: the saved file the
+    // user may still go back to, or a copy of the device pasted from it. Such a secret is left
+    // as it is; a change goes under a key of this device's own.
     if (value.isEmpty()) {
-        removeSecret(m_passwordKey);
+        if (m_passwordKeyMadeHere)
+            removeSecret(m_passwordKey);
         m_passwordKey.clear();
+        m_passwordKeyMadeHere = false;
         return;
     }
-    // One key per device: a changed password replaces the one kept before.
-    if (m_passwordKey.isEmpty())
+    if (!m_passwordKeyMadeHere) {
         m_passwordKey = newSecretKey();
+        m_passwordKeyMadeHere = true;
+    }
     writeSecret(m_passwordKey, value);
 }
 
@@ -127,6 +133,7 @@ void TMyMQTTDevice::keepPasswordInClear()
         if (readSecret(key) != password)
             writeSecret(key, password);
         m_passwordKey = key;
+        m_passwordKeyMadeHere = false;
     } catch (const std::exception &e) {
         SetNotifyInformation(QStringLiteral("The password could not be kept safe: ")
                              + QString::fromUtf8(e.what()));
@@ -138,6 +145,7 @@ void TMyMQTTDevice::SetPasswordKey(const QString &value)
     if (value == m_passwordKey)
         return;
     m_passwordKey = isSecretKey(value) ? value : QString();
+    m_passwordKeyMadeHere = false;
     fMQTTComponent->Password = readSecret(m_passwordKey);
 }
 

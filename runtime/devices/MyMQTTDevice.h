@@ -113,6 +113,7 @@ private:
     bool m_activateWhenLoaded = false;
     bool m_passwordInClear = false;
     QString m_passwordKey;
+    bool m_passwordKeyMadeHere = false; // not named by any form read
 };
 
 } // namespace quenvaris::runtime

@@ -334,7 +334,7 @@ TEST(MqttFaults, AHugeMessageIntoASelfSizingLabelNeverHoldsTheMainThread)
 
 // A form file of old with the password in clear, read again and again (each run reads it):
 // the password is kept once, under one key; changing it replaces it, clearing it removes it.
-TEST(MqttFaults, APasswordKeepsOneSecretPerDeviceHoweverOftenTheFormIsRead)
+TEST(MqttFaults, APasswordKeepsOneSecretPerDeviceAndAChangeNeverAltersAnotherFormsSecret)
 {
     qtest::FakeRunContext engine;
     qtest::TempDir secrets;
@@ -363,21 +363,43 @@ TEST(MqttFaults, APasswordKeepsOneSecretPerDeviceHoweverOftenTheFormIsRead)
     }
     ASSERT_EQ(kept().size(), 1) << kept().join(QLatin1Char(' ')).toStdString();
 
-    // Saved again, the form holds the key; the store holds the password, replaced on change.
+    // Saved again, the form holds the key; the store holds the password.
     auto [form, device] = read(text);
     const QString saved = platform::writeComponentText(form);
     EXPECT_FALSE(saved.contains(QStringLiteral("clear one")));
-    EXPECT_TRUE(saved.contains(QStringLiteral("PasswordKey = '") + kept().first()));
+    const QString firstKey = kept().first();
+    EXPECT_TRUE(saved.contains(QStringLiteral("PasswordKey = '") + firstKey));
+
+    // A change never alters what the saved file (or a copy pasted from it) reads: it goes under
+    // a key of the device's own, which later changes replace.
     device->SetPassword(QStringLiteral("second one"));
-    EXPECT_EQ(kept().size(), 1);
-    EXPECT_EQ(readSecret(device->PasswordKey()), QStringLiteral("second one"));
+    EXPECT_NE(device->PasswordKey(), firstKey);
+    EXPECT_EQ(readSecret(firstKey), QStringLiteral("clear one"));
+    device->SetPassword(QStringLiteral("third one"));
+    EXPECT_EQ(readSecret(device->PasswordKey()), QStringLiteral("third one"));
+    EXPECT_EQ(kept().size(), 2) << kept().join(QLatin1Char(' ')).toStdString();
+    const QString changed = platform::writeComponentText(form);
     form->free();
-    auto [again, reread] = read(saved);
-    EXPECT_EQ(reread->Password(), QStringLiteral("second one"));
+
+    auto [old, discarded] = read(saved);
+    EXPECT_EQ(discarded->Password(), QStringLiteral("clear one"));
+    old->free();
+    auto [again, reread] = read(changed);
+    EXPECT_EQ(reread->Password(), QStringLiteral("third one"));
     reread->SetPassword(QString());
-    EXPECT_TRUE(kept().isEmpty()) << kept().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(reread->PasswordKey().isEmpty());
     again->free();
+    auto [kept1, stillKept] = read(changed);
+    EXPECT_EQ(stillKept->Password(), QStringLiteral("third one"));
+    kept1->free();
+
+    // Set and cleared again before any form names it, a secret is not left behind.
+    auto [fresh, device2] = read(changed);
+    device2->SetPassword(QStringLiteral("fourth one"));
+    const QString madeHere = device2->PasswordKey();
+    device2->SetPassword(QString());
+    EXPECT_TRUE(readSecret(madeHere).isEmpty());
+    fresh->free();
     setSecretFolderForTests({});
 }
 
