@@ -59,6 +59,13 @@ bool isPlainName(const QString &name)
            && name != QStringLiteral("..");
 }
 
+bool isWithin(const QString &path, const QString &folder)
+{
+    return path == folder
+           || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder
+                                                                : folder + QLatin1Char('/'));
+}
+
 bool isCleanAbsolute(const QString &path)
 {
     return path.startsWith(QLatin1Char('/')) && QDir::cleanPath(path) == path;
@@ -325,8 +332,11 @@ SaveRecovery::SaveRecovery(const RecoveryScope &scope)
         plan.scan(folder, false);
     if (!plan.privateFolder.isEmpty())
         plan.collectLeftovers(plan.privateFolder, true);
-    for (const QString &folder : folders)
-        plan.collectLeftovers(folder, false);
+    const QString root = canonicalFolder(scope.root);
+    for (const QString &folder : folders) {
+        if (scope.root.isEmpty() || (!root.isEmpty() && isWithin(folder, root)))
+            plan.collectLeftovers(folder, false);
+    }
 }
 
 SaveRecovery::~SaveRecovery() = default;

@@ -9,11 +9,14 @@
 namespace quenvaris::platform {
 
 // What recovery may look at and change: the folders a project's files lie in, and those files
-// (units and forms, whether they exist or not).
+// (units and forms, whether they exist or not). Temporary files left by saves are removed only
+// within root (the project's folder), when it is given: a unit listed from elsewhere does not
+// open other folders to clean-up.
 struct RecoveryScope
 {
     QStringList folders;
     QStringList files;
+    QString root;
 };
 
 // The saves of a project that were cut short (the program killed, the power gone), found from

@@ -21,7 +21,12 @@ TMyEdit::TMyEdit()
     setFocusProxy(m_edit);
     m_edit->installEventFilter(this);
     m_edit->setGeometry(rect());
-    connect(m_edit, &QLineEdit::textChanged, this, &TMyEdit::changed);
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!m_wholeText.isEmpty()
+            && QStringView(m_wholeText).left(m_edit->maxLength()) != text)
+            m_wholeText.clear(); // changed by the user, or cleared
+        emit changed();
+    });
     connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (cased(text) != text)
             m_edit->setText(cased(text));
@@ -40,12 +45,14 @@ TMyEdit::TMyEdit()
 
 QString TMyEdit::Text() const
 {
-    return m_edit->text();
+    return m_wholeText.isEmpty() ? m_edit->text() : m_wholeText;
 }
 
 void TMyEdit::setText(const QString &value)
 {
-    m_edit->setText(cased(value));
+    const QString text = cased(value);
+    m_wholeText = text.size() > m_edit->maxLength() ? text : QString();
+    m_edit->setText(text); // cut to the line's maximum length
 }
 
 QString TMyEdit::cased(const QString &text) const
@@ -72,8 +79,8 @@ void TMyEdit::setBorderStyle(TBorderStyle value)
 void TMyEdit::setCharCase(TEditCharCase value)
 {
     m_charCase = value;
-    if (cased(m_edit->text()) != m_edit->text())
-        m_edit->setText(cased(m_edit->text()));
+    if (cased(Text()) != Text())
+        setText(Text());
 }
 
 void TMyEdit::setMaxLength(int value)

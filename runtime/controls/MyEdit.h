@@ -143,6 +143,9 @@ private:
     bool fEnterPressed = false;
     QPointer<TMyOPCItem> fMyOPCItem;
     platform::Variant fValue;
+    // A text set longer than the line holds (a broker's message of megabytes): the line shows its
+    // start, and Text gives it whole until the user types.
+    QString m_wholeText;
 };
 
 } // namespace quenvaris::runtime

@@ -95,7 +95,8 @@ bool runJournalFuzzInput(const std::uint8_t *data, std::size_t size)
     setSaveJournalFolder(box.journals());
     recoverInterruptedSaves({{box.project()},
                              {box.project() + QStringLiteral("/U.pascal"),
-                              box.project() + QStringLiteral("/U.form")}},
+                              box.project() + QStringLiteral("/U.form")},
+                             box.project()},
                             [](const QString &) { return true; });
     setSaveJournalFolder(QString());
     return snapshotFolder(box.outside()) == outside;

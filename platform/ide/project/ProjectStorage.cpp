@@ -125,7 +125,8 @@ void ProjectStorage::loadUnitAlone(TIDEProjectFile *file, const QString &unitPat
     FolderLock lock = lockForReading(unit.absolutePath());
     *recovered = recoverAsking({{unit.absolutePath()},
                                 {unit.absoluteFilePath(),
-                                 folderOf(unitPath) + unit.completeBaseName() + m_kinds.form}},
+                                 folderOf(unitPath) + unit.completeBaseName() + m_kinds.form},
+                                unit.absolutePath()},
                                unit.absolutePath(), lock, ask);
     loadUnit(file, unitPath);
 }
@@ -187,7 +188,7 @@ LoadedProject ProjectStorage::readProject(const QFileInfo &info, const RecoveryQ
     loaded.name = info.completeBaseName();
     // Saves cut short (the program killed, the power gone) are finished before anything is
     // read, so that each unit is read beside the form of the same save.
-    RecoveryScope scope{{loaded.basePath}, {}};
+    RecoveryScope scope{{loaded.basePath}, {}, loaded.basePath};
     for (const ProjectIni::Entry &entry : ini.files) {
         const QString unitPath = QDir::cleanPath(
             ProjectIni::isAbsolute(entry.path) ? entry.path : loaded.basePath + entry.path);
@@ -199,6 +200,20 @@ LoadedProject ProjectStorage::readProject(const QFileInfo &info, const RecoveryQ
                            .path;
     }
     loaded.recovered = recoverAsking(scope, info.absolutePath(), lock, ask);
+    try {
+        readFiles(ini, &loaded);
+    } catch (const ProjectError &e) {
+        // What recovery did or left alone is said even when the project does not open.
+        if (loaded.recovered.isEmpty())
+            throw;
+        throw ProjectError((loaded.recovered + QStringList{e.message()}).join(QLatin1Char('\n')));
+    }
+    return loaded;
+}
+
+void ProjectStorage::readFiles(const ProjectIni &ini, LoadedProject *project) const
+{
+    LoadedProject &loaded = *project;
     for (const ProjectIni::Entry &entry : ini.files) {
         TIDEProjectFile *file = loaded.files.add();
         file->Language = entry.language;
@@ -235,7 +250,6 @@ LoadedProject ProjectStorage::readProject(const QFileInfo &info, const RecoveryQ
             && file->UnitName.compare(ini.mainUnit, Qt::CaseInsensitive) == 0)
             loaded.mainUnit = file;
     }
-    return loaded;
 }
 
 void ProjectStorage::saveUnit(const TIDEProjectFile *file, const QString &unitPath,

@@ -12,6 +12,7 @@
 namespace quenvaris::platform {
 
 class Component;
+struct ProjectIni;
 
 // A project, unit or form file that cannot be opened or saved; the message names the file.
 class ProjectError : public std::runtime_error
@@ -92,6 +93,9 @@ public:
                       const QString &projectPath) const;
 
 private:
+    // Reads the units and forms ini lists into loaded; throws ProjectError.
+    void readFiles(const ProjectIni &ini, LoadedProject *loaded) const;
+
     ProjectFileKinds m_kinds;
     FormFactory m_createDesignForm;
     bool m_formsAsText = false;

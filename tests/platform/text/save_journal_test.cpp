@@ -40,7 +40,9 @@ int refuseNewFilesIn(const char *step, const QString &path)
 // Finishes what the project's saves left, the user agreeing.
 QStringList recoverProject(const TempDir &project)
 {
-    return recoverInterruptedSaves({{project.path()}, {project.file("U.pascal"), project.file("U.form")}},
+    return recoverInterruptedSaves({{project.path()},
+                                    {project.file("U.pascal"), project.file("U.form")},
+                                    project.path()},
                                    [](const QString &) { return true; });
 }
 

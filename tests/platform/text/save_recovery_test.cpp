@@ -62,7 +62,7 @@ struct Folders
     QString privateFolder() const { return root.file("private"); }
     RecoveryScope scope() const
     {
-        return {{project()}, {inProject("U.pascal"), inProject("U.form")}};
+        return {{project()}, {inProject("U.pascal"), inProject("U.form")}, project()};
     }
     QStringList leftovers(const QString &folder) const
     {
@@ -338,7 +338,9 @@ TEST(CutShortSaves, AMovedFolderIsReportedNotFinishedAndItsTextsKept)
     const QStringList temporaries = f.leftovers(f.root.file("Moved"));
     ASSERT_FALSE(temporaries.isEmpty());
     const QStringList report = recoverSayingYes(
-        {{f.root.file("Moved")}, {f.root.file("Moved/U.pascal"), f.root.file("Moved/U.form")}});
+        {{f.root.file("Moved")},
+         {f.root.file("Moved/U.pascal"), f.root.file("Moved/U.form")},
+         f.root.file("Moved")});
     const QString text = report.join('\n');
     EXPECT_TRUE(text.contains("no longer where it saved them")) << text.toStdString();
     EXPECT_FALSE(text.contains("was completed")) << text.toStdString();
@@ -352,7 +354,9 @@ TEST(CutShortSaves, ARecordBesideTheFilesFollowsItsFolderWhenMoved)
     ASSERT_TRUE(cutShortAfterTheUnit(f, f.project()));
     ASSERT_TRUE(QDir().rename(f.project(), f.root.file("Moved")));
     const QStringList report = recoverSayingYes(
-        {{f.root.file("Moved")}, {f.root.file("Moved/U.pascal"), f.root.file("Moved/U.form")}});
+        {{f.root.file("Moved")},
+         {f.root.file("Moved/U.pascal"), f.root.file("Moved/U.form")},
+         f.root.file("Moved")});
     EXPECT_TRUE(report.join('\n').contains("was completed")) << report.join('\n').toStdString();
     EXPECT_EQ(f.root.read("Moved/U.pascal"), kNewUnit);
     EXPECT_EQ(f.root.read("Moved/U.form"), kNewForm);

@@ -125,6 +125,26 @@ TEST_F(YunTransport, FailedRequestsAndAReplyWithoutVRaise)
     EXPECT_THROW(noServer.ReadOPCItemValue(item), ArduinoError);
 }
 
+// A board (or whatever answers in its place) that sends megabytes: the request ends once the
+// reply passes the limit, saying so, and the item keeps its value; a long reply within the
+// limit is read whole.
+TEST_F(YunTransport, AReplyPastTheLimitFailsTheRequestAndOneWithinIsReadWhole)
+{
+    const QByteArray within(TZELArduinoEthernet::kMaxReplyBytes - 16, 'y');
+    http.setJson("/arduino/temp", "{\"V\":\"" + within + "\"}");
+    yun.ReadOPCItemValue(item);
+    EXPECT_EQ(item->ValueStr().size(), within.size());
+
+    http.setJson("/arduino/temp", "{\"V\":\"" + QByteArray(50 * 1024 * 1024, 'z') + "\"}");
+    try {
+        yun.ReadOPCItemValue(item);
+        ADD_FAILURE() << "a reply of 50 MB was taken";
+    } catch (const ArduinoError &e) {
+        EXPECT_TRUE(e.message().contains("longer than")) << e.message().toStdString();
+    }
+    EXPECT_EQ(item->ValueStr().size(), within.size());
+}
+
 TEST_F(YunTransport, AServerTextThatWouldChangeTheAddressIsRefused)
 {
     http.setJson("/arduino/temp", R"({"V":1})");

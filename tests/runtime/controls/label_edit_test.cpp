@@ -149,6 +149,27 @@ TEST_F(RunOnly, EnterWritesTheTypedTextOnceAndTypingAloneNothing)
     EXPECT_EQ(device->written.size(), 1u);
 }
 
+// A value longer than the line holds (a broker's message of megabytes): the line shows its start,
+// Text and Enter give it whole; once the user changes the line, what is shown is the text.
+TEST_F(RunOnly, AValueLongerThanTheLineIsShownByItsStartAndKeptWhole)
+{
+    run.runMode = true;
+    const QString huge = QString(5 * 1024 * 1024, QLatin1Char('y')) + QStringLiteral("end");
+    receive(Variant(huge));
+    EXPECT_EQ(edit->lineEdit()->text().size(), edit->lineEdit()->maxLength());
+    EXPECT_TRUE(huge.startsWith(edit->lineEdit()->text()));
+    EXPECT_EQ(edit->Text(), huge);
+    focus(edit);
+    pressEnter();
+    ASSERT_EQ(device->written.size(), 1u);
+    EXPECT_EQ(device->written[0].second, Variant(huge)) << "the value goes back as it came";
+
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit->lineEdit(), &backspace);
+    EXPECT_EQ(edit->Text(), edit->lineEdit()->text());
+    EXPECT_EQ(edit->Text().size(), edit->lineEdit()->maxLength() - 1);
+}
+
 TEST_F(RunOnly, EnterAfterTheItemWasDestroyedWritesNothing)
 {
     run.runMode = true;

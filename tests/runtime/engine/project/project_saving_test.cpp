@@ -316,3 +316,54 @@ TEST_F(SavedProject, AnOpenDuringSavesOfAnotherProgramSeesOneSaveWhole)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_GT(opens, 0);
 }
+
+// A project that fails to open (its form is broken) still says which records of interrupted
+// saves were left alone: the refusal is part of the message the user gets.
+TEST_F(SavedProject, AnOpenThatFailsStillSaysWhatRecoveryLeftAlone)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + ".~qv00000001.journal").constData(), 0600), 0);
+    write("Unit2.form", read("Unit2.form") + "garbage that is no form\r\n");
+
+    TMyIDEEngine *reader = openEngine();
+    try {
+        reader->OpenProject(folder + "Project1.IoT");
+        ADD_FAILURE() << "a broken form opened";
+    } catch (const ProjectError &e) {
+        EXPECT_TRUE(e.message().contains(folder + ".~qv00000001.journal\", is left alone: it is "
+                                                  "not a regular file"))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("Unit2.form")) << e.message().toStdString();
+    }
+    reader->free();
+}
+
+// A project may list a unit of another folder. A temporary file a save left beside that unit is
+// no file of this project: it is neither offered for removal nor removed; one in the project's
+// own folder is.
+TEST_F(SavedProject, LeftoverTemporariesAreRemovedOnlyInTheProjectsFolder)
+{
+    const QString other = dir.mkdir(QStringLiteral("Other")) + QLatin1Char('/');
+    const auto put = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put(other + "Notes.pascal", "begin\r\nend;");
+    put(other + ".~qv00000077.tmp", "a leftover of a save of another project");
+    put(folder + ".~qv00000078.tmp", "a leftover of this project");
+    QByteArray ini = read("Project1.IoT");
+    ini.replace("FileCount=2", "File3=..\\Other\\Notes.pascal\r\nLanguage3=0\r\nFileCount=3");
+    write("Project1.IoT", ini);
+
+    TMyIDEEngine *reader = openEngine();
+    dialogs->answers = {DialogAnswer::Yes};
+    ASSERT_TRUE(reader->OpenProject(folder + "Project1.IoT"));
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_TRUE(dialogs->questions.front().contains(folder + ".~qv00000078.tmp"));
+    EXPECT_FALSE(dialogs->questions.front().contains(other))
+        << dialogs->questions.front().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + ".~qv00000078.tmp"));
+    EXPECT_TRUE(QFileInfo::exists(other + ".~qv00000077.tmp"));
+    EXPECT_EQ(reader->Files().Count(), 3);
+    reader->free();
+}
