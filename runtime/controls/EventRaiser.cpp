@@ -306,9 +306,7 @@ bool EventRaiser::raiseFocus(QEvent *event)
         return false;
     // Switching windows or opening a menu leaves the control's focus as it was: the control the
     // form shows first is entered when the form first gets the focus, and never again for it.
-    const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-    const bool windowSwitch = reason == Qt::ActiveWindowFocusReason
-                              || reason == Qt::PopupFocusReason;
+    const bool windowSwitch = !entersControl(static_cast<QFocusEvent *>(event)->reason());
     if (m_event.moment == M::Exit) {
         if (type == QEvent::FocusOut && !windowSwitch)
             fire();

@@ -56,4 +56,9 @@ QChar typedCharacter(const QKeyEvent *key)
     }
 }
 
+bool entersControl(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 } // namespace quenvaris::runtime

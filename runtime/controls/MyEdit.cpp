@@ -1,10 +1,12 @@
 #include "MyEdit.h"
 
+#include "InputValues.h"
 #include "ValueRules.h"
 
 #include "runtime/opc/ControlWrite.h"
 #include "runtime/opc/Item.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -176,11 +178,29 @@ bool TMyEdit::eventFilter(QObject *watched, QEvent *event)
                 emit keyPressed(QChar(13));
             else if (!key->text().isEmpty())
                 emit keyPressed(key->text().front());
-        } else if (event->type() == QEvent::FocusIn && m_autoSelect) {
-            QTimer::singleShot(0, m_edit, &QLineEdit::selectAll);
+        } else if (event->type() == QEvent::FocusIn) {
+            focusArrives(static_cast<QFocusEvent *>(event)->reason());
         }
     }
     return TControl::eventFilter(watched, event);
+}
+
+// Only entering the edit selects its text, and only with AutoSelect: not a click, which places
+// the caret, nor its window turning active again, after which a key would replace the text.
+void TMyEdit::focusArrives(Qt::FocusReason reason)
+{
+    const bool entered = entersControl(reason) && reason != Qt::MouseFocusReason;
+    if (entered && m_autoSelect) {
+        QTimer::singleShot(0, m_edit, &QLineEdit::selectAll);
+    } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+               || reason == Qt::ShortcutFocusReason) {
+        // The line edit selects everything for these by itself; the caret stays where it was.
+        const int caret = m_edit->cursorPosition();
+        QTimer::singleShot(0, m_edit, [edit = m_edit, caret] {
+            edit->deselect();
+            edit->setCursorPosition(caret);
+        });
+    }
 }
 
 void TMyEdit::appearanceChanged()

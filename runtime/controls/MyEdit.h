@@ -127,6 +127,7 @@ protected:
 private:
     void changeReaction();
     void keyReaction(QChar key);
+    void focusArrives(Qt::FocusReason reason);
     void applyValidator();
     // The text as CharCase has it, wherever it comes from: typed, loaded or set by a script.
     QString cased(const QString &text) const;

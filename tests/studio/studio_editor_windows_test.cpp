@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quenvaris;
 using namespace quenvaris::studio;
 using namespace quenvaris::runtime;
@@ -178,12 +180,14 @@ public:
         QApplication::processEvents();
     }
 
-    // File > Exit while the program's event loop runs, as in the program: the loop ends by
-    // itself once the last window is gone, and no window is left on screen.
-    void exitAndExpectTheProgramEnds()
+    // File > Exit (or another way out) while the program's event loop runs, as in the program:
+    // the loop ends by itself once the last window is gone, and no window is left on screen.
+    void exitAndExpectTheProgramEnds(std::function<void()> leave = {})
     {
+        if (!leave)
+            leave = [this] { exitFromTheFileMenu(); };
         bool timedOut = false;
-        QTimer::singleShot(0, qApp, [this] { exitFromTheFileMenu(); });
+        QTimer::singleShot(0, qApp, leave);
         QTimer guard;
         guard.setSingleShot(true);
         QObject::connect(&guard, &QTimer::timeout, qApp, [&] {
@@ -203,6 +207,38 @@ public:
         EXPECT_TRUE(left.isEmpty()) << qPrintable(left.join(", ")) << " still on screen";
     }
 
+    // The name of the device's first group, as the items form shows it.
+    static QString firstGroupShown(TIDEComponentOPCServerEditorForm *items)
+    {
+        const OPCServerTreeModel *rows = items->tree()->treeModel();
+        return rows->cellText(rows->index(0, 0, rows->index(0, 0)));
+    }
+
+    // The user double-clicks the first group in the items form and renames it in the group
+    // form; answers the group form's caption.
+    QString renameFirstGroup(TIDEComponentOPCServerEditorForm *items, const QString &name)
+    {
+        const OPCServerTreeModel *rows = items->tree()->treeModel();
+        QString caption;
+        quenvaris::testing::onModal([&](QWidget *dialog) {
+            auto *groupForm = qobject_cast<TGroupEditorForm *>(dialog);
+            ASSERT_NE(groupForm, nullptr);
+            caption = groupForm->windowTitle();
+            quenvaris::testing::saveShot(groupForm, "group_form_editing");
+            groupForm->edGroupName->selectAll();
+            QTest::keyClicks(groupForm->edGroupName, name);
+            QTest::keyClick(groupForm->edGroupName, Qt::Key_Return);
+        });
+        quenvaris::testing::doubleClickCell(items->tree(), rows->index(0, 0, rows->index(0, 0)));
+        EXPECT_TRUE(waitUntil([&] { return firstGroupShown(items) == name; }));
+        return caption;
+    }
+
+    QString trackerForm() const
+    {
+        return readAll(session.projects + QStringLiteral("/demos/Tracker/Unit2.form"));
+    }
+
     quenvaris::testing::StudioSession session;
     TZELYORMainForm *window = nullptr;
     TMyIDEEngine *engine = nullptr;
@@ -215,24 +251,9 @@ TEST_F(StudioEditorWindows, AGroupRenamedInAnOpenItemsFormIsAskedAboutOnExitSave
     auto *items = doubleClickOn<TIDEComponentOPCServerEditorForm>("Tracker1");
     ASSERT_NE(items, nullptr);
     QPointer<TIDEComponentOPCServerEditorForm> itemsForm(items);
-    const OPCServerTreeModel *rows = items->tree()->treeModel();
-    const QModelIndex group = rows->index(0, 0, rows->index(0, 0));
-    ASSERT_EQ(rows->cellText(group), "default");
-
-    QString caption;
-    quenvaris::testing::onModal([&](QWidget *dialog) {
-        auto *groupForm = qobject_cast<TGroupEditorForm *>(dialog);
-        ASSERT_NE(groupForm, nullptr);
-        caption = groupForm->windowTitle();
-        quenvaris::testing::saveShot(groupForm, "group_form_editing");
-        groupForm->edGroupName->selectAll();
-        QTest::keyClicks(groupForm->edGroupName, QStringLiteral("fast"));
-        QTest::keyClick(groupForm->edGroupName, Qt::Key_Return);
-    });
-    quenvaris::testing::doubleClickCell(items->tree(), group);
-    ASSERT_TRUE(waitUntil([&] { return rows->cellText(rows->index(0, 0, rows->index(0, 0)))
-                                       == QLatin1String("fast"); }));
-    EXPECT_EQ(caption, "Edit Item Group") << "the form edits a group that is there";
+    ASSERT_EQ(firstGroupShown(items), "default");
+    EXPECT_EQ(renameFirstGroup(items, QStringLiteral("fast")), "Edit Item Group")
+        << "the form edits a group that is there";
 
     // The form stays open; Exit asks about the rename once, with the rest, and saves it.
     dialogs->answers = {DialogAnswer::Yes};
@@ -378,5 +399,108 @@ TEST_F(StudioEditorWindows, TheRefusalToCloseDuringARunLeavesTheStatusLineWhenTh
     EXPECT_TRUE(waitUntil([&] { return window->statusBar()->currentMessage().isEmpty(); }))
         << qPrintable(window->statusBar()->currentMessage());
 }
+
+// Every way of leaving the project with an items form (a group renamed in it) and a bind form
+// open asks once; Cancel closes nothing and loses nothing, No drops the rename, Yes saves it,
+// and both close the editors with the project.
+enum class Leaving { CloseButton, ExitMenu, NewProject, OpenProject, DemoProject };
+
+struct LeavingCase
+{
+    const char *name;
+    Leaving way;
+    DialogAnswer answer;
+};
+
+void PrintTo(const LeavingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class StudioLeavingWithEditors : public StudioEditorWindows,
+                                 public ::testing::WithParamInterface<LeavingCase>
+{};
+
+TEST_P(StudioLeavingWithEditors, AsksOnceAndClosesTheEditorsOnlyWhenTheProjectGoes)
+{
+    const LeavingCase &c = GetParam();
+    auto *items = doubleClickOn<TIDEComponentOPCServerEditorForm>("Tracker1");
+    ASSERT_NE(items, nullptr);
+    QPointer<TIDEComponentOPCServerEditorForm> itemsForm(items);
+    QPointer<TMyCustomInstallationEditorForm> bindForm(
+        doubleClickOn<TMyCustomInstallationEditorForm>("Installation1"));
+    ASSERT_TRUE(bindForm);
+    renameFirstGroup(items, QStringLiteral("fast"));
+    const QString before = trackerForm();
+    ASSERT_FALSE(before.contains(QLatin1String("'fast'")));
+
+    const QString other = session.projects
+                          + QStringLiteral("/demos/SystemMonitor/SystemMonitor.IoT");
+    const bool endsTheProgram = c.way == Leaving::CloseButton || c.way == Leaving::ExitMenu;
+    const std::function<void()> leave = [&] {
+        window->activateWindow();
+        switch (c.way) {
+        case Leaving::CloseButton:
+            window->close();
+            break;
+        case Leaving::ExitMenu:
+            exitFromTheFileMenu();
+            break;
+        case Leaving::NewProject:
+            click(window->commands()->acNewProject);
+            break;
+        case Leaving::OpenProject:
+            dialogs->fileNames = {other};
+            click(window->commands()->acOpenProject);
+            break;
+        case Leaving::DemoProject:
+            openDemo(QStringLiteral("SystemMonitor.IoT"));
+            break;
+        }
+    };
+    dialogs->answers = {c.answer};
+    if (endsTheProgram && c.answer != DialogAnswer::Cancel)
+        exitAndExpectTheProgramEnds(leave);
+    else
+        leave();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->questions, QStringList{"Save changes to Tracker?"});
+
+    if (c.answer == DialogAnswer::Cancel) {
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(engine->GetProjectFileName().endsWith(QLatin1String("Tracker.IoT")));
+        ASSERT_TRUE(itemsForm && itemsForm->isVisible()) << "the items form stays open";
+        EXPECT_EQ(firstGroupShown(itemsForm), "fast") << "with the rename in it";
+        EXPECT_TRUE(bindForm && bindForm->isVisible()) << "the bind form stays open";
+        EXPECT_EQ(trackerForm(), before) << "nothing was saved";
+        EXPECT_TRUE(engine->AnyFileModified()) << "the rename still counts as a change";
+        return;
+    }
+    EXPECT_TRUE(waitUntil([&] { return itemsForm.isNull() && bindForm.isNull(); }))
+        << "the editors closed with their project";
+    EXPECT_EQ(trackerForm().contains(QLatin1String("Name = 'fast'")), c.answer == DialogAnswer::Yes);
+    if (!endsTheProgram)
+        EXPECT_FALSE(engine->GetProjectFileName().endsWith(QLatin1String("Tracker.IoT")));
+    // A new project is not saved yet, an opened one is as its files are.
+    if (c.way == Leaving::OpenProject || c.way == Leaving::DemoProject)
+        EXPECT_FALSE(engine->AnyFileModified()) << "the project opened is unmodified";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways,
+    StudioLeavingWithEditors,
+    ::testing::Values(LeavingCase{"CloseButtonCancel", Leaving::CloseButton, DialogAnswer::Cancel},
+                      LeavingCase{"CloseButtonNo", Leaving::CloseButton, DialogAnswer::No},
+                      LeavingCase{"CloseButtonYes", Leaving::CloseButton, DialogAnswer::Yes},
+                      LeavingCase{"ExitCancel", Leaving::ExitMenu, DialogAnswer::Cancel},
+                      LeavingCase{"ExitNo", Leaving::ExitMenu, DialogAnswer::No},
+                      LeavingCase{"NewProjectCancel", Leaving::NewProject, DialogAnswer::Cancel},
+                      LeavingCase{"NewProjectNo", Leaving::NewProject, DialogAnswer::No},
+                      LeavingCase{"NewProjectYes", Leaving::NewProject, DialogAnswer::Yes},
+                      LeavingCase{"OpenProjectCancel", Leaving::OpenProject, DialogAnswer::Cancel},
+                      LeavingCase{"OpenProjectYes", Leaving::OpenProject, DialogAnswer::Yes},
+                      LeavingCase{"DemoProjectCancel", Leaving::DemoProject, DialogAnswer::Cancel},
+                      LeavingCase{"DemoProjectNo", Leaving::DemoProject, DialogAnswer::No}),
+    [](const ::testing::TestParamInfo<LeavingCase> &info) { return info.param.name; });
 
 } // namespace

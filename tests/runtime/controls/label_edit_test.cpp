@@ -8,6 +8,9 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +134,54 @@ TEST_F(RunOnly, TheEditWithTheFocusKeepsTheUsersText)
     EXPECT_EQ(edit->Text(), QStringLiteral("4")) << "2 was taken over while editing";
     receive(Variant(5));
     EXPECT_EQ(edit->Text(), QStringLiteral("5"));
+}
+
+// What the user typed survives the edit's window turning inactive and active again, and a click
+// into the edit: only entering it from another control (Tab, Shift+Tab, a script's SetFocus)
+// selects the text, so that the next key replaces it.
+TEST_F(RunOnly, TheTypedTextIsSelectedOnlyWhenTheEditIsEntered)
+{
+    run.runMode = true;
+    QWidget elsewhere;
+    elsewhere.setGeometry(400, 0, 100, 100);
+    focus(edit);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    edit->lineEdit()->clear();
+    QTest::keyClicks(edit->lineEdit(), QStringLiteral("hello"));
+
+    const auto typedAfter = [&](const std::function<void()> &focusBack) {
+        focusBack();
+        QApplication::processEvents();
+        QTest::keyClicks(edit->lineEdit(), QStringLiteral("!"));
+        return edit->Text();
+    };
+    const auto switchWindows = [&] {
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    };
+    EXPECT_EQ(typedAfter(switchWindows), "hello!") << "another window and back";
+    EXPECT_EQ(typedAfter([&] {
+                  other->lineEdit()->setFocus(Qt::MouseFocusReason);
+                  QTest::mouseClick(edit->lineEdit(), Qt::LeftButton);
+              }),
+              "hello!!")
+        << "a click into the edit";
+    EXPECT_EQ(typedAfter([&] {
+                  other->lineEdit()->setFocus(Qt::MouseFocusReason);
+                  edit->lineEdit()->setFocus(Qt::TabFocusReason);
+              }),
+              "!")
+        << "Tab into the edit selects its text (AutoSelect)";
+    edit->setAutoSelect(false);
+    EXPECT_EQ(typedAfter([&] {
+                  other->lineEdit()->setFocus(Qt::MouseFocusReason);
+                  edit->lineEdit()->setFocus(Qt::BacktabFocusReason);
+              }),
+              "!!")
+        << "without AutoSelect";
 }
 
 TEST_F(RunOnly, EnterWritesTheTypedTextOnceAndTypingAloneNothing)

@@ -53,7 +53,8 @@ QString bindings(const QString &who, QStringList events)
     return text;
 }
 
-// The gear sits on the panel; it was created before the edit, which comes first in tab order.
+// The gear, a label and a second panel sit on the panel; the gear was created before the edit,
+// which comes first in tab order.
 class InputTargets : public ::testing::Test
 {
 protected:
@@ -61,8 +62,8 @@ protected:
     {
         const QStringList mouse{"MouseDown", "MouseUp", "Click", "DblClick"};
         unitText = (QStringLiteral("{$FORM TForm2, Unit2.form}\r\n\r\n") + handlers("Form2")
-                    + handlers("Panel1") + handlers("Gear1") + handlers("Edit1")
-                    + QStringLiteral("begin\r\nend;\r\n"))
+                    + handlers("Panel1") + handlers("Panel2") + handlers("Label1")
+                    + handlers("Gear1") + handlers("Edit1") + QStringLiteral("begin\r\nend;\r\n"))
                        .toUtf8();
         formText = (QStringLiteral("object Form2: TZELScriptForm\r\n"
                                    "  ClientHeight = 300\r\n  ClientWidth = 400\r\n"
@@ -83,6 +84,16 @@ protected:
                                      "      Left = 20\r\n      Top = 20\r\n      Width = 100\r\n"
                                      "      Height = 100\r\n      TabOrder = 0\r\n")
                     + bindings("Gear1", mouse + QStringList{"Enter", "Exit"})
+                    + QStringLiteral("    end\r\n"
+                                     "    object Label1: TMyLabel\r\n"
+                                     "      Left = 140\r\n      Top = 20\r\n"
+                                     "      Caption = 'On the panel'\r\n")
+                    + bindings("Label1", mouse)
+                    + QStringLiteral("    end\r\n"
+                                     "    object Panel2: TMyPanel\r\n"
+                                     "      Left = 140\r\n      Top = 100\r\n      Width = 100\r\n"
+                                     "      Height = 90\r\n      TabOrder = 1\r\n")
+                    + bindings("Panel2", mouse)
                     + QStringLiteral("    end\r\n  end\r\n"
                                      "  object Edit1: TMyEdit\r\n"
                                      "    Left = 10\r\n    Top = 240\r\n    Width = 200\r\n"
@@ -95,9 +106,12 @@ protected:
         form = project.form;
         ASSERT_FALSE(form.isNull()) << project.errors.join('\n').toStdString();
         panel = qobject_cast<QWidget *>(form->findComponent(QStringLiteral("Panel1"))->object());
+        innerPanel = qobject_cast<QWidget *>(
+            form->findComponent(QStringLiteral("Panel2"))->object());
+        label = qobject_cast<QWidget *>(form->findComponent(QStringLiteral("Label1"))->object());
         gear = qobject_cast<TMyGear *>(form->findComponent(QStringLiteral("Gear1"))->object());
         edit = qobject_cast<TMyEdit *>(form->findComponent(QStringLiteral("Edit1"))->object());
-        ASSERT_TRUE(panel && gear && edit);
+        ASSERT_TRUE(panel && innerPanel && label && gear && edit);
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     }
@@ -120,6 +134,8 @@ protected:
     qtest::RunningProject project;
     QPointer<TZELScriptForm> form;
     QWidget *panel = nullptr;
+    QWidget *innerPanel = nullptr;
+    QWidget *label = nullptr;
     TMyGear *gear = nullptr;
     TMyEdit *edit = nullptr;
 };
@@ -136,7 +152,9 @@ TEST_F(InputTargets, AClickRaisesTheMouseEventsOfTheControlUnderTheMouseAlone)
         const char *who;
     };
     const Case cases[] = {{gear, {50, 50}, "Gear1"},
-                          {panel, {200, 180}, "Panel1"},
+                          {label, {5, 5}, "Label1"},
+                          {innerPanel, {10, 80}, "Panel2"},
+                          {panel, {60, 180}, "Panel1"},
                           {form, {350, 100}, "Form2"}};
     for (const Case &c : cases) {
         // Where a user clicks: the widget Qt finds at that point of the form.
