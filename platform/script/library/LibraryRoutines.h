@@ -78,6 +78,22 @@ Value formatBoth(Exec &, ArgRefs a);
 
 // Basic's own, as VBScript defines them
 Value asc(Exec &, Args a);
+Value toText(Exec &, Args a);
+Value spaces(Exec &, Args a);
+Value rnd(Exec &, Args a);
+Value randomizeRnd(Exec &, Args a);
+// CInt and CLng: a number rounded half to even, VB's "Overflow" outside low..high.
+Value toIntegerWithin(Args a, qint64 low, qint64 high);
+template<qint64 low, qint64 high>
+Value toIntegerWithin(Exec &, Args a)
+{
+    return toIntegerWithin(a, low, high);
+}
+// "Invalid use of Null" (Basic's error 94) where a routine needs a value.
+void requireNotNull(const Value &v);
+// A length a Basic routine was asked to make (Space, String): "Invalid procedure call or
+// argument" when negative, "Out of memory" beyond the limit on texts.
+qint64 basicLength(const Value &count);
 Value chrWide(Exec &, Args a);
 Value toCurrency(Exec &, Args a);
 Value rgb(Exec &, Args a);

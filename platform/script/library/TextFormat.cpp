@@ -1,6 +1,6 @@
 #include "TextFormat.h"
 
-#include "platform/script/run/AllocationLimit.h"
+#include "platform/script/syntax/AllocationLimit.h"
 #include "platform/script/run/Value.h"
 #include "platform/script/syntax/ScriptError.h"
 
