@@ -2,6 +2,7 @@
 
 #include "platform/script/run/ExprNodes.h"
 
+#include <algorithm>
 #include <span>
 
 // Routines of the run-time library kept outside RuntimeLibrary.cpp, which holds the one table
@@ -42,6 +43,13 @@ QString replacedAll(QString &&text, const QString &from, const QString &to, Qt::
 // A length a routine was asked to make (StringOfChar, Space, String, IntToHex's digits):
 // "Invalid length" beyond the limit on texts; a negative one makes an empty text.
 qint64 checkedLength(qint64 count);
+
+// A part of a date or time to encode (year, month, ..., milliseconds): any number beyond every
+// part's range stays beyond it instead of being cut to an int.
+inline int encodingPart(const Value &v)
+{
+    return int(std::clamp<qint64>(v.toInt(), -1, 10000));
+}
 
 // The ordinal `by` places after v: Chars by their codes, Integers, Booleans (Succ, Inc).
 Value ordinalStep(const Value &v, qint64 by);

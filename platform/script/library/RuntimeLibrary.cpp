@@ -820,13 +820,14 @@ Value dateTimeToStr(Exec &, Args a)
 }
 Value encodeDate(Exec &, Args a)
 {
-    return Value::date(
-        encodeDateTime(int(a[0].toInt()), int(a[1].toInt()), int(a[2].toInt()), 0, 0, 0, 0));
+    return Value::date(encodeDateTime(library::encodingPart(a[0]), library::encodingPart(a[1]),
+                                      library::encodingPart(a[2]), 0, 0, 0, 0));
 }
 Value encodeTime(Exec &, Args a)
 {
-    return Value::date(encodeDateTime(1899, 12, 30, int(a[0].toInt()), int(a[1].toInt()),
-                                      int(a[2].toInt()), a.size() > 3 ? int(a[3].toInt()) : 0));
+    return Value::date(encodeDateTime(1899, 12, 30, library::encodingPart(a[0]),
+                                      library::encodingPart(a[1]), library::encodingPart(a[2]),
+                                      a.size() > 3 ? library::encodingPart(a[3]) : 0));
 }
 Value tickCount(Exec &, Args)
 {
