@@ -23,7 +23,7 @@ const std::pair<int, const char *> vbErrors[] = {
 
 // Basic's number for an exception class; any other is an error of an object or of the script
 // itself (440).
-int numberOf(const QString &className)
+int numberOfClass(const QString &className)
 {
     static const std::pair<const char *, int> numbers[] = {
         {"EInvalidOp", 5},
@@ -51,6 +51,15 @@ int numberOf(const QString &className)
     return 440;
 }
 
+// A Null where a number, text or Boolean is needed is VB's "Invalid use of Null".
+int numberOf(const ScriptException &error)
+{
+    if (error.className() == QLatin1String("EVariantTypeCastError")
+        && error.message().startsWith(QLatin1String("Could not convert variant of type (Null)")))
+        return 94;
+    return numberOfClass(error.className());
+}
+
 const char *textOfNumber(int number)
 {
     for (const auto &[known, text] : vbErrors) {
@@ -65,7 +74,7 @@ const char *textOfNumber(int number)
 QString basicErrorText(const ScriptException &error)
 {
     // An error VB gives no text of its own keeps the message (a raised text, an object's).
-    const char *text = textOfNumber(numberOf(error.className()));
+    const char *text = textOfNumber(numberOf(error));
     return text ? QString::fromLatin1(text) : error.message();
 }
 
@@ -88,6 +97,10 @@ void ErrObject::Raise(int number, const QString &source)
 
 void ErrObject::Raise(int number, const QString &source, const QString &description)
 {
+    // Error 0 is no error: VB refuses to raise it.
+    if (number == 0)
+        throw ScriptException(QStringLiteral("Invalid procedure call or argument"),
+                              QStringLiteral("EArgumentException"));
     m_raised = number;
     m_source = source;
     if (!description.isEmpty())
@@ -99,7 +112,7 @@ void ErrObject::Raise(int number, const QString &source, const QString &descript
 
 void ErrObject::take(const ScriptException &error)
 {
-    m_number = m_raised ? m_raised : numberOf(error.className());
+    m_number = m_raised ? m_raised : numberOf(error);
     if (!m_raised || m_source.isEmpty())
         m_source = error.error().unit;
     m_raised = 0;

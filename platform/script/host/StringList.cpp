@@ -2,6 +2,7 @@
 
 #include "platform/script/host/HostBridge.h"
 #include "platform/script/host/TextCompare.h"
+#include "platform/script/syntax/AllocationLimit.h"
 #include "platform/script/syntax/ScriptError.h"
 
 #include <QFile>
@@ -43,6 +44,7 @@ int TStrings::compare(const QString &a, const QString &b) const
 
 int TStrings::Add(const QString &item)
 {
+    requireArrayElements(qint64(m_items.size()) + 1);
     if (!m_sorted) {
         m_items.append(item);
         return count() - 1;
@@ -68,9 +70,7 @@ void TStrings::AddStrings(QObject *source)
     if (!strings)
         throw ScriptException(QStringLiteral("AddStrings needs a string list"),
                               QStringLiteral("EInvalidCast"));
-    const QStringList items = strings->items();
-    for (const QString &item : items)
-        Add(item);
+    addAll(strings->items());
 }
 
 void TStrings::Assign(QObject *source)
@@ -85,6 +85,7 @@ void TStrings::Insert(int index, const QString &item)
 {
     if (m_sorted)
         listError(QStringLiteral("Operation not allowed on sorted list"));
+    requireArrayElements(qint64(m_items.size()) + 1);
     m_items.insert(checkedIndex(index, true), item);
 }
 
@@ -259,9 +260,16 @@ QString TStrings::ValueFromIndex(int index) const
 
 QString TStrings::text() const
 {
-    QString out;
+    qint64 length = 0;
     for (const QString &item : m_items)
-        out += item + m_lineBreak;
+        length += item.size() + m_lineBreak.size();
+    requireTextLength(length);
+    QString out;
+    out.reserve(qsizetype(length));
+    for (const QString &item : m_items) {
+        out += item;
+        out += m_lineBreak;
+    }
     return out;
 }
 
@@ -270,12 +278,50 @@ void TStrings::setText(const QString &text)
     Clear();
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    QStringList lines = normal.split(u'\n');
-    // A final line break ends the last line rather than starting an empty one.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (const QString &line : lines)
-        Add(line);
+    // Each line break ends a line: a final one starts no empty line.
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < normal.size()) {
+        qsizetype end = normal.indexOf(u'\n', start);
+        if (end < 0)
+            end = normal.size();
+        requireArrayElements(qint64(lines.size()) + 1);
+        lines << normal.mid(start, end - start);
+        start = end + 1;
+    }
+    addAll(std::move(lines));
+}
+
+void TStrings::addAll(QStringList items)
+{
+    if (!m_sorted) {
+        requireArrayElements(qint64(m_items.size()) + items.size());
+        m_items.append(std::move(items));
+        return;
+    }
+    // Sorted once rather than each item put in its place, which moves the items after it.
+    const QStringList before = m_items;
+    requireArrayElements(qint64(m_items.size()) + items.size());
+    m_items.append(std::move(items));
+    Sort();
+    if (m_duplicates == dupAccept)
+        return;
+    // The stable sort keeps the first of equal items first: the one already in the list, or
+    // the one that came first.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (kept > 0 && compare(m_items.at(kept - 1), m_items.at(i)) == 0) {
+            if (m_duplicates == dupError) {
+                m_items = before;
+                listError(QStringLiteral("String list does not allow duplicates"));
+            }
+            continue;
+        }
+        if (kept != i)
+            m_items[kept] = std::move(m_items[i]);
+        ++kept;
+    }
+    m_items.resize(kept);
 }
 
 QString TStrings::joined(QChar delimiter, QChar quote) const
@@ -283,7 +329,10 @@ QString TStrings::joined(QChar delimiter, QChar quote) const
     if (count() == 1 && m_items.front().isEmpty())
         return QString(2, quote);
     QStringList parts;
+    qint64 length = 0;
     for (const QString &item : m_items) {
+        length += item.size() + 1;
+        requireTextLength(length);
         const bool needsQuotes = std::any_of(item.begin(), item.end(), [&](QChar c) {
             return c == delimiter || c == quote || (!m_strictDelimiter && c <= u' ');
         });
@@ -293,6 +342,8 @@ QString TStrings::joined(QChar delimiter, QChar quote) const
         }
         QString quoted = item;
         quoted.replace(quote, QString(2, quote));
+        length += quoted.size() - item.size() + 2;
+        requireTextLength(length);
         parts << quote + quoted + quote;
     }
     return parts.join(delimiter);
@@ -301,6 +352,11 @@ QString TStrings::joined(QChar delimiter, QChar quote) const
 void TStrings::split(const QString &text, QChar delimiter, QChar quote, bool strict)
 {
     Clear();
+    QStringList items;
+    auto add = [&](QString item) {
+        requireArrayElements(qint64(items.size()) + 1);
+        items << std::move(item);
+    };
     auto isSeparator = [&](QChar c) { return c == delimiter || (!strict && c <= u' '); };
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -332,7 +388,7 @@ void TStrings::split(const QString &text, QChar delimiter, QChar quote, bool str
             item = text.mid(start, i - start);
         else
             item += QStringView(text).mid(start, i - start);
-        Add(item);
+        add(std::move(item));
         if (!strict) {
             while (i < n && text.at(i) <= u' ')
                 ++i;
@@ -345,9 +401,10 @@ void TStrings::split(const QString &text, QChar delimiter, QChar quote, bool str
             }
             // A delimiter at the very end leaves an empty last item.
             if (i == n)
-                Add(QString());
+                add(QString());
         }
     }
+    addAll(std::move(items));
 }
 
 QString TStrings::commaText() const

@@ -98,6 +98,8 @@ private:
     int compare(const QString &a, const QString &b) const;
     QString joined(QChar delimiter, QChar quote) const;
     void split(const QString &text, QChar delimiter, QChar quote, bool strict);
+    // Adds many items at once, as Add would one by one.
+    void addAll(QStringList items);
 
     QStringList m_items;
     QString m_delimiter = QStringLiteral(",");

@@ -297,7 +297,11 @@ Value unitsBetween(Args a, double unitsPerDay)
 {
     const double span = std::fabs(a[0].toDouble() - a[1].toDouble()) * unitsPerDay;
     // Half a millisecond of slack, so that a span computed in Doubles counts its last unit.
-    return Value(qint64(std::floor(span + unitsPerDay / (2.0 * 86400000.0))));
+    const double units = std::floor(span + unitsPerDay / (2.0 * 86400000.0));
+    if (!(units < 9.2e18))
+        throw ScriptException(QStringLiteral("Invalid floating point operation"),
+                              QStringLiteral("EInvalidOp"));
+    return Value(qint64(units));
 }
 
 Value yearsBetween(Exec &, Args a)
@@ -377,7 +381,7 @@ Value encodeDateAndTime(Exec &, Args a)
 {
     int parts[7];
     for (size_t i = 0; i < 7; ++i)
-        parts[i] = int(std::clamp<qint64>(a[i].toInt(), -1, 10000));
+        parts[i] = encodingPart(a[i]);
     return Value::date(
         encodeDateTime(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], parts[6]));
 }

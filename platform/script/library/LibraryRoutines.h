@@ -2,6 +2,7 @@
 
 #include "platform/script/run/ExprNodes.h"
 
+#include <algorithm>
 #include <span>
 
 // Routines of the run-time library kept outside RuntimeLibrary.cpp, which holds the one table
@@ -43,6 +44,13 @@ QString replacedAll(QString &&text, const QString &from, const QString &to, Qt::
 // "Invalid length" beyond the limit on texts; a negative one makes an empty text.
 qint64 checkedLength(qint64 count);
 
+// A part of a date or time to encode (year, month, ..., milliseconds): any number beyond every
+// part's range stays beyond it instead of being cut to an int.
+inline int encodingPart(const Value &v)
+{
+    return int(std::clamp<qint64>(v.toInt(), -1, 10000));
+}
+
 // The ordinal `by` places after v: Chars by their codes, Integers, Booleans (Succ, Inc).
 Value ordinalStep(const Value &v, qint64 by);
 
@@ -78,6 +86,22 @@ Value formatBoth(Exec &, ArgRefs a);
 
 // Basic's own, as VBScript defines them
 Value asc(Exec &, Args a);
+Value toText(Exec &, Args a);
+Value spaces(Exec &, Args a);
+Value rnd(Exec &, Args a);
+Value randomizeRnd(Exec &, Args a);
+// CInt and CLng: a number rounded half to even, VB's "Overflow" outside low..high.
+Value toIntegerWithin(Args a, qint64 low, qint64 high);
+template<qint64 low, qint64 high>
+Value toIntegerWithin(Exec &, Args a)
+{
+    return toIntegerWithin(a, low, high);
+}
+// "Invalid use of Null" (Basic's error 94) where a routine needs a value.
+void requireNotNull(const Value &v);
+// A length a Basic routine was asked to make (Space, String): "Invalid procedure call or
+// argument" when negative, "Out of memory" beyond the limit on texts.
+qint64 basicLength(const Value &count);
 Value chrWide(Exec &, Args a);
 Value toCurrency(Exec &, Args a);
 Value rgb(Exec &, Args a);

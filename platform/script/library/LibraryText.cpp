@@ -2,8 +2,8 @@
 
 #include "platform/script/library/TextFormat.h"
 #include "platform/script/library/TextSearch.h"
-#include "platform/script/run/AllocationLimit.h"
 #include "platform/script/run/Operators.h"
+#include "platform/script/syntax/AllocationLimit.h"
 
 #include <cmath>
 
@@ -229,6 +229,7 @@ Value inStr(Exec &, ArgRefs a)
 // Count replacements (-1: all).
 Value replace(Exec &, Args a)
 {
+    requireNotNull(a[0]);
     QString findScratch;
     QString withScratch;
     const QString &find = textOf(a[1], findScratch);
@@ -329,23 +330,30 @@ Value join(Exec &, Args a)
 
 Value strReverse(Exec &, Args a)
 {
+    requireNotNull(a[0]);
     QString text = a[0].toString();
     std::reverse(text.begin(), text.end());
     return Value(text);
 }
 
-// String(Count, Char); String(X) converts as CStr does.
+// String(Count, Char); String(X) converts as CStr does. The character is a text's first or a
+// code; an empty text is none.
 Value stringOf(Exec &, Args a)
 {
     if (a.size() == 1)
         return Value(a[0].toString());
-    const qint64 count = a[0].toInt();
-    if (!textLengthFits(count))
-        throw ScriptException(QStringLiteral("Invalid length %1").arg(count),
-                              QStringLiteral("ERangeError"));
-    const QChar c = a[1].isString() ? (a[1].rawString().isEmpty() ? QChar(u' ')
-                                                                   : a[1].rawString().at(0))
-                                    : QChar(char16_t(a[1].toInt()));
+    const qint64 count = basicLength(a[0]);
+    QChar c;
+    if (a[1].isString()) {
+        if (a[1].rawString().isEmpty())
+            invalidArgument();
+        c = a[1].rawString().at(0);
+    } else {
+        const qint64 code = a[1].toInt();
+        if (code < 0 || code > 0xFFFF)
+            invalidArgument();
+        c = QChar(char16_t(code));
+    }
     return Value(QString(qsizetype(count), c));
 }
 

@@ -1,7 +1,11 @@
 #include "platform/script/library/LibraryRoutines.h"
 
 #include "platform/script/library/TextFormat.h"
+#include "platform/script/syntax/AllocationLimit.h"
 
+#include <QRandomGenerator>
+
+#include <bit>
 #include <cmath>
 
 // Basic's routines where VBScript defines them apart from the Pascal ones.
@@ -12,6 +16,7 @@ namespace {
 // The first character of a value's text: Asc(3) is the code of "3".
 char16_t firstCharacter(const Value &v)
 {
+    requireNotNull(v);
     QString scratch;
     const QString &text = textOf(v, scratch);
     if (text.isEmpty())
@@ -19,7 +24,65 @@ char16_t firstCharacter(const Value &v)
     return text.at(0).unicode();
 }
 
+// Rnd's own sequence: Randomize and Rnd of a negative number seed it, Rnd(0) repeats the last.
+struct RndSequence
+{
+    QRandomGenerator generator{QRandomGenerator::global()->generate()};
+    double last = 0;
+};
+
+RndSequence &rndSequence()
+{
+    thread_local RndSequence sequence;
+    return sequence;
+}
+
+quint32 seedOf(double number)
+{
+    const quint64 bits = std::bit_cast<quint64>(number);
+    return quint32(bits ^ (bits >> 32));
+}
+
 } // namespace
+
+Value rnd(Exec &, Args a)
+{
+    RndSequence &sequence = rndSequence();
+    if (!a.empty()) {
+        const double number = a[0].toDouble();
+        if (number == 0)
+            return Value(sequence.last);
+        if (number < 0)
+            sequence.generator.seed(seedOf(number));
+    }
+    sequence.last = sequence.generator.generateDouble();
+    return Value(sequence.last);
+}
+
+Value randomizeRnd(Exec &, Args a)
+{
+    rndSequence().generator.seed(a.empty() || a[0].isEmpty()
+                                     ? QRandomGenerator::global()->generate()
+                                     : seedOf(a[0].toDouble()));
+    return Value();
+}
+
+void requireNotNull(const Value &v)
+{
+    if (v.isNull())
+        throw ScriptException(QStringLiteral("Could not convert variant of type (Null) into type "
+                                             "(String)"),
+                              QStringLiteral("EVariantTypeCastError"));
+}
+
+qint64 basicLength(const Value &count)
+{
+    const qint64 length = count.toInt();
+    if (length < 0)
+        invalidArgument();
+    requireTextLength(length);
+    return length;
+}
 
 Value asc(Exec &, Args a)
 {
@@ -35,6 +98,29 @@ Value chrWide(Exec &, Args a)
     if (code < 0)
         code += 0x10000;
     return Value(QString(QChar(char16_t(code))));
+}
+
+// CStr: the text of a value; Null has none.
+Value toText(Exec &, Args a)
+{
+    requireNotNull(a[0]);
+    return Value(a[0].toString());
+}
+
+Value spaces(Exec &, Args a)
+{
+    return Value(QString(qsizetype(basicLength(a[0])), u' '));
+}
+
+Value toIntegerWithin(Args a, qint64 low, qint64 high)
+{
+    const Value &v = a[0];
+    if ((v.isDouble() || v.isDate()) && !(std::fabs(v.rawDouble()) < 9223372036854775807.0))
+        throw ScriptException(QStringLiteral("Overflow"), QStringLiteral("EOverflow"));
+    const qint64 n = v.toInt();
+    if (n < low || n > high)
+        throw ScriptException(QStringLiteral("Overflow"), QStringLiteral("EOverflow"));
+    return Value(n);
 }
 
 // CCur: a number with four decimals, rounded half to even.

@@ -4,7 +4,7 @@
 #include "platform/script/library/LibraryRoutines.h"
 #include "platform/script/library/TextFormat.h"
 #include "platform/script/library/TextSearch.h"
-#include "platform/script/run/AllocationLimit.h"
+#include "platform/script/syntax/AllocationLimit.h"
 #include "platform/script/run/ObjectMembers.h"
 #include "platform/script/syntax/Token.h"
 
@@ -207,10 +207,6 @@ Value intToHex(Exec &, Args a)
     const int digits = a.size() > 1 ? int(library::checkedLength(a[1].toInt())) : 0;
     return Value(QString::number(quint64(a[0].toInt()), 16).toUpper().rightJustified(digits, u'0'));
 }
-Value toInteger(Exec &, Args a)
-{
-    return Value(a[0].toInt());
-}
 // Basic's Str keeps a place for the sign: Str(42) is " 42", Str(-42) "-42".
 Value numberText(Exec &, Args a)
 {
@@ -295,6 +291,25 @@ Value left(Exec &, Args a)
 Value right(Exec &, Args a)
 {
     return Value(a[0].toString().right(qsizetype(std::max<qint64>(a[1].toInt(), 0))));
+}
+// Basic's Mid, Left and Right refuse a start below 1 and a negative length, as VB does.
+Value midBasic(Exec &x, ArgRefs a)
+{
+    if (a[1].toInt() < 1 || (a.size() > 2 && a[2].toInt() < 0))
+        library::invalidArgument();
+    return copy(x, a);
+}
+Value leftBasic(Exec &x, Args a)
+{
+    if (a[1].toInt() < 0)
+        library::invalidArgument();
+    return left(x, a);
+}
+Value rightBasic(Exec &x, Args a)
+{
+    if (a[1].toInt() < 0)
+        library::invalidArgument();
+    return right(x, a);
 }
 Value pos(Exec &, ArgRefs a)
 {
@@ -805,13 +820,14 @@ Value dateTimeToStr(Exec &, Args a)
 }
 Value encodeDate(Exec &, Args a)
 {
-    return Value::date(
-        encodeDateTime(int(a[0].toInt()), int(a[1].toInt()), int(a[2].toInt()), 0, 0, 0, 0));
+    return Value::date(encodeDateTime(library::encodingPart(a[0]), library::encodingPart(a[1]),
+                                      library::encodingPart(a[2]), 0, 0, 0, 0));
 }
 Value encodeTime(Exec &, Args a)
 {
-    return Value::date(encodeDateTime(1899, 12, 30, int(a[0].toInt()), int(a[1].toInt()),
-                                      int(a[2].toInt()), a.size() > 3 ? int(a[3].toInt()) : 0));
+    return Value::date(encodeDateTime(1899, 12, 30, library::encodingPart(a[0]),
+                                      library::encodingPart(a[1]), library::encodingPart(a[2]),
+                                      a.size() > 3 ? library::encodingPart(a[3]) : 0));
 }
 Value tickCount(Exec &, Args)
 {
@@ -827,6 +843,8 @@ constexpr auto pascal = ast::Dialect::Pascal;
 constexpr auto basic = ast::Dialect::Basic;
 constexpr quint32 first = 1u;
 constexpr quint32 second = 2u;
+constexpr qint64 qint64Min = std::numeric_limits<qint64>::min();
+constexpr qint64 qint64Max = std::numeric_limits<qint64>::max();
 using T = TypeTag;
 
 const Builtin table[] = {
@@ -860,11 +878,13 @@ const Builtin table[] = {
     {"VarToStr", 1, 1, 0, T::String, varToStr, "function VarToStr(const V: Variant): string"},
     {"IntToHex", 1, 2, 0, T::String, intToHex,
      "function IntToHex(Value: Integer; Digits: Integer): string"},
-    {"CStr", 1, 1, 0, T::String, toString, "FUNCTION CStr(Value) AS String"},
+    {"CStr", 1, 1, 0, T::String, library::toText, "FUNCTION CStr(Value) AS String"},
     {"Str", 1, 1, 0, T::String, toString, "function Str(Value): string", pascal},
     {"Str", 1, 1, 0, T::String, numberText, "FUNCTION Str(Number) AS String", basic},
-    {"CInt", 1, 1, 0, T::Integer, toInteger, "FUNCTION CInt(Value) AS Integer"},
-    {"CLng", 1, 1, 0, T::Integer, toInteger, "FUNCTION CLng(Value) AS Integer"},
+    {"CInt", 1, 1, 0, T::Integer, library::toIntegerWithin<-32768, 32767>,
+     "FUNCTION CInt(Value) AS Integer"},
+    {"CLng", 1, 1, 0, T::Integer, library::toIntegerWithin<qint64Min, qint64Max>,
+     "FUNCTION CLng(Value) AS Integer"},
     {"CDbl", 1, 1, 0, T::Double, toDouble, "FUNCTION CDbl(Value) AS Double"},
     {"CBool", 1, 1, 0, T::Boolean, toBoolean, "FUNCTION CBool(Value) AS Boolean"},
     {"Val", 1, 1, 0, T::Double, val, "FUNCTION Val(Text) AS Double"},
@@ -880,13 +900,13 @@ const Builtin table[] = {
     {"Copy", 2, 3, 0, T::String, copy,
      "function Copy(const S: string; Index, Count: Integer): string"},
     {"Mid", 2, 3, 0, T::String, mid, "function Mid(S; Start, Count: Integer): string", pascal},
-    {"Mid", 2, 3, 0, T::Variant, library::nullPassingReader<mid>,
+    {"Mid", 2, 3, 0, T::Variant, library::nullPassingReader<midBasic>,
      "FUNCTION Mid(Text, Start, Length) AS String", basic},
     {"Left", 2, 2, 0, T::String, left, "function Left(S; Count: Integer): string", pascal},
-    {"Left", 2, 2, 0, T::Variant, library::nullPassing<left>,
+    {"Left", 2, 2, 0, T::Variant, library::nullPassing<leftBasic>,
      "FUNCTION Left(Text, Length) AS String", basic},
     {"Right", 2, 2, 0, T::String, right, "function Right(S; Count: Integer): string", pascal},
-    {"Right", 2, 2, 0, T::Variant, library::nullPassing<right>,
+    {"Right", 2, 2, 0, T::Variant, library::nullPassing<rightBasic>,
      "FUNCTION Right(Text, Length) AS String", basic},
     {"Pos", 2, 2, 0, T::Integer, pos, "function Pos(const SubStr, S: string): Integer"},
     {"InStr", 2, 4, 0, T::Variant, library::inStr,
@@ -918,7 +938,8 @@ const Builtin table[] = {
      "FUNCTION Replace(Text, Find, ReplaceWith, Start, Count, Compare) AS String"},
     {"StringOfChar", 2, 2, 0, T::String, stringOfChar,
      "function StringOfChar(Ch: Char; Count: Integer): string"},
-    {"Space", 1, 1, 0, T::String, space, "FUNCTION Space(Count) AS String"},
+    {"Space", 1, 1, 0, T::String, space, "function Space(Count: Integer): string", pascal},
+    {"Space", 1, 1, 0, T::String, library::spaces, "FUNCTION Space(Count) AS String", basic},
     {"QuotedStr", 1, 1, 0, T::String, quotedStr, "function QuotedStr(const S: string): string"},
     {"CompareText", 2, 2, 0, T::Integer, compareText,
      "function CompareText(const S1, S2: string): Integer"},
@@ -968,8 +989,9 @@ const Builtin table[] = {
     {"Odd", 1, 1, 0, T::Boolean, odd, "function Odd(X: Integer): Boolean"},
     {"Pi", 0, 0, 0, T::Double, pi, "function Pi: Double"},
     {"Random", 0, 1, 0, T::Variant, random, "function Random(Range: Integer): Integer"},
-    {"Rnd", 0, 0, 0, T::Double, random, "FUNCTION Rnd AS Double"},
-    {"Randomize", 0, 0, 0, T::Variant, randomize, "procedure Randomize"},
+    {"Rnd", 0, 1, 0, T::Double, library::rnd, "FUNCTION Rnd(Number) AS Double", basic},
+    {"Randomize", 0, 0, 0, T::Variant, randomize, "procedure Randomize", pascal},
+    {"Randomize", 0, 1, 0, T::Variant, library::randomizeRnd, "SUB Randomize(Number)", basic},
     {"Inc", 1, 2, first, T::Variant, increment, "procedure Inc(var X; N: Integer = 1)"},
     {"Dec", 1, 2, first, T::Variant, decrement, "procedure Dec(var X; N: Integer = 1)"},
     {"SetLength", 2, 2, first, T::Variant, setLength,
@@ -1084,17 +1106,17 @@ const Builtin table[] = {
      basic},
     {"InStrRev", 2, 4, 0, T::Variant, library::inStrRev,
      "FUNCTION InStrRev(Text, Find, Start, Compare) AS Integer", basic},
-    {"Year", 1, 1, 0, T::Integer, library::basicDatePart<0>,
+    {"Year", 1, 1, 0, T::Variant, library::nullPassing<library::basicDatePart<0>>,
      "FUNCTION Year(Date) AS Integer", basic},
-    {"Month", 1, 1, 0, T::Integer, library::basicDatePart<1>,
+    {"Month", 1, 1, 0, T::Variant, library::nullPassing<library::basicDatePart<1>>,
      "FUNCTION Month(Date) AS Integer", basic},
-    {"Day", 1, 1, 0, T::Integer, library::basicDatePart<2>,
+    {"Day", 1, 1, 0, T::Variant, library::nullPassing<library::basicDatePart<2>>,
      "FUNCTION Day(Date) AS Integer", basic},
-    {"Hour", 1, 1, 0, T::Integer, library::basicDatePart<3>,
+    {"Hour", 1, 1, 0, T::Variant, library::nullPassing<library::basicDatePart<3>>,
      "FUNCTION Hour(Time) AS Integer", basic},
-    {"Minute", 1, 1, 0, T::Integer, library::basicDatePart<4>,
+    {"Minute", 1, 1, 0, T::Variant, library::nullPassing<library::basicDatePart<4>>,
      "FUNCTION Minute(Time) AS Integer", basic},
-    {"Second", 1, 1, 0, T::Integer, library::basicDatePart<5>,
+    {"Second", 1, 1, 0, T::Variant, library::nullPassing<library::basicDatePart<5>>,
      "FUNCTION Second(Time) AS Integer", basic},
     {"DateSerial", 3, 3, 0, T::Variant, library::dateSerial,
      "FUNCTION DateSerial(Year, Month, Day) AS Date", basic},
@@ -1107,7 +1129,7 @@ const Builtin table[] = {
      "FUNCTION DateAdd(Interval, Number, Date) AS Date", basic},
     {"DateDiff", 3, 4, 0, T::Integer, library::dateDiff,
      "FUNCTION DateDiff(Interval, Date1, Date2, FirstDayOfWeek) AS Integer", basic},
-    {"Weekday", 1, 2, 0, T::Integer, library::weekday,
+    {"Weekday", 1, 2, 0, T::Variant, library::nullPassing<library::weekday>,
      "FUNCTION Weekday(Date, FirstDayOfWeek) AS Integer", basic},
     {"WeekdayName", 1, 3, 0, T::String, library::weekdayName,
      "FUNCTION WeekdayName(Weekday, Abbreviate, FirstDayOfWeek) AS String", basic},

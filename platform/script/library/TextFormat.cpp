@@ -1,6 +1,6 @@
 #include "TextFormat.h"
 
-#include "platform/script/run/AllocationLimit.h"
+#include "platform/script/syntax/AllocationLimit.h"
 #include "platform/script/run/Value.h"
 #include "platform/script/syntax/ScriptError.h"
 
@@ -378,7 +378,7 @@ double encodeDateTime(int year, int month, int day, int hour, int minute, int se
 {
     const QDate date(year, month, day);
     const QTime time(hour, minute, second, ms);
-    if (!date.isValid() || !time.isValid())
+    if (year < 1 || year > 9999 || !date.isValid() || !time.isValid())
         throw ScriptException(QStringLiteral("Invalid argument to date encode"),
                               QStringLiteral("EConvertError"));
     return double(dateTimeEpoch.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;

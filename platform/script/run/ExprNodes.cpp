@@ -2,7 +2,7 @@
 
 #include "platform/script/host/ErrObject.h"
 #include "platform/script/host/HostBridge.h"
-#include "platform/script/run/AllocationLimit.h"
+#include "platform/script/syntax/AllocationLimit.h"
 #include "platform/script/run/ObjectMembers.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "Operators.h"
 
-#include "platform/script/run/AllocationLimit.h"
+#include "platform/script/syntax/AllocationLimit.h"
 #include "platform/script/syntax/ScriptError.h"
 
 #include <cmath>

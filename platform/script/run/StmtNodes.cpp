@@ -3,7 +3,7 @@
 #include "platform/script/host/ErrObject.h"
 #include "platform/script/host/HostBridge.h"
 #include "platform/script/host/StringList.h"
-#include "platform/script/run/AllocationLimit.h"
+#include "platform/script/syntax/AllocationLimit.h"
 #include "platform/script/run/ExceptionObject.h"
 #include "platform/script/run/Program.h"
 

@@ -1,6 +1,6 @@
 #include "TextNodes.h"
 
-#include "platform/script/run/AllocationLimit.h"
+#include "platform/script/syntax/AllocationLimit.h"
 #include "platform/script/run/ExprNodes.h"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "Value.h"
 
-#include "platform/script/run/AllocationLimit.h"
+#include "platform/script/syntax/AllocationLimit.h"
 #include "platform/script/run/Operators.h"
 #include "platform/script/run/ValueText.h"
 #include "platform/script/syntax/ScriptError.h"
