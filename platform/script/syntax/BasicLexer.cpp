@@ -71,7 +71,6 @@ TokenList tokenizeBasic(const QString &text, const QString &unit)
     });
     TokenList tokens;
     SourceCursor src(text, unit, tokens);
-    tokens.reserve(expectedTokens(text));
     auto atLineStart
         = [&]() { return tokens.empty() || tokens.back().kind == TokenKind::Newline; };
     while (!src.atEnd()) {

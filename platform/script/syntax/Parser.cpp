@@ -13,13 +13,15 @@ ParserBase::ParserBase(TokenList tokens, ast::UnitAst &unit, const OperatorTable
     // Directives other than the form directive (the first one) carry nothing for scripts. The
     // list is kept and thinned where it is: a copy of a long unit's tokens cost as much as
     // reading them.
-    for (const Token &token : tokens) {
-        if (token.kind == TokenKind::Directive && !m_unit.form
+    tokens.removeIf([this](const Token &token) {
+        if (token.kind != TokenKind::Directive)
+            return false;
+        if (!m_unit.form
             && token.text().section(u' ', 0, 0).compare(QLatin1String("FORM"), Qt::CaseInsensitive)
                    == 0)
             m_unit.form = readFormDirective(token);
-    }
-    tokens.removeIf([](const Token &token) { return token.kind == TokenKind::Directive; });
+        return true;
+    });
     m_tokens = std::move(tokens);
 }
 

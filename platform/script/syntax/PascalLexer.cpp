@@ -128,7 +128,6 @@ TokenList tokenizePascal(const QString &text, const QString &unit)
     });
     TokenList tokens;
     SourceCursor src(text, unit, tokens);
-    tokens.reserve(expectedTokens(text));
     while (!src.atEnd()) {
         const QChar c = src.peek();
         if (c.isSpace()) {

@@ -31,6 +31,13 @@ QChar SourceCursor::take()
     return c;
 }
 
+void TokenList::push_back(const Token &token)
+{
+    if (m_size == m_blocks.size() * blockSize)
+        m_blocks.push_back(std::make_unique<Token[]>(blockSize));
+    slot(m_size++) = token;
+}
+
 template<class Make>
 const TokenWord *SourceCursor::spelling(qsizetype from, Make make)
 {

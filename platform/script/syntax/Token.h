@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -64,7 +65,10 @@ struct Token
 
 static_assert(sizeof(Token) <= 24);
 
-// The tokens of one text with the spellings they point to; moving the list keeps them.
+// The tokens of one text with the spellings they point to; moving the list keeps them. The
+// tokens are kept in blocks small enough to come from the heap's reused memory and to go back
+// to it, where the syntax tree read from them is made next, rather than in one large block
+// that is fresh memory for every unit read.
 class TokenList
 {
 public:
@@ -74,25 +78,34 @@ public:
     TokenList(const TokenList &) = delete;
     TokenList &operator=(const TokenList &) = delete;
 
-    size_t size() const { return m_tokens.size(); }
-    bool empty() const { return m_tokens.empty(); }
-    const Token &operator[](size_t at) const { return m_tokens[at]; }
-    const Token &back() const { return m_tokens.back(); }
-    auto begin() const { return m_tokens.begin(); }
-    auto end() const { return m_tokens.end(); }
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    const Token &operator[](size_t at) const { return m_blocks[at / blockSize][at % blockSize]; }
+    const Token &back() const { return (*this)[m_size - 1]; }
 
-    void reserve(size_t count) { m_tokens.reserve(count); }
-    void push_back(const Token &token) { m_tokens.push_back(token); }
+    void push_back(const Token &token);
+    // Removes the tokens that match, keeping the order of the others.
     template<class Predicate>
     void removeIf(Predicate predicate)
     {
-        std::erase_if(m_tokens, predicate);
+        size_t kept = 0;
+        for (size_t at = 0; at < m_size; ++at) {
+            const Token &token = (*this)[at];
+            if (!predicate(token))
+                slot(kept++) = token;
+        }
+        m_size = kept;
+        m_blocks.resize((m_size + blockSize - 1) / blockSize);
     }
     // A new spelling that lives as long as the list.
     TokenWord *addWord(TokenWord word) { return &m_words.emplace_back(std::move(word)); }
 
 private:
-    std::vector<Token> m_tokens;
+    static constexpr size_t blockSize = 128;
+    Token &slot(size_t at) { return m_blocks[at / blockSize][at % blockSize]; }
+
+    std::vector<std::unique_ptr<Token[]>> m_blocks;
+    size_t m_size = 0;
     std::deque<TokenWord> m_words; // a deque never moves what it holds
 };
 
@@ -163,12 +176,6 @@ qint64 readHexDigits(SourceCursor &src);
 // The text of a character code (#$41, Chr): one UTF-16 unit up to $FFFF, the surrogate pair
 // of a code point above it; nothing for a code outside 0..$10FFFF.
 std::optional<QString> codePointText(qint64 code);
-
-// Room for the tokens of a text, so that the list of a long unit is not moved as it grows.
-inline qsizetype expectedTokens(const QString &text)
-{
-    return text.size() / 2 + 16;
-}
 
 TokenList tokenizePascal(const QString &text, const QString &unit);
 TokenList tokenizeBasic(const QString &text, const QString &unit);
