@@ -67,8 +67,8 @@ std::vector<UsesEntrySpan> entriesNaming(const TokenList &tokens,
                 else
                     break;
             }
-            if (at == first + 1 && tokens[first].lower == lowerName)
-                found.push_back({lines.offsetOf(tokens[first]), tokens[first].text.size()});
+            if (at == first + 1 && tokens[first].lower() == lowerName)
+                found.push_back({lines.offsetOf(tokens[first]), tokens[first].text().size()});
             if (at < count && tokens[at].isKeyword(u"in")) {
                 ++at;
                 if (at < count && tokens[at].kind == TokenKind::String)

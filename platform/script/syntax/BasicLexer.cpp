@@ -35,21 +35,19 @@ const QSet<QString> &basicKeywords()
 Token readBasicNumber(SourceCursor &src)
 {
     const bool hex = src.peek() == u'&';
-    Token token = src.start(TokenKind::Float);
+    const qsizetype from = src.position();
     if (src.peek() == u'.') {
         // .5 and .5e1: the common decimal form without its leading zero.
-        token = readDecimalNumber(src);
+        Token token = readDecimalNumber(src);
         token.kind = TokenKind::Float;
-        token.floatValue = (u'0' + token.text).toDouble();
         return token;
     }
-    token = readNumber(src, u"&h");
+    Token token = readNumber(src, u"&h");
     if (!hex && token.kind == TokenKind::Integer && src.peek() == u'.'
         && !SourceCursor::isIdentStart(src.peek(1))) {
         src.take();
-        token.text += u'.';
         token.kind = TokenKind::Float;
-        token.floatValue = double(token.intValue);
+        token.word = src.number(from, 0, double(token.intValue()));
     }
     const QChar suffix = src.peek();
     if ((hex && suffix == u'&') || suffix == u'%' || suffix == u'!' || suffix == u'#'
@@ -73,16 +71,12 @@ bool isBasicKeyword(const QString &word)
 
 TokenList tokenizeBasic(const QString &text, const QString &unit)
 {
-    static const QStringList symbols = {
-        QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("+"),
-        QStringLiteral("-"),  QStringLiteral("*"),  QStringLiteral("/"),  QStringLiteral("\\"),
-        QStringLiteral("^"),  QStringLiteral("&"),  QStringLiteral("="),  QStringLiteral("<"),
-        QStringLiteral(">"),  QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral("["),
-        QStringLiteral("]"),  QStringLiteral(","),  QStringLiteral(":"),  QStringLiteral("."),
-    };
-    SourceCursor src(text, unit);
+    static const std::vector<TokenWord> symbols = symbolWords({
+        u"<>", u"<=", u">=", u"+", u"-", u"*", u"/", u"\\", u"^", u"&",
+        u"=",  u"<",  u">",  u"(", u")", u"[", u"]", u",",  u":", u".",
+    });
     TokenList tokens;
-    tokens.reserve(expectedTokens(text));
+    SourceCursor src(text, unit, tokens);
     auto atLineStart
         = [&]() { return tokens.empty() || tokens.back().kind == TokenKind::Newline; };
     while (!src.atEnd()) {
@@ -91,18 +85,18 @@ TokenList tokenizeBasic(const QString &text, const QString &unit)
             Token token = src.start(TokenKind::Newline);
             src.take();
             if (!atLineStart())
-                tokens.push_back(std::move(token));
+                tokens.push_back(token);
         } else if (c.isSpace()) {
             src.take();
         } else if (c == u'\'') {
             skipToLineEnd(src);
         } else if (c == u'#' && atLineStart() && SourceCursor::isIdentStart(src.peek(1))) {
             Token token = src.start(TokenKind::Directive);
-            src.take();
             const qsizetype from = src.position();
+            src.take();
             skipToLineEnd(src);
-            token.text = src.slice(from).trimmed();
-            tokens.push_back(std::move(token));
+            token.word = src.literal(from, src.written(from + 1).trimmed().toString());
+            tokens.push_back(token);
         } else if (c == u'_' && !SourceCursor::isIdentPart(src.peek(1))) {
             // A trailing underscore continues the statement on the next line.
             const Token at = src.start(TokenKind::Symbol);
@@ -119,21 +113,23 @@ TokenList tokenizeBasic(const QString &text, const QString &unit)
             while (SourceCursor::isIdentPart(src.peek()))
                 src.take();
             // Type suffixes of old Basic (Name$) are accepted and ignored.
-            src.sliceWord(from, &token.text, &token.lower);
+            token.word = src.word(from, basicKeywords());
             if (src.peek() == u'$')
                 src.take();
-            if (token.lower == QLatin1String("rem")) {
+            if (token.lower() == QLatin1String("rem")) {
                 skipToLineEnd(src);
                 continue;
             }
-            if (basicKeywords().contains(token.lower))
+            if (token.word->keyword)
                 token.kind = TokenKind::Keyword;
-            tokens.push_back(std::move(token));
+            tokens.push_back(token);
         } else if (c.isDigit() || (c == u'.' && src.peek(1).isDigit())
                    || (c == u'&' && src.peek(1).toLower() == u'h')) {
             tokens.push_back(readBasicNumber(src));
         } else if (c == u'"') {
             Token token = src.start(TokenKind::String);
+            const qsizetype from = src.position();
+            QString body;
             src.take();
             for (;;) {
                 if (src.atEnd() || src.peek() == u'\n')
@@ -144,9 +140,10 @@ TokenList tokenizeBasic(const QString &text, const QString &unit)
                         break;
                     src.take();
                 }
-                token.text += ch;
+                body += ch;
             }
-            tokens.push_back(std::move(token));
+            token.word = src.literal(from, body);
+            tokens.push_back(token);
         } else {
             tokens.push_back(src.readSymbol(symbols));
         }

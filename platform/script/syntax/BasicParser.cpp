@@ -320,7 +320,7 @@ StmtPtr BasicParser::parseOnError()
         return std::make_unique<OnErrorStmt>(at, true);
     }
     if (peek().isIdentifier(u"goto") && peek(1).kind == TokenKind::Integer
-        && peek(1).intValue == 0) {
+        && peek(1).intValue() == 0) {
         next();
         next();
         return std::make_unique<OnErrorStmt>(at, false);
@@ -378,7 +378,7 @@ StmtPtr BasicParser::parseStatement()
         && peek(1).kind != TokenKind::Newline)
         return parseWith();
     if (token.kind == TokenKind::Keyword) {
-        const QString &word = token.lower;
+        const QString &word = token.lower();
         if (word == u"dim")
             return parseDim();
         if (word == u"const") {
@@ -443,15 +443,15 @@ StmtPtr BasicParser::parseSimpleStatement()
     // Inside WITH, "Print .Count" passes .Count: a dot after a space starts an argument.
     const bool dotArgument = m_withDepth > 0 && peek().kind == TokenKind::Identifier
                              && peek(1).isSymbol(u".") && peek(1).line == peek().line
-                             && peek(1).column > peek().column + peek().text.size();
-    ExprPtr target = dotArgument ? std::make_unique<NameExpr>(at, next().text)
+                             && peek(1).column > peek().column + peek().text().size();
+    ExprPtr target = dotArgument ? std::make_unique<NameExpr>(at, next().text())
                                  : parsePostfix(parsePrimary());
     if (acceptSymbol(u"="))
         return std::make_unique<AssignStmt>(at, std::move(target), parseExpression());
     if (parenthesised && !atLineEnd() && !peek().isKeyword(u"else")) {
         // Print (1 + 2) * 3: the parentheses belonged to the first argument.
         rewind(start);
-        target = std::make_unique<NameExpr>(at, next().text);
+        target = std::make_unique<NameExpr>(at, next().text());
     }
     if (!atLineEnd() && !peek().isKeyword(u"else")) {
         // A call without parentheses: Print "x", y
@@ -569,7 +569,7 @@ StmtPtr BasicParser::parseFor()
     expectKeyword(u"next");
     if (peek().kind == TokenKind::Identifier) {
         const SourcePos namePos = pos();
-        if (next().text.compare(variable, Qt::CaseInsensitive) != 0)
+        if (next().text().compare(variable, Qt::CaseInsensitive) != 0)
             fail(namePos, QStringLiteral("Expected '%1' after NEXT").arg(variable));
     }
     return statement;
@@ -628,7 +628,7 @@ StmtPtr BasicParser::parseTry()
         if (peek().kind == TokenKind::Identifier) {
             ExceptHandler handler;
             handler.pos = pos();
-            handler.variable = next().text;
+            handler.variable = next().text();
             handler.className = QStringLiteral("Exception");
             if (std::shared_ptr<TypeSpec> type = parseAsType())
                 handler.className = type->name;
@@ -696,26 +696,26 @@ ExprPtr BasicParser::parsePrimary()
     }
     switch (token.kind) {
     case TokenKind::Integer:
-        return std::make_unique<LiteralExpr>(at, Literal::ofInteger(next().intValue));
+        return std::make_unique<LiteralExpr>(at, Literal::ofInteger(next().intValue()));
     case TokenKind::Float:
-        return std::make_unique<LiteralExpr>(at, Literal::ofFloat(next().floatValue));
+        return std::make_unique<LiteralExpr>(at, Literal::ofFloat(next().floatValue()));
     case TokenKind::String:
-        return std::make_unique<LiteralExpr>(at, Literal::ofString(next().text));
-    case TokenKind::Identifier: return std::make_unique<NameExpr>(at, next().text);
+        return std::make_unique<LiteralExpr>(at, Literal::ofString(next().text()));
+    case TokenKind::Identifier: return std::make_unique<NameExpr>(at, next().text());
     case TokenKind::Keyword:
-        if (token.lower == u"nothing") {
+        if (token.lower() == u"nothing") {
             next();
             return std::make_unique<LiteralExpr>(at, Literal::nil());
         }
         break;
     case TokenKind::Symbol:
-        if (token.lower == u"(") {
+        if (token.lower() == u"(") {
             next();
             ExprPtr inner = parseExpression();
             expectSymbol(u")");
             return inner;
         }
-        if (token.lower == u"[") {
+        if (token.lower() == u"[") {
             next();
             auto set = std::make_unique<SetExpr>(at);
             for (ExprPtr &item : parseArguments(u"]"))

@@ -13,19 +13,21 @@ ParserBase::ParserBase(TokenList tokens, ast::UnitAst &unit, const OperatorTable
     // Directives other than the form directive (the first one) carry nothing for scripts. The
     // list is kept and thinned where it is: a copy of a long unit's tokens cost as much as
     // reading them.
-    for (const Token &token : tokens) {
-        if (token.kind == TokenKind::Directive && !m_unit.form
-            && token.text.section(u' ', 0, 0).compare(QLatin1String("FORM"), Qt::CaseInsensitive)
+    tokens.removeIf([this](const Token &token) {
+        if (token.kind != TokenKind::Directive)
+            return false;
+        if (!m_unit.form
+            && token.text().section(u' ', 0, 0).compare(QLatin1String("FORM"), Qt::CaseInsensitive)
                    == 0)
             m_unit.form = readFormDirective(token);
-    }
-    std::erase_if(tokens, [](const Token &token) { return token.kind == TokenKind::Directive; });
+        return true;
+    });
     m_tokens = std::move(tokens);
 }
 
 ast::FormDirective readFormDirective(const Token &directive)
 {
-    const QString arguments = directive.text.section(u' ', 1).trimmed();
+    const QString arguments = directive.text().section(u' ', 1).trimmed();
     ast::FormDirective form;
     form.pos = {directive.line, directive.column};
     form.className = arguments.section(u',', 0, 0).trimmed();
@@ -79,7 +81,7 @@ QString ParserBase::expectIdentifier()
 {
     if (peek().kind != TokenKind::Identifier)
         expected(QStringLiteral("identifier"));
-    return next().text;
+    return next().text();
 }
 
 ParserBase::Nesting::Nesting(ParserBase &parser, int &depth)
@@ -100,7 +102,7 @@ const Row *operatorAt(std::span<const Row> rows, const Token &token)
     if (token.kind != TokenKind::Symbol && token.kind != TokenKind::Keyword)
         return nullptr;
     for (const Row &row : rows) {
-        if (row.keyword == (token.kind == TokenKind::Keyword) && token.lower == row.token)
+        if (row.keyword == (token.kind == TokenKind::Keyword) && token.lower() == row.token)
             return &row;
     }
     return nullptr;
@@ -144,7 +146,7 @@ ast::ExprPtr ParserBase::parsePostfix(ast::ExprPtr expr)
             // A member may be named like a keyword (Form.Show, Dev.Type): take any word.
             if (peek().kind != TokenKind::Identifier && peek().kind != TokenKind::Keyword)
                 expected(QStringLiteral("identifier"));
-            expr = std::make_unique<ast::MemberExpr>(namePos, std::move(expr), next().text);
+            expr = std::make_unique<ast::MemberExpr>(namePos, std::move(expr), next().text());
         } else if (acceptSymbol(u"[")) {
             auto index = std::make_unique<ast::IndexExpr>(at, std::move(expr));
             index->indices = parseArguments(u"]");

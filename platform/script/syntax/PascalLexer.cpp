@@ -82,6 +82,8 @@ void skipComment(SourceCursor &src)
 Token readString(SourceCursor &src)
 {
     Token token = src.start(TokenKind::String);
+    const qsizetype from = src.position();
+    QString body;
     while (src.peek() == u'\'' || src.peek() == u'#') {
         if (src.take() == u'#') {
             const int line = src.line();
@@ -93,12 +95,12 @@ Token readString(SourceCursor &src)
             } else {
                 if (!src.peek().isDigit())
                     src.fail(src.line(), src.column(), QStringLiteral("Expected character code"));
-                code = readDecimalNumber(src).intValue;
+                code = readDecimalNumber(src).intValue();
             }
             const std::optional<QString> character = codePointText(code);
             if (!character)
                 src.fail(line, column, QStringLiteral("Invalid character code %1").arg(code));
-            token.text += *character;
+            body += *character;
             continue;
         }
         for (;;) {
@@ -110,9 +112,10 @@ Token readString(SourceCursor &src)
                     break;
                 src.take();
             }
-            token.text += c;
+            body += c;
         }
     }
+    token.word = src.literal(from, body);
     return token;
 }
 
@@ -125,17 +128,12 @@ bool isPascalKeyword(const QString &word)
 
 TokenList tokenizePascal(const QString &text, const QString &unit)
 {
-    static const QStringList symbols = {
-        QStringLiteral(":="), QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="),
-        QStringLiteral(".."), QStringLiteral("+"),  QStringLiteral("-"),  QStringLiteral("*"),
-        QStringLiteral("/"),  QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral(">"),
-        QStringLiteral("("),  QStringLiteral(")"),  QStringLiteral("["),  QStringLiteral("]"),
-        QStringLiteral(","),  QStringLiteral(";"),  QStringLiteral(":"),  QStringLiteral("."),
-        QStringLiteral("^"),  QStringLiteral("@"),
-    };
-    SourceCursor src(text, unit);
+    static const std::vector<TokenWord> symbols = symbolWords({
+        u":=", u"<>", u"<=", u">=", u"..", u"+", u"-", u"*", u"/", u"=", u"<",
+        u">",  u"(",  u")",  u"[",  u"]",  u",", u";", u":", u".", u"^", u"@",
+    });
     TokenList tokens;
-    tokens.reserve(expectedTokens(text));
+    SourceCursor src(text, unit, tokens);
     while (!src.atEnd()) {
         const QChar c = src.peek();
         if (c.isSpace()) {
@@ -145,16 +143,17 @@ TokenList tokenizePascal(const QString &text, const QString &unit)
                 src.take();
         } else if (c == u'{' && src.peek(1) == u'$') {
             Token token = src.start(TokenKind::Directive);
-            src.take();
-            src.take();
             const qsizetype from = src.position();
+            src.take();
+            src.take();
             while (!src.atEnd() && src.peek() != u'}')
                 src.take();
             if (src.atEnd())
                 src.fail(token.line, token.column, QStringLiteral("Unterminated directive"));
-            token.text = src.slice(from).trimmed();
+            const QString body = src.written(from + 2).trimmed().toString();
             src.take();
-            tokens.push_back(std::move(token));
+            token.word = src.literal(from, body);
+            tokens.push_back(token);
         } else if (c == u'{' || (c == u'(' && src.peek(1) == u'*')) {
             skipComment(src);
         } else if (SourceCursor::isIdentStart(c)) {
@@ -162,10 +161,10 @@ TokenList tokenizePascal(const QString &text, const QString &unit)
             const qsizetype from = src.position();
             while (SourceCursor::isIdentPart(src.peek()))
                 src.take();
-            src.sliceWord(from, &token.text, &token.lower);
-            if (pascalKeywords().contains(token.lower))
+            token.word = src.word(from, pascalKeywords());
+            if (token.word->keyword)
                 token.kind = TokenKind::Keyword;
-            tokens.push_back(std::move(token));
+            tokens.push_back(token);
         } else if (c.isDigit() || (c == u'$' && src.peek(1).isLetterOrNumber())) {
             tokens.push_back(readNumber(src, u"$"));
         } else if (c == u'\'' || c == u'#') {

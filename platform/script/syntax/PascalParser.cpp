@@ -232,7 +232,7 @@ bool PascalParser::atDeclaration() const
     // main block written without begin may follow the declarations directly.
     return after.isSymbol(u";")
            && std::none_of(m_unit.routines.begin(), m_unit.routines.end(), [&](const auto &r) {
-                  return r->name.compare(peek().text, Qt::CaseInsensitive) == 0;
+                  return r->name.compare(peek().text(), Qt::CaseInsensitive) == 0;
               });
 }
 
@@ -393,38 +393,38 @@ StmtPtr PascalParser::parseStatement()
     const Nesting nesting(*this, m_statementDepth);
     const Token &token = peek();
     if (token.kind == TokenKind::Keyword) {
-        if (token.lower == u"begin")
+        if (token.lower() == u"begin")
             return parseCompound();
-        if (token.lower == u"if")
+        if (token.lower() == u"if")
             return parseIf();
-        if (token.lower == u"case")
+        if (token.lower() == u"case")
             return parseCase();
-        if (token.lower == u"for")
+        if (token.lower() == u"for")
             return parseFor();
-        if (token.lower == u"while")
+        if (token.lower() == u"while")
             return parseWhile();
-        if (token.lower == u"repeat")
+        if (token.lower() == u"repeat")
             return parseRepeat();
-        if (token.lower == u"try")
+        if (token.lower() == u"try")
             return parseTry();
-        if (token.lower == u"raise")
+        if (token.lower() == u"raise")
             return parseRaise();
-        if (token.lower == u"with")
+        if (token.lower() == u"with")
             return parseWith();
     }
     if (atStatementEnd())
         return nullptr;
     if (token.kind == TokenKind::Identifier) {
         const SourcePos at = pos();
-        if (token.lower == u"break" && !peek(1).isSymbol(u":=")) {
+        if (token.lower() == u"break" && !peek(1).isSymbol(u":=")) {
             next();
             return std::make_unique<JumpStmt>(Stmt::Kind::Break, at);
         }
-        if (token.lower == u"continue" && !peek(1).isSymbol(u":=")) {
+        if (token.lower() == u"continue" && !peek(1).isSymbol(u":=")) {
             next();
             return std::make_unique<JumpStmt>(Stmt::Kind::Continue, at);
         }
-        if (token.lower == u"exit" && !peek(1).isSymbol(u":=")) {
+        if (token.lower() == u"exit" && !peek(1).isSymbol(u":=")) {
             next();
             auto exit = std::make_unique<ExitStmt>(at);
             if (acceptSymbol(u"(")) {
@@ -635,32 +635,32 @@ ExprPtr PascalParser::parsePrimary()
     const Token &token = peek();
     switch (token.kind) {
     case TokenKind::Integer:
-        return std::make_unique<LiteralExpr>(at, Literal::ofInteger(next().intValue));
+        return std::make_unique<LiteralExpr>(at, Literal::ofInteger(next().intValue()));
     case TokenKind::Float:
-        return std::make_unique<LiteralExpr>(at, Literal::ofFloat(next().floatValue));
+        return std::make_unique<LiteralExpr>(at, Literal::ofFloat(next().floatValue()));
     case TokenKind::String:
-        return std::make_unique<LiteralExpr>(at, Literal::ofString(next().text));
+        return std::make_unique<LiteralExpr>(at, Literal::ofString(next().text()));
     case TokenKind::Keyword:
-        if (token.lower == u"nil") {
+        if (token.lower() == u"nil") {
             next();
             return std::make_unique<LiteralExpr>(at, Literal::nil());
         }
         break;
     case TokenKind::Symbol:
-        if (token.lower == u"@") {
+        if (token.lower() == u"@") {
             next();
             return std::make_unique<AddressOfExpr>(at, parseDesignator());
         }
-        if (token.lower == u"[")
+        if (token.lower() == u"[")
             return parseSet();
-        if (token.lower == u"(") {
+        if (token.lower() == u"(") {
             next();
             ExprPtr inner = parseExpression();
             expectSymbol(u")");
             return inner;
         }
         break;
-    case TokenKind::Identifier: return std::make_unique<NameExpr>(at, next().text);
+    case TokenKind::Identifier: return std::make_unique<NameExpr>(at, next().text());
     default: break;
     }
     expected(QStringLiteral("expression"));

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace quenvaris::platform::script {
 
 QString Token::describe() const
@@ -13,7 +15,7 @@ QString Token::describe() const
     case TokenKind::Newline: return QStringLiteral("end of line");
     case TokenKind::String: return QStringLiteral("string constant");
     case TokenKind::Directive: return QStringLiteral("directive");
-    default: return u'\'' + text + u'\'';
+    default: return u'\'' + text() + u'\'';
     }
 }
 
@@ -29,16 +31,61 @@ QChar SourceCursor::take()
     return c;
 }
 
-const SourceCursor::Word &SourceCursor::word(qsizetype from)
+void TokenList::push_back(const Token &token)
 {
-    const QStringView key = QStringView(m_text).mid(from, m_pos - from);
-    auto found = m_words.find(key);
-    if (found == m_words.end()) {
-        QString text = key.toString();
-        QString lower = text.toLower();
-        found = m_words.insert(key, {std::move(text), std::move(lower)});
-    }
-    return *found;
+    if (m_size == m_blocks.size() * blockSize)
+        m_blocks.push_back(std::make_unique<Token[]>(blockSize));
+    slot(m_size++) = token;
+}
+
+template<class Make>
+const TokenWord *SourceCursor::spelling(qsizetype from, Make make)
+{
+    const QStringView key = written(from);
+    const TokenWord *&found = m_words[key];
+    if (!found)
+        found = m_tokens.addWord(make(key));
+    return found;
+}
+
+namespace {
+
+TokenWord spelledAs(QStringView key)
+{
+    TokenWord word;
+    word.text = key.toString();
+    word.lower = word.text.toLower();
+    return word;
+}
+
+} // namespace
+
+const TokenWord *SourceCursor::word(qsizetype from, const QSet<QString> &keywords)
+{
+    return spelling(from, [&](QStringView key) {
+        TokenWord word = spelledAs(key);
+        word.keyword = keywords.contains(word.lower);
+        return word;
+    });
+}
+
+const TokenWord *SourceCursor::number(qsizetype from, qint64 intValue, double floatValue)
+{
+    return spelling(from, [&](QStringView key) {
+        TokenWord word = spelledAs(key);
+        word.intValue = intValue;
+        word.floatValue = floatValue;
+        return word;
+    });
+}
+
+const TokenWord *SourceCursor::literal(qsizetype from, const QString &body)
+{
+    return spelling(from, [&](QStringView) {
+        TokenWord word;
+        word.text = body;
+        return word;
+    });
 }
 
 Token SourceCursor::start(TokenKind kind) const
@@ -50,20 +97,27 @@ Token SourceCursor::start(TokenKind kind) const
     return token;
 }
 
-Token SourceCursor::readSymbol(const QStringList &symbols)
+Token SourceCursor::readSymbol(std::span<const TokenWord> symbols)
 {
     Token token = start(TokenKind::Symbol);
-    for (const QString &symbol : symbols) {
-        if (QStringView(m_text).mid(m_pos).startsWith(symbol)) {
-            token.text = token.lower = symbol;
-            break;
-        }
-    }
-    if (token.text.isEmpty())
+    const QStringView rest = QStringView(m_text).mid(m_pos);
+    const auto found = std::find_if(symbols.begin(), symbols.end(), [&](const TokenWord &symbol) {
+        return rest.startsWith(symbol.text);
+    });
+    if (found == symbols.end())
         fail(token.line, token.column, QStringLiteral("Illegal character '%1'").arg(peek()));
-    for (qsizetype i = 0; i < token.text.size(); ++i)
+    token.word = &*found;
+    for (qsizetype i = 0; i < found->text.size(); ++i)
         take();
     return token;
+}
+
+std::vector<TokenWord> symbolWords(std::initializer_list<QStringView> symbols)
+{
+    std::vector<TokenWord> words;
+    for (const QStringView symbol : symbols)
+        words.push_back({symbol.toString(), symbol.toString()});
+    return words;
 }
 
 void SourceCursor::fail(int line, int column, const QString &message) const
@@ -94,14 +148,19 @@ Token readDecimalNumber(SourceCursor &src)
         while (src.peek().isDigit())
             src.take();
     }
-    token.text = src.slice(from);
+    const QStringView written = src.written(from);
     bool ok = !isFloat;
+    qint64 intValue = 0;
+    double floatValue = 0.0;
     if (!isFloat)
-        token.intValue = token.text.toLongLong(&ok);
+        intValue = written.toLongLong(&ok);
     if (!ok) {
         token.kind = TokenKind::Float;
-        token.floatValue = token.text.toDouble();
+        // Basic writes .5 for 0.5.
+        floatValue = written.startsWith(u'.') ? (u'0' + written.toString()).toDouble()
+                                              : written.toDouble();
     }
+    token.word = src.number(from, intValue, floatValue);
     return token;
 }
 
@@ -115,8 +174,8 @@ Token readNumber(SourceCursor &src, QStringView hexPrefix)
     const qsizetype from = src.position();
     for (qsizetype i = 0; i < hexPrefix.size(); ++i)
         src.take();
-    token.intValue = readHexDigits(src);
-    token.text = src.slice(from);
+    const qint64 value = readHexDigits(src);
+    token.word = src.number(from, value, 0.0);
     return token;
 }
 
