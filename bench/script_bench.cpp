@@ -49,6 +49,7 @@ const char *const programs[] = {"fib",
                                 "textparse",
                                 "search",
                                 "nbody",
+                                "springs",
                                 "quicksort",
                                 "variants"};
 // Arrays of Booleans and of Integers, typed (Pascal) and untyped (Basic): their memory is held

@@ -318,6 +318,10 @@ StmtNodePtr Resolver::Impl::assignment(const Expr &target, const Expr &value)
             return std::make_unique<AssignVariantNode>(*place, std::move(targetNode),
                                                        std::move(valueNode));
     }
+    if (dynamic_cast<IndexNode *>(targetNode.get()) && valueNode->type() != TypeTag::String) {
+        std::unique_ptr<IndexNode> element(static_cast<IndexNode *>(targetNode.release()));
+        return std::make_unique<AssignElementNode>(std::move(element), std::move(valueNode));
+    }
     return std::make_unique<AssignNode>(std::move(targetNode), std::move(valueNode));
 }
 

@@ -108,6 +108,13 @@ public:
     virtual qint64 evalInt(Exec &x) { return eval(x).toInt(); }
     virtual double evalDouble(Exec &x) { return eval(x).toDouble(); }
     virtual bool evalBool(Exec &x) { return eval(x).toBool(); }
+    // The value as a Number, without building a Value where the node can; a value of any
+    // other kind is left in `other` (Other returned).
+    virtual Number evalNumber(Exec &x, Value &other)
+    {
+        other = eval(x);
+        return other.number();
+    }
     // The object of a member access, without building a Value for it; throws for a value
     // that is not an object.
     virtual QObject *evalObject(Exec &x) { return eval(x).toObject(); }

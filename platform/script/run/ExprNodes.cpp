@@ -97,6 +97,11 @@ const Value *ValueOperand::element(Exec &x, Value &scratch) const
     return static_cast<IndexNode *>(m_node.get())->elementInPlace(x, scratch);
 }
 
+Number ValueOperand::elementNumber(Exec &x) const
+{
+    return static_cast<IndexNode *>(m_node.get())->numberInPlace(x);
+}
+
 namespace {
 
 // Both operands, left first, read in place where they are variables or constants and else
@@ -164,41 +169,92 @@ std::optional<bool> compareIntegers(BinaryOp op, qint64 a, qint64 b)
 
 } // namespace
 
+BinaryNode::BinaryNode(BinaryOp op, ExprNodePtr left, ExprNodePtr right, TypeTag type)
+    : ExprNode(type)
+    , m_op(op)
+    , m_arithmetic(op == BinaryOp::Add || op == BinaryOp::Sub || op == BinaryOp::Mul
+                   || op == BinaryOp::Divide || op == BinaryOp::Power)
+    , m_left(std::move(left))
+    , m_right(std::move(right))
+{}
+
 Value BinaryNode::eval(Exec &x)
 {
+    if (!m_arithmetic)
+        return applyToOperands(x);
+    Value other;
+    const Number result = evalNumber(x, other);
+    return result.isNumber() ? Value::of(result) : std::move(other);
+}
+
+// Numbers are worked out as they are read; a Value is built only for an operand of another
+// kind, which the general operators take. The left operand is read first, and before the
+// right one runs any code.
+Number BinaryNode::evalNumber(Exec &x, Value &other)
+{
+    if (!m_arithmetic) {
+        other = applyToOperands(x);
+        return other.number();
+    }
+    Value leftScratch;
+    const Number a = m_left.number(x, leftScratch);
+    if (a.isNumber()) {
+        Value rightScratch;
+        const Number b = m_right.number(x, rightScratch);
+        if (b.isNumber()) [[likely]]
+            return numberArithmetic(m_op, a, b);
+        leftScratch = Value::of(a);
+        other = apply(leftScratch,
+                      m_right.computes() ? rightScratch : m_right.value(x, rightScratch),
+                      &leftScratch);
+        return other.number();
+    }
+    if (m_left.computes()) {
+        Value rightScratch;
+        other = apply(leftScratch, m_right.value(x, rightScratch), &leftScratch);
+    } else {
+        // Nothing has run yet: the operands are read the general way.
+        other = applyToOperands(x);
+    }
+    return other.number();
+}
+
+double BinaryNode::evalDouble(Exec &x)
+{
+    Value other;
+    const Number result = evalNumber(x, other);
+    return result.isNumber() ? result.toDouble() : other.toDouble();
+}
+
+Value BinaryNode::applyToOperands(Exec &x)
+{
     Operands operands(m_left, m_right, x);
-    const Value &a = *operands.left;
-    const Value &b = *operands.right;
+    return apply(*operands.left,
+                 *operands.right,
+                 operands.left == &operands.leftScratch ? &operands.leftScratch : nullptr);
+}
+
+Value BinaryNode::apply(const Value &a, const Value &b, Value *ownLeft)
+{
     if (a.isString() && b.isString() && (m_op == BinaryOp::Add || m_op == BinaryOp::Concat)) {
         // A left operand of our own (a call's result, the chain so far) grows in place: a
         // chain a + b + c makes one text, not one per step.
-        if (operands.left == &operands.leftScratch) {
-            QString &text = operands.leftScratch.rawString();
+        if (ownLeft) {
+            QString &text = ownLeft->rawString();
             // A shared left text (a literal) is copied once, with room for what usually
             // follows it in a chain.
             requireTextLength(qint64(text.size()) + b.rawString().size());
             if (!text.isDetached())
                 text.reserve(text.size() + b.rawString().size() + concatSlack);
             text += b.rawString();
-            return std::move(operands.leftScratch);
+            return std::move(*ownLeft);
         }
         return Value(joinedText(a.rawString(), b.rawString()));
-    }
-    if (a.isDouble() && b.isDouble()) {
-        switch (m_op) {
-        case BinaryOp::Add: return Value(checkedFloat(a.rawDouble() + b.rawDouble()));
-        case BinaryOp::Sub: return Value(checkedFloat(a.rawDouble() - b.rawDouble()));
-        case BinaryOp::Mul: return Value(checkedFloat(a.rawDouble() * b.rawDouble()));
-        default: break;
-        }
     }
     if (a.isInt() && b.isInt()) {
         const qint64 l = a.rawInt();
         const qint64 r = b.rawInt();
         switch (m_op) {
-        case BinaryOp::Add: return Value(qint64(quint64(l) + quint64(r)));
-        case BinaryOp::Sub: return Value(qint64(quint64(l) - quint64(r)));
-        case BinaryOp::Mul: return Value(qint64(quint64(l) * quint64(r)));
         case BinaryOp::Lt: return Value(l < r);
         case BinaryOp::Le: return Value(l <= r);
         case BinaryOp::Gt: return Value(l > r);
@@ -561,6 +617,37 @@ bool IndexNode::evalBool(Exec &x)
         [](const Value &v) { return v.toBool(); });
 }
 
+Number IndexNode::evalNumber(Exec &x, Value &other)
+{
+    return read<Number>(
+        x,
+        [&other](const ArrayData &array, size_t offset) {
+            const Number n = array.numberItem(offset);
+            if (!n.isNumber())
+                other = array.item(offset);
+            return n;
+        },
+        [&other](Value v) {
+            other = std::move(v);
+            return other.number();
+        });
+}
+
+Number IndexNode::numberInPlace(Exec &x)
+{
+    if (hasPlainIndex()) [[likely]] {
+        const Value *base = basePlace(x);
+        if (!base || !base->isArray())
+            return Number();
+        const ArrayData &array = *base->rawArray();
+        array.checkIndexCount(1);
+        return array.numberItem(array.offsetOf(m_indices.front().get(x)));
+    }
+    Value scratch;
+    const Value *element = elementInPlace(x, scratch);
+    return element ? element->number() : Number();
+}
+
 const Value *IndexNode::elementInPlace(Exec &x, Value &scratch)
 {
     // An untyped index is read only once the base shows an array: an object's indexed property
@@ -655,6 +742,24 @@ void IndexNode::assign(Exec &x, Value value)
     for (size_t i = 0; i < count; ++i)
         indices[i] = m_indices[i].get(x);
     assignThrough(x, indices.data(), std::move(value));
+}
+
+void IndexNode::assignNumber(Exec &x, Number n)
+{
+    if (hasPlainIndex()) [[likely]] {
+        const qint64 index = m_indices.front().get(x);
+        if (const Value *base = basePlace(x); base && base->isArray()) [[likely]] {
+            ArrayData &array = *base->rawArray();
+            array.checkIndexCount(1);
+            const size_t offset = array.offsetOf(index);
+            const bool ofType = type() == TypeTag::Variant
+                                || type() == (n.isInt() ? TypeTag::Integer : TypeTag::Double);
+            if (!ofType || !array.setNumber(offset, n))
+                array.setItem(offset, coerce(Value::of(n), type()));
+            return;
+        }
+    }
+    assign(x, Value::of(n));
 }
 
 // The indices computed: the element stored by walking the levels from the base.

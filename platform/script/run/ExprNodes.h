@@ -25,6 +25,13 @@ public:
         return m_value.isInt() ? m_value.rawInt() : m_value.toInt();
     }
     bool evalBool(Exec &) override { return m_value.toBool(); }
+    Number evalNumber(Exec &, Value &other) override
+    {
+        if (m_value.isNumber())
+            return m_value.number();
+        other = m_value;
+        return Number();
+    }
     const Value &value() const { return m_value; }
 
 private:
@@ -54,6 +61,14 @@ public:
         return v.isDouble() ? v.rawDouble() : v.toDouble();
     }
     bool evalBool(Exec &x) override { return place(x).toBool(); }
+    Number evalNumber(Exec &x, Value &other) override
+    {
+        const Value &v = place(x);
+        if (v.isNumber())
+            return v.number();
+        other = v;
+        return Number();
+    }
     QObject *evalObject(Exec &x) override
     {
         const Value &v = place(x);
@@ -162,6 +177,29 @@ public:
         }
         return m_node->peek(x);
     }
+    // The operand's value where it is, or computed into `scratch`.
+    const Value &value(Exec &x, Value &scratch) const
+    {
+        if (const Value *v = peek(x, scratch))
+            return *v;
+        scratch = m_node->eval(x);
+        return scratch;
+    }
+    // The operand as a Number when it holds an Integer or a Double. For one of another kind:
+    // Other, with its value in `scratch` if it was computed (computes()), else left where it is
+    // to be read by value() or peek(): reading it runs no code.
+    Q_ALWAYS_INLINE Number number(Exec &x, Value &scratch) const
+    {
+        switch (m_shape) {
+        case Shape::Constant: return m_place->number();
+        case Shape::Local: return x.fp[m_slot].number();
+        case Shape::Global: return m_place->number();
+        case Shape::Element: return elementNumber(x);
+        case Shape::Node: break;
+        }
+        return m_node->evalNumber(x, scratch);
+    }
+    bool computes() const { return m_shape == Shape::Node; }
     // An element is found where the array is when it is read: an operand that runs code before
     // may have changed the array.
     bool isElement() const { return m_shape == Shape::Element; }
@@ -169,6 +207,7 @@ public:
 
 private:
     const Value *element(Exec &x, Value &scratch) const;
+    Number elementNumber(Exec &x) const;
 
     enum class Shape : quint8 { Constant, Local, Global, Element, Node };
     ExprNodePtr m_node;
@@ -180,17 +219,21 @@ private:
 class BinaryNode final : public ExprNode
 {
 public:
-    BinaryNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right, TypeTag type)
-        : ExprNode(type)
-        , m_op(op)
-        , m_left(std::move(left))
-        , m_right(std::move(right))
-    {}
+    BinaryNode(ast::BinaryOp op, ExprNodePtr left, ExprNodePtr right, TypeTag type);
     Value eval(Exec &x) override;
     bool evalBool(Exec &x) override;
+    double evalDouble(Exec &x) override;
+    Number evalNumber(Exec &x, Value &other) override;
 
 private:
+    // l op r on the operands' values; `ownLeft` is the left one when it is the node's own,
+    // which a text may grow in place.
+    Value apply(const Value &left, const Value &right, Value *ownLeft);
+    Value applyToOperands(Exec &x);
+
     ast::BinaryOp m_op;
+    // + - * / ^, which work out numbers without building Values.
+    bool m_arithmetic = false;
     ValueOperand m_left;
     ValueOperand m_right;
 };
@@ -348,6 +391,8 @@ public:
     bool evalBool(Exec &x) override;
     bool isAssignable() const override { return m_base->isAssignable(); }
     void assign(Exec &x, Value value) override;
+    // assign(x, Value::of(n)), the number stored bare or packed where the array holds it so.
+    void assignNumber(Exec &x, Number n);
     // One index read without running code.
     bool hasPlainIndex() const
     {
@@ -357,6 +402,10 @@ public:
     // variables or constants), to be read before anything else runs: where it is, or, for
     // an array that holds its elements bare or packed, copied into `scratch`; null otherwise.
     const Value *elementInPlace(Exec &x, Value &scratch);
+    // The element as a Number, found as elementInPlace finds it; Other when it is neither an
+    // Integer nor a Double, or not found that way.
+    Number numberInPlace(Exec &x);
+    Number evalNumber(Exec &x, Value &other) override;
 
 private:
     // Reads an element of an array where it is (read(array, offset)), or, when the base or a

@@ -20,10 +20,6 @@ qint64 wrapSub(qint64 a, qint64 b)
 {
     return qint64(quint64(a) - quint64(b));
 }
-qint64 wrapMul(qint64 a, qint64 b)
-{
-    return qint64(quint64(a) * quint64(b));
-}
 
 // A string operand of an arithmetic operator counts as the number it spells.
 Value numeric(const Value &v)
@@ -71,29 +67,13 @@ Value arithmetic(BinaryOp op, const Value &l, const Value &r)
         return dateArithmetic(op, l, r);
     if (l.isObject() || r.isObject() || l.isArray() || r.isArray())
         invalidOperation(op, l, r);
-    const Value a = numeric(l);
-    const Value b = numeric(r);
-    if (a.isInt() && b.isInt()) {
-        const qint64 x = a.rawInt();
-        const qint64 y = b.rawInt();
-        switch (op) {
-        case BinaryOp::Add: return Value(wrapAdd(x, y));
-        case BinaryOp::Sub: return Value(wrapSub(x, y));
-        case BinaryOp::Mul: return Value(wrapMul(x, y));
-        default: break;
-        }
-    }
-    const double x = a.toDouble();
-    const double y = b.toDouble();
     switch (op) {
-    case BinaryOp::Add: return Value(checkedFloat(x + y));
-    case BinaryOp::Sub: return Value(checkedFloat(x - y));
-    case BinaryOp::Mul: return Value(checkedFloat(x * y));
+    case BinaryOp::Add:
+    case BinaryOp::Sub:
+    case BinaryOp::Mul:
     case BinaryOp::Divide:
-        if (y == 0.0)
-            floatDivisionByZero(x);
-        return Value(checkedFloat(x / y));
-    case BinaryOp::Power: return Value(checkedFloat(std::pow(x, y)));
+    case BinaryOp::Power:
+        return Value::of(numberArithmetic(op, numeric(l).number(), numeric(r).number()));
     default: invalidOperation(op, l, r);
     }
 }

@@ -75,4 +75,33 @@ inline double checkedFloat(double result)
     return result;
 }
 
+// l op r for + - * / ^ on two numbers (neither Other): what applyBinary gives for them.
+inline Number numberArithmetic(ast::BinaryOp op, Number l, Number r)
+{
+    using enum ast::BinaryOp;
+    if (l.isInt() && r.isInt()) {
+        // Integers wrap around, as the typed Integer operators do.
+        const quint64 a = quint64(l.integer);
+        const quint64 b = quint64(r.integer);
+        switch (op) {
+        case Add: return Number::of(qint64(a + b));
+        case Sub: return Number::of(qint64(a - b));
+        case Mul: return Number::of(qint64(a * b));
+        default: break;
+        }
+    }
+    const double a = l.toDouble();
+    const double b = r.toDouble();
+    switch (op) {
+    case Add: return Number::of(checkedFloat(a + b));
+    case Sub: return Number::of(checkedFloat(a - b));
+    case Mul: return Number::of(checkedFloat(a * b));
+    case Divide:
+        if (b == 0.0)
+            floatDivisionByZero(a);
+        return Number::of(checkedFloat(a / b));
+    default: return Number::of(checkedFloat(std::pow(a, b)));
+    }
+}
+
 } // namespace quenvaris::platform::script

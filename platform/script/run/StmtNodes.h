@@ -114,6 +114,30 @@ private:
     ExprNodePtr m_value;
 };
 
+// Store into an element of an array: a number goes in without a Value.
+class AssignElementNode final : public StmtNode
+{
+public:
+    AssignElementNode(std::unique_ptr<IndexNode> target, ExprNodePtr value)
+        : m_target(std::move(target))
+        , m_value(std::move(value))
+    {}
+    Flow exec(Exec &x) override
+    {
+        Value other;
+        const Number n = m_value->evalNumber(x, other);
+        if (n.isNumber())
+            m_target->assignNumber(x, n);
+        else
+            m_target->assign(x, std::move(other));
+        return Flow::Normal;
+    }
+
+private:
+    std::unique_ptr<IndexNode> m_target;
+    ExprNodePtr m_value;
+};
+
 // Store into an untyped local or global variable: the value is moved into its place without a
 // call.
 class AssignVariantNode final : public StmtNode
@@ -126,11 +150,16 @@ public:
     {}
     Flow exec(Exec &x) override
     {
-        Value v = m_value->eval(x);
-        if (v.isReference()) [[unlikely]]
-            m_target->assign(x, std::move(v));
+        Value other;
+        const Number n = m_value->evalNumber(x, other);
+        if (n.isInt())
+            m_place.get(x).setInt(n.integer);
+        else if (n.isNumber())
+            m_place.get(x).setDouble(n.floating);
+        else if (other.isReference()) [[unlikely]]
+            m_target->assign(x, std::move(other));
         else
-            m_place.get(x) = std::move(v);
+            m_place.get(x) = std::move(other);
         return Flow::Normal;
     }
 

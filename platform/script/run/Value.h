@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/script/run/Number.h"
 #include "platform/script/run/PackedVariants.h"
 
 #include <QExplicitlySharedDataPointer>
@@ -92,6 +93,11 @@ public:
         Value v;
         v.m_kind = Kind::Null;
         return v;
+    }
+    // A number's Value, of the same kind (not for Other).
+    static Value of(Number n) noexcept
+    {
+        return n.kind == Number::Kind::Integer ? Value(n.integer) : Value(n.floating);
     }
     static Value reference(Value *target)
     {
@@ -195,6 +201,14 @@ public:
     const Routine *rawRoutine() const { return m_routine; }
     Value *rawReference() const { return m_ref; }
 
+    // An Integer's or a Double's Number; Other for any other kind.
+    Number number() const
+    {
+        return m_kind == Kind::Integer  ? Number::of(m_int)
+               : m_kind == Kind::Double ? Number::of(m_double)
+                                        : Number();
+    }
+
     // Conversions with the variant rules of the dialects; they throw ScriptException.
     qint64 toInt() const { return m_kind == Kind::Integer ? m_int : convertToInt(); }
     double toDouble() const
@@ -289,7 +303,7 @@ public:
 
     // New elements get the element type's default value.
     void resize(qint64 count);
-    qint64 size() const
+    Q_ALWAYS_INLINE qint64 size() const
     {
         switch (m_storage) {
         case Storage::Values:
@@ -312,9 +326,11 @@ public:
     // bounds") for an index outside low..high.
     Q_ALWAYS_INLINE size_t offsetOf(qint64 index) const
     {
-        if (index < low || index > high()) [[unlikely]]
+        // An index below low wraps around to a place past every element.
+        const size_t offset = size_t(quint64(index) - quint64(low));
+        if (offset >= size_t(size())) [[unlikely]]
             outOfBounds(index);
-        return size_t(index - low);
+        return offset;
     }
     // Element reads and writes by place (offsetOf); a write converts to the element type.
     Q_ALWAYS_INLINE Value item(size_t offset) const
@@ -354,6 +370,27 @@ public:
                 return double(m_packed.integer(offset));
         }
         return m_storage == Storage::Values ? m_values[offset].toDouble() : item(offset).toDouble();
+    }
+    // An element as a Number: Other for one that is neither an Integer nor a Double.
+    Q_ALWAYS_INLINE Number numberItem(size_t offset) const
+    {
+        switch (m_storage) {
+        case Storage::Values:
+            return m_values[offset].number();
+        case Storage::Integers:
+            return Number::of(m_integers[offset]);
+        case Storage::Doubles:
+            return Number::of(m_doubles[offset]);
+        case Storage::Booleans:
+            break;
+        case Storage::Variants:
+            if (m_packed.tag(offset) == PackedVariants::Tag::Double)
+                return Number::of(m_packed.floating(offset));
+            if (m_packed.tag(offset) == PackedVariants::Tag::Integer)
+                return Number::of(m_packed.integer(offset));
+            break;
+        }
+        return Number();
     }
     bool boolItem(size_t offset) const
     {
@@ -399,6 +436,37 @@ public:
             break;
         }
         setConverted(offset, std::move(value));
+    }
+    // Stores a number as setItem would, where the array takes it as it is (as a Variant or of
+    // the element type); false, storing nothing, where it would be converted.
+    Q_ALWAYS_INLINE bool setNumber(size_t offset, Number n)
+    {
+        switch (m_storage) {
+        case Storage::Values:
+            if (m_elementType != TypeTag::Variant)
+                return false;
+            m_values[offset] = Value::of(n);
+            return true;
+        case Storage::Integers:
+            if (!n.isInt())
+                return false;
+            m_integers[offset] = n.integer;
+            return true;
+        case Storage::Doubles:
+            if (n.isInt())
+                return false;
+            m_doubles[offset] = n.floating;
+            return true;
+        case Storage::Booleans:
+            return false;
+        case Storage::Variants:
+            if (n.isInt())
+                m_packed.setInteger(offset, n.integer);
+            else
+                m_packed.setFloating(offset, PackedVariants::Tag::Double, n.floating);
+            return true;
+        }
+        return false;
     }
     // Where a Value element is, for arrays that hold Values; null for bare elements.
     Value *valueItem(size_t offset)
