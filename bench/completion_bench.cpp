@@ -129,15 +129,16 @@ double typeWithCompletion(runtime::TMemo &memo, const QString &anchor, const QSt
     double slowest = 0.0;
     for (const QChar c : keys) {
         sendKey(&memo, c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode()), QString(c));
-        memo.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+        memo.hideCompletion();
         QApplication::processEvents();
         const double start = bench::threadCpuSeconds();
         sendKey(&memo, Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+        QApplication::processEvents(); // the list laid out and painted
         slowest = std::max(slowest, bench::threadCpuSeconds() - start);
         if (memo.lastCompletion().isEmpty() && c.isLetter())
             std::fprintf(stderr, "nothing offered after '%c'\n", c.toLatin1());
     }
-    memo.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+    memo.hideCompletion();
     return slowest * 1000.0;
 }
 
