@@ -599,7 +599,10 @@ bool TIDEInspector::setValueText(const QString &name, const QString &text)
         return false;
     if (row->kind == RowKind::Event) {
         const QString routine = text.trimmed();
-        if (const QString refusal = handlerNameRefusal(routine); !refusal.isEmpty()) {
+        QString refusal = handlerNameRefusal(routine);
+        if (refusal.isEmpty())
+            refusal = handlerClash(*row, first, routine);
+        if (!refusal.isEmpty()) {
             reportError(refusal);
             updateValues();
             return false;
@@ -619,12 +622,60 @@ bool TIDEInspector::setValueText(const QString &name, const QString &text)
             return false;
         return applyValue(*row, t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0);
     }
+    if (row->path.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
+        if (const QString refusal = nameClash(first, text.trimmed()); !refusal.isEmpty()) {
+            reportError(refusal);
+            updateValues();
+            return false;
+        }
+    }
     const QVariant value = rowValueFromText(first, *row, text);
     if (!value.isValid()) {
         reportError(QStringLiteral("\"%1\" is not a valid value for %2.").arg(text, row->name));
         return false;
     }
     return applyValue(*row, value);
+}
+
+QString TIDEInspector::handlerClash(const InspectorRow &row,
+                                    QObject *first,
+                                    const QString &routine) const
+{
+    if (routine.isEmpty())
+        return {};
+    QObject *form = rootOf(first);
+    if (const Component *root = Component::fromObject(form);
+        root
+        && (root->name().compare(routine, Qt::CaseInsensitive) == 0
+            || root->findComponent(routine))) {
+        return QStringLiteral("\"%1\" names a component of the form and cannot name an event "
+                              "handler")
+            .arg(routine);
+    }
+    const auto published = std::find_if(m_events.cbegin(), m_events.cend(), [&](const auto &e) {
+        return e.name == row.name;
+    });
+    if (!m_codeHook || published == m_events.cend())
+        return {};
+    const QString existing = m_codeHook->existingHandler(form, routine);
+    if (existing.isEmpty()
+        || m_codeHook->compatibleHandlers(form, published->parameters)
+               .contains(existing, Qt::CaseInsensitive)) {
+        return {};
+    }
+    return QStringLiteral("The routine %1 does not fit the event %2").arg(existing, row.name);
+}
+
+QString TIDEInspector::nameClash(QObject *first, const QString &name) const
+{
+    Component *component = Component::fromObject(first);
+    if (!m_codeHook || !component || component->name().compare(name, Qt::CaseInsensitive) == 0)
+        return {};
+    const QString routine = m_codeHook->existingHandler(rootOf(first), name);
+    if (routine.isEmpty())
+        return {};
+    return QStringLiteral("\"%1\" names a routine of the form's unit and cannot name a component")
+        .arg(routine);
 }
 
 QStringList TIDEInspector::choices(const QString &name) const

@@ -125,6 +125,11 @@ private:
     // Binds the event row to the routine, writing the routine into the unit when it lacks it, and
     // shows it; false when the selection has no unit to hold handlers.
     bool bindHandler(const InspectorRow &row, const QString &routine);
+    // Why a valid handler name cannot handle the event: it names a component of the form, or a
+    // routine whose parameters do not fit; empty when it can.
+    QString handlerClash(const InspectorRow &row, QObject *first, const QString &routine) const;
+    // Why a valid name cannot name the component: a routine of its form's unit has it.
+    QString nameClash(QObject *first, const QString &name) const;
     void scheduleRefresh();
     void reportError(const QString &message) const;
     void onItemDoubleClicked(QTreeWidgetItem *item, int column);

@@ -1,3 +1,4 @@
+#include "platform/script/syntax/Keywords.h"
 #include "platform/script/syntax/Token.h"
 
 #include <QSet>
@@ -64,6 +65,11 @@ void skipToLineEnd(SourceCursor &src)
 }
 
 } // namespace
+
+bool isBasicKeyword(const QString &word)
+{
+    return basicKeywords().contains(word.toLower());
+}
 
 TokenList tokenizeBasic(const QString &text, const QString &unit)
 {

@@ -1,3 +1,4 @@
+#include "platform/script/syntax/Keywords.h"
 #include "platform/script/syntax/Token.h"
 
 #include <QSet>
@@ -116,6 +117,11 @@ Token readString(SourceCursor &src)
 }
 
 } // namespace
+
+bool isPascalKeyword(const QString &word)
+{
+    return pascalKeywords().contains(word.toLower());
+}
 
 TokenList tokenizePascal(const QString &text, const QString &unit)
 {

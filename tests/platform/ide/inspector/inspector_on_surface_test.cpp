@@ -6,6 +6,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Waiting.h"
 
+#include "platform/ide/hooks/PublishedEvents.h"
 #include "platform/ide/inspector/Inspector.h"
 #include "runtime/engine/EventTable.h"
 
@@ -525,8 +526,31 @@ TEST_F(InspectorOnSurface, BadNamesAreRefusedOnBothTabsWithAMessage)
          "\"1bad\" is not a valid name for an event handler"},
         {platform::TIDEInspector::imEvents, "OnClick", "my handler",
          "\"my handler\" is not a valid name for an event handler"},
+        {platform::TIDEInspector::imProperties, "Name", "begin",
+         "\"begin\" is a reserved word and cannot name a component"},
+        {platform::TIDEInspector::imProperties, "Name", "Wend",
+         "\"Wend\" is a reserved word and cannot name a component"},
+        {platform::TIDEInspector::imProperties, "Name", "MyLabel2",
+         "A component named MyLabel2 already exists"},
+        {platform::TIDEInspector::imProperties, "Name", "compute",
+         "\"Compute\" names a routine of the form's unit and cannot name a component"},
+        {platform::TIDEInspector::imProperties, "Name", "Größe",
+         "\"Größe\" is not a valid component name"},
+        {platform::TIDEInspector::imEvents, "OnClick", "End",
+         "\"End\" is a reserved word and cannot name an event handler"},
+        {platform::TIDEInspector::imEvents, "OnClick", "MyLabel2",
+         "\"MyLabel2\" names a component of the form and cannot name an event handler"},
+        {platform::TIDEInspector::imEvents, "OnClick", "Compute",
+         "The routine Compute does not fit the event OnClick"},
+        {platform::TIDEInspector::imEvents, "OnClick", "Größe",
+         "\"Größe\" is not a valid name for an event handler"},
     };
     runtime::registerEventTable();
+    // A routine of the unit whose parameters fit no event of a label.
+    int line = 0;
+    file->Script = platform::insertHandlerStub(file->Script, platform::slPascal,
+                                               QStringLiteral("Compute"),
+                                               QStringLiteral("Count: Integer"), &line);
     clickOn("MyLabel1");
     const QString before = text();
     const QString unit = file->Script;
@@ -537,9 +561,11 @@ TEST_F(InspectorOnSurface, BadNamesAreRefusedOnBothTabsWithAMessage)
         QLineEdit *line = valueLine(refused.row);
         ASSERT_NE(line, nullptr);
         line->selectAll();
-        if (*refused.typed)
-            QTest::keyClicks(line, refused.typed);
-        else
+        if (*refused.typed) {
+            // Key by key, with the text a keyboard layout gives, as QTest knows no key for "ö".
+            for (QChar typed : QString::fromUtf8(refused.typed))
+                QTest::sendKeyEvent(QTest::Click, line, Qt::Key_unknown, QString(typed), {});
+        } else
             QTest::keyClick(line, Qt::Key_Backspace);
         QTest::keyClick(line, Qt::Key_Return);
         ASSERT_TRUE(quenvaris::testing::waitUntil([&] { return !dialogs->messages.isEmpty(); }))
