@@ -84,21 +84,22 @@ QString longFormUnit(ide::TScriptLanguage language, const QString &newUnit)
 {
     QString body;
     for (int i = 1; i <= 2777; ++i) {
-        body += language == ide::slPascal
-                    ? QStringLiteral("var G%1: Integer;\r\n\r\n"
-                                     "function F%1(A: Integer): Integer;\r\nvar\r\n"
-                                     "  X, Y: Integer;\r\nbegin\r\n  X := A + G%1;\r\n"
-                                     "  Y := 0;\r\n  while X > 0 do\r\n    X := X - 1;\r\n"
-                                     "  if X > 10 then\r\n    Y := X * 2\r\n  else\r\n"
-                                     "    Y := X + 1;\r\n  Result := Y;\r\nend;\r\n\r\n")
-                    : QStringLiteral("DIM G%1 AS Integer\r\n\r\n"
-                                     "FUNCTION F%1(A AS Integer) AS Integer\r\n"
-                                     "  DIM X AS Integer\r\n  DIM Y AS Integer\r\n"
-                                     "  X = A + G%1\r\n  Y = 0\r\n  WHILE X > 0\r\n"
-                                     "    X = X - 1\r\n  WEND\r\n  IF X > 10 THEN\r\n"
-                                     "    Y = X * 2\r\n  ELSE\r\n    Y = X + 1\r\n"
-                                     "  END IF\r\n  F%1 = Y\r\nEND FUNCTION\r\n\r\n");
-        body.replace(QStringLiteral("%1"), QString::number(i));
+        QString routine = language == ide::slPascal
+                              ? QStringLiteral(
+                                  "var G%1: Integer;\r\n\r\n"
+                                  "function F%1(A: Integer): Integer;\r\nvar\r\n"
+                                  "  X, Y: Integer;\r\nbegin\r\n  X := A + G%1;\r\n"
+                                  "  Y := 0;\r\n  while X > 0 do\r\n    X := X - 1;\r\n"
+                                  "  if X > 10 then\r\n    Y := X * 2\r\n  else\r\n"
+                                  "    Y := X + 1;\r\n  Result := Y;\r\nend;\r\n\r\n")
+                              : QStringLiteral("DIM G%1 AS Integer\r\n\r\n"
+                                               "FUNCTION F%1(A AS Integer) AS Integer\r\n"
+                                               "  DIM X AS Integer\r\n  DIM Y AS Integer\r\n"
+                                               "  X = A + G%1\r\n  Y = 0\r\n  WHILE X > 0\r\n"
+                                               "    X = X - 1\r\n  WEND\r\n  IF X > 10 THEN\r\n"
+                                               "    Y = X * 2\r\n  ELSE\r\n    Y = X + 1\r\n"
+                                               "  END IF\r\n  F%1 = Y\r\nEND FUNCTION\r\n\r\n");
+        body += routine.replace(QStringLiteral("%1"), QString::number(i));
     }
     if (language == ide::slBasic)
         return newUnit + QStringLiteral("\r\n") + body;
@@ -129,15 +130,16 @@ double typeWithCompletion(runtime::TMemo &memo, const QString &anchor, const QSt
     double slowest = 0.0;
     for (const QChar c : keys) {
         sendKey(&memo, c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode()), QString(c));
-        memo.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+        memo.hideCompletion();
         QApplication::processEvents();
         const double start = bench::threadCpuSeconds();
         sendKey(&memo, Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier);
+        QApplication::processEvents(); // the list laid out and painted
         slowest = std::max(slowest, bench::threadCpuSeconds() - start);
         if (memo.lastCompletion().isEmpty() && c.isLetter())
             std::fprintf(stderr, "nothing offered after '%c'\n", c.toLatin1());
     }
-    memo.SendScintilla(QsciScintilla::SCI_AUTOCCANCEL);
+    memo.hideCompletion();
     return slowest * 1000.0;
 }
 

@@ -1,6 +1,7 @@
 #include "IDEMemo.h"
 
 #include "BasicMemoLexer.h"
+#include "CompletionPopup.h"
 #include "FindReplaceDialog.h"
 
 #include "platform/ide/project/ProjectFile.h"
@@ -11,7 +12,6 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 
@@ -23,7 +23,6 @@ namespace {
 
 constexpr int ErrorMarker = 1;
 constexpr int ErrorArrow = 2;
-constexpr int CompletionList = 1;
 const QColor kErrorLineColor(0xFF, 0xC0, 0xC0);
 
 QFont editorFont()
@@ -52,8 +51,6 @@ TIDEMemo::TIDEMemo(QWidget *parent)
     setBraceMatching(SloppyBraceMatch);
     setCaretLineVisible(true);
     setAutoCompletionSource(AcsNone);
-    setAutoCompletionCaseSensitivity(false);
-    SendScintilla(SCI_AUTOCSETIGNORECASE, 1);
     m_errorMarker = markerDefine(Background, ErrorMarker);
     setMarkerBackgroundColor(kErrorLineColor, m_errorMarker);
     m_errorArrow = markerDefine(RightArrow, ErrorArrow);
@@ -74,7 +71,10 @@ TIDEMemo::TIDEMemo(QWidget *parent)
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *text, int length, int, int, int, int, int,
                    int) { onModified(position, type, text, length); });
-    connect(this, &QsciScintilla::userListActivated, this, &TIDEMemo::onListChosen);
+    m_popup = new CompletionPopup(this);
+    connect(m_popup, &CompletionPopup::nameInserted, this, &TIDEMemo::insertCompletion);
+    // A click in the text, a scroll or any other move of the caret.
+    connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TIDEMemo::followCaret);
 }
 
 TIDEMemo::~TIDEMemo() = default;
@@ -129,6 +129,7 @@ void TIDEMemo::applyStyle()
 
 void TIDEMemo::showFile(TIDEProjectFile *file)
 {
+    hideCompletion();
     m_file = file;
     m_loading = true;
     if (file)
@@ -166,6 +167,7 @@ void TIDEMemo::reloadFile()
     const QString &wanted = m_file->Script;
     if (shown == wanted)
         return;
+    hideCompletion();
     // Only the part that differs is replaced, as one step to undo like a typed one.
     auto [head, tail] = changedSpan(shown, wanted);
     if (head > 0 && shown.at(head - 1).isHighSurrogate())
@@ -249,6 +251,8 @@ void TIDEMemo::setRunning(bool running)
 {
     m_running = running;
     setReadOnly(running);
+    if (running)
+        hideCompletion();
 }
 
 void TIDEMemo::markErrorLine(int line)
@@ -363,50 +367,90 @@ QString TIDEMemo::wordBeforeCursor() const
     return match.hasMatch() ? match.captured() : QString();
 }
 
+long TIDEMemo::wordStart(const QString &word)
+{
+    return SendScintilla(SCI_GETCURRENTPOS) - long(word.toUtf8().size());
+}
+
 QStringList TIDEMemo::showCompletion()
 {
     m_lastCompletion.clear();
+    hideCompletion();
     if (!m_source || isReadOnly())
         return {};
     const QString prefix = wordBeforeCursor();
-    const QList<InsightEntry> entries = m_source(cursorLine(), cursorColumn());
-    QStringList names;
-    // A long unit offers thousands of names: each is looked for among those taken in one step.
-    QSet<QString> seen;
-    for (const InsightEntry &entry : entries) {
-        if (!prefix.isEmpty() && !entry.name.startsWith(prefix, Qt::CaseInsensitive))
-            continue;
-        const QString key = entry.name.toLower();
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        names << entry.name;
-    }
-    std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
-    m_lastCompletion = names;
-    if (!names.isEmpty())
-        showUserList(CompletionList, names);
-    return names;
+    m_popup->setEntries(m_source(cursorLine(), cursorColumn()));
+    if (!m_popup->narrow(prefix))
+        return {};
+    m_lastCompletion = m_popup->shownNames();
+    m_completionStart = wordStart(prefix);
+    followCaret();
+    return m_lastCompletion;
 }
 
-void TIDEMemo::onListChosen(int id, const QString &chosen)
+void TIDEMemo::hideCompletion()
 {
-    if (id != CompletionList || isReadOnly())
+    m_completionStart = -1;
+    if (m_popup)
+        m_popup->hide();
+}
+
+void TIDEMemo::followCaret()
+{
+    if (m_completionStart < 0)
+        return;
+    const QString word = wordBeforeCursor();
+    if (wordStart(word) != m_completionStart || !m_popup->narrow(word)) {
+        hideCompletion();
+        return;
+    }
+    const int x = int(SendScintilla(SCI_POINTXFROMPOSITION, 0, m_completionStart));
+    const int y = int(SendScintilla(SCI_POINTYFROMPOSITION, 0, m_completionStart));
+    if (!viewport()->rect().contains(QPoint(x, y))) {
+        hideCompletion(); // scrolled out of sight
+        return;
+    }
+    m_popup->showUnder(
+        QRect(viewport()->mapToGlobal(QPoint(x, y)), QSize(1, textHeight(cursorLine() - 1))));
+}
+
+void TIDEMemo::insertCompletion(const QString &chosen)
+{
+    hideCompletion();
+    if (chosen.isEmpty() || isReadOnly())
         return;
     const QString prefix = wordBeforeCursor();
     beginUndoAction();
     if (!prefix.isEmpty()) {
         const long position = SendScintilla(SCI_GETCURRENTPOS);
-        const long start = position - long(prefix.toUtf8().size());
-        SendScintilla(SCI_SETSEL, start, position);
+        SendScintilla(SCI_SETSEL, wordStart(prefix), position);
         removeSelectedText();
     }
     insert(chosen);
     const long position = SendScintilla(SCI_GETCURRENTPOS);
     SendScintilla(SCI_GOTOPOS, position + long(chosen.toUtf8().size()));
     endUndoAction();
+}
+
+bool TIDEMemo::completionKey(QKeyEvent *event)
+{
+    if (m_completionStart < 0 || !m_popup->isVisible()
+        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (m_popup->moveChoice(Qt::Key(event->key())))
+        return true;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        insertCompletion(m_popup->chosenName());
+        return true;
+    case Qt::Key_Escape:
+        hideCompletion();
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString TIDEMemo::showParameterHint()
@@ -450,6 +494,8 @@ QString TIDEMemo::showParameterHint()
 void TIDEMemo::keyPressEvent(QKeyEvent *event)
 {
     try {
+        if (completionKey(event))
+            return;
         const bool control = event->modifiers().testFlag(Qt::ControlModifier);
         if (control && event->key() == Qt::Key_Space) {
             showCompletion();
@@ -472,6 +518,7 @@ void TIDEMemo::keyPressEvent(QKeyEvent *event)
             return;
         }
         QsciScintilla::keyPressEvent(event);
+        followCaret();
         if (isReadOnly())
             return;
         if (event->text() == QLatin1String("."))
@@ -483,6 +530,18 @@ void TIDEMemo::keyPressEvent(QKeyEvent *event)
     } catch (const std::exception &e) {
         qWarning("Script editor: %s", e.what());
     }
+}
+
+void TIDEMemo::focusOutEvent(QFocusEvent *event)
+{
+    hideCompletion();
+    QsciScintilla::focusOutEvent(event);
+}
+
+void TIDEMemo::hideEvent(QHideEvent *event)
+{
+    hideCompletion();
+    QsciScintilla::hideEvent(event);
 }
 
 } // namespace quenvaris::platform

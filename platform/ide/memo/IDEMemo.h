@@ -17,6 +17,7 @@ namespace quenvaris::platform {
 class TIDEProjectFile;
 class TIDEProjectFiles;
 class FindReplaceDialog;
+class CompletionPopup;
 
 // The script editor: shows one unit's text with the highlighting of its dialect, line numbers and
 // folding; keeps the unit's text and modified flag in step with what is typed; is read-only while
@@ -68,8 +69,12 @@ public:
     {
         return m_source ? m_source(line, column) : QList<script::InsightEntry>();
     }
-    // Opens the list at the cursor (what the keys do); answers the names offered.
+    // Opens the list at the cursor (what the keys do); answers the names offered. While it is
+    // open it offers the names starting with the word being typed, and closes once the caret
+    // leaves that word or the editor loses the focus.
     QStringList showCompletion();
+    void hideCompletion();
+    CompletionPopup *completionPopup() const { return m_popup; }
     // The hint for the routine whose "(" is before the cursor; empty when none is known.
     QString showParameterHint();
     QStringList lastCompletion() const { return m_lastCompletion; }
@@ -81,6 +86,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // The caret line's colour: the error's on the marked line, a light tint elsewhere.
@@ -90,14 +97,22 @@ private:
     void onModified(int position, int type, const char *text, int length);
     void startMirroring();
     void noteMirrored();
-    void onListChosen(int id, const QString &text);
+    // The keys the open list takes from the editor; answers whether the key was one.
+    bool completionKey(QKeyEvent *event);
+    // The list follows the word being typed, or closes when the caret has left it.
+    void followCaret();
+    void insertCompletion(const QString &name);
     QString wordBeforeCursor() const;
+    long wordStart(const QString &word);
 
     const TIDEProjectFiles *m_files = nullptr;
     TIDEProjectFile *m_file = nullptr;
     TScriptLanguage m_language = slPascal;
     QsciLexer *m_lexer = nullptr;
     CompletionSource m_source;
+    CompletionPopup *m_popup = nullptr;
+    // Where the word the open list completes starts, as the editor counts (bytes).
+    long m_completionStart = -1;
     QStringList m_lastCompletion;
     QString m_lastHint;
     QPointer<FindReplaceDialog> m_findDialog;

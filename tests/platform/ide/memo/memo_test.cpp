@@ -1,5 +1,6 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ide/IDEEngine.h"
+#include "platform/ide/memo/CompletionPopup.h"
 #include "platform/ide/memo/IDEMemo.h"
 #include "platform/ide/project/ProjectFile.h"
 #include "platform/ide/project/ScriptFormBase.h"
@@ -365,11 +366,12 @@ TEST_F(Memo, CompletionAfterADotAndOnRequest)
             {"Foo", InsightEntry::Kind::Routine, "procedure Foo(A: Integer)"},
             {"caption", InsightEntry::Kind::Property, "string"}};
     });
+    memo.show();
     memo.setCursorPosition(1, 9);
     type(&memo, "\nLed1.");
     EXPECT_EQ(asked.last(), (std::pair{3, 8}));
     EXPECT_EQ(memo.lastCompletion(), (QStringList{"Caption", "Checked", "Foo"}));
-    EXPECT_TRUE(memo.isListActive());
+    EXPECT_TRUE(memo.completionPopup()->isVisible());
     press(&memo, Qt::Key_Return);
     EXPECT_TRUE(memo.text().contains("  Led1.Caption\r\n")) << memo.text().toStdString();
 

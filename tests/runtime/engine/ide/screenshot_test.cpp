@@ -10,6 +10,8 @@
 #include "runtime/engine/MyInspector.h"
 #include "runtime/engine/ProjectTree.h"
 
+#include "platform/ide/memo/CompletionPopup.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QHash>
@@ -149,7 +151,7 @@ TEST_F(Screenshots, InspectorMemoAndProjectTree)
     int lists = 0;
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window != &memo && window->isVisible() && memo.isAncestorOf(window) == false
-            && window->inherits("QListWidget")) {
+            && qobject_cast<CompletionPopup *>(window)) {
             QPainter painter(&shot);
             painter.drawPixmap(memo.mapFromGlobal(window->mapToGlobal(QPoint(0, 0))),
                                window->grab());
