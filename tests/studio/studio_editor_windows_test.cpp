@@ -479,11 +479,13 @@ TEST_P(StudioLeavingWithEditors, AsksOnceAndClosesTheEditorsOnlyWhenTheProjectGo
     EXPECT_TRUE(waitUntil([&] { return itemsForm.isNull() && bindForm.isNull(); }))
         << "the editors closed with their project";
     EXPECT_EQ(trackerForm().contains(QLatin1String("Name = 'fast'")), c.answer == DialogAnswer::Yes);
-    if (!endsTheProgram)
+    if (!endsTheProgram) {
         EXPECT_FALSE(engine->GetProjectFileName().endsWith(QLatin1String("Tracker.IoT")));
+    }
     // A new project is not saved yet, an opened one is as its files are.
-    if (c.way == Leaving::OpenProject || c.way == Leaving::DemoProject)
+    if (c.way == Leaving::OpenProject || c.way == Leaving::DemoProject) {
         EXPECT_FALSE(engine->AnyFileModified()) << "the project opened is unmodified";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
