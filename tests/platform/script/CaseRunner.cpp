@@ -4,10 +4,13 @@
 
 #include "platform/script/ScriptEngine.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cctype>
 
 namespace quenvaris::platform::script::testhost {
 
@@ -43,8 +46,10 @@ ScriptCase loadCase(const QString &path)
         }
         unitLines << line;
         if (const auto m = expectError.match(line); m.hasMatch()) {
-            result.error = ExpectedError{m.captured(1), m.captured(2).toInt(),
-                                         m.captured(3).toInt(), m.captured(4).trimmed()};
+            result.error = ExpectedError{m.captured(1),
+                                         m.captured(2).toInt(),
+                                         m.captured(3).toInt(),
+                                         m.captured(4).trimmed()};
         } else if (const auto m = expect.match(line); m.hasMatch()) {
             result.output << m.captured(1);
         }
@@ -122,12 +127,38 @@ QString runCase(const ScriptCase &scriptCase)
 QStringList caseFiles(const QString &folder)
 {
     QStringList files;
-    QDirIterator it(folder, {QStringLiteral("*.pascal"), QStringLiteral("*.basic")}, QDir::Files,
+    QDirIterator it(folder,
+                    {QStringLiteral("*.pascal"), QStringLiteral("*.basic")},
+                    QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
     files.sort();
     return files;
+}
+
+std::vector<std::string> caseFileParameters()
+{
+    std::vector<std::string> names;
+    const QDir root(QStringLiteral(SCRIPT_CASES_DIR));
+    for (const QString &file : caseFiles(root.path()))
+        names.push_back(root.relativeFilePath(file).toStdString());
+    return names;
+}
+
+QString caseFilePath(const std::string &parameter)
+{
+    return QDir(QStringLiteral(SCRIPT_CASES_DIR)).filePath(QString::fromStdString(parameter));
+}
+
+std::string caseTestName(const std::string &parameter)
+{
+    std::string name = parameter;
+    for (char &c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
 }
 
 } // namespace quenvaris::platform::script::testhost

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 // Runs the case programs under cases/: each file states what it must print in comments
 // ("// expect: 55" in Pascal, "' expect: 55" in Basic) or the error it must stop with
@@ -39,5 +41,10 @@ QString runCase(const ScriptCase &scriptCase);
 
 // Every case file under the folder and its subfolders, sorted.
 QStringList caseFiles(const QString &folder);
+// The case files of the cases folder, relative to it: the parameters of a test per file.
+std::vector<std::string> caseFileParameters();
+QString caseFilePath(const std::string &parameter);
+// A test's name made of a case file's relative path.
+std::string caseTestName(const std::string &parameter);
 
 } // namespace quenvaris::platform::script::testhost

@@ -7,50 +7,26 @@
 
 using namespace quenvaris::platform::script::testhost;
 
-namespace {
-
-QString casesFolder()
-{
-    return QStringLiteral(SCRIPT_CASES_DIR);
-}
-
-std::vector<std::string> allCases()
-{
-    std::vector<std::string> names;
-    const QDir root(casesFolder());
-    for (const QString &file : caseFiles(casesFolder()))
-        names.push_back(root.relativeFilePath(file).toStdString());
-    return names;
-}
-
-std::string testName(const testing::TestParamInfo<std::string> &info)
-{
-    std::string name = info.param;
-    for (char &c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    }
-    return name;
-}
-
-} // namespace
+namespace {} // namespace
 
 class ScriptCaseTest : public testing::TestWithParam<std::string>
 {};
 
 TEST_P(ScriptCaseTest, PrintsWhatItExpects)
 {
-    const QString path = QDir(casesFolder()).filePath(QString::fromStdString(GetParam()));
-    const QString failure = runCase(loadCase(path));
+    const QString failure = runCase(loadCase(caseFilePath(GetParam())));
     EXPECT_TRUE(failure.isEmpty()) << GetParam() << ": " << failure.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ScriptCaseTest, testing::ValuesIn(allCases()), testName);
+INSTANTIATE_TEST_SUITE_P(Cases,
+                         ScriptCaseTest,
+                         testing::ValuesIn(caseFileParameters()),
+                         [](const auto &info) { return caseTestName(info.param); });
 
 // The same program in both dialects must print the same.
 TEST(ScriptSharedCases, BothDialectsAgree)
 {
-    const QDir shared(QDir(casesFolder()).filePath(QStringLiteral("shared")));
+    const QDir shared(caseFilePath("shared"));
     int pairs = 0;
     for (const QString &pascal : shared.entryList({QStringLiteral("*.pascal")})) {
         const QString basic = QFileInfo(pascal).completeBaseName() + QStringLiteral(".basic");

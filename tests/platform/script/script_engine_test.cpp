@@ -28,25 +28,33 @@ void compileDamaged(const QString &text, Dialect dialect, const QString &what)
 
 } // namespace
 
-TEST(ScriptEngine, TruncatedAndDamagedUnitsFailCleanly)
+// One test per case file, each cut and damaged every 17 characters.
+class DamagedUnits : public testing::TestWithParam<std::string>
+{};
+
+TEST_P(DamagedUnits, FailCleanly)
 {
-    const QStringList files = caseFiles(QStringLiteral(SCRIPT_CASES_DIR));
-    ASSERT_FALSE(files.isEmpty());
+    const QString file = caseFilePath(GetParam());
+    const ScriptCase scriptCase = loadCase(file);
+    const Dialect dialect = scriptCase.basic ? Dialect::Basic : Dialect::Pascal;
+    const QString text = scriptCase.units.front().second;
     const QString damage = QStringLiteral("';\"(#{[.:=");
-    int variants = 0;
-    for (const QString &file : files) {
-        const ScriptCase scriptCase = loadCase(file);
-        const Dialect dialect = scriptCase.basic ? Dialect::Basic : Dialect::Pascal;
-        const QString text = scriptCase.units.front().second;
-        for (qsizetype cut = 0; cut < text.size(); cut += 17) {
-            compileDamaged(text.left(cut), dialect, file + QStringLiteral(" cut at %1").arg(cut));
-            QString damaged = text;
-            damaged[cut] = damage.at((cut / 17) % damage.size());
-            compileDamaged(damaged, dialect, file + QStringLiteral(" damaged at %1").arg(cut));
-            variants += 2;
-        }
+    for (qsizetype cut = 0; cut < text.size(); cut += 17) {
+        compileDamaged(text.left(cut), dialect, file + QStringLiteral(" cut at %1").arg(cut));
+        QString damaged = text;
+        damaged[cut] = damage.at((cut / 17) % damage.size());
+        compileDamaged(damaged, dialect, file + QStringLiteral(" damaged at %1").arg(cut));
     }
-    EXPECT_GT(variants, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(CaseFiles,
+                         DamagedUnits,
+                         testing::ValuesIn(caseFileParameters()),
+                         [](const auto &info) { return caseTestName(info.param); });
+
+TEST(ScriptEngine, EveryCaseFileIsCutAndDamaged)
+{
+    EXPECT_GT(caseFileParameters().size(), 100u);
 }
 
 TEST(ScriptEngine, MissingUnitsAndRoutinesAreReportedByName)
@@ -64,10 +72,12 @@ TEST(ScriptEngine, AFailedCompileLeavesTheOtherUnitsUsable)
     ScriptEngine engine;
     QStringList lines;
     engine.host().setOutput([&](const QString &text) { lines << text; });
-    engine.setUnit(
-        QStringLiteral("Good"), Dialect::Pascal,
-        QStringLiteral("procedure Hello;\nbegin\n  WriteLn('hello');\nend;\nbegin\nend;\n"));
-    engine.setUnit(QStringLiteral("Bad"), Dialect::Pascal,
+    engine.setUnit(QStringLiteral("Good"),
+                   Dialect::Pascal,
+                   QStringLiteral(
+                       "procedure Hello;\nbegin\n  WriteLn('hello');\nend;\nbegin\nend;\n"));
+    engine.setUnit(QStringLiteral("Bad"),
+                   Dialect::Pascal,
                    QStringLiteral("uses Good;\nbegin\n  Hello(;\nend;\n"));
     ASSERT_TRUE(engine.compile(QStringLiteral("Bad")).has_value());
     const ScriptCallable hello = engine.callable(QStringLiteral("Good"), QStringLiteral("Hello"));
@@ -81,10 +91,12 @@ TEST(ScriptEngine, UsedUnitsRunTheirMainBlocksOnceBeforeTheUnit)
     ScriptEngine engine;
     QStringList lines;
     engine.host().setOutput([&](const QString &text) { lines << text; });
-    engine.setUnit(QStringLiteral("A"), Dialect::Pascal,
+    engine.setUnit(QStringLiteral("A"),
+                   Dialect::Pascal,
                    QStringLiteral("uses B, C;\nbegin\n  WriteLn('A');\nend."));
     engine.setUnit(QStringLiteral("B"), Dialect::Basic, QStringLiteral("USES C\nPrint \"B\"\n"));
-    engine.setUnit(QStringLiteral("C"), Dialect::Pascal,
+    engine.setUnit(QStringLiteral("C"),
+                   Dialect::Pascal,
                    QStringLiteral("uses A;\nbegin\n  WriteLn('C');\nend."));
     ASSERT_FALSE(engine.run(QStringLiteral("A")).has_value());
     EXPECT_EQ(lines, (QStringList{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
